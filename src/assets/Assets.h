@@ -1,0 +1,183 @@
+#pragma once
+
+#include "assets/AssetApexEmitter.h"
+#include "assets/AssetColorSet.h"
+#include "assets/AssetDisplacement.h"
+#include "assets/AssetMask.h"
+#include "assets/AssetMaterial.h"
+#include "assets/AssetMesh.h"
+#include "assets/AssetObserver.h"
+#include "assets/AssetTable.h"
+#include "assets/MaterialBinding.h"
+#include "framework/math/RylColor.h"
+#include "framework/object/RylDisplayObject.h"
+
+#include <map>
+#include <set>
+#include <tuple>
+
+class CShaderManager;
+class CSkin;
+class RylMatrix4;
+class RylXMLInterface;
+
+// A model's colour sets, materials, meshes, displacement images, APEX emitters and masks.
+//
+// Other objects keep IDs only: adding or removing a record moves the others of its kind. The library is changed on
+// the main thread, between computes; its const operations and MarkMaterialUsage may run on any number of workers.
+// Unless an operation says so, it records no undo step and does not tell the observer. Only the operations under
+// "Drawing" need an OpenGL context.
+class CAssets : public RylDisplayObject
+{
+public:
+    explicit CAssets(CAssetObserver* pObserver = nullptr);
+    ~CAssets() override;
+
+    SObjectGuid GetClassGuid() const override;
+    std::string GetClassName() const override;
+    CAssetObserver* GetObserver() const { return m_pObserver; }
+
+    // Records. Call RebuildIdMaps after changing the order or an ID by hand.
+    std::vector<SAssetColorSet>& GetColorSets() { return m_cColorSets.Records(); }
+    std::vector<SAssetMaterial>& GetMaterials() { return m_cMaterials.Records(); }
+    std::vector<SAssetMesh>& GetMeshes();
+    std::vector<SAssetDisplacement>& GetDisplacements() { return m_cDisplacements.Records(); }
+    std::vector<SAssetApexEmitter>& GetApexEmitters() { return m_cApexEmitters.Records(); }
+    std::vector<SAssetMask>& GetMasks() { return m_cMasks.Records(); }
+    void RebuildIdMaps();
+
+    // Look-ups by ID; null for an unknown one.
+    const SAssetColorSet* FindColorSet(int nId) const { return m_cColorSets.Find(nId); }
+    const SAssetMaterial* FindMaterial(int nId) const { return m_cMaterials.Find(nId); }
+    SAssetMaterial* FindMaterial(int nId) { return m_cMaterials.Find(nId); }
+    const SAssetMesh* GetMesh(int nId) const;
+    SAssetMesh* GetMesh(int nId);
+    const SAssetDisplacement* FindDisplacement(int nId) const { return m_cDisplacements.Find(nId); }
+    const SAssetMask* FindMask(int nId) const { return m_cMasks.Find(nId); }
+
+    // Editing. An adder returns the record's index; given an ID that is in use it only renames that record.
+    int AddColorSet(std::string strName, int nId = c_nNewAssetId);
+    int AddMaterial(std::string strName, int nId = c_nNewAssetId);
+    int AddMesh(std::string strName, int nId = c_nNewAssetId);
+    int AddDisplacement(std::string strName, int nId = c_nNewAssetId);
+    int AddApexEmitter(std::string strName, int nId = c_nNewAssetId);
+    int AddMask(std::string strName, int nId = c_nNewAssetId);
+    int AddDefaultColorSet(std::string strName); // a matt one; returns its ID
+
+    void RemoveColorSet(size_t uiIndex);
+    void RemoveMaterial(size_t uiIndex) { m_cMaterials.Remove(uiIndex); }
+    void RemoveMesh(size_t uiIndex) { m_cMeshes.Remove(uiIndex); }
+    void RemoveDisplacement(size_t uiIndex) { m_cDisplacements.Remove(uiIndex); }
+    void RemoveApexEmitter(size_t uiIndex) { m_cApexEmitters.Remove(uiIndex); }
+    void RemoveMask(size_t uiIndex) { m_cMasks.Remove(uiIndex); }
+    void RemoveUnusedAssets(const SUsedAssets& used); // tells the observer and has the panes refreshed
+    void ClearAssets();
+
+    // A colour set is removable when no material uses it.
+    std::vector<SAssetListEntry> ListColorSets(std::vector<bool>* pRemovable = nullptr) const;
+    std::vector<SAssetListEntry> ListMaterials() const { return m_cMaterials.List(); }
+    std::vector<SAssetListEntry> ListMeshes() const { return m_cMeshes.List(); }
+    std::vector<SAssetListEntry> ListDisplacements() const { return m_cDisplacements.List(); }
+    std::vector<SAssetListEntry> ListMasks() const { return m_cMasks.List(); }
+
+    static bool IsValidFilename(const std::string& strFilename); // reports a name that is not printable ASCII
+    void CollectMissingMeshFiles(std::vector<std::string>& vMissing) const;
+
+    // Documents. The cursor is on the "Assets" element. Reading tells the observer.
+    void WriteAssetsXml(RylXMLInterface& xml, bool bCopyAssets);
+    void ReadXml(RylXMLInterface& xml) override;
+
+    // Materials
+    static const char* TextureLayerName(ETextureLayer eLayer);
+    static const SAssetColorSet& GetNoneColorSet();
+    const SAssetColorSet& GetMaterialColorSet(const SAssetMaterial& material) const;
+    int AddMaterialFromImage(const std::string& strPath, int nColorSetId, bool bEnableNormalAndSpecular); // the ID
+    void SwitchMaterialsToSubstances(SAssetMaterial* pMaterial = nullptr);
+    void SetMaterialColorSet(int nMaterialId, int nColorSetId); // records an undo step
+    bool MaterialUsesDetail(int nMaterialId) const;
+    std::array<float, 2> GetMaterialTextureSize(int nMaterialId) const;
+    float GetMaterialUnwrapScale(int nMaterialId) const;
+    bool IsMaterialTwoSided(int nMaterialId) const;
+    bool GetMaterialBlendBranchIntersections(int nMaterialId) const;
+    void MarkMaterialUsage(int nMaterialId, bool bFirst, bool bSecond, bool bThird);
+    void ResetUnwrapScales();
+    int GetExportMaterialIndex(int nMaterialId, bool bVariant, bool bUseBlend); // 1, 2, 3 ... by first request
+
+    // Textures are decoded here and uploaded when they are first drawn.
+    static void LoadMaterialTexture(SAssetMaterial& material, ETextureLayer eLayer);
+    void MarkTextureForReload(const std::string& strFilename);
+    void RequestTextureUpdate() { m_bTextureUpdatePending = true; }
+    bool IsTextureUpdatePending() const { return m_bTextureUpdatePending; }
+    void UpdateTextures();               // when an update is pending: loads the layers that wait and tells the observer
+    void SetAnisotropyLevel(int nLevel); // filters with 2 to the power of the level
+    static bool IsTextureLoaded(const SAssetMaterial& material, ETextureLayer eLayer);
+    static bool TextureHasAlpha(const SAssetMaterial& material, ETextureLayer eLayer);
+    static int GetTextureWidth(const SAssetMaterial& material, ETextureLayer eLayer);
+    static int GetTextureHeight(const SAssetMaterial& material, ETextureLayer eLayer);
+    static bool HasTextureFilename(const SAssetMaterial& material, ETextureLayer eLayer);
+
+    // Displacement and mask images
+    static bool LoadDisplacementImage(SAssetDisplacement& displacement);
+    static bool LoadMaskImage(SAssetMask& mask);
+    float SampleDisplacement(int nSourceId, int nMaterialId, float fU, float fV) const;
+    float SampleDisplacementAsset(int nId, float fU, float fV) const;
+    float SampleMaterialRoughness(int nMaterialId, float fU, float fV) const;
+    static float SampleMask(const SAssetMask& mask, float fU, float fV);
+
+    // Meshes. The steps of loading are plain functions in "assets/mesh/" and "assets/formats/".
+    static bool LoadMesh(SAssetMesh& mesh, int nLod = c_nAllMeshLods);
+    bool SaveMesh(const SAssetMesh& mesh, const SAssetMeshLod& lod, const std::string& strPath) const;
+    static void SetMeshUnitized(SAssetMesh& mesh, bool bOn);
+
+    // Collection meshes
+    static void SetMeshCollection(SAssetMesh& mesh, bool bOn);
+    bool IsMeshCollection(int nMeshId) const;
+    bool AnyMeshIsCollection() const;
+    void ClearCollectionMeshes(const std::set<int>& setMeshIds);
+    void AddSkinToCollectionMesh(const CSkin* pSkin, int nMeshId, const RylVector3& vecAnchor, int nGeometryKind,
+                                 const RylMatrix4* pTransform, bool bReplaceLast);
+
+    // Drawing. The shader manager is null unless the model draws with its lit programs.
+    void InitGraphics() override;
+    RylColor BindMaterialForDrawing(const SMaterialBinding& binding, CShaderManager* pShaders);
+    void BindMaterialDiffuse(int nColorSetId, int nMaterialId, uint32_t uiDrawFlags, CShaderManager* pShaders);
+    static bool BindMaterialTexture(const SAssetMaterial& material, ETextureLayer eLayer);
+    void SetSpecularBakePass(bool bOn) { m_bSpecularBakePass = bOn; }
+    void SetTransmissionBakePass(bool bOn) { m_bTransmissionBakePass = bOn; }
+
+    // Picking keeps the material that was bound when the depth under the pointer last changed.
+    void SaveBoundMaterial();
+    int GetSavedMaterialId() const { return m_nSavedMaterialId; }
+    int GetSavedColorSetId() const { return m_nSavedColorSetId; }
+
+private:
+    void NotifyAllChanged();
+    void RememberBoundMaterial(int nColorSetId, int nMaterialId);
+    bool IsFirstReportOfMaterial(int nMaterialId);
+    void PrepareTexturesForDrawing();
+
+    CAssetObserver* m_pObserver;
+    CAssetTable<SAssetColorSet> m_cColorSets;
+    CAssetTable<SAssetMaterial> m_cMaterials;
+    mutable CAssetTable<SAssetMesh> m_cMeshes; // a look-up finishes a collection that has grown
+    CAssetTable<SAssetDisplacement> m_cDisplacements;
+    CAssetTable<SAssetApexEmitter> m_cApexEmitters;
+    CAssetTable<SAssetMask> m_cMasks;
+    std::map<std::tuple<int, bool, bool>, int> m_mExportMaterials;
+
+    bool m_bTextureUpdatePending = false;
+    int m_nAnisotropyLevel = 0;
+    bool m_bAnisotropyPending = false;
+    RylTexture m_cGridTexture;
+
+    int m_nBoundMaterialId = c_nNoMaterialId;
+    int m_nSavedMaterialId = c_nNoMaterialId;
+    int m_nBoundColorSetId = -1;
+    int m_nSavedColorSetId = -1;
+    bool m_bSpecularBakePass = false;
+    bool m_bTransmissionBakePass = false;
+    std::set<int> m_setReportedMaterialIds;
+};
+
+// The filter of the file dialogs that choose a texture.
+const char* ImageFileFilter();
