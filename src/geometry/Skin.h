@@ -1,0 +1,214 @@
+// CSkin is the geometry of one skinned piece of a node: a branch, a cap, a frond, a leaf or a mesh.
+//
+// An empty skin owns no memory, and a filled one keeps its memory from one compute to the next. Every const operation
+// may run on many threads at once.
+#pragma once
+
+#include "framework/math/RylBoundingBox.h"
+#include "geometry/Intersection.h"
+#include "geometry/SkinVertex.h"
+
+#include <cstdint>
+#include <iosfwd>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+class COctree;
+class RylImmediateModeBuffer;
+class RylMatrix4;
+class RylXMLInterface;
+
+// A skin without its degenerate triangles and unused vertices, numbered in order of first use.
+struct SCompactMesh
+{
+    std::vector<SSkinVertex> m_vVertices;
+    std::vector<SSkinVertexExtra> m_vExtras;
+    std::vector<std::uint32_t> m_vIndices;
+};
+
+// What a closest-point query needs of one triangle, from the stored positions.
+struct STrianglePlane
+{
+    SPlane m_sPlane;
+    RylVector3 m_vecEdge1; // second corner minus first
+    RylVector3 m_vecEdge2; // third corner minus first
+};
+using STrianglePlaneCache = std::vector<STrianglePlane>;
+
+// Narrows CSkin::IntersectRayTriangles.
+struct SRayTriangleOptions
+{
+    std::uint32_t m_uiFirstPosition = 0; // where in the triangle list the search starts
+    bool m_bUseAnchor = false;           // add the anchor to the corners
+    bool m_bStopEarly = false;           // settle for the first hit nearer than m_fStopDistance
+    float m_fStopDistance = 0.0f;
+    float m_fMaxCosine = 1.0f; // below 1, a triangle counts only when mean normal . direction is less
+};
+
+class CSkin
+{
+public:
+    CSkin();
+    CSkin(const CSkin& other);
+    CSkin(CSkin&& other) noexcept;
+    CSkin& operator=(const CSkin& other);
+    CSkin& operator=(CSkin&& other) noexcept;
+    ~CSkin();
+
+    // Copies the geometry, the anchor and the pending occlusion, but not the extents, the occlusion display settings,
+    // the octree or saved texture coordinates.
+    void Assign(const CSkin& other);
+
+    // Sizes. Memory grows to exactly what is asked for and is released only on request. Elements below the old count
+    // stay as they are and further ones get their defaults, so Clear() first to start afresh.
+    void ResizeVertices(std::uint32_t uiCount);
+    void ResizeIndices(std::uint32_t uiCount);
+    void ResizeQuadIndices(std::uint32_t uiCount);
+    void ClearVertices(bool bFree);
+    void ClearIndices(bool bFree);
+    void ClearQuadIndices(bool bFree);
+    void Clear();
+    void SetIndexCount(std::uint32_t uiCount) { m_vIndices.resize(uiCount); }
+    void DropLastVertices(std::uint32_t uiCount);
+    void SetUsedVertexCount(std::uint32_t uiCount);
+
+    // Filling.
+    void SetVertices(std::span<const SSkinVertex> vertices);
+    void SetIndices(std::span<const std::uint32_t> indices);
+    // Makes two triangles of each quad; the quads themselves are stored only with bKeep.
+    void SetQuadIndices(std::span<const std::uint32_t> quads, bool bKeep);
+    void SetAnchor(const RylVector3& vecAnchor, bool bRelative);
+    void SetBoneId(std::int32_t nBoneId);
+
+    // Starts a triangle strip.
+    void ResetAssignment();
+    // From the third index of a strip on, writes a triangle at uiCursor in the triangle list and advances the cursor.
+    // The strip a, b, c, d gives (a, b, c) and (d, c, b); triangles that repeat an index are left out.
+    void AddStripIndex(std::uint32_t uiIndex, std::uint32_t& uiCursor);
+
+    // Contents. There is one side record per vertex.
+    std::span<SSkinVertex> Vertices() { return m_vVertices; }
+    std::span<const SSkinVertex> Vertices() const { return m_vVertices; }
+    std::span<SSkinVertexExtra> Extras() { return m_vExtras; }
+    std::span<const SSkinVertexExtra> Extras() const { return m_vExtras; }
+    std::span<std::uint32_t> Indices() { return m_vIndices; }
+    std::span<const std::uint32_t> Indices() const { return m_vIndices; }
+    std::span<std::uint32_t> QuadIndices() { return m_vQuadIndices; }
+    std::span<const std::uint32_t> QuadIndices() const { return m_vQuadIndices; }
+
+    std::uint32_t GetIndex(std::uint32_t i) const { return m_vIndices[i]; }
+    std::uint32_t GetQuadIndex(std::uint32_t i) const { return m_vQuadIndices[i]; }
+    std::uint32_t GetVertexCount() const { return static_cast<std::uint32_t>(m_vVertices.size()); }
+    std::uint32_t GetIndexCount() const { return static_cast<std::uint32_t>(m_vIndices.size()); }
+    std::uint32_t GetQuadIndexCount() const { return static_cast<std::uint32_t>(m_vQuadIndices.size()); }
+    std::uint32_t GetTriangleCount() const { return GetIndexCount() / 3; }
+    std::uint32_t GetFaceCount() const { return m_vQuadIndices.empty() ? GetTriangleCount() : GetQuadIndexCount() / 4; }
+    bool HasGeometry() const { return !m_vVertices.empty() && !m_vIndices.empty(); }
+    // True until the quad list is freed, even while it is empty.
+    bool HasQuadArray() const { return m_vQuadIndices.capacity() > 0; }
+
+    const RylVector3& GetAnchor() const { return m_vecAnchor; }
+    bool IsRelative() const { return m_bRelative; }
+    // What turns a stored position into a model-space one: the anchor of a relative skin, else zero.
+    RylVector3 GetOrigin() const { return m_bRelative ? m_vecAnchor : RylVector3{0.0f, 0.0f, 0.0f}; }
+    const RylBoundingBox& GetExtents() const { return m_boxExtents; }
+
+    // Both return the vertex count, and leave the lists alone when the skin has no geometry.
+    std::uint32_t GetVertexPointers(std::vector<SSkinVertex*>& vPointers, std::vector<std::uint32_t>& vIndices);
+    std::uint32_t CopyGeometry(std::vector<SSkinVertex>& vVertices, std::vector<std::uint32_t>& vIndices) const;
+
+    // Editing.
+    void Flip();
+    void FlipWinding();
+    void AppendBackFaces();
+    void MoveOrigin(const RylVector3& vecPoint);
+    void OrientTrianglesToNormals();
+    // Writes each vertex's distance to the nearest of the points into its detail v.
+    void StoreDistanceToPoints(std::span<const RylVector3> points);
+
+    // Measuring.
+    void GrowBox(RylBoundingBox& box) const;
+    float ComputeSurfaceArea() const;
+    // Gives the mean vertex position and returns its distance from the anchor, the radius that leaves are culled by.
+    float ComputeCentroid(RylVector3& vecCentre) const;
+
+    // Lightmap unwrapping.
+    void SaveTexCoords();
+    void RestoreTexCoords();
+    void UseUnwrappedAsBaseTexCoords();
+    void CollectUnwrappedUvs(std::vector<STexCoord>* pUvs, std::vector<SSkinVertex>* pVertices = nullptr) const;
+
+    // Queries, in model space. The octree and the cache hold until positions or indices change; BuildOctree makes both.
+    void BuildOctree(const RylBoundingBox& box);
+    void BuildTrianglePlaneCache();
+    // From the cache when there is one. A triangle is named by the position of its first index.
+    STrianglePlane GetTrianglePlane(std::uint32_t uiTriangle) const;
+    // These two need the octree. A hit fills position, frame, base and detail coordinates, and side slots 0-1 and 7-10.
+    bool IntersectRay(const SRay& ray, SSkinVertex& vertex, SSkinVertexExtra& extra, float& fDistance) const;
+    void IntersectRayAll(const SRay& ray, std::vector<SRayHit>& vHits) const;
+    bool IntersectRayTriangles(const SRay& ray, SSkinVertex& vertex, SSkinVertexExtra& extra, float& fDistance,
+                               const SRayTriangleOptions& options = {}) const;
+    // Returns the nearest triangle that faces the point, or -1.
+    int ClosestPoint(const RylVector3& vecPoint, RylVector3& vecClosest, float& fDistance) const;
+    // The same over every triangle, and in stored coordinates.
+    int ClosestPointBruteForce(const RylVector3& vecPoint, RylVector3& vecClosest, float& fDistance) const;
+
+    // Handing over to drawing. The box becomes the extents; with bRelativeExport, exported positions lose the anchor.
+    void SetAmbientOcclusionDisplay(bool bOff, float fOffset, float fContrast, float fMinimum, float fMaximum,
+                                    const RylBoundingBox& box, bool bRelativeExport);
+    void SetAmbientOcclusionHidden(bool bHidden) { m_bOcclusionHidden = bHidden; }
+    // pDestination has room for GetVertexCount() vertices. The extents are merged into the box.
+    void ExportVertices(SSkinVertex* pDestination, RylBoundingBox& box, bool bKeepDisplaySlots,
+                        bool bUnwrappedAsDetail);
+    void AppendToGeometryBuffer(RylImmediateModeBuffer* pBuffer) const;
+    // Emits vertices into a primitive that the caller has begun: quads when there is a quad array, else triangles.
+    void DrawImmediate(bool bWithNormals, bool bWithAnchor) const;
+    void DrawVertexFrames(float fLength, bool bUseAnchor = false, const RylMatrix4* pMatrix = nullptr) const;
+
+    // The element strPrefix + "Skin" of a document. Geometry is regenerated after a load, so only the occlusion is
+    // read back; it waits for ApplyStoredAmbientOcclusion.
+    void Save(bool bFull, RylXMLInterface& xml, const std::string& strPrefix, int nMaterialId, bool bWithDetail,
+              bool bWithWindExtra, bool bBlended) const;
+    void SaveCompressedAmbientOcclusion(RylXMLInterface& xml, const std::string& strPrefix) const;
+    void Load(RylXMLInterface& xml, const std::string& strPrefix, const std::string& strFallbackPrefix = {});
+    void ApplyStoredAmbientOcclusion(bool bResetWhenAbsent, bool bClearPending);
+    bool HasPendingAmbientOcclusion() const { return !m_vPendingOcclusion.empty(); }
+
+    // Compact export.
+    SCompactMesh ExtractNonDegenerateMesh() const;
+    void SaveCompactMesh(RylXMLInterface& xml) const;
+    // False when the stream did not take all of it.
+    bool WriteRaw(std::ostream& stream) const;
+
+private:
+    void AppendVertexToBuffer(RylImmediateModeBuffer& buffer, const SSkinVertex& vertex) const;
+    std::span<const std::uint32_t> DrawnIndices() const { return HasQuadArray() ? QuadIndices() : Indices(); }
+    float GetDisplayOcclusion(const SSkinVertexExtra& extra) const;
+
+    std::vector<SSkinVertex> m_vVertices;
+    std::vector<SSkinVertexExtra> m_vExtras;
+    std::vector<std::uint32_t> m_vIndices;
+    std::vector<std::uint32_t> m_vQuadIndices;
+    std::vector<SAmbientOcclusion> m_vPendingOcclusion;
+    std::vector<STexCoord> m_vSavedTexCoords;
+    std::unique_ptr<STrianglePlaneCache> m_pPlaneCache;
+    std::unique_ptr<COctree> m_pOctree;
+
+    RylVector3 m_vecAnchor{0.0f, 0.0f, 0.0f};
+    RylBoundingBox m_boxExtents;
+    float m_fOcclusionMinimum = 0.0f;
+    float m_fOcclusionMaximum = 1.0f;
+    float m_fOcclusionOffset = 1.0f;
+    float m_fOcclusionContrast = 1.0f;
+
+    std::int32_t m_nStripLast = -1;
+    std::int32_t m_nStripBeforeLast = -1;
+    bool m_bStripForward = true;
+
+    bool m_bRelative = false;
+    bool m_bRelativeExport = false;
+    bool m_bOcclusionOff = false;
+    bool m_bOcclusionHidden = false;
+};
