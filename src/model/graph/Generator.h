@@ -1,0 +1,319 @@
+// One vertex of the generation graph. A generator holds the properties from which all nodes of one kind are computed,
+// places those nodes on the nodes of its parent generator and gives each its values. It builds no geometry itself;
+// whatever depends on the kind is asked of the model's template node.
+//
+// Only the operations under "For compute workers" and the plain getters may be called from several threads.
+#pragma once
+
+#include "assets/AssetIds.h"
+#include "assets/AssetListEntry.h"
+#include "framework/math/RylVector2.h"
+#include "framework/object/RylInput.h"
+#include "framework/properties/OffsetProperty.h"
+#include "model/graph/ForceGroup.h"
+#include "model/graph/GenerationAlgorithm.h"
+#include "model/graph/NodeTypes.h"
+#include "model/graph/QuercoriaBaseObject.h"
+
+#include <array>
+#include <memory>
+#include <mutex>
+#include <span>
+#include <unordered_set>
+#include <vector>
+
+class CForceObject;
+class CNode;
+class CTreeModel;
+class RylMultiProperty;
+struct RylBoundingBox;
+struct SPropertyRecord;
+
+// How a generator's icon shows in the generation editor. The values are stored in documents.
+enum EFadePolicy
+{
+    FADE_VISIBLE = 0,
+    FADE_IN = 1,
+    FADE_HIDDEN = 2,
+    FADE_OUT = 3
+};
+
+class CGenerator : public RylInput, public CQuercoriaBaseObject
+{
+public:
+    // Use CreateGenerator (ObjectManager.h), which also enters the generator into the model.
+    CGenerator(CTreeModel* pTreeModel, CNode* pTemplateNode);
+    ~CGenerator() override;
+
+    // New generators and Randomize draw their seeds from one source that starts from the clock; this restarts it.
+    static void SetSeedSource(uint32_t uiSeed);
+
+    void ReleaseHeldObjects() override;
+    SObjectGuid GetClassGuid() const override;
+    std::string GetClassName() const override;
+
+    CTreeModel* GetTreeModel() const { return m_pTreeModel; }
+    CNode* GetTemplateNode() const { return m_pTemplateNode; }
+    bool IsRootGenerator() const { return m_bRootGenerator; }
+    int GetLevel() const { return m_nLevel; }
+    void SetLevel(int nLevel) { m_nLevel = nLevel; }
+
+    // ---- Nodes (Generator.cpp) ----
+
+    // In tree order after a compute.
+    const std::vector<CNode*>& GetNodes() const { return m_aNodes; }
+    const std::vector<CNode*>& GetShownNodes() const { return m_aShownNodes; }
+    size_t GetNodeCount() const { return m_aNodes.size(); }
+    void CollectNodes(std::vector<CNode*>& vNodes) const; // appends
+
+    void AddNode(CNode* pNode);
+    void SetNodes(std::vector<CNode*> vNodes);
+    // Takes nodes off the lists without deleting them; DeleteNodes (ObjectManager.h) does both.
+    void RemoveNodes(const std::unordered_set<const CNode*>& setNodes);
+    void RebuildVisibleNodeList();
+
+    // Deletes every node of this generator with everything below it.
+    void ReleaseAllNodes();
+    void RegenerateFromScratch();
+
+    void DirtyNodes();
+    void DirtyNodeChildren();
+    // Makes the nodes of the parent generators place their children again.
+    void DirtyParentNodes();
+
+    void BeginComputeFocus();
+    void EndComputeFocus();
+
+    // Settles pending property changes and builds the curve tables, so that workers only read. Call before forking.
+    void PrepareForCompute();
+
+    // ---- For compute workers (GeneratorNodeValues.cpp) ----
+
+    // Appends the placements of this generator's children on pParent. True means failure: pParent keeps its children.
+    bool GeneratePlacements(uint32_t uiParentSeedId, std::vector<SChildPlacement>& vPlacements, float fParentLength,
+                            CNode* pParent) const;
+
+    // A node of this generator that is on none of its lists yet. The caller links it under a parent, which owns it.
+    CNode* CreateNode();
+    // Adds the entries that the node lacks, one for each force group.
+    void AddForceEntriesToNode(CNode* pNode) const;
+    // Positions the node's random streams and gives it its values: all of them with bFull, else those of changed seeds.
+    void InitializeNode(CNode* pNode, bool bForces = false, bool bFull = true) const;
+    // True when values cascade over ancestors, so that a node must be initialised again even if it has not moved.
+    bool UsesAncestorPositions() const { return m_bUsesAncestorPositions; }
+
+    // The value of a curve property for a node, read at the node's own position on its parent.
+    static float EvaluateForNode(const CNode* pNode, const CSplineProperty* pProperty, CRandomStream* pStream);
+    // The value for a child that is about to be placed at x on pNode.
+    static float EvaluateCascade(const CNode* pNode, const CSplineProperty* pProperty, CRandomStream* pStream, float x);
+    static float EvaluateCascadeShort(const CNode* pNode, const CSplineProperty* pProperty, float x);
+
+    // Remembers the node that reported the smallest distance.
+    void UpdateClosestNode(CNode* pNode, float fDistance);
+    CNode* GetClosestNode() const { return m_pClosestNode; }
+
+    // ---- Properties (GeneratorProperties.cpp, GeneratorCalculate.cpp) ----
+
+    // The properties that every generator has.
+    struct SSharedProperties
+    {
+        RylProperty* m_pMode = nullptr;
+        CSplineProperty* m_pSizeScalar = nullptr;
+        CSplineProperty* m_pFirst = nullptr;
+        CSplineProperty* m_pLast = nullptr;
+        CSplineProperty* m_pSink = nullptr;
+        RylProperty* m_pDegradationStyle = nullptr;
+        CSplineProperty* m_pPruning = nullptr;
+        RylMultiProperty* m_pMasks = nullptr;
+        RylProperty* m_pAllowForces = nullptr;
+        RylProperty* m_pGenerationSeed = nullptr;
+        RylProperty* m_pForcesSeed = nullptr;
+        RylProperty* m_pRandomizeAll = nullptr;
+    };
+    const SSharedProperties& GetSharedProperties() const { return m_sShared; }
+
+    // The kind's properties, indexed like its property records.
+    const PropertyList& GetKindProperties() const { return m_vProperties; }
+    RylProperty* GetPropertyRecord(uint32_t uiIndex) const;
+    void SetIntPropertyByIndex(int nValue, int nIndex);
+
+    void Calculate() override;
+    bool IsActionProperty(const RylProperty* pProperty) const override;
+    void OnPropertyAction(RylProperty* pProperty) override;
+    bool IsPropertyShown(const RylProperty* pProperty) const override;
+    bool IsPropertyShownByIndex(int nIndex) const;
+    bool IsRandomSeedProperty(const RylProperty* pProperty) const override;
+    void GetPropertyTabs(std::vector<SPropertyTab>& vTabs) const override;
+
+    void Randomize();
+    // Lets the kind put its wind curves back to their defaults.
+    void ResetKindCurves();
+
+    void GetEnabledCollections(std::vector<int>& vMeshIds) const; // appends
+    bool HasEnabledCollections() const;
+    void EnableCollection(int nMeshId);
+
+    // ---- Persistence and assets (GeneratorXml.cpp, GeneratorAssets.cpp) ----
+
+    void WriteXml(RylXMLInterface& xml) override;
+    void ReadXml(RylXMLInterface& xml) override;
+    // True for a property that a template file leaves out.
+    bool CheckBeforeSave(const RylProperty* pProperty) const;
+
+    // Each rebuilds the choice lists of one kind of asset; a value whose asset is gone falls back to a fixed choice.
+    void UpdateMaterialChoices(const std::vector<SAssetListEntry>& vMaterials);
+    void UpdateMeshChoices(const std::vector<SAssetListEntry>& vMeshes);
+    void UpdateDisplacementChoices(const std::vector<SAssetListEntry>& vDisplacements);
+    void UpdateMaskChoices(const std::vector<SAssetListEntry>& vMasks);
+    void RefreshAssetChoices(); // all four, from the model's library
+
+    void ApplyDroppedMaterial(int nOldMaterialId, int nNewMaterialId, int nIndex, bool bAllRows, bool bAdd);
+    void ApplyDroppedMesh(int nOldMaterialId, int nOldMeshId, int nNewMeshId, int nIndex, bool bAllRows, bool bAdd);
+    void ApplyColorSetToMaterials(int nColorSetId, int nIndex);
+    void ApplyDroppedMask(int nMaskId);
+
+    void CollectMaskIds(std::vector<int>& vMaskIds) const; // appends
+    void MarkUsedAssets(SUsedAssets& used) const;
+
+    // ---- Forces (GeneratorForces.cpp) ----
+
+    const std::vector<CForceGroup>& GetForceGroups() const { return m_vForceGroups; }
+    void SyncForceGroups(const std::vector<CForceObject*>& vForces);
+    void OnForceChanged(const CForceObject* pForce);
+    bool HasSelectedEnabledForce() const;
+    void FlagEnabledForceObjects() const;
+    void SelectForceByName(const std::string& strName) const;
+
+    // ---- The icon in the generation editor (GeneratorIcon.cpp); t runs from 0 to 1 over an animation ----
+
+    void SetEditorPosition(const RylVector2& vecPosition, bool bJump);
+    RylVector2 GetEditorPosition(float t);
+    const RylVector2& GetTargetEditorPosition() const { return m_vecTargetPosition; }
+    void ToggleCollapsed(float t);
+    void AnimateEditorLayout(float t);
+    bool IsCollapsed() const { return m_bCollapsed; }
+    bool IsHiddenByCollapse() const { return m_bHiddenByCollapse; }
+    EFadePolicy GetFadePolicy() const { return m_eFadePolicy; }
+    float GetFadeScalar(float t);
+    void BindIconTexture() const;
+    std::string GetNodeCountText() const;
+
+    // ---- Editing (GeneratorEditing.cpp) ----
+
+    bool HasNoVisibleChildGenerators() const;
+
+    void SelectNodesWithEdits();
+    int CountEditedNodes() const;
+    void RememberSelectedNodes();
+    void ReselectNodes();
+    void CollectSelectedNodes();
+    void ApplySelectionToNodes(std::vector<CNode*>& vNodes) const; // appends the remembered nodes
+    void ForgetSelectedNodes() { m_vSelectedNodeIndices.clear(); }
+    void RevealHiddenNodes();
+    void ClearNodeEdits(); // spares the root generator
+    void ClearAllNodeEdits();
+
+    bool IsHandDrawn() const { return m_bHandDrawn; }
+    void SetHandDrawn(bool bHandDrawn);
+    // Switches to the classic algorithm, set to place exactly that many children.
+    void SetChildCount(int nCount);
+
+    void UpdateLevelRange();
+    const SFrameRange& GetLevelRange() const { return m_sLevelRange; }
+    void BuildLodBasis();
+    void AdjustWindProperties(int nLevel, bool bForce);
+    void ResetLightmapScale();
+    void SaveHidden();
+    void RestoreHidden();
+    void GetNodesExtents(RylBoundingBox& box) const; // grows the box
+
+    // ---- Marks that the model keeps from its links and its selection ----
+
+    bool m_bHasDescendants = false;
+    bool m_bOnlyLeafDescendants = false;
+    bool m_bHasSelectedNodes = false;
+    int m_nOrderValue = 0;
+
+    // ---- Marks that the generation editor and hand drawing keep ----
+
+    bool m_bHandDrawnTarget = false;
+    bool m_bHandDrawnSource = true;
+    bool m_bEverBeenLinked = false;
+    bool m_bDragged = false;
+
+private:
+    struct SGeneratorSeed
+    {
+        RylProperty* m_pProperty = nullptr;
+        bool m_bChanged = false; // only while Calculate runs
+    };
+    struct SReactions;
+
+    void CreateAlgorithms();
+    void CreateSharedProperties();
+    void CreateKindProperties();
+    void CreateSeedProperties(bool bListed);
+    RylProperty* CreateKindProperty(const SPropertyRecord& record);
+    void DrawDefaultSeeds();
+    bool IsHiddenByRole(const RylProperty* pProperty) const;
+    bool IsForceCurve(const RylProperty* pProperty) const;
+    bool IsValidIndex(int nIndex) const { return nIndex >= 0 && static_cast<size_t>(nIndex) < m_vProperties.size(); }
+    RylMultiProperty* GetMaterialGroup(int nIndex) const;
+
+    void ReactToPlacement(SReactions& reactions);
+    bool ReactToRecords(SReactions& reactions);
+    void ReactToRecord(size_t uiIndex, SReactions& reactions);
+    void ReactToCollections();
+    void ReactToSeeds(SReactions& reactions);
+    void RebuildHandDrawnNodes();
+    void UpdateParentMaskChoices();
+    void PrepareCurves();
+
+    void ReinitializeNodes(bool bForces);
+    void ApplyPropertyToNodes(size_t uiIndex);
+    void ApplyPropertyToNode(CNode& node, size_t uiIndex, int& nSharedGroupChoice) const;
+    void ApplyMaterialGroup(CNode& node, size_t uiIndex, CRandomStream* pStream, int& nSharedGroupChoice) const;
+    void ApplyForcesToNode(CNode& node, uint32_t uiSeedPathId) const;
+    void ApplyRootSizeScalar(CNode& node) const;
+    void UpdateNodeSizeScalars();
+    void UpdateNodeSinks();
+
+    void SetCollapsedState(bool bHide, const RylVector2& vecPosition);
+    std::vector<CGenerator*> GetChildGenerators() const;
+    std::vector<CGenerator*> GetParentGenerators() const;
+
+    CTreeModel* const m_pTreeModel;
+    CNode* const m_pTemplateNode;
+    const bool m_bRootGenerator;
+    int m_nLevel = 0;
+    bool m_bHandDrawn = false;
+    bool m_bSavedHidden = false;
+    SFrameRange m_sLevelRange;
+
+    std::vector<CNode*> m_aNodes;
+    std::vector<CNode*> m_aShownNodes;
+    std::vector<uint32_t> m_vSelectedNodeIndices; // ascending
+
+    std::mutex m_mutexClosestNode;
+    CNode* m_pClosestNode = nullptr;
+    float m_fClosestDistance;
+
+    std::span<const SPropertyRecord> m_aPropertyRecords; // the kind's table
+    PropertyList m_vProperties;
+    SSharedProperties m_sShared;
+    std::vector<SGeneratorSeed> m_vRandomSeeds;
+    std::vector<CForceGroup> m_vForceGroups;
+    std::vector<SCollectionSwitch> m_vCollectionSwitches;
+    int m_nFirstGroupRecord = -1; // the material group whose row the others may share
+    bool m_bUsesAncestorPositions = false;
+
+    std::array<std::unique_ptr<CGenerationAlgorithm>, c_nGenerationModeCount> m_apAlgorithms;
+    int m_nAlgorithm = 0;
+
+    RylVector2 m_vecTargetPosition;
+    RylVector2 m_vecPreviousPosition;
+    RylVector2 m_vecCurrentPosition;
+    bool m_bCollapsed = false;
+    bool m_bHiddenByCollapse = false;
+    EFadePolicy m_eFadePolicy = FADE_VISIBLE;
+};

@@ -1,0 +1,21 @@
+#include "model/graph/NodeKinds.h"
+
+#include "model/nodes/root/StartNode.h"
+
+namespace
+{
+template <class TNode>
+std::unique_ptr<CNode> Create()
+{
+    return std::make_unique<TNode>();
+}
+
+const SNodeKind c_aNodeKinds[] = {
+    {ENodeKind::Start, "CStartNode Template", Create<CStartNode>},
+};
+} // namespace
+
+std::span<const SNodeKind> GetNodeKinds()
+{
+    return c_aNodeKinds;
+}
