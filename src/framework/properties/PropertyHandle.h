@@ -1,0 +1,28 @@
+#pragma once
+
+#include "framework/properties/RylProperty.h"
+
+#include <memory>
+
+// A pointer to a property that turns null when the property is destroyed. Editors keep these, because an undo, a
+// recompute or the removal of a list row may free the property they show. For the GUI thread only.
+template <typename TProperty = RylProperty>
+class CPropertyHandle
+{
+public:
+    CPropertyHandle() = default;
+    CPropertyHandle(TProperty* pProperty) : m_pProperty(pProperty)
+    {
+        if (pProperty)
+            m_pLifetime = pProperty->GetLifetime();
+    }
+
+    TProperty* Get() const { return m_pLifetime.expired() ? nullptr : m_pProperty; }
+    TProperty* operator->() const { return Get(); }
+    explicit operator bool() const { return Get() != nullptr; }
+    bool operator==(const CPropertyHandle& cOther) const { return Get() == cOther.Get(); }
+
+private:
+    TProperty* m_pProperty = nullptr;
+    std::weak_ptr<const void> m_pLifetime;
+};
