@@ -87,10 +87,7 @@ namespace Records
 struct SNumber
 {
     template <typename T>
-        requires std::is_enum_v<T> || std::is_same_v<T, int>
-    SNumber(T tValue) : m_nValue(static_cast<int>(tValue))
-    {
-    }
+    requires std::is_enum_v<T> || std::is_same_v<T, int> SNumber(T tValue) : m_nValue(static_cast<int>(tValue)) {}
 
     int m_nValue;
 };
