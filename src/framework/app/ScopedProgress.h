@@ -1,0 +1,40 @@
+// Guards that show the application as busy until the end of a scope.
+#pragma once
+
+#include "framework/app/RylSysApp.h"
+
+// Shows progress; a maximum below 1 shows a busy bar. Inside another guard it leaves the outer display open.
+class [[nodiscard]] CScopedProgress
+{
+public:
+    CScopedProgress(const std::string& strTitle, int nMaximum, bool bCancelButton)
+        : m_bOwnsDisplay(SysApp().BeginProgress(strTitle, nMaximum, bCancelButton)) {}
+    ~CScopedProgress()
+    {
+        if (m_bOwnsDisplay)
+            SysApp().EndProgress();
+    }
+    CScopedProgress(const CScopedProgress&) = delete;
+    CScopedProgress& operator=(const CScopedProgress&) = delete;
+
+    // False from the moment the user cancels.
+    bool Update(int nValue, const std::string& strText = {})
+    {
+        m_bCancelled = m_bCancelled || !SysApp().UpdateProgress(nValue, strText);
+        return !m_bCancelled;
+    }
+    bool WasCancelled() const { return m_bCancelled; }
+
+private:
+    bool m_bOwnsDisplay;
+    bool m_bCancelled = false;
+};
+
+class [[nodiscard]] CScopedWaitCursor
+{
+public:
+    CScopedWaitCursor() { SysApp().SetWaitCursor(); }
+    ~CScopedWaitCursor() { SysApp().RestoreCursor(); }
+    CScopedWaitCursor(const CScopedWaitCursor&) = delete;
+    CScopedWaitCursor& operator=(const CScopedWaitCursor&) = delete;
+};

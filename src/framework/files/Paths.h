@@ -1,0 +1,32 @@
+// Taking paths apart and putting them together, without looking at the disk. Stored paths may hold "\" for "/".
+#pragma once
+
+#include <string>
+#include <string_view>
+
+inline constexpr std::string_view c_strPathSeparators = "/\\";
+
+// The text after and before the last dot. Without a dot: nothing, and the whole text.
+std::string GetExtension(std::string_view strPath, char cDot = '.');
+std::string StripExtension(std::string_view strPath, char cDot = '.');
+
+// The text up to and including the last separator, and the text after it.
+std::string GetPath(std::string_view strPath, std::string_view strSeparators = c_strPathSeparators);
+std::string StripPath(std::string_view strPath, std::string_view strSeparators = c_strPathSeparators);
+
+// The file's name without folder and extension.
+std::string GetBaseName(std::string_view strPath);
+// The extension is given without its dot; case is ignored.
+bool HasExtension(std::string_view strPath, std::string_view strExtension);
+
+std::string ToForwardSlashes(std::string_view strPath);
+// True for a path that starts with a separator or with a drive such as "C:".
+bool IsAbsolutePath(std::string_view strPath);
+std::string JoinPath(std::string_view strFolder, std::string_view strName);
+
+// Both answer with forward slashes, and leave an empty path empty and a path with a drive where it is.
+std::string RelativePathFrom(std::string_view strFolder, std::string_view strPath);
+std::string AbsolutePathFrom(std::string_view strFolder, std::string_view strPath);
+
+// A file in the application's data folder, such as "generator_leaf.tga".
+std::string GetAppDataPath(std::string_view strName);

@@ -1,0 +1,13 @@
+// Conversions between the framework's images and Qt's. The picture keeps its orientation and its straight alpha.
+#pragma once
+
+#include "framework/image/RylImage.h"
+
+class QImage;
+
+QImage ToQImage(const RylImage& image);
+// Four bytes a pixel for an image with an alpha channel, else three.
+RylImage FromQImage(const QImage& image);
+
+// Scales smoothly. Colour and alpha are scaled apart, because alpha often holds data and not coverage.
+RylImage ScaleImage(const RylImage& image, int nWidth, int nHeight);
