@@ -39,7 +39,8 @@ std::vector<SMessagePiece> ParseMessage(std::string_view strTagged);
 std::string EscapeTags(std::string_view strText);
 
 void PrintArgumentList(const char* pszFormat, std::span<const SFormatArgument> arguments);
-void PrintAboutObject(const char* pszTag, const RylBase* pObject, const char* pszFormat, std::span<const SFormatArgument> arguments);
+void PrintAboutObject(const char* pszTag, const RylBase* pObject, const char* pszFormat,
+                      std::span<const SFormatArgument> arguments);
 
 // The format is the program's own text; everything else goes in as an argument.
 template <typename... TArgs>

@@ -69,23 +69,36 @@ public:
     // Messages. Print takes a finished tagged text: build one with Printf.
     virtual void Print(const std::string& strTagged) = 0;
     template <typename... TArgs>
-    void Printf(const char* pszFormat, const TArgs&... args) { ::Printf(pszFormat, args...); }
+    void Printf(const char* pszFormat, const TArgs&... args)
+    {
+        ::Printf(pszFormat, args...);
+    }
     virtual void SetQuietMode(bool bQuiet) { m_bQuiet = bQuiet; }
     virtual bool IsQuietMode() const { return m_bQuiet; }
 
     // Progress; see CScopedProgress. Beginning fails while another is shown; updating answers false once cancelled.
-    virtual bool BeginProgress(const std::string& /*strTitle*/, int /*nMaximum*/, bool /*bCancelButton*/) { return true; }
+    virtual bool BeginProgress(const std::string& /*strTitle*/, int /*nMaximum*/, bool /*bCancelButton*/)
+    {
+        return true;
+    }
     virtual bool UpdateProgress(int /*nValue*/, const std::string& /*strText*/) { return true; }
     virtual void EndProgress() {}
     virtual void SetWaitCursor() {}
     virtual void RestoreCursor() {}
 
     // Questions.
-    virtual EConflictChoice ResolveNodeGeneratorConflict(const std::string& /*strExplanation*/, const std::string& /*strQuestion*/) { return EConflictChoice::Cancel; }
+    virtual EConflictChoice ResolveNodeGeneratorConflict(const std::string& /*strExplanation*/,
+                                                         const std::string& /*strQuestion*/)
+    {
+        return EConflictChoice::Cancel;
+    }
     virtual bool ConfirmNodeEditLoss(int /*nCount*/) { return true; }
 
     // Undo. An object is recorded before it changes, or with bCreated just after it was made.
-    virtual void RecordUndo(RylPropertyContainer* /*pObject*/, const std::string& /*strLabel*/, bool /*bCreated*/ = false) {}
+    virtual void RecordUndo(RylPropertyContainer* /*pObject*/, const std::string& /*strLabel*/,
+                            bool /*bCreated*/ = false)
+    {
+    }
     virtual void ResetAndRecompute() {}
 
     // The document at work.

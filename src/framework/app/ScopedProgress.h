@@ -8,7 +8,9 @@ class [[nodiscard]] CScopedProgress
 {
 public:
     CScopedProgress(const std::string& strTitle, int nMaximum, bool bCancelButton)
-        : m_bOwnsDisplay(SysApp().BeginProgress(strTitle, nMaximum, bCancelButton)) {}
+        : m_bOwnsDisplay(SysApp().BeginProgress(strTitle, nMaximum, bCancelButton))
+    {
+    }
     ~CScopedProgress()
     {
         if (m_bOwnsDisplay)

@@ -10,9 +10,20 @@ class RylTransform : public RylPropertyContainer
 public:
     enum ETransformProperty
     {
-        TRANS_X, TRANS_Y, TRANS_Z, TRANS_RESET,
-        ROTATE_X, ROTATE_Y, ROTATE_Z, ROTATE_ANGLE, ROTATE_RESET,
-        SCALE_X, SCALE_Y, SCALE_Z, SCALE_UNIFORM, SCALE_RESET,
+        TRANS_X,
+        TRANS_Y,
+        TRANS_Z,
+        TRANS_RESET,
+        ROTATE_X,
+        ROTATE_Y,
+        ROTATE_Z,
+        ROTATE_ANGLE,
+        ROTATE_RESET,
+        SCALE_X,
+        SCALE_Y,
+        SCALE_Z,
+        SCALE_UNIFORM,
+        SCALE_RESET,
         TRANSFORM_PROPERTY_COUNT
     };
 

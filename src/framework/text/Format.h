@@ -18,14 +18,19 @@ struct SFormatArgument
     std::variant<int64_t, uint64_t, double, std::string_view> m_value;
 
     template <std::signed_integral T>
-    SFormatArgument(T n) : m_value(static_cast<int64_t>(n)) {}
+    SFormatArgument(T n) : m_value(static_cast<int64_t>(n))
+    {
+    }
     template <std::unsigned_integral T>
-    SFormatArgument(T ui) : m_value(static_cast<uint64_t>(ui)) {}
+    SFormatArgument(T ui) : m_value(static_cast<uint64_t>(ui))
+    {
+    }
     template <std::floating_point T>
-    SFormatArgument(T f) : m_value(static_cast<double>(f)) {}
+    SFormatArgument(T f) : m_value(static_cast<double>(f))
+    {
+    }
     template <typename T>
-        requires std::is_enum_v<T>
-    SFormatArgument(T e) : m_value(static_cast<int64_t>(e)) {}
+    requires std::is_enum_v<T> SFormatArgument(T e) : m_value(static_cast<int64_t>(e)) {}
     SFormatArgument(const char* pszText) : m_value(std::string_view(pszText ? pszText : "(null)")) {}
     SFormatArgument(const std::string& strText) : m_value(std::string_view(strText)) {}
     SFormatArgument(std::string_view strText) : m_value(strText) {}

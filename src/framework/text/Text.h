@@ -32,4 +32,7 @@ bool EqualsIgnoringCase(std::string_view strA, std::string_view strB);
 
 std::string_view Trim(std::string_view strText);
 std::string ReplaceAll(std::string_view strText, std::string_view strFrom, std::string_view strTo);
-inline bool Contains(std::string_view strText, std::string_view strPart) { return strText.find(strPart) != std::string_view::npos; }
+inline bool Contains(std::string_view strText, std::string_view strPart)
+{
+    return strText.find(strPart) != std::string_view::npos;
+}

@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
-inline void PrintTo(const RylVector3& v, std::ostream* pStream) { *pStream << "(" << v.x << ", " << v.y << ", " << v.z << ")"; }
+inline void PrintTo(const RylVector3& v, std::ostream* pStream)
+{
+    *pStream << "(" << v.x << ", " << v.y << ", " << v.z << ")";
+}
 
 inline testing::AssertionResult AreNear(const float* pfActual, const float* pfExpected, int nCount, float fTolerance)
 {
@@ -13,13 +16,23 @@ inline testing::AssertionResult AreNear(const float* pfActual, const float* pfEx
     {
         if (!(std::abs(pfActual[i] - pfExpected[i]) <= fTolerance))
         {
-            return testing::AssertionFailure() << testing::PrintToString(std::vector(pfActual, pfActual + nCount)) << " is not near "
-                                               << testing::PrintToString(std::vector(pfExpected, pfExpected + nCount));
+            return testing::AssertionFailure()
+                   << testing::PrintToString(std::vector(pfActual, pfActual + nCount)) << " is not near "
+                   << testing::PrintToString(std::vector(pfExpected, pfExpected + nCount));
         }
     }
     return testing::AssertionSuccess();
 }
 
-inline testing::AssertionResult IsNear(const RylVector3& actual, const RylVector3& expected, float fTolerance = 1e-4f) { return AreNear(actual.Data(), expected.Data(), 3, fTolerance); }
-inline testing::AssertionResult IsNear(const RylMatrix3& actual, const RylMatrix3& expected, float fTolerance = 1e-4f) { return AreNear(actual.m, expected.m, 9, fTolerance); }
-inline testing::AssertionResult IsNear(const RylMatrix4& actual, const RylMatrix4& expected, float fTolerance = 1e-4f) { return AreNear(actual.m, expected.m, 16, fTolerance); }
+inline testing::AssertionResult IsNear(const RylVector3& actual, const RylVector3& expected, float fTolerance = 1e-4f)
+{
+    return AreNear(actual.Data(), expected.Data(), 3, fTolerance);
+}
+inline testing::AssertionResult IsNear(const RylMatrix3& actual, const RylMatrix3& expected, float fTolerance = 1e-4f)
+{
+    return AreNear(actual.m, expected.m, 9, fTolerance);
+}
+inline testing::AssertionResult IsNear(const RylMatrix4& actual, const RylMatrix4& expected, float fTolerance = 1e-4f)
+{
+    return AreNear(actual.m, expected.m, 16, fTolerance);
+}

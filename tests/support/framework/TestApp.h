@@ -50,13 +50,19 @@ public:
         CConsoleApp::Print(strTagged);
     }
 
-    void RecordUndo(RylPropertyContainer* pObject, const std::string& strLabel, bool bCreated) override { m_vUndoRecords.push_back({pObject, strLabel, bCreated}); }
+    void RecordUndo(RylPropertyContainer* pObject, const std::string& strLabel, bool bCreated) override
+    {
+        m_vUndoRecords.push_back({pObject, strLabel, bCreated});
+    }
     bool BeginProgress(const std::string&, int, bool) override
     {
         Count(__func__);
         return !std::exchange(m_bProgressOpen, true);
     }
-    bool UpdateProgress(int, const std::string&) override { return Count(__func__) <= m_nUpdatesBeforeCancel || m_nUpdatesBeforeCancel < 0; }
+    bool UpdateProgress(int, const std::string&) override
+    {
+        return Count(__func__) <= m_nUpdatesBeforeCancel || m_nUpdatesBeforeCancel < 0;
+    }
     void EndProgress() override { m_bProgressOpen = false; }
     EConflictChoice ResolveNodeGeneratorConflict(const std::string&, const std::string&) override
     {
