@@ -1,0 +1,41 @@
+// A handle to a texture that is shared, by file name, with every other handle in the process.
+// Loading only decodes, so it needs no OpenGL context; the pixels go to OpenGL when the texture is first bound.
+#pragma once
+
+#include <memory>
+#include <string>
+
+struct STextureEntry;
+
+class RylTexture
+{
+public:
+    // Lets go of the texture held so far. Returns whether one is held afterwards.
+    bool Load(const std::string& strFilename, bool bWarnOnFailure = true);
+
+    // Returns how many handles still refer to the texture, which lives on until a purge.
+    int Release();
+
+    bool IsLoaded() const;
+    int GetWidth() const;
+    int GetHeight() const;
+    bool HasAlpha() const;
+    int GetReferenceCount() const;
+
+    // The operations below need a current context.
+
+    // Binds the texture, or 0 when none is held, to GL_TEXTURE_2D. Returns whether one is held.
+    bool Bind() const;
+
+    // The OpenGL name, or 0. Changes no binding.
+    unsigned int GetGlName() const;
+
+    // Deletes the textures that no handle refers to, or all of them, which empties their handles.
+    // A file is read again only after its texture was purged.
+    static void PurgeCache(bool bPurgeAll);
+
+private:
+    std::shared_ptr<STextureEntry> m_pEntry;
+};
+
+void UnbindTextures();

@@ -1,0 +1,73 @@
+// What the program and the shader sources agree on: attribute locations, texture units and the one uniform array.
+#pragma once
+
+// Locations of the generic vertex attributes. Texture layer i is at c_uiTexCoordAttribute + i.
+constexpr unsigned int c_uiPositionAttribute = 0;
+constexpr unsigned int c_uiNormalAttribute = 2;
+constexpr unsigned int c_uiColorAttribute = 3;
+constexpr unsigned int c_uiTexCoordAttribute = 8;
+
+enum class ETextureUnit
+{
+    Diffuse = 0,
+    Normal = 1,
+    DetailDiffuse = 2,
+    DetailNormal = 3,
+    SpecularTransmissionMask = 4,
+    Shadow = 5,
+    NoiseKernel = 6
+};
+
+// The length of "AA_avUniformsGLSL" in vec4s.
+constexpr int c_nUniformSlots = 93;
+
+// The first vec4 of each value in that array. A matrix takes four.
+enum class EShaderUniformSlot
+{
+    ModelViewProjection = 0,
+    CameraPosition = 4,
+    ViewDirection = 5,
+    ShadowMatrix = 6,
+    ObjectMatrix = 10,
+    NormalMatrix = 14,
+    BillboardMatrix = 18,
+    MaterialAmbient = 22,
+    MaterialDiffuse = 23,
+    MaterialSpecular = 24,
+    MaterialTransmission = 25,
+    MaterialLighting = 26, // light scalar, shininess, 1 - contrast, transmission view dependence
+    MaterialSurface = 27,  // transmission shadow lightness, 1, alpha scalar, culling sign
+    NormalMapView = 28,    // x
+    LightDirection = 29,
+    LightAmbient = 30,
+    LightScaledDiffuse = 31,
+    LightSpecular = 32,
+    LightDiffuse = 33,
+    PassFlags = 34, // x: shadow pass, z: transmission-mask pass
+    SelectionTint = 35,
+    LevelOfDetail = 36,    // transition blend, level position
+    ShadowParameters = 37, // bias, 1 / map size, 0, shadows drawn
+    WindTime = 38,
+    ProjectionOffset = 39, // sub-pixel jitter: xy in perspective, zw in orthographic views
+    Miscellaneous = 40,    // normal-map green sign, overlay alpha, screenshot value, ground shadow weight
+    MaterialBlend = 41,    // z: weight of intersection blending
+    WindFirst = 42,
+    WindLast = 59,
+    FlatColor = 60,
+    ColorAdjustment = 61,
+    DetailColorAdjustment = 62,
+    ViewVector = 63,
+    PickColor = 64,
+    Fog = 65, // start, scale, exponent
+    BackgroundColor = 66,
+    AssistVariations = 67, // enabled, hue, saturation, value
+    AssistBoosts = 68,     // hue, saturation, value, normal
+    AssistChance = 69,     // seed, chance
+    LightmapView = 70      // resolution, world units scale
+};
+
+// A later slot of a run, such as the wind constants.
+constexpr EShaderUniformSlot operator+(EShaderUniformSlot eSlot, int nOffset)
+{
+    return EShaderUniformSlot(int(eSlot) + nOffset);
+}
