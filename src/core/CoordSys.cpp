@@ -10,7 +10,7 @@ namespace
 template <size_t N>
 std::array<float, N * N> Multiply(const std::array<float, N * N>& left, const std::array<float, N * N>& right)
 {
-    std::array<float, N * N> product = {};
+    std::array<float, N* N> product = {};
     for (size_t i = 0; i < N; ++i)
         for (size_t j = 0; j < N; ++j)
             for (size_t k = 0; k < N; ++k)
@@ -22,7 +22,7 @@ std::array<float, N * N> Multiply(const std::array<float, N * N>& left, const st
 template <size_t N>
 std::array<float, N * N> Rotation(size_t uiFrom, size_t uiTo, float fRadians)
 {
-    std::array<float, N * N> rotation = {};
+    std::array<float, N* N> rotation = {};
     for (size_t i = 0; i < N; ++i)
         rotation[i * N + i] = 1.0f;
     rotation[uiFrom * N + uiFrom] = rotation[uiTo * N + uiTo] = std::cos(fRadians);

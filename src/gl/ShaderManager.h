@@ -76,6 +76,6 @@ private:
     std::string m_strLastError;
     std::string m_strVertexPrefix;
     std::string m_strFragmentPrefix;
-    std::array<float, c_nUniformSlots * 4> m_afUniforms = {};
+    std::array<float, c_nUniformSlots* 4> m_afUniforms = {};
     std::map<std::string, unsigned int> m_mapShaderObjects;
 };
