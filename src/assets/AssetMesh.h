@@ -1,7 +1,7 @@
 #pragma once
 
 #include "assets/PendingFlag.h"
-#include "framework/math/RylVector3.h"
+#include "framework/math/RylBoundingBox.h"
 
 #include <array>
 #include <cstdint>
@@ -21,10 +21,10 @@ struct SAssetMeshVertex
     RylVector3 Normal;
     RylVector3 Binormal; // the direction of rising v
     RylVector3 Tangent;  // the direction of rising u
-    std::array<float, 2> TexCoord = {};
-    std::array<float, 2> TexCoord2 = {};
-    std::array<float, 3> Extra3 = {1.0f, 1.0f, 1.0f};
-    std::array<float, 2> LightmapTexCoord = {};
+    RylVector2 TexCoord;
+    RylVector2 TexCoord2;
+    RylVector3 Extra3 = {1.0f, 1.0f, 1.0f};
+    RylVector2 LightmapTexCoord;
     std::array<float, 16> Reserved = {};
 
     // The welding order: position, normal, both texture coordinates, Extra3.

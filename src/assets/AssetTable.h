@@ -1,7 +1,7 @@
 #pragma once
 
 #include "assets/AssetIds.h"
-#include "assets/AssetListEntry.h"
+#include "framework/properties/AssetListEntry.h"
 
 #include <algorithm>
 #include <map>

@@ -18,7 +18,7 @@
 
 class CShaderManager;
 class CSkin;
-class RylMatrix4;
+struct RylMatrix4;
 class RylXMLInterface;
 
 // A model's colour sets, materials, meshes, displacement images, APEX emitters and masks.
