@@ -12,8 +12,8 @@ struct SBone
 {
     std::uint32_t m_uiId = 0;
     std::int32_t m_nParentId = 0;
-    RylVector3 m_vecStart{0.0f, 0.0f, 0.0f};
-    RylVector3 m_vecEnd{0.0f, 0.0f, 0.0f};
+    RylVector3 m_vecStart;
+    RylVector3 m_vecEnd;
     float m_fRadius = 0.0f;
     float m_fMass = 0.0f;
     float m_fMassWithChildren = 0.0f;

@@ -9,7 +9,7 @@
 
 struct SCullSphere
 {
-    RylVector3 m_vecCentre{0.0f, 0.0f, 0.0f};
+    RylVector3 m_vecCentre;
     float m_fRadius = 0.0f;
     bool m_bCulled = false;
     float m_fDraw = 0.5f;   // from the random table

@@ -1,31 +1,12 @@
 // Elementary tests between points, rays, planes, triangles and boxes.
 #pragma once
 
+#include "framework/math/Ray.h"
 #include "framework/math/RylBoundingBox.h"
-#include "framework/math/RylVector3.h"
 
 #include <array>
 #include <cstdint>
 #include <optional>
-
-// The direction need not have unit length; distances along a ray are multiples of it.
-struct SRay
-{
-    RylVector3 m_vecOrigin;
-    RylVector3 m_vecDirection;
-};
-
-// The points p with normal . p + d = 0.
-struct SPlane
-{
-    RylVector3 m_vecNormal{0.0f, 0.0f, 1.0f};
-    float m_fD = 0.0f;
-
-    float ValueAt(const RylVector3& vecPoint) const
-    {
-        return m_vecNormal.x * vecPoint.x + m_vecNormal.y * vecPoint.y + m_vecNormal.z * vecPoint.z + m_fD;
-    }
-};
 
 struct STriangleHit
 {

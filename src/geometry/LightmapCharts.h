@@ -2,7 +2,7 @@
 // size for each chart, lays the charts out, and then places each skin's unwrapped coordinates in its chart.
 #pragma once
 
-#include "geometry/SkinVertex.h"
+#include "framework/math/RylVector2.h"
 
 #include <cfloat>
 #include <cstdint>
@@ -31,13 +31,13 @@ struct SLightmapChartKey
 
 struct SLightmapChart
 {
-    STexCoord m_sMin{FLT_MAX, FLT_MAX}; // bounds of the registered coordinates
-    STexCoord m_sMax{-FLT_MAX, -FLT_MAX};
+    RylVector2 m_vecMin{FLT_MAX, FLT_MAX}; // bounds of the registered coordinates
+    RylVector2 m_vecMax{-FLT_MAX, -FLT_MAX};
     float m_fScale = 1.0f;
-    STexCoord m_sTexelSize;    // requested before the layout, granted after it
-    STexCoord m_sBaseSize;     // the layout's copy of the request
-    STexCoord m_sPlacedOffset; // in atlas units, 0 to 1
-    STexCoord m_sPlacedSize;
+    RylVector2 m_vecTexelSize;    // requested before the layout, granted after it
+    RylVector2 m_vecBaseSize;     // the layout's copy of the request
+    RylVector2 m_vecPlacedOffset; // in atlas units, 0 to 1
+    RylVector2 m_vecPlacedSize;
     float m_fArea = 0.0f;           // of the first skin registered
     const CSkin* m_pSkin = nullptr; // the last skin registered
 };
@@ -81,4 +81,4 @@ void PlaceSkinUvsInRegion(EChartMode eMode, CLightmapChartTable& table, const vo
 
 // Places all charts without overlap and as large as they fit. The atlas size, in texels, grows with a warning when it
 // cannot hold them. False when the user cancels.
-bool LayoutLightmapCharts(CLightmapChartTable& table, float& fAtlasWidth, float& fAtlasHeight);
+bool LayoutLightmapCharts(CLightmapChartTable& table, RylVector2& vecAtlasSize);

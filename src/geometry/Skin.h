@@ -17,8 +17,8 @@
 
 class COctree;
 class RylImmediateModeBuffer;
-class RylMatrix4;
 class RylXMLInterface;
+struct RylMatrix4;
 
 // A skin without its degenerate triangles and unused vertices, numbered in order of first use.
 struct SCompactMesh
@@ -98,6 +98,11 @@ public:
     std::span<std::uint32_t> QuadIndices() { return m_vQuadIndices; }
     std::span<const std::uint32_t> QuadIndices() const { return m_vQuadIndices; }
 
+    // The stored position of a corner. A triangle is named by the position of its first index in the triangle list.
+    const RylVector3& GetCorner(std::uint32_t uiTriangle, std::uint32_t uiCorner) const
+    {
+        return m_vVertices[m_vIndices[uiTriangle + uiCorner]].m_vecPosition;
+    }
     std::uint32_t GetIndex(std::uint32_t i) const { return m_vIndices[i]; }
     std::uint32_t GetQuadIndex(std::uint32_t i) const { return m_vQuadIndices[i]; }
     std::uint32_t GetVertexCount() const { return static_cast<std::uint32_t>(m_vVertices.size()); }
@@ -112,7 +117,7 @@ public:
     const RylVector3& GetAnchor() const { return m_vecAnchor; }
     bool IsRelative() const { return m_bRelative; }
     // What turns a stored position into a model-space one: the anchor of a relative skin, else zero.
-    RylVector3 GetOrigin() const { return m_bRelative ? m_vecAnchor : RylVector3{0.0f, 0.0f, 0.0f}; }
+    RylVector3 GetOrigin() const { return m_bRelative ? m_vecAnchor : RylVector3(); }
     const RylBoundingBox& GetExtents() const { return m_boxExtents; }
 
     // Both return the vertex count, and leave the lists alone when the skin has no geometry.
@@ -138,12 +143,12 @@ public:
     void SaveTexCoords();
     void RestoreTexCoords();
     void UseUnwrappedAsBaseTexCoords();
-    void CollectUnwrappedUvs(std::vector<STexCoord>* pUvs, std::vector<SSkinVertex>* pVertices = nullptr) const;
+    void CollectUnwrappedUvs(std::vector<RylVector2>* pUvs, std::vector<SSkinVertex>* pVertices = nullptr) const;
 
     // Queries, in model space. The octree and the cache hold until positions or indices change; BuildOctree makes both.
     void BuildOctree(const RylBoundingBox& box);
     void BuildTrianglePlaneCache();
-    // From the cache when there is one. A triangle is named by the position of its first index.
+    // From the cache when there is one.
     STrianglePlane GetTrianglePlane(std::uint32_t uiTriangle) const;
     // These two need the octree. A hit fills position, frame, base and detail coordinates, and side slots 0-1 and 7-10.
     bool IntersectRay(const SRay& ray, SSkinVertex& vertex, SSkinVertexExtra& extra, float& fDistance) const;
@@ -183,6 +188,8 @@ public:
     bool WriteRaw(std::ostream& stream) const;
 
 private:
+    void InterpolateHit(std::uint32_t uiTriangle, const STriangleHit& hit, const RylVector3& vecOrigin,
+                        SSkinVertex& vertex, SSkinVertexExtra& extra) const;
     void AppendVertexToBuffer(RylImmediateModeBuffer& buffer, const SSkinVertex& vertex) const;
     std::span<const std::uint32_t> DrawnIndices() const { return HasQuadArray() ? QuadIndices() : Indices(); }
     float GetDisplayOcclusion(const SSkinVertexExtra& extra) const;
@@ -191,12 +198,12 @@ private:
     std::vector<SSkinVertexExtra> m_vExtras;
     std::vector<std::uint32_t> m_vIndices;
     std::vector<std::uint32_t> m_vQuadIndices;
-    std::vector<SAmbientOcclusion> m_vPendingOcclusion;
-    std::vector<STexCoord> m_vSavedTexCoords;
+    std::vector<RylVector4> m_vPendingOcclusion;
+    std::vector<RylVector2> m_vSavedTexCoords;
     std::unique_ptr<STrianglePlaneCache> m_pPlaneCache;
     std::unique_ptr<COctree> m_pOctree;
 
-    RylVector3 m_vecAnchor{0.0f, 0.0f, 0.0f};
+    RylVector3 m_vecAnchor;
     RylBoundingBox m_boxExtents;
     float m_fOcclusionMinimum = 0.0f;
     float m_fOcclusionMaximum = 1.0f;
