@@ -33,7 +33,10 @@ struct SPropertySnapshot
 
     // Applies the state to every property of the list that has the snapshot's name.
     void Apply(const std::vector<RylProperty*>& vProperties) const;
+
+    // Whatever its name. A curve property and a plain one do not take each other's state.
+    void ApplyTo(RylProperty& cProperty) const;
 };
 
 // Appends nothing for a null property.
-void AppendPropertySnapshot(RylProperty* pProperty, std::vector<SPropertySnapshot>& vSnapshots);
+void AppendPropertySnapshot(const RylProperty* pProperty, std::vector<SPropertySnapshot>& vSnapshots);

@@ -124,6 +124,7 @@ public:
     std::weak_ptr<const void> GetLifetime() const;
 
 protected:
+    void SetDeclaredType(RylPropertyType eType) { m_eType = eType; }
     static int DescribeClamp(float fMin, float fMax);
 
 private:

@@ -52,6 +52,9 @@ public:
     // Starts with Value 1, no curves, and the flags HasValue and HasParentLevel.
     CSplineProperty(const std::string& strName, RylPropertyContainer* pContainer);
 
+    // The elements of a list's curve column are declared Curve; all other curve properties are Real.
+    void SetDeclaredAsCurve() { SetDeclaredType(RylPropertyType::Curve); }
+
     // Clamps the members (except while objects are restored), tells the container and asks for a redraw. Call it
     // after editing one of the curves in place.
     void NotifyChanged();

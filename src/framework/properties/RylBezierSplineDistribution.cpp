@@ -1,0 +1,117 @@
+// Positions spread by the area under a curve. Each walk subtracts entry by entry: prefix sums would round
+// differently and move the children of stored models.
+#include "framework/properties/RylBezierSpline.h"
+
+#include "framework/math/RandomTable.h"
+#include "framework/properties/CurveTable.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+// Even where a curve is zero, positions keep coming, if rarely.
+constexpr float c_fLeastWeight = 0.01f;
+
+// A table and, optionally, a second one laid on top of it.
+struct STableSum
+{
+    const SCurveTable& m_sTable;
+    const SCurveTable* m_pOther;
+
+    float GetArea() const { return m_pOther ? m_sTable.m_fArea + m_pOther->m_fArea : m_sTable.m_fArea; }
+    float GetY(int j) const { return m_pOther ? m_sTable.m_afY[j] + m_pOther->m_afY[j] : m_sTable.m_afY[j]; }
+};
+
+template <typename TGetHeight>
+void SpreadByArea(const SCurveTable& sTable, float fArea, int nCount, std::vector<float>& vPositions,
+                  TGetHeight GetHeight)
+{
+    vPositions.assign(1, 0.0f);
+    if (fArea > 0.0f && nCount > 1)
+    {
+        const float fStep = fArea / static_cast<float>(nCount);
+        float fLeft = fStep;
+        for (int j = 0; j < SCurveTable::c_nSize; ++j)
+        {
+            fLeft -= std::max(GetHeight(j), c_fLeastWeight);
+            if (fLeft < 0.0f)
+            {
+                vPositions.push_back(sTable.GetX(j));
+                fLeft += fStep;
+            }
+        }
+    }
+    if (vPositions.back() < 1.0f)
+        vPositions.push_back(1.0f);
+}
+} // namespace
+
+bool RylBezierSpline::RandomDistributionSample(CRandomStream& cStream, RylSplinePoint& sSample,
+                                               const RylBezierSpline* pOther) const
+{
+    const STableSum sSum{GetTable(), pOther ? &pOther->GetTable() : nullptr};
+    if (sSum.GetArea() <= 0.0f)
+        return false;
+
+    float fLeft = sSum.GetArea() * cStream.Draw();
+    for (int j = 0; j < SCurveTable::c_nSize; ++j)
+    {
+        const float fAfter = fLeft - sSum.GetY(j);
+        if (fAfter <= 0.0f)
+        {
+            sSample = {sSum.m_sTable.GetX(j), fLeft};
+            return true;
+        }
+        fLeft = fAfter;
+    }
+    return false;
+}
+
+float RylBezierSpline::ComputeDistributionImmediate(float fFraction, const RylBezierSpline* pOther) const
+{
+    if (fFraction <= 0.0f)
+        return 0.0f;
+    if (fFraction >= 1.0f)
+        return 1.0f;
+
+    const STableSum sSum{GetTable(), pOther ? &pOther->GetTable() : nullptr};
+    if (sSum.GetArea() <= 0.0f)
+        return 0.0f;
+
+    float fLeft = sSum.GetArea() * fFraction;
+    for (int j = 0; j < SCurveTable::c_nSize; ++j)
+    {
+        fLeft -= std::max(sSum.GetY(j), c_fLeastWeight);
+        if (fLeft < 0.0f)
+            return sSum.m_sTable.GetX(j);
+    }
+    return 0.0f;
+}
+
+void RylBezierSpline::ComputeDistribution(int nCount, std::vector<float>& vPositions, const RylBezierSpline* pOther,
+                                          bool bInverted) const
+{
+    const SCurveTable& sTable = GetTable();
+    if (bInverted && !pOther)
+    {
+        SpreadByArea(sTable, SCurveTable::c_nSize - sTable.m_fArea, nCount, vPositions,
+                     [&](int j) { return 1.0f - sTable.m_afY[j]; });
+        return;
+    }
+    const STableSum sSum{sTable, pOther ? &pOther->GetTable() : nullptr};
+    SpreadByArea(sTable, sSum.GetArea(), nCount, vPositions, [&](int j) { return sSum.GetY(j); });
+}
+
+void RylBezierSpline::ComputeDistributionWithPower(int nCount, std::vector<float>& vPositions, float fPower) const
+{
+    const SCurveTable& sTable = GetTable();
+    std::array<float, SCurveTable::c_nSize> afRaised;
+    float fArea = 0.0f;
+    for (int j = 0; j < SCurveTable::c_nSize; ++j)
+    {
+        afRaised[j] = std::pow(std::max(sTable.m_afY[j], 0.0f), fPower);
+        fArea += afRaised[j];
+    }
+    SpreadByArea(sTable, fArea, nCount, vPositions, [&](int j) { return afRaised[j]; });
+}
