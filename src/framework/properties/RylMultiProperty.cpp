@@ -146,8 +146,7 @@ void RylMultiProperty::SetColumnEnumeration(int nColumn, std::vector<std::string
 {
     if (nColumn < 0 || nColumn >= GetColumnCount() || m_vColumns[nColumn].m_eType != RylPropertyType::Integer)
     {
-        Printf("<error>RylMultiProperty (%s): index %d is out of range or not an int type.\n", GetFullName(),
-               nColumn);
+        Printf("<error>RylMultiProperty (%s): index %d is out of range or not an int type.\n", GetFullName(), nColumn);
         return;
     }
     for (const std::vector<RylProperty*>& vRow : m_vInstances)
