@@ -1,0 +1,536 @@
+// The base of everything that a generator creates: a branch, a leaf, a zone, the root of the tree.
+//
+// Nodes form a tree through the scene graph; every child of a node is a node. A node knows where it sits on its
+// parent, holds one value per property record of its kind (the generator's value plus the user's "node edit"), and
+// rebuilds itself and its children as its dirty marks ask. The model keeps one further node of each kind, its
+// template, which has no generator and answers the questions that generators ask about the kind.
+#pragma once
+
+#include "framework/math/RandomTable.h"
+#include "framework/math/Ray.h"
+#include "framework/object/RylDisplayObject.h"
+#include "framework/properties/OffsetProperty.h"
+#include "model/DrawFlags.h"
+#include "model/graph/ForceProperty.h"
+#include "model/graph/NodeTypes.h"
+#include "model/graph/QuercoriaBaseObject.h"
+
+#include <atomic>
+#include <memory>
+#include <optional>
+#include <ranges>
+#include <string>
+#include <vector>
+
+class CNodeManipulatorSet;
+class CPropertyTable;
+class CSkin;
+class CTreeModel;
+struct SBone;
+struct SChildPlacement;
+struct SDegradationSettings;
+struct SHandDrawnData;
+struct SJunction;
+struct SLightmapGather;
+struct SLightmapApply;
+struct SLodBasis;
+struct SMeshAssetPiece;
+struct SOcclusionPoints;
+struct SOcclusionResults;
+struct SPropertyRecord;
+struct SSurfaceHit;
+struct SUsedAssets;
+
+// The node edits that every kind has. The numbers are offsets to what the generator decides.
+struct SCommonProperties
+{
+    RylProperty* m_pPosition = nullptr; // a fraction of the parent's length
+    RylProperty* m_pRotation = nullptr; // in turns
+    RylProperty* m_pSizeScalar = nullptr;
+    RylProperty* m_pChildCount = nullptr;
+    RylProperty* m_pClearEdits = nullptr;
+    RylProperty* m_pX = nullptr; // in the start frame, like the next two
+    RylProperty* m_pY = nullptr;
+    RylProperty* m_pZ = nullptr;
+    RylProperty* m_pSink = nullptr;
+    RylProperty* m_pAllowForces = nullptr;
+};
+
+class CNode : public RylDisplayObject, public CQuercoriaBaseObject
+{
+public:
+    ~CNode() override;
+
+    // ---- The framework's operations ----
+
+    std::string GetName() const override;
+    bool SetName(const std::string& strName) override; // ignored: the name is derived
+    void SetSelected(bool bSelected) override;
+    void SetHidden(bool bHidden) override;
+    bool IsExcluded() const override { return m_bPruned || m_bDeleted || m_bCulled; }
+    void WriteXml(RylXMLInterface& xml) override;
+    void ReadXml(RylXMLInterface& xml) override;
+    void Calculate() override;
+    void OnPropertyAction(RylProperty* pProperty) override;
+    bool IsActionProperty(const RylProperty* pProperty) const override;
+    bool IsPropertyShown(const RylProperty*) const override { return true; }
+    bool AcceptsDisplayMatrix() const override { return false; }
+
+    // ---- The kind ----
+
+    virtual std::string GetTypeName() const { return GetClassName(); }
+    virtual SObjectGuid GetKindId() const = 0;
+    virtual std::unique_ptr<CNode> CreateInstance() const = 0;
+    virtual bool CanHaveChildren() const { return false; }
+    virtual bool IsLeafNode() const { return false; }
+    virtual bool IsProxyNode() const { return false; }
+    virtual bool IsSubDivNode() const { return false; }
+    virtual bool IsCageNode() const { return false; }
+    // Deleting such a node calls for collision culling anew.
+    virtual bool TakesPartInCulling() const { return false; }
+
+    const std::vector<SPropertyRecord>& GetPropertyRecords() const;
+    const std::vector<int>& GetPropertyOrder() const;
+    const std::vector<std::string>& GetRandomSeedNames() const;
+    int GetSeedPropertyPosition() const;
+    // The record that takes a displacement dropped on the material record; -1 for none.
+    int GetDropTargetIndex(int nRecord) const;
+
+    // ---- What a generator asks its template node; vProperties are that generator's ----
+
+    virtual bool IsGeneratorPropertyShown(const RylProperty* pProperty, const PropertyList& vProperties,
+                                          bool bHandDrawn) const;
+    virtual bool IsSeedShown(int nSeed, const PropertyList& vProperties) const;
+    virtual bool IsKindActionProperty(const RylProperty* pProperty, const PropertyList& vProperties) const;
+    virtual void OnGeneratorPropertyAction(RylProperty* pProperty, CGenerator& generator);
+    virtual void UpdateGeneratorPropertyStates(const PropertyList& vProperties) const;
+    // True for a property that is left out of template files.
+    virtual bool IsOmittedFromTemplate(const RylProperty* pProperty, const PropertyList& vProperties) const;
+    // True when all material groups of a node take the row that its first group chose.
+    virtual bool UsesSharedGroupChoice(const PropertyList& vProperties) const;
+    // The record whose change makes all material groups choose anew; -1 for none.
+    virtual int GetGroupMasterIndex() const { return -1; }
+    virtual bool UsesCollections() const { return true; }
+    // True when material 0 stands for the parent's material, not for none.
+    virtual bool OffersInheritedMaterial() const { return false; }
+    virtual bool AcceptsMeshDrop() const { return false; }
+    virtual void OnMeshDropped(const PropertyList& vProperties) const;
+    virtual void OnMaterialDropped(const PropertyList& vProperties) const;
+    virtual void ResetGeneratorLightmapScale(const PropertyList& vProperties) const;
+    // Adapts a generator that has become hand-drawn.
+    virtual void ClearHandDrawnFlag(const PropertyList& vProperties) const;
+
+    // The length against which the algorithms normalise the length of a parent of this kind.
+    virtual float GetReferenceLength(const PropertyList& vProperties) const;
+    virtual float GetCountMultiplier(const PropertyList& vProperties) const;
+    virtual void BuildLodBasis(CGenerator& generator);
+    virtual const SLodBasis* GetLodBasis(const CGenerator& generator) const;
+    virtual SFrameRange GetLevelRange(const PropertyList& vProperties, const CGenerator& generator) const;
+    virtual void ResetTimelineProperties(const PropertyList& vProperties) const;
+
+    virtual void InitCurveProperty(const PropertyList& vProperties) const; // the default wind curves
+    virtual bool UsesWind(const PropertyList& vProperties) const;
+    virtual void AdjustWindProperties(const PropertyList& vProperties, int nGroup, bool bIndividualLeaves) const;
+    virtual bool HasWindApply() const { return false; }
+    virtual bool GetWindApply(const PropertyList& vProperties) const;
+    virtual void SetWindApply(bool bApply, const PropertyList& vProperties) const;
+    virtual int GetWindGroupPropertyIndex() const { return -1; } // the record of the wind weight curve
+
+    // A file of the application data folder; empty for a plain white icon.
+    virtual std::string GetIconFileName(const PropertyList& vProperties, const CGenerator& generator) const;
+    void BindIconTexture(const PropertyList& vProperties, const CGenerator& generator) const;
+
+    // ---- The tree ----
+
+    CGenerator* GetGenerator() const { return m_pGenerator; }
+    void SetGenerator(CGenerator* pGenerator) { m_pGenerator = pGenerator; }
+    CTreeModel* GetTreeModel() const; // none for a template node
+    CNode* GetParentNode() const;
+    // for (CNode* pChild : GetChildNodes())
+    auto GetChildNodes() const
+    {
+        return std::views::transform(GetChildren(), [](RylDisplayObject* p) { return static_cast<CNode*>(p); });
+    }
+    CNode* FindByGuid(const SObjectGuid& guid);
+    int CountNodes() const; // this one and all below it
+
+    // ---- State ----
+
+    bool IsValidPosition() const { return m_bValidPosition; }
+    bool HasSkin() const { return m_bHasSkin; }
+    bool IsEdited() const { return m_bEdited; }
+    bool IsDeleted() const { return m_bDeleted; }
+    bool IsCulled() const { return m_bCulled; }
+    bool HasChildGenerationFailed() const { return m_bChildGenerationFailed; }
+    // The collision mark says that the generator's pruning has removed the node.
+    bool GetCollisionMark() const { return m_bPruned; }
+    void SetCollisionMark(bool bPruned) { m_bPruned = bPruned; }
+    // The user's deletion, which clearing the node edits takes back.
+    void MarkDeleted();
+    bool IsSelfOrGeneratorSelected() const;
+    bool IsSelfOrGeneratorHidden() const;
+
+    bool IsPresent() const { return m_bValidPosition && !m_bDeleted && !m_bPruned; }
+    bool IsPresentForChildren() const { return IsPresent(); }
+    bool AreAncestorsPresent() const;
+    bool IsEffectivelyValid() const;
+    virtual bool IsRenderable(bool bCheckAncestors) const;
+
+    // ---- Where the node sits on its parent ----
+
+    const RylVector3& GetStartPosition() const { return m_vecStartPos; }
+    const RylMatrix3& GetStartFrame() const { return m_matStart; }
+    float GetPathDistance() const { return m_fPathDistance; }
+    float GetRelativeStartPercent() const { return m_fRelativeStartPercent; }
+    void SetRelativeStartPercent(float fPercent) { m_fRelativeStartPercent = fPercent; }
+    float GetAbsoluteStartPercent() const { return m_fAbsoluteStartPercent; }
+    void SetAbsoluteStartPercent(float fPercent) { m_fAbsoluteStartPercent = fPercent; }
+    float GetAngleStartPercent() const { return m_fAngleStartPercent; }
+    void SetAngleStartPercent(float fTurn) { m_fAngleStartPercent = fTurn; }
+    float GetSink() const { return m_fSink; }
+    void SetSink(float fSink) { m_fSink = fSink; }
+    float GetEffectiveSink() const;
+    float GetSizeScalar() const;
+    float GetLocalSizeScalar() const { return m_fLocalSizeScalar; }
+    void SetLocalSizeScalar(float fScalar);
+    void SetInheritedSizeScalar(float fScalar);
+    int GetPlacementIndex() const { return m_nPlacementIndex; }
+    int GetGrowthStartFrame() const { return m_nGrowthStartFrame; }
+
+    // The node's number among its generator's children on the same parent.
+    uint32_t GetSeedId() const { return m_uiSeedId; }
+    void SetSeedId(uint32_t uiSeedId) { m_uiSeedId = uiSeedId; }
+    // Mixes the seed ids of the node and its ancestors; the random streams start from it.
+    uint32_t GetSeedPathId() const;
+    // One stream per seed name of the kind.
+    template <typename TSeed>
+    CRandomStream& GetRandomStream(TSeed seed)
+    {
+        return m_vRandomStreams[static_cast<size_t>(seed)];
+    }
+    CRandomStream& GetForceStream() { return m_cForceStream; }
+
+    // ---- Computing. The dirty marks may be set from any thread ----
+
+    void SetDirty();
+    void SetGeometryDirty();
+    void SetChildrenDirty();
+    bool NeedsCompute() const { return m_bComputeNeeded; }
+    bool NeedsGeometry() const { return m_bGeometryNeeded; }
+    bool NeedsChildren() const { return m_bChildrenNeeded; }
+
+    // One worker's step. It changes only this node and what hangs below it, so the nodes of a level run in parallel;
+    // CommitChildChanges must follow once they have joined.
+    void Update(bool bSecondPass);
+    // Registers the new children with their generators and appends the unlinked surplus ones, to be deleted.
+    void CommitChildChanges(std::vector<CNode*>& vSurplus);
+    void ComputeIfNeeded();
+    // Recomputes and rebuilds everything below the node, on this thread and with the children that exist.
+    void ComputeChildren();
+    // Like Update, this and DeleteAllChildren leave work for CommitChildChanges.
+    void CreateChildren();
+    void DeleteAllChildren();
+    const SDegradationSettings& GetComputeState() const;
+
+    // Places the node, through ComputeStartPosition, and grows what its children are placed on.
+    virtual void Compute() {}
+    virtual void BuildGeometry() {}
+    virtual bool DependsOnParentGeometry() const { return false; }
+    // Runs down the tree after a compute; the default only passes on.
+    virtual void AssignBoneId(int nLod, SBone& parentBone);
+
+    // ---- What children and their generators ask a parent. Siblings ask at the same time ----
+
+    virtual float GetLength() const { return 0.0f; }
+    // False when no child can sit there.
+    virtual bool PlaceChild(const SPlacementRequest& request, SPlacementSpot& spot) const;
+    virtual SRadiusAt GetRadiusAt(float fPercent, uint32_t uiSeedId) const;
+    virtual bool IntersectRay(const SRay& ray, const SSurfaceSearch& search, SSurfaceHit& hit) const;
+    // Pairs of a position along the spine and its bend there, in degrees.
+    virtual std::vector<RylVector2> GetSpineProfile() const { return {}; }
+    virtual SChildCountRange GetChildCountRange() const { return {}; }
+    // The default asks the parent.
+    virtual SNodeWindData GetWindDataAtPercent(float fPercent, uint32_t uiSeedId) const;
+    virtual int GetMaterialId(int nRecord) const;
+    virtual int GetSecondaryMaterialId(int nRecord) const; // the mesh that goes with that material
+    virtual void GetBaseFrame(RylVector3& vecPosition, RylMatrix3& matFrame) const;
+
+    virtual int ComputeGrowthStartFrame(float fPercent) const;
+    // Answers the fraction of this node's length that the child has reached.
+    virtual float GetGrowthPlacement(float fPercent, float fTurn, float fSmoothing, SGrowthPlacement& placement) const;
+    virtual float GetGrowthLengthRatio() const { return 1.0f; }
+
+    virtual CNode* FindCageNode() const { return nullptr; }
+    virtual bool CutJunction(SJunction& junction);
+    // Gives back the faces that a junction had cut away, and empties the list.
+    virtual void MarkCageFaces(std::vector<int>& vFaces);
+    virtual CSkin* GetSubDivSkin(int nSkin); // 0 the branch, 1 the cap
+
+    // ---- Property values and node edits ----
+
+    // By the kind's record enum or by index: Edit(ETree::Radius).GetFloat().
+    template <typename TRecord>
+    const COffsetProperty& Edit(TRecord record) const
+    {
+        return m_vNodeEdits[static_cast<size_t>(record)];
+    }
+    template <typename TRecord>
+    COffsetProperty& Edit(TRecord record)
+    {
+        return m_vNodeEdits[static_cast<size_t>(record)];
+    }
+    // How the generator hands its values over.
+    virtual void SetPropertyValue(int nRecord, const RylVariant& value, const RylBezierSpline* pCurve = nullptr);
+    void SetPropertyFloat(int nRecord, float fValue, const RylBezierSpline* pCurve);
+    void SetOverrideValue(int nRecord, const RylVariant& value);
+
+    // A node gets properties only when it is about to be edited.
+    bool HasProperties() const { return m_pCommonProperties != nullptr; }
+    const SCommonProperties* GetCommonProperties() const { return m_pCommonProperties.get(); }
+    void EnsureNodeEdits();
+    bool HasNodeEdit(int nRecord) const;
+    void ClearNodeEdit(int nRecord);
+    void ClearNodeEdits();
+    float GetPositionOffset() const;
+    float GetRotationOffset() const;
+    int GetChildCountOffset() const;
+    // Rescales the lengths among the edits of this subtree.
+    virtual void ScaleOffsets(float fFactor, const std::string& strUndoLabel);
+    // These two reset the kind's wind edits and its lightmap scale, and pass on.
+    virtual void ResetKindEdits();
+    virtual void ResetLightmapScale();
+
+    // ---- Forces: one entry per force group of the generator ----
+
+    const std::vector<SForceProperty>& GetForceProperties() const { return m_vForceProperties; }
+    void AddForceEntry(CForceObject* pForce, bool bEnabled);
+    // Drops the entries that do not match the list, position by position.
+    void SyncForceEntries(const std::vector<CForceObject*>& vForces);
+    void RenameForceProperty(int nIndex, const std::string& strForceName);
+    void SetForceProperty(int nIndex, bool bEnabled, float fStrength, const RylBezierSpline* pCurve);
+    void OnForceChanged(int nIndex);
+    void SyncForceFlags();
+    void MarkActingForces() const;
+    bool UsesMeshForce(int nMeshId) const;
+    bool AllowsForces() const;
+    void DisallowForces();
+
+    // ---- Assets. The operations that collect or dirty do their own part and call the default, which passes on ----
+
+    void UpdateMaterialChoices(const std::vector<SAssetListEntry>& vChoices, bool bRecurse);
+    void UpdateDisplacementChoices(const std::vector<SAssetListEntry>& vChoices, bool bRecurse);
+    void UpdateMeshChoices(const std::vector<SAssetListEntry>& vChoices, bool bRecurse);
+    void RefreshAssetChoices(bool bRecurse);
+    virtual void UpdateMaskChoices();
+    void ApplyDroppedMaterial(int nMaterialId, int nRecord);
+    void ApplyDroppedMesh(int nMeshId, int nRecord);
+    void ApplyDroppedDisplacement(int nDisplacementId, int nRecord);
+    virtual int GetMeshChoice() const { return -1; }
+    virtual int GetMeshPropertyIndex() const { return -1; }
+    virtual bool HasMeshOverride() const { return false; }
+    virtual void ClearMeshOverride() {}
+
+    virtual void CollectMaterialIds(AssetIdSet& setBranchIds, AssetIdSet& setOtherIds) const;
+    virtual void CollectUsedAssets(SUsedAssets& used) const;
+    virtual void CollectUsedCollections(AssetIdSet& setMeshIds) const;
+    virtual void DirtyForMeshes(const AssetIdSet& setMeshIds);
+    // The next five concern this node alone.
+    virtual bool UsesAnyMesh(bool bInitialCompute, const AssetIdSet& setMeshIds) const;
+    virtual bool DependsOnAssets(int nPass) const; // false keeps the node out of that pass
+    virtual bool IsInCollection() const { return false; }
+    virtual void AddToCollections() {}
+    // False unless the node has geometry of that kind.
+    virtual bool GetMeshAssetGeometry(EGeometryKind eKind, int nLod, SMeshAssetPiece& piece) const;
+
+    // ---- Passes over finished geometry. A kind does its own part and calls the default, which passes on ----
+
+    virtual void ExtendBounds(RylBoundingBox& box) const; // the default adds the node's extents first
+    virtual void AccumulateAnchor(SAnchorSum& anchor) const;
+    virtual void CollectOcclusionGeometry(int nLod, uint32_t uiMask, SOcclusionPoints& points) const;
+    virtual void ApplyOcclusionResults(int nLod, uint32_t uiMask, SOcclusionResults& results);
+    virtual void GatherLightmapCharts(SLightmapGather& gather);
+    virtual void ApplyLightmapCharts(SLightmapApply& apply);
+    virtual void RestoreLodTexCoords(int nLod);
+    virtual void UseUnwrappedUvsAsBaseTexCoords();
+    virtual void CollectSpinePoints(std::vector<RylVector3>& vPoints) const;
+    virtual void ApplyToBranchSkins(const std::vector<RylVector3>& vPoints);
+
+    // ---- Collision ----
+
+    virtual SLeafSphere GetLeafSphere(bool bPlacedPosition, bool bAccurate) const;
+    virtual float GetCullScalar() const { return 1.0f; }
+    virtual float GetSpreadScalar() const { return 1.0f; }
+    virtual void SetCulled(bool bCulled);
+    virtual void SetSpreadPosition(const RylVector3& vecPosition);
+    virtual void RestorePosition() {}
+    virtual float GetCollisionRadius() const { return 0.0f; }
+    virtual float GetCollisionWeight() const { return 0.0f; }
+    virtual float GetSortSize() const { return 0.0f; }
+    // A capsule round the given fraction of the node's length.
+    virtual std::optional<SCollisionCapsule> GetCollisionCapsule(float fFraction) const;
+
+    // ---- Display. A kind adds its own part and calls the default, which passes on to the children on show ----
+
+    virtual void AddBranchesToBuffer(const SBufferRequest& request);
+    virtual void AddSubDBranchesToBuffer(const SBufferRequest& request);
+    virtual void AddCapsToBuffer(const SBufferRequest& request);
+    virtual void AddSubDCapsToBuffer(const SBufferRequest& request);
+    virtual void AddFrondsToBuffer(const SBufferRequest& request);
+    virtual void AddLeafMeshesToBuffer(const SBufferRequest& request);
+    virtual void AddLeafCardsToBuffer(const SBufferRequest& request);
+    virtual void AddZonesToBuffer(const SBufferRequest& request);
+    virtual void AddProxiesToBuffer(const SBufferRequest& request);
+    virtual void AddFrameLines(const SFrameLineRequest& request);
+    virtual void AddSkinsToRenderBatches(CTreeModel& model, const SBatchRequest& request);
+    virtual void DrawOverlay(bool bRecurse, int nLod);
+
+    // True when the request asks for this node's own skins.
+    bool IsInBatch(const SBatchRequest& request) const;
+    // Deals the node to one of the workers that build render batches.
+    void SetBatchPartitionId(int nId) { m_nBatchPartitionId = nId; }
+    // What the shaders get in a vertex's alpha: 0 unless selected, and more for an edited node.
+    float GetHighlightValue() const;
+    virtual SDisplayScalars GetDisplayScalars() const { return {}; }
+    virtual void BindKindMaterial(EGeometryKind eKind, int nLod);
+    virtual void DrawCageOutline() {}
+    // The default notes where in the set this node's handles begin.
+    virtual void AddManipulators(CNodeManipulatorSet& manipulators);
+    virtual void UpdateManipulators(CNodeManipulatorSet& manipulators);
+
+    // ---- Hand drawing ----
+
+    bool IsHandDrawn() const { return m_pHandDrawn != nullptr; }
+    SHandDrawnData* GetHandDrawnData() const { return m_pHandDrawn.get(); }
+    virtual void SetHandDrawn(bool bOn, const RylVector3& vecStart, const RylMatrix3& matStart, float fCurveFit);
+    virtual void ClearHandDrawn();
+    void SetHandDrawnAnchor(const SHandDrawnAnchor& anchor);
+    void SetHandDrawnStroke(const std::vector<RylVector3>& vPoints, float fCurveFit, int nStyle);
+    std::vector<RylVector3> GetHandDrawnPoints() const;
+    // Refits the curve to the stroke, after folding the user's edits of control points into the stroke.
+    void RebuildHandDrawnCurve();
+    void MarkHandDrawnChanged();
+    void MoveHandDrawnPoint(int nIndex, const RylVector3& vecOffset);
+    void SetControlPointStyle(int nIndex, int nStyle);
+    // Marks a knot with its handles; DeleteSelectedControlPoints then removes all that are marked.
+    void MarkControlPointsForDeletion(int nIndex);
+    void DeleteSelectedControlPoints();
+    // Adds a knot after the given one.
+    void InsertControlPointKnot(int nIndex);
+
+    virtual bool CanBeHandDrawn() const { return false; }
+    virtual bool HasEditableSpine() const { return false; }
+    virtual std::optional<SSpinePick> PickSpine(const SSpinePickRequest& request) const;
+    virtual SPlane GetGroundPlane() const;
+    virtual RylMatrix3 GetHandDrawnFrame() const { return {}; }
+    virtual SHandDrawnAnchor GetHandDrawnStart() const { return {}; }
+    virtual std::vector<RylVector3> GetSpinePoints() const { return {}; }
+    virtual void AdjustGeneratorToDrawnNode() {}
+    // These two make and destroy the objects that the user drags.
+    virtual void UpdateControlPoints() {}
+    virtual void DeleteControlPoints() {}
+    virtual float GetCurveFit() const { return 1.0f; }
+    virtual int GetNewControlPointStyle() const { return 1; }
+    virtual float GetResampleCurveFitScalar() const { return 1.0f; }
+    virtual int GetResampleControlPointStyle() const { return 1; }
+
+protected:
+    // The table is the kind's static one.
+    explicit CNode(const CPropertyTable& table);
+
+    // Asks the parent for the node's spot and sets m_bValidPosition to the answer.
+    bool ComputeStartPosition(SSpineLocation* pLocation = nullptr);
+    // Called by ComputeStartPosition to set m_nGrowthStartFrame; it may move m_fEffectiveStartPercent.
+    virtual void ApplyGrowth(float fPercent);
+    // Enables, disables or retypes the node's own properties once they exist.
+    virtual void UpdateNodePropertyStates() {}
+
+    CGenerator* m_pGenerator = nullptr;
+    std::unique_ptr<SCommonProperties> m_pCommonProperties;
+    std::unique_ptr<SHandDrawnData> m_pHandDrawn;
+    std::vector<SForceProperty> m_vForceProperties;
+
+    RylVector3 m_vecStartPos;
+    RylMatrix3 m_matStart; // the rows are the node's axes in model space
+    RylMatrix3 m_matBase;  // SPlacementSpot::m_matBaseFrame
+    uint32_t m_uiSeedId = 0;
+    float m_fAbsoluteStartPercent = 0.0f;
+    float m_fRelativeStartPercent = -1.0f; // where the generator's curves are read; -1 until first placed
+    float m_fAngleStartPercent = 0.0f;
+    float m_fEffectiveStartPercent = 0.0f; // with the node edit, clamped
+    float m_fLocalSizeScalar = 1.0f;
+    float m_fInheritedSizeScalar = 1.0f;
+    float m_fSink = 0.0f;
+    float m_fParentRadius = -1.0f;
+    float m_fParentRadiusAux = -1.0f;
+    float m_fPathDistance = 0.0f;
+    int m_nGrowthStartFrame = c_nGrowthFrameNotSet;
+    int m_nFirstManipulator = -1;
+
+    bool m_bValidPosition = false;
+    bool m_bHasSkin = false;
+    bool m_bCulled = false;
+    bool m_bPruned = false;
+    bool m_bEdited = false;
+    bool m_bDeleted = false;
+    bool m_bManipulatorsStale = false;   // set by Update, cleared by the kind's UpdateManipulators
+    bool m_bRebuildingNodeEdits = false; // a kind's Calculate does nothing meanwhile
+
+private:
+    struct SChildChanges
+    {
+        std::vector<CNode*> m_vAdded;
+        std::vector<CNode*> m_vSurplus;
+    };
+
+    bool TakesPartInCompute() const;
+    void RunCompute();
+    bool IsAtDegradationLimit() const;
+    bool MayCreateChildren() const;
+    void PropagateGeometryDirty();
+    void Invalidate() const;
+    void PassSizeScalarToChildren();
+    void PlaceChildren(CGenerator& generator, const std::vector<SChildPlacement>& vPlacements,
+                       std::vector<RylDisplayObject*>& vChildren);
+    void ApplyPlacement(const SChildPlacement& placement, uint32_t uiSeedId, float fParentSizeScalar);
+    void Reinitialize();
+    SChildChanges& GetChildChanges();
+
+    void CreateProperties();
+    void InitializeNodeEdits();
+    void CreateMissingNodeEdits();
+    void ResetOffsets();
+    void ResetForceEdits();
+    void DiscardNodeEdits();
+    bool ReactToCommonProperties();
+    bool ReactToForceProperties();
+    void CreateForceProperty(SForceProperty& entry);
+    void SetDroppedElement(int nRecord, int nColumn, int nAssetId);
+
+    void FoldEditsIntoStroke();
+    void FitHandDrawnCurve(float fAccuracy, int nStyle);
+    void RemoveControlPoints(bool bForce);
+    void WriteHandDrawn(RylXMLInterface& xml) const;
+    void ReadHandDrawn(RylXMLInterface& xml);
+
+    bool ShowsChildren() const;
+    bool IsDegradedBelow() const;
+    void PassOn(void (CNode::*pfnAdd)(const SBufferRequest&), const SBufferRequest& request, bool bLeafGeometry);
+
+    const CPropertyTable& m_cPropertyTable;
+    std::vector<COffsetProperty> m_vNodeEdits;
+    std::vector<CRandomStream> m_vRandomStreams;
+    CRandomStream m_cForceStream;
+    std::unique_ptr<SChildChanges> m_pChildChanges; // between CreateChildren and CommitChildChanges
+    int m_nPlacementIndex = -1;
+    int m_nBatchPartitionId = 0;
+
+    std::atomic<bool> m_bComputeNeeded = true;
+    std::atomic<bool> m_bGeometryNeeded = true;
+    std::atomic<bool> m_bChildrenNeeded = false;
+    bool m_bChildGenerationFailed = false;
+    // The values and streams depend on the ancestors' places, and one of those may have changed.
+    bool m_bValuesStale = true;
+};
+
+// Copies a property to the target's property of the same name, when both are curves or both are plain.
+void CopyNamedPropertyValue(RylPropertyContainer& source, RylPropertyContainer& target, const std::string& strName);
