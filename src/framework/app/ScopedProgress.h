@@ -25,6 +25,8 @@ public:
         m_bCancelled = m_bCancelled || !SysApp().UpdateProgress(nValue, strText);
         return !m_bCancelled;
     }
+    // False when another operation was already showing its progress.
+    bool OwnsDisplay() const { return m_bOwnsDisplay; }
     bool WasCancelled() const { return m_bCancelled; }
 
 private:

@@ -1,0 +1,330 @@
+#include "model/ComputeRun.h"
+
+#include "assets/Assets.h"
+#include "framework/app/RylSysApp.h"
+#include "model/TreeModel.h"
+#include "model/forces/ForceObject.h"
+#include "model/graph/Generator.h"
+#include "model/graph/ObjectManager.h"
+#include "model/nodes/root/StartNode.h"
+
+#include <omp.h>
+
+#include <algorithm>
+#include <atomic>
+#include <utility>
+
+namespace
+{
+// Threads take nodes in small batches, because the cost of a node varies from nothing to milliseconds.
+int GetBatchSize(int nNodes)
+{
+    constexpr int c_nBatchesPerThread = 16;
+    return std::max(1, nNodes / (omp_get_max_threads() * c_nBatchesPerThread));
+}
+
+void SortByGeneratorOrder(std::vector<CNode*>& vNodes)
+{
+    std::ranges::stable_sort(vNodes, {}, [](const CNode* pNode) {
+        return std::pair(pNode->GetGenerator()->m_nOrderValue, pNode->GetSeedId());
+    });
+}
+} // namespace
+
+CComputeRun::CComputeRun(CTreeModel& cModel)
+    : m_cModel(cModel), m_bRefinement(cModel.m_bRefinementPending && !cModel.m_bNeedsCompute),
+      m_bHasCollections(cModel.GetAssets().AnyMeshIsCollection() && !cModel.m_bAoRunning),
+      m_bInitial(cModel.m_bInitialComputes && !SysApp().IsSerializingDocument()),
+      m_setUsedCollections(std::exchange(cModel.m_setUsedCollections, {}))
+{
+}
+
+bool CComputeRun::Run()
+{
+    m_cModel.m_bRefinementPending = false;
+    if (m_bHasCollections || m_cModel.m_eRenderMode == ERenderMode::LightmapDensity)
+        m_cModel.DirtyRootNode();
+    m_cModel.UpdateDegradationState();
+
+    ComputeForces();
+    if (m_bHasCollections)
+        ResetCollections();
+    InsertRequestedKnots();
+
+    m_cModel.MarkBatchesForRebuild();
+    if (!m_cModel.m_bAoRunning)
+        m_cModel.m_bCullingDue = true;
+    UpdateInteractionState();
+    PrepareGenerators();
+
+    const bool bCompleted = RunPass(0) && (!m_bHasCollections || RunPass(1));
+    m_cModel.m_bDeferCollectionRefresh = false;
+    m_cModel.PutNodesInTreeOrder();
+    if (!bCompleted)
+    {
+        KeepWorkForNextRun();
+        return false;
+    }
+
+    StoreExtents();
+    m_cModel.AssignBoneIds();
+    return true;
+}
+
+void CComputeRun::Finish()
+{
+    CTreeModel& cModel = m_cModel;
+    cModel.m_bInitialComputes = std::exchange(cModel.m_bFirstComputePending, false);
+    cModel.m_bRedrawRequested = true;
+    cModel.m_bWindAnchorDirty = true;
+    cModel.MarkOverlaysForRebuild();
+
+    if (!cModel.m_sDegradation.m_bInteractiveEditing)
+        cModel.m_bDegradedState = false;
+    if (m_bCollectionsWereUsed && !m_bRefinement)
+        RequestRefinement();
+    cModel.m_bNeedsCompute = false;
+
+    for (const auto& [pNode, nIndex] : std::exchange(cModel.m_vControlPointReselect, {}))
+        pNode->SetSelected(true);
+    cModel.GetOwner().ClearSelectionHistory();
+    if (!m_setUsedCollections.empty())
+        SysApp().RequestMeshPaneUpdate(/*bResetView=*/true);
+    if (!SysApp().IsSerializingDocument())
+        cModel.OnObjectRecalculated();
+
+    cModel.m_bComputeCompleted = true;
+    SysApp().RequestRedraw();
+}
+
+// ---- Before the nodes ----
+
+void CComputeRun::ComputeForces()
+{
+    const std::vector<CForceObject*>& vForces = m_cModel.m_vForceObjects;
+    const int nCount = static_cast<int>(vForces.size());
+#pragma omp parallel for schedule(dynamic) if (nCount > 1)
+    for (int i = 0; i < nCount; ++i)
+        vForces[i]->Compute();
+}
+
+// Empties the collections in use and puts the forces' own meshes back; the nodes add theirs in the first pass.
+void CComputeRun::ResetCollections()
+{
+    CNode* pRoot = m_cModel.m_pRootNode;
+    m_cModel.m_setChangedCollections.clear();
+    m_cModel.m_pLastCollectionSkin = nullptr;
+
+    if (pRoot)
+        pRoot->CollectUsedCollections(m_setUsedCollections);
+    for (CForceObject* pForce : m_cModel.m_vForceObjects)
+        pForce->SpreadCollectionChanges(m_setUsedCollections);
+    if (pRoot)
+        pRoot->DirtyForMeshes(m_setUsedCollections);
+
+    m_cModel.GetAssets().ClearCollectionMeshes(m_setUsedCollections);
+    for (const int nMeshId : m_setUsedCollections)
+        m_cModel.ReportMeshChangeToForces(nMeshId);
+    for (CForceObject* pForce : m_cModel.m_vForceObjects)
+        pForce->AddToCollectionMeshes();
+}
+
+void CComputeRun::InsertRequestedKnots()
+{
+    if (m_cModel.m_vControlPointReselect.empty())
+        return;
+
+    SysApp().UpdatePropertyBar(/*bRebuild=*/true, /*bImmediate=*/false);
+    for (const auto& [pNode, nIndex] : m_cModel.m_vControlPointReselect)
+        pNode->InsertControlPointKnot(nIndex);
+}
+
+// While the user drags, nodes may cut corners; the first run afterwards rebuilds them all.
+void CComputeRun::UpdateInteractionState()
+{
+    SDegradationSettings& sState = m_cModel.m_sDegradation;
+    sState.m_pComputeDrawingNode = m_cModel.m_pHandDrawnNode;
+    if (!sState.m_bInteractiveEnabled)
+    {
+        sState.m_bFullRecompute = std::exchange(sState.m_bInteractiveEditing, false);
+    }
+    else if (SysApp().IsSerializingDocument())
+    {
+        sState.m_bFullRecompute = false;
+    }
+    else if (SysApp().IsInteractiveEditing() || m_cModel.m_pHandDrawnNode)
+    {
+        sState.m_bInteractiveEditing = true;
+        sState.m_bFullRecompute = false;
+        m_cModel.m_bDegradedState = true;
+        SysApp().StartDegradationRecoveryTimer();
+    }
+    else
+    {
+        sState.m_bInteractiveEditing = false;
+        sState.m_bFullRecompute = std::exchange(m_cModel.m_bDegradedState, false);
+    }
+}
+
+// Makes what the workers will only read.
+void CComputeRun::PrepareGenerators()
+{
+    for (CGenerator* pGenerator : m_cModel.m_vGenerators)
+        pGenerator->BuildLodBasis();
+
+    if (!m_cModel.m_sTimelineData.m_bGrowth)
+        return;
+
+    // The frames in which a generator's nodes grow follow from those of its parent.
+    std::vector<CGenerator*> vByLevel = m_cModel.m_vGenerators;
+    std::ranges::stable_sort(vByLevel, {}, &CGenerator::GetLevel);
+    for (CGenerator* pGenerator : vByLevel)
+        pGenerator->UpdateLevelRange();
+}
+
+// ---- The waves ----
+
+bool CComputeRun::RunPass(int nPass)
+{
+    SWave sWave;
+    SWave sNext;
+    if (m_cModel.m_pRootNode)
+        sWave.m_vNodes.push_back(m_cModel.m_pRootNode);
+
+    while (!sWave.m_vNodes.empty())
+    {
+        if (!RunWave(sWave, nPass))
+            return false;
+        GatherNextWave(sWave, nPass, sNext);
+        std::swap(sWave, sNext);
+    }
+    return true;
+}
+
+bool CComputeRun::RunWave(const SWave& sWave, int nPass)
+{
+    m_cModel.m_bDeferCollectionRefresh = sWave.m_bDeferCollectionRefresh;
+
+    // A subdivision branch cuts its junction out of its parent's skin, so siblings must take turns.
+    if (sWave.m_bHasSubDivNodes && !sWave.m_bUsesCollections)
+    {
+        for (CNode* pNode : sWave.m_vNodes)
+            pNode->ComputeIfNeeded();
+    }
+
+    const bool bCompleted = UpdateNodes(sWave, nPass);
+
+    std::vector<CNode*> vSurplus;
+    for (CNode* pNode : sWave.m_vNodes)
+    {
+        pNode->CommitChildChanges(vSurplus);
+        if (!pNode->GetCollisionMark() && pNode->GetExtents().IsValid())
+            m_cExtents.Grow(pNode->GetExtents());
+    }
+    DeleteNodes(vSurplus);
+    m_cModel.FlushCollectionChanges();
+    return bCompleted;
+}
+
+bool CComputeRun::UpdateNodes(const SWave& sWave, int nPass)
+{
+    const int nCount = static_cast<int>(sWave.m_vNodes.size());
+    const int nBatchSize = GetBatchSize(nCount);
+    std::atomic<bool> bCancelled = !ReportProgress();
+
+#pragma omp parallel for schedule(dynamic, nBatchSize) if (nCount > 1 && !sWave.m_bSerial)
+    for (int i = 0; i < nCount; ++i)
+    {
+        if (bCancelled.load(std::memory_order_relaxed))
+            continue;
+
+        sWave.m_vNodes[i]->Update(/*bSecondPass=*/nPass != 0);
+        // Thread 0 is the main thread, the only one that may touch the user interface.
+        if (omp_get_thread_num() == 0 && !ReportProgress())
+            bCancelled = true;
+    }
+    return !bCancelled;
+}
+
+bool CComputeRun::ReportProgress() const
+{
+    static const std::string c_strText = "Computing...";
+    return m_cModel.m_bFixedTimeRendering || SysApp().UpdateProgress(0, c_strText);
+}
+
+void CComputeRun::GatherNextWave(const SWave& sWave, int nPass, SWave& sNext)
+{
+    sNext.m_vNodes.clear();
+    sNext.m_bHasSubDivNodes = false;
+    sNext.m_bUsesCollections = false;
+    sNext.m_bDeferCollectionRefresh = true;
+    const size_t uiCollectionsBefore = m_setUsedCollections.size();
+
+    for (const CNode* pNode : sWave.m_vNodes)
+    {
+        if (!ReachesChildren(*pNode))
+            continue;
+
+        const bool bMayDefer = sNext.m_bDeferCollectionRefresh;
+        for (CNode* pChild : pNode->GetChildNodes())
+        {
+            sNext.m_bHasSubDivNodes |= pChild->IsSubDivNode();
+            if (m_bHasCollections)
+            {
+                NoteCollectionUse(*pChild, sNext);
+                // A node that avoids the collection it feeds must see what its predecessors have added.
+                if (bMayDefer)
+                    sNext.m_bDeferCollectionRefresh = !pChild->IsInCollection();
+                if (!pChild->DependsOnAssets(nPass))
+                    continue;
+            }
+            sNext.m_vNodes.push_back(pChild);
+        }
+    }
+
+    sNext.m_bSerial = sNext.m_bUsesCollections || m_setUsedCollections.size() > uiCollectionsBefore;
+    if (sNext.m_bSerial || sNext.m_bHasSubDivNodes)
+        SortByGeneratorOrder(sNext.m_vNodes);
+}
+
+bool CComputeRun::ReachesChildren(const CNode& cNode) const
+{
+    if (cNode.IsHidden() || cNode.GetCollisionMark() || cNode.HasChildGenerationFailed())
+        return false;
+    return !m_cModel.m_sDegradation.HoldsBackChildren() || !cNode.IsSelfOrGeneratorSelected();
+}
+
+void CComputeRun::NoteCollectionUse(const CNode& cChild, SWave& sNext)
+{
+    // Collecting first makes a new node that feeds a new collection count at once, whatever was computed before.
+    cChild.CollectUsedCollections(m_setUsedCollections);
+    if (!sNext.m_bUsesCollections && cChild.UsesAnyMesh(m_bInitial, m_setUsedCollections))
+        sNext.m_bUsesCollections = m_bCollectionsWereUsed = true;
+}
+
+// ---- After the nodes ----
+
+void CComputeRun::StoreExtents()
+{
+    m_cModel.SetExtents(m_cExtents);
+    const RylVector3 vecSize = m_cExtents.GetSize();
+    m_cModel.m_fModelSize = m_cExtents.IsValid() ? std::max({vecSize.x, vecSize.y, vecSize.z}) : 0.0f;
+}
+
+void CComputeRun::KeepWorkForNextRun()
+{
+    m_cModel.m_setUsedCollections.merge(m_setUsedCollections);
+    m_cModel.m_vControlPointReselect.clear(); // their knots are in
+    if (m_cModel.m_sDegradation.m_bFullRecompute)
+        m_cModel.DirtyRootNode();
+    m_cModel.Invalidate();
+}
+
+// Nodes that ran before a collection was complete get one more run.
+void CComputeRun::RequestRefinement()
+{
+    m_cModel.m_pRootNode->DirtyForMeshes(m_setUsedCollections);
+    m_cModel.m_bRefinementPending = true;
+    m_cModel.m_bDegradedState = true;
+    SysApp().StartDegradationRecoveryTimer();
+}

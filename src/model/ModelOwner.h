@@ -1,0 +1,29 @@
+// What a tree model asks of the document that holds it. A model without a document uses this base class, which has
+// no view and leaves undo to the application. What the document is doing at the moment (loading, saving,
+// undoing) is published through RylSysApp::GetDocumentActivity.
+#pragma once
+
+#include <string>
+
+class RylDisplayObject;
+class RylPropertyContainer;
+
+class CModelOwner
+{
+public:
+    virtual ~CModelOwner() = default;
+
+    // The view's list of forces, collision objects and control points.
+    virtual bool HasView() const { return false; }
+    virtual void AddSceneObject(RylDisplayObject*) {}
+    virtual void RemoveSceneObject(RylDisplayObject*) {}
+    virtual void AbortManipulation() {}
+    virtual bool IsNavigationKeyHeld() const { return false; }
+
+    // Call before changing or deleting an object, or with bCreated after creating one.
+    virtual void RecordUndo(RylPropertyContainer* pObject, const std::string& strLabel, bool bCreated = false);
+    // Takes back the edit whose compute the user cancelled.
+    virtual void RevertCancelledEdit();
+    // Called after every compute, which may have replaced the nodes that the history names.
+    virtual void ClearSelectionHistory() {}
+};

@@ -1,0 +1,53 @@
+// An ordered list that owns scene objects and reads like a vector of plain pointers. Objects are released, as the
+// hold protocol asks, before they are deleted.
+#pragma once
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+template <class T>
+class COwnedList
+{
+public:
+    COwnedList() = default;
+    COwnedList(const COwnedList&) = delete;
+    COwnedList& operator=(const COwnedList&) = delete;
+    ~COwnedList() { Clear(); }
+
+    T* Add(std::unique_ptr<T> pObject)
+    {
+        m_vObjects.push_back(pObject.get());
+        return pObject.release();
+    }
+
+    // Does nothing for an object that is not in the list.
+    void Delete(T* pObject)
+    {
+        if (std::erase(m_vObjects, pObject) == 0)
+            return;
+        const std::unique_ptr<T> pOwned(pObject);
+        pOwned->ReleaseHeldObjects();
+    }
+
+    void Clear()
+    {
+        while (!empty())
+            Delete(front());
+    }
+
+    bool Contains(const T* pObject) const { return std::find(begin(), end(), pObject) != end(); }
+
+    const std::vector<T*>& Get() const { return m_vObjects; }
+    operator const std::vector<T*>&() const { return m_vObjects; }
+    auto begin() const { return m_vObjects.begin(); }
+    auto end() const { return m_vObjects.end(); }
+    size_t size() const { return m_vObjects.size(); }
+    bool empty() const { return m_vObjects.empty(); }
+    T* front() const { return m_vObjects.front(); }
+    T* back() const { return m_vObjects.back(); }
+    T* operator[](size_t uiIndex) const { return m_vObjects[uiIndex]; }
+
+private:
+    std::vector<T*> m_vObjects;
+};

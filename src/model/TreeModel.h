@@ -1,0 +1,478 @@
+// The hub of one tree. It owns the generator graph, the forces, the collision objects, the assets, the wind and the
+// light, keeps the model-wide settings, and brings the nodes up to date when edits have marked them dirty.
+//
+// Edits never compute. They dirty nodes, call Invalidate() or raise one of the flags below; Compute() and
+// UpdateForFrame() act on those marks. Everything runs on the main thread unless it says otherwise.
+//
+// The class is laid out by concern; each section names the file that holds its bodies.
+#pragma once
+
+#include "assets/AssetObserver.h"
+#include "framework/app/RylTimer.h"
+#include "framework/math/RylMatrix3.h"
+#include "framework/math/RylMatrix4.h"
+#include "framework/math/RylVector2.h"
+#include "framework/math/RylVector3.h"
+#include "framework/object/RylDisplayObject.h"
+#include "model/DrawFlags.h"
+#include "model/ModelOwner.h"
+#include "model/ModelSettings.h"
+#include "model/ModelStatistics.h"
+#include "model/OwnedList.h"
+#include "model/graph/NodeKinds.h"
+
+#include <array>
+#include <atomic>
+#include <memory>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+class CAssets;
+class CCollisionObject;
+class CControlPoint;
+class CFan;
+class CForceObject;
+class CGenerator;
+class CLink;
+class CNode;
+class CSkin;
+class CStartNode;
+class CWindState;
+class RylLight;
+struct SAssetMesh;
+struct SCameraView;
+struct SRenderResources;
+
+class CTreeModel : public RylDisplayObject, public CAssetObserver
+{
+public:
+    // ---- The object and its owner (TreeModel.cpp) ----
+
+    CTreeModel();
+    ~CTreeModel() override;
+
+    SObjectGuid GetClassGuid() const override;
+    std::string GetClassName() const override { return "TreeModel"; }
+    bool Animate() override { return m_bRedrawRequested; }
+    bool SupportsRendering3D() const override { return true; }
+    bool OverridesTraversal() const override { return true; }
+    bool IsCullable() const override { return false; }
+    void DrawSelectionBox(int /*nPass*/, bool /*bCulled*/) override {}
+
+    // The owner is borrowed; null leaves the model on its own again.
+    void SetOwner(CModelOwner* pOwner) { m_pOwner = pOwner ? pOwner : &m_cNoOwner; }
+    CModelOwner& GetOwner() const { return *m_pOwner; }
+
+    // Leaves the model without a generator or a root node until CreateTreeGenerator() or a document supplies them.
+    void DeleteContents(bool bObjects, bool bTemplates);
+
+    float m_fVersion = 7.0f; // of the document that was read or will be written
+
+    // ---- Node templates (TreeModelTemplates.cpp) ----
+
+    uint32_t GetNodeTemplateCount() const { return static_cast<uint32_t>(m_vNodeTemplates.size()); }
+    CNode* GetNodeTemplate(uint32_t uiIndex) const;
+    CNode* GetNodeTemplate(ENodeKind eKind) const { return GetNodeTemplate(static_cast<uint32_t>(eKind)); }
+    CNode* FindNodeTemplate(const std::string& strClassName) const;
+    // Adds a kind beyond the built-in ones.
+    CNode* AddNodeTemplate(std::unique_ptr<CNode> pTemplate);
+
+    void CreateTreeGenerator();
+    // Gives the "Tree" generator its node.
+    void CreateRootNode(CGenerator* pTreeGenerator);
+
+    // ---- The generator graph (TreeModelGraph.cpp) ----
+
+    CGenerator* GetTreeGenerator() const;
+    CGenerator* AddGenerator(std::unique_ptr<CGenerator> pGenerator);
+    // Deletes the generator with its nodes and every link that touches it.
+    void RemoveGenerator(CGenerator* pGenerator);
+    // Refuses, with a null result, a link that would close a cycle or lead into the "Tree" generator.
+    CLink* AddLink(std::unique_ptr<CLink> pLink);
+    // Deletes the link, and with it the nodes of its target.
+    void RemoveLink(CLink* pLink);
+    bool WouldCloseCycle(const CGenerator* pSource, const CGenerator* pTarget) const;
+    // Derives what generators know about their place in the graph. The operations above call it themselves.
+    void OnLinksChanged();
+
+    // These append to the vector, in link order.
+    void GetParentGenerators(const CGenerator* pGenerator, std::vector<CGenerator*>& vParents) const;
+    void GetChildGenerators(const CGenerator* pGenerator, std::vector<CGenerator*>& vChildren) const;
+    void GetAncestorGenerators(const CGenerator* pGenerator, std::vector<CGenerator*>& vAncestors) const;
+    void GetDescendantGenerators(const CGenerator* pGenerator, std::vector<CGenerator*>& vDescendants) const;
+    void GetLinksTo(const CGenerator* pGenerator, std::vector<CLink*>& vLinks) const;
+    void GetLinksFrom(const CGenerator* pGenerator, std::vector<CLink*>& vLinks) const;
+    bool HasIncomingLink(const CGenerator* pGenerator) const;
+
+    // The number of nodes whose edits would be lost; 0 when the user does not want to be warned.
+    int32_t CountEditedNodes(std::vector<CGenerator*> vGenerators, bool bWithDescendants) const;
+    // Dirties the cages above a subdivision or cage generator, or all cages when given null.
+    void InvalidateCages(const CGenerator* pGenerator);
+    // Must be told of every node before it is deleted, so that the model keeps no pointer to it.
+    void OnNodeDeleted(CNode* pNode);
+
+    COwnedList<CGenerator> m_vGenerators;
+    COwnedList<CLink> m_vLinks;
+    CStartNode* m_pRootNode = nullptr; // owned by the "Tree" generator
+
+    // ---- Compute (TreeModelCompute.cpp) ----
+
+    // Asks for a compute. Workers may call it.
+    void Invalidate() { m_bNeedsCompute.store(true, std::memory_order_relaxed); }
+    void RecomputeAll();
+    // Brings every dirty node up to date. False when the user cancelled or another long operation is running.
+    bool Compute();
+    // Computes what is pending, collection refinement included, then applies automatic leaf and proxy collision.
+    bool ComputeAndCull();
+    bool IsComputePending() const { return m_bNeedsCompute || m_bDegradedState; }
+    // The progress report runs the event loop while workers change nodes: nothing may draw, save or edit meanwhile.
+    bool IsComputing() const { return m_bComputing; }
+    void ToggleComputeDisabled();
+
+    // Numbers the bones of every computed level of detail, from 1. Nodes take their numbers from TakeBoneId().
+    void AssignBoneIds();
+    uint32_t TakeBoneId() { return m_uiNextBoneId++; }
+
+    // Restricts display and compute to the given nodes with their ancestors and descendants.
+    void BeginComputeFocus(const std::vector<CNode*>& vNodes);
+    void EndComputeFocus();
+
+    void SetDegradationSettings(const SDegradationOptions& sOptions, bool bRecompute);
+    void UpdateDegradationState();
+    bool DefersCurveEdits() const;
+
+    std::atomic<bool> m_bNeedsCompute = false;
+    bool m_bComputeDisabled = false;
+    bool m_bComputeCompleted = false; // some compute has succeeded
+    bool m_bInitialComputes = true;   // the first two computes, and the one after ambient occlusion
+    bool m_bDegradedState = false;    // the geometry is provisional: another compute follows
+    SDegradationSettings m_sDegradation;
+    float m_fModelSize = 1.0f; // the longest side of the extents
+    float m_fComputeMilliseconds = 0.0f;
+
+    // ---- Per-frame update and level of detail (TreeModelFrame.cpp) ----
+
+    // Runs before every draw. False when the model could not be brought up to date.
+    bool UpdateForFrame(const SCameraView& sView);
+    void SelectLodAndValidate(const SCameraView& sView);
+    void SetLodCount(int32_t nCount);
+    void SetLodEnabled(bool bEnabled);
+    void SetLodPreviewStyle(int32_t nStyle) { m_sLod.m_ePreviewStyle = static_cast<ELodPreviewStyle>(nStyle); }
+    int32_t GetComputedLodCount() const { return m_sLod.m_nComputedCount; }
+
+    SLodState m_sLod;
+    std::vector<std::string> m_vLodErrors; // the window shows and empties it once per frame
+    bool m_bRedrawRequested = false;
+
+    // ---- Timeline (TreeModelTimeline.cpp) ----
+
+    void SetTimelineData(const STimelineData& sData);
+    void SetCurrentFrame(uint32_t uiFrame);
+    void Calculate() override;
+    void WriteXml(RylXMLInterface& cXml) override;
+    void ReadXml(RylXMLInterface& cXml) override;
+
+    STimelineData m_sTimelineData;
+
+    // ---- Forces and collision objects (TreeModelForces.cpp) ----
+
+    std::string MakeUniqueForceName(const std::string& strName, const CForceObject* pLeftOut) const;
+    std::string MakeUniqueCollisionName(const std::string& strBase) const;
+    // Takes the force out of the view, the queues and the generators, and deletes it.
+    void RemoveForceObject(CForceObject* pForce);
+    void RemoveCollisionObject(CCollisionObject* pObject);
+    CForceObject* GetLastForceObject() const { return m_vForceObjects.empty() ? nullptr : m_vForceObjects.back(); }
+
+    void MarkForceListChanged() { m_bForceListChanged = true; }
+    void DistributeForceObjects();
+    void QueueForceRecompute(CForceObject* pForce);
+    void FlushForceRecomputes();
+
+    COwnedList<CForceObject> m_vForceObjects;
+    COwnedList<CCollisionObject> m_vCollisionObjects;
+
+    // ---- Assets and collection meshes (TreeModelAssets.cpp) ----
+
+    CAssets& GetAssets() const { return *m_pAssets; }
+    const SAssetMesh& GetSimpleLeafMesh() const;
+    // Workers may call it.
+    float GetDisplacementValue(int32_t nSourceId, int32_t nMaterialId, float fU, float fV) const;
+    void CollectUsedMaterialIds(std::set<int>& setCopied, std::set<int>& setAtlased) override;
+
+    void OnMaterialsChanged(bool bGenerators, bool bNodes) override;
+    void OnMeshesChanged(bool bGenerators, bool bNodes) override;
+    void OnDisplacementsChanged(bool bGenerators, bool bNodes) override;
+    void OnMasksChanged(bool bGenerators, bool bNodes) override;
+    void DropMask(int32_t nMaskId, RylDisplayObject* pTarget);
+
+    // Nodes call it during a compute, which runs on one thread while collections are being filled.
+    void AddSkinToCollection(const CSkin* pSkin, int32_t nMeshId, const RylVector3& vecAnchor, EGeometryKind eKind,
+                             const RylMatrix4* pTransform);
+    void FlushCollectionChanges();
+
+    std::set<int32_t> m_setUsedCollections; // collection meshes that the next compute must refill
+
+    // ---- Asset drops and property paste ----
+
+    // ---- Scene-wide edits (TreeModelEdits.cpp) ----
+
+    void Randomize(int32_t nSeed);
+    void ScaleScene(float fFactor, const std::string& strLabel);
+    // Reports a failure on the standard error stream.
+    bool SetPropertyByName(const std::string& strGenerator, const std::string& strProperty,
+                           const std::string& strValue);
+    void RefreshAllGenerators();
+
+    // ---- Deleting, clearing node edits and randomizing ----
+
+    // ---- Selection and visibility (TreeModelSelection.cpp) ----
+
+    void SetAllSelected(bool bSelect, bool bDeselectModelFirst);
+    // Appends the selected nodes at and below an object, parents before children.
+    void CollectSelectedNodes(RylDisplayObject* pTop, std::vector<CNode*>& vNodes);
+    void GetSelectedForcesAndControlPoints(std::vector<RylDisplayObject*>& vObjects,
+                                           const RylDisplayObject* pLeftOut) const;
+    int32_t GetSelectedObjectCount() const;
+    RylBoundingBox GetSelectedExtents() const;
+    void ToggleNodeEditing();
+
+    bool AnyCollisionObjectVisible() const;
+    bool AnyForceVisible() const;
+    bool AnyMeshForceVisible() const;
+    void ToggleCollisionObjectVisibility();
+    void ToggleForceVisibility();
+    void ToggleMeshForceVisibility();
+    void ShowAll();
+    void UpdateIsolationState();
+
+    SSelectionCounts m_sSelectionCounts;
+    bool m_bSelectionHasSubD = false;
+    bool m_bSelectionHasCage = false;
+    bool m_bNodeEditing = false; // selection and visibility act on nodes instead of generators
+    bool m_bIsolationActive = false;
+
+    // ---- Selection and visibility actions ----
+
+    // ---- Manipulators ----
+
+    void CycleManipulatorMode() { ++m_iManipulatorMode; }
+
+    int32_t m_iManipulatorMode = 1; // while odd, branches offer a handle for each point
+    float m_fManipulatorSizeScale = 1.0f;
+
+    // ---- Hand drawing and control points (TreeModelHandDrawing.cpp) ----
+
+    void ToggleLockSelected();
+    void ToggleTargetSelected();
+    void MarkHandDrawnAmongSiblings(CGenerator* pGenerator);
+    void SetHandDrawnEditNode(RylDisplayObject* pObject);
+    void ApplyHandDrawnStroke(const std::vector<RylVector3>& vPoints);
+    void EndHandDrawing();
+
+    // Does nothing without a view. The node keeps owning its control points.
+    void AddControlPoint(CControlPoint* pPoint);
+    // Unless forced, leaves them all while one of them is selected.
+    void RemoveControlPointsOfNode(CNode* pNode, bool bForce);
+    void QueueControlPointCleanup(CNode* pNode) { m_vControlPointNodes.push_back(pNode); }
+    int32_t CountSelectedControlPoints();
+    bool HasSelectedControlPoint() const;
+    // Has the next compute insert a knot after that control point and select the node again.
+    void SetControlPointIndex(CNode* pNode, int32_t nIndex);
+
+    RylDisplayObject* m_pHandDrawnEditTarget = nullptr; // the node or generator offered for editing by hand
+    bool m_bEditTargetChanged = false;
+    CNode* m_pHandDrawParent = nullptr; // where the stroke starts
+    CNode* m_pHandDrawnNode = nullptr;  // the node that receives the stroke
+    float m_fHandDrawStartPercent = -1.0f;
+    RylVector3 m_vecHandDrawStart;
+    RylMatrix3 m_matHandDrawStart;
+    std::vector<CControlPoint*> m_vControlPoints;
+    bool m_bGrowControlPointSelection = false;
+    bool m_bShrinkControlPointSelection = false;
+
+    // ---- Conversion to hand-drawn branches ----
+
+    // ---- Leaf and proxy collision ----
+
+    // Applies the automatic leaf and proxy collision when it is due, or when forced.
+    void RunCollisionCulling(bool bForce);
+
+    bool m_bCullingDue = false;
+    bool m_bLeafCollisionEnabled = false;
+    float m_fLeafCullTolerance = 0.0f;
+    float m_fLeafSpreadFactor = 1.0f;
+    ELeafAutoCollision m_eLeafAutoCollision = ELeafAutoCollision::None;
+    ELeafCollisionStyle m_eLeafCollisionStyle = ELeafCollisionStyle::BestGuess;
+    bool m_bProxyCullingEnabled = false;
+    float m_fProxyCollisionScale = 1.0f;
+
+    // ---- Collision primitives and mesh assets from the selection ----
+
+    SCollisionDialogSettings m_sCollisionSettings;
+
+    // ---- Lightmap layout ----
+
+    std::vector<RylVector2> m_vLightmapUvs;             // of every triangle corner at full detail
+    std::vector<RylDisplayObject*> m_vLightmapUvOwners; // for each of them, the node or force it belongs to
+    float m_fLightmapWidth = 0.0f;
+    float m_fLightmapHeight = 0.0f;
+    int32_t m_iLightmapResolution = 0;
+    int32_t m_iLightmapSize = 0;
+    int32_t m_iLightmapDisplaySize = 0;
+
+    // ---- Ambient occlusion ----
+
+    SAmbientOcclusionSettings m_sAoSettings;
+    bool m_bAoRunning = false;
+    bool m_bRenderingOcclusionSamples = false; // the draw flags and the level of detail stay as they were set
+    bool m_bSampleRenderRunning = false;       // the wind counts as off
+
+    // ---- Wind, light and axis ----
+
+    CFan* GetFan() const { return m_pFan.get(); }
+    CWindState& GetWindState() const { return *m_pWindState; }
+    RylLight* GetLight() const { return m_pLight.get(); }
+    // The axis gizmo is made by the view; a model without one has none.
+    RylDisplayObject* GetAxis() const { return m_pAxis.get(); }
+    void SetAxis(std::unique_ptr<RylDisplayObject> pAxis) { m_pAxis = std::move(pAxis); }
+
+    bool m_bWindAnchorDirty = false;
+    bool m_bFixedTimeRendering = false; // a frame sequence is rendered: time is m_fFixedTime, and no progress shows
+    float m_fFixedTime = 0.0f;
+
+    // ---- Render batches and statistics ----
+
+    void MarkBatchesForRebuild() { m_bBatchesNeedReset = true; }
+    // The selection highlight and the frame lines must be refilled before they are drawn again.
+    void MarkOverlaysForRebuild() { m_bHighlightRebuildPending = m_bOverlaysOutOfDate = true; }
+
+    bool UseQuadsForBranches() const { return m_bUseQuadsForBranches; }
+    bool UseQuadsForFrondsAndLeaves() const override { return m_bUseQuadsForFrondsAndLeaves; }
+    bool UseQuadsForSubDBranches() const { return m_bUseQuadsForSubDBranches; }
+    void SetBranchQuads(bool bQuads) { m_bUseQuadsForBranches = bQuads; }
+    void SetFrondAndLeafQuads(bool bQuads) { m_bUseQuadsForFrondsAndLeaves = bQuads; }
+    void SetSubDQuads(bool bQuads) { m_bUseQuadsForSubDBranches = bQuads; }
+
+    bool m_bBatchesNeedReset = false;
+    std::vector<bool> m_vbLodRowsToBuild = {true}; // one entry for each computed level of detail
+    SModelStatistics m_sStatistics;
+    SModelStatistics m_sStatisticsSecond; // of the selection
+
+    // ---- Drawing ----
+
+    // An edit hides the selection highlight, so that its effect can be seen.
+    void OnObjectRecalculated();
+
+    uint32_t m_uiDrawFlags = DRAW_DEFAULT;
+    ERenderMode m_eRenderMode = ERenderMode::Realistic;
+    ERenderMode m_ePreviousRenderMode = ERenderMode::Wireframe;
+    ETransparencyStyle m_eTransparencyStyle = ETransparencyStyle::AlphaToCoverage;
+    ESelectionStyle m_eHighlightStyle = ESelectionStyle::Outline;
+    bool m_bHighlightPending = false; // the selection highlight is shown
+    bool m_bHighlightRebuildPending = true;
+    bool m_bOverlaysOutOfDate = false;
+    bool m_bTemplateAdded = false; // the next draw turns the highlight on
+    bool m_bScribed = false;
+    std::array<float, 4> m_afScribeColor{};
+    bool m_bRenderingShadowMap = false;
+    bool m_bDrawingDepthPick = false;
+    bool m_bDrawingFrameOnly = false;
+    bool m_bDrawingHighlight = false;
+    bool m_bBuildingHighlight = false;
+    RylTimer m_cFrameTimer;
+    float m_fFrameMilliseconds = 0.0f;
+
+    // ---- Shaders and their constants ----
+
+    bool m_bShadersDisabled = false;
+    bool m_bShaderBuildFailed = false;
+    bool m_bShadersOutOfDate = false;
+    RylMatrix4 m_matView; // turns leaf cards towards the camera
+    RylMatrix4 m_matShadow;
+    RylMatrix4 m_matShadowSecond;
+    uint32_t m_uiShadowTexture = 0;
+    bool m_bLightFromCamera = false;
+    bool m_bLightFromBehind = false;
+    RylVector3 m_vecViewPosition;
+    RylVector3 m_vecViewDirection;
+    std::array<float, 12> m_afScreenshotAssist{}; // the first value is above 0 while the assist is on
+    std::array<float, 4> m_afUserShaderConstant1{};
+    std::array<float, 4> m_afUserShaderConstant2{};
+
+private:
+    // ---- The object, its owner and the templates ----
+
+    void CreateNodeTemplates();
+    void DirtyRootNode();
+
+    CModelOwner m_cNoOwner;
+    CModelOwner* m_pOwner = &m_cNoOwner;
+    std::vector<std::unique_ptr<CNode>> m_vNodeTemplates;
+
+    // ---- Compute ----
+
+    friend class CComputeRun;
+
+    void SettleEdits();
+    bool ComputeIfPending();
+    void PutNodesInTreeOrder();
+
+    uint32_t m_uiNextBoneId = 1;
+    bool m_bComputing = false;
+    bool m_bFirstComputePending = true;
+    bool m_bRefinementPending = false; // the next compute only refines the collections of the last one
+
+    // ---- Per-frame update ----
+
+    static bool IsSelectingOrNavigating();
+    void CleanUpControlPoints();
+    void ApplyRenderModeToDrawFlags();
+
+    // ---- Timeline ----
+
+    void CreateTimelineCurves();
+    // True when something that the nodes read has changed.
+    bool DeriveTimelineValues();
+
+    // Kept off the property list: documents store them in the model's own element.
+    std::unique_ptr<CSplineProperty> m_pGrowthCurve;
+    std::unique_ptr<CSplineProperty> m_pSeasonCurve;
+
+    // ---- Forces ----
+
+    void PropagateForceChanges();
+
+    bool m_bForceListChanged = false;
+    std::set<const CForceObject*> m_setChangedForces;    // reported in the order of the force list
+    std::set<const CForceObject*> m_setHeldForceChanges; // until the mouse button is released
+
+    // ---- Assets and collection meshes ----
+
+    void ReportMeshChangeToForces(int32_t nMeshId);
+
+    std::unique_ptr<CAssets> m_pAssets;
+    bool m_bDeferCollectionRefresh = false;
+    std::set<int32_t> m_setChangedCollections;
+    const CSkin* m_pLastCollectionSkin = nullptr;
+
+    // ---- Control points ----
+
+    std::vector<CNode*> m_vControlPointNodes; // deselected nodes that may still show their control points
+    std::vector<std::pair<CNode*, int32_t>> m_vControlPointReselect;
+
+    // ---- Wind, light and axis ----
+
+    std::unique_ptr<CWindState> m_pWindState;
+    std::unique_ptr<CFan> m_pFan;
+    std::unique_ptr<RylLight> m_pLight;
+    std::unique_ptr<RylDisplayObject> m_pAxis;
+
+    // ---- Render batches, overlays and shaders ----
+
+    std::unique_ptr<SRenderResources> m_pRenderResources;
+    bool m_bUseQuadsForBranches = false;
+    bool m_bUseQuadsForFrondsAndLeaves = false;
+    bool m_bUseQuadsForSubDBranches = false;
+};

@@ -1,0 +1,238 @@
+// Starting a compute, what follows one, the compute focus and the degradation state.
+
+#include "assets/Assets.h"
+#include "framework/ScopedValue.h"
+#include "framework/app/RylSysApp.h"
+#include "framework/app/ScopedProgress.h"
+#include "geometry/Bone.h"
+#include "model/ComputeRun.h"
+#include "model/TreeModel.h"
+#include "model/forces/ForceObject.h"
+#include "model/graph/Generator.h"
+#include "model/nodes/root/StartNode.h"
+
+#include <optional>
+#include <unordered_map>
+#include <unordered_set>
+
+namespace
+{
+template <class TVisitor>
+void VisitInTreeOrder(CNode* pNode, TVisitor&& Visit)
+{
+    Visit(pNode);
+    for (CNode* pChild : pNode->GetChildNodes())
+        VisitInTreeOrder(pChild, Visit);
+}
+
+// A node that was loaded without a parent is in no tree, but its generator still owns it.
+void AppendNodesOutsideTree(const CGenerator& cGenerator, std::vector<CNode*>& vInTree)
+{
+    const std::unordered_set<const CNode*> setInTree(vInTree.begin(), vInTree.end());
+    std::ranges::copy_if(cGenerator.GetNodes(), std::back_inserter(vInTree),
+                         [&](const CNode* pNode) { return !setInTree.contains(pNode); });
+}
+} // namespace
+
+void CTreeModel::RecomputeAll()
+{
+    DirtyRootNode();
+    SysApp().RequestRedraw();
+}
+
+bool CTreeModel::Compute()
+{
+    if (m_bComputing)
+        return false;
+    if (m_bComputeDisabled)
+        return true;
+
+    SettleEdits();
+    std::optional<CComputeRun> cRun;
+    bool bCompleted = false;
+    {
+        const CScopedValue computing(m_bComputing, true);
+        std::optional<CScopedProgress> cProgress;
+        if (!m_bFixedTimeRendering && !cProgress.emplace("Compute", 0, /*bCancelButton=*/true).OwnsDisplay())
+            return false;
+
+        RylTimer cTimer;
+        cTimer.Start();
+        bCompleted = cRun.emplace(*this).Run();
+        cTimer.Stop();
+        if (bCompleted)
+            m_fComputeMilliseconds = cTimer.GetElapsedMilliseconds();
+    }
+
+    if (bCompleted)
+        cRun->Finish();
+    else
+        GetOwner().RevertCancelledEdit();
+    return bCompleted;
+}
+
+bool CTreeModel::ComputeAndCull()
+{
+    if (m_bComputing)
+        return false;
+
+    SettleEdits();
+    if (!ComputeIfPending() || (m_bRefinementPending && !Compute()))
+        return false;
+    RunCollisionCulling(/*bForce=*/false);
+    return true;
+}
+
+// Objects react to changed properties when they are next read. That must happen now, not on a worker.
+void CTreeModel::SettleEdits()
+{
+    m_pAssets->UpdateTextures();
+    RefreshIfDirty();
+    for (CForceObject* pForce : m_vForceObjects)
+        pForce->RefreshIfDirty();
+    PropagateForceChanges();
+    for (CGenerator* pGenerator : m_vGenerators)
+        pGenerator->PrepareForCompute();
+
+    for (const CGenerator* pGenerator : m_vGenerators)
+    {
+        for (CNode* pNode : pGenerator->GetNodes())
+            pNode->RefreshIfDirty();
+    }
+}
+
+bool CTreeModel::ComputeIfPending()
+{
+    if (!IsComputePending())
+        return true;
+
+    // A cage is rebuilt only when asked, and it has skipped its subdivision while the user dragged.
+    if (m_bDegradedState && !m_bComputeDisabled && !SysApp().IsInteractiveEditing())
+    {
+        const bool bEdited = m_bNeedsCompute;
+        InvalidateCages(nullptr);
+        m_bNeedsCompute = bEdited;
+    }
+    return Compute();
+}
+
+// Whatever reads the generators' lists then gives the same result for a fresh model and for one reached by edits.
+void CTreeModel::PutNodesInTreeOrder()
+{
+    if (!m_pRootNode)
+        return;
+
+    std::unordered_map<const CGenerator*, std::vector<CNode*>> mapNodes;
+    int nIndex = 0;
+    VisitInTreeOrder(m_pRootNode, [&](CNode* pNode) {
+        pNode->SetBatchPartitionId(nIndex++);
+        mapNodes[pNode->GetGenerator()].push_back(pNode);
+    });
+
+    for (CGenerator* pGenerator : m_vGenerators)
+    {
+        std::vector<CNode*>& vNodes = mapNodes[pGenerator];
+        if (vNodes.size() != pGenerator->GetNodeCount())
+            AppendNodesOutsideTree(*pGenerator, vNodes);
+        if (vNodes != pGenerator->GetNodes())
+            pGenerator->SetNodes(std::move(vNodes));
+    }
+}
+
+void CTreeModel::AssignBoneIds()
+{
+    if (!m_pRootNode)
+        return;
+
+    for (int32_t nLod = 0; nLod < m_sLod.m_nComputedCount; ++nLod)
+    {
+        m_uiNextBoneId = 1;
+        SBone sRoot;
+        m_pRootNode->AssignBoneId(nLod, sRoot);
+        sRoot.SumMass();
+        sRoot.CountDescendants();
+        sRoot.SetDepth(0);
+    }
+}
+
+void CTreeModel::RunCollisionCulling(bool bForce)
+{
+    if (IsComputePending())
+    {
+        SysApp().RequestRedraw();
+        return;
+    }
+    if (!m_bCullingDue && (!bForce || m_sDegradation.ForbidsCollision()))
+        return;
+
+    AssignBoneIds();
+    m_bCullingDue = false;
+}
+
+void CTreeModel::ToggleComputeDisabled()
+{
+    m_bComputeDisabled = !m_bComputeDisabled;
+    if (!m_bComputeDisabled)
+        DirtyRootNode();
+    SysApp().RequestRedraw();
+}
+
+// ---- Compute focus ----
+
+void CTreeModel::BeginComputeFocus(const std::vector<CNode*>& vNodes)
+{
+    {
+        // This also keeps the generators from initialising every node that is shown again.
+        const CScopedValue disabled(m_bComputeDisabled, true);
+        for (CGenerator* pGenerator : m_vGenerators)
+            pGenerator->BeginComputeFocus();
+
+        for (CNode* pNode : vNodes)
+        {
+            for (CNode* pAbove = pNode->GetParentNode(); pAbove; pAbove = pAbove->GetParentNode())
+                pAbove->SetHidden(false);
+            VisitInTreeOrder(pNode, [](CNode* pBelow) { pBelow->SetHidden(false); });
+        }
+        for (CGenerator* pGenerator : m_vGenerators)
+            pGenerator->RebuildVisibleNodeList();
+    }
+    m_bCullingDue = false;
+    MarkBatchesForRebuild();
+    RecomputeAll();
+}
+
+void CTreeModel::EndComputeFocus()
+{
+    for (CGenerator* pGenerator : m_vGenerators)
+    {
+        pGenerator->EndComputeFocus();
+        pGenerator->RebuildVisibleNodeList();
+    }
+    MarkBatchesForRebuild();
+    RecomputeAll();
+}
+
+// ---- Degradation ----
+
+void CTreeModel::SetDegradationSettings(const SDegradationOptions& sOptions, bool bRecompute)
+{
+    static_cast<SDegradationOptions&>(m_sDegradation) = sOptions;
+    if (bRecompute)
+        DirtyRootNode();
+    MarkBatchesForRebuild();
+    SysApp().RequestRedraw();
+}
+
+void CTreeModel::UpdateDegradationState()
+{
+    SDegradationSettings& sState = m_sDegradation;
+    sState.m_bFullDetail = !sState.HoldsBackChildren() || sState.m_bFullRecompute;
+    sState.m_nLevelLimit =
+        !sState.m_bFullDetail && m_pHandDrawnNode ? m_pHandDrawnNode->GetGenerator()->GetLevel() : INT32_MAX;
+    sState.m_bFrameOnly = sState.m_bFrameOnly && sState.m_bLowDetailNavigation && IsSelectingOrNavigating();
+}
+
+bool CTreeModel::DefersCurveEdits() const
+{
+    return m_sDegradation.m_bInteractiveEnabled && !m_sDegradation.m_bInteractiveAllowCurveEditCompute;
+}

@@ -1,0 +1,109 @@
+// The lists of forces and collision objects, and how changes of forces reach the generators.
+
+#include "framework/app/RylSysApp.h"
+#include "model/TreeModel.h"
+#include "model/UniqueNames.h"
+#include "model/forces/CollisionObject.h"
+#include "model/forces/ForceObject.h"
+#include "model/graph/Generator.h"
+
+#include <utility>
+
+namespace
+{
+template <class T>
+std::vector<std::string> GetNames(const COwnedList<T>& vObjects, const RylBase* pLeftOut = nullptr)
+{
+    std::vector<std::string> vNames;
+    for (const T* pObject : vObjects)
+    {
+        if (pObject != pLeftOut)
+            vNames.push_back(pObject->GetName());
+    }
+    return vNames;
+}
+} // namespace
+
+std::string CTreeModel::MakeUniqueForceName(const std::string& strName, const CForceObject* pLeftOut) const
+{
+    return MakeUniqueName(strName, GetNames(m_vForceObjects, pLeftOut));
+}
+
+std::string CTreeModel::MakeUniqueCollisionName(const std::string& strBase) const
+{
+    return MakeFirstFreeName(strBase, GetNames(m_vCollisionObjects));
+}
+
+void CTreeModel::RemoveForceObject(CForceObject* pForce)
+{
+    if (!m_vForceObjects.Contains(pForce))
+        return;
+
+    // The generators and their nodes let go of the force while it still exists.
+    std::vector<CForceObject*> vRemaining = m_vForceObjects;
+    std::erase(vRemaining, pForce);
+    for (CGenerator* pGenerator : m_vGenerators)
+    {
+        pGenerator->OnForceChanged(pForce);
+        pGenerator->SyncForceGroups(vRemaining);
+    }
+
+    GetOwner().RemoveSceneObject(pForce);
+    m_setChangedForces.erase(pForce);
+    m_setHeldForceChanges.erase(pForce);
+    m_vLightmapUvs.clear();
+    m_vLightmapUvOwners.clear();
+    m_vForceObjects.Delete(pForce);
+    MarkBatchesForRebuild();
+}
+
+void CTreeModel::RemoveCollisionObject(CCollisionObject* pObject)
+{
+    if (!m_vCollisionObjects.Contains(pObject))
+        return;
+
+    GetOwner().RemoveSceneObject(pObject);
+    m_vCollisionObjects.Delete(pObject);
+}
+
+void CTreeModel::DistributeForceObjects()
+{
+    for (CGenerator* pGenerator : m_vGenerators)
+        pGenerator->SyncForceGroups(m_vForceObjects);
+    m_bForceListChanged = false;
+}
+
+void CTreeModel::QueueForceRecompute(CForceObject* pForce)
+{
+    const bool bHold = m_sDegradation.m_bInteractiveEnabled && m_sDegradation.m_bDegradeForces &&
+                       SysApp().IsMouseButtonDown(EMouseAction::Select);
+    (bHold ? m_setHeldForceChanges : m_setChangedForces).insert(pForce);
+    SysApp().RequestRedraw();
+}
+
+void CTreeModel::FlushForceRecomputes()
+{
+    if (!SysApp().IsMouseButtonDown(EMouseAction::Select))
+    {
+        m_setChangedForces.merge(m_setHeldForceChanges);
+        m_setHeldForceChanges.clear();
+    }
+
+    const std::set<const CForceObject*> setChanged = std::exchange(m_setChangedForces, {});
+    for (CGenerator* pGenerator : m_vGenerators)
+    {
+        for (const CForceObject* pForce : m_vForceObjects)
+        {
+            if (setChanged.contains(pForce))
+                pGenerator->OnForceChanged(pForce);
+        }
+    }
+}
+
+void CTreeModel::PropagateForceChanges()
+{
+    if (m_bForceListChanged)
+        DistributeForceObjects();
+    if (!m_setChangedForces.empty() || !m_setHeldForceChanges.empty())
+        FlushForceRecomputes();
+}
