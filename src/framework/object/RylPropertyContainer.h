@@ -65,8 +65,7 @@ public:
     virtual void Calculate() {}
     virtual void OnPropertyAction(RylProperty* /*pProperty*/) {}
     virtual bool IsActionProperty(const RylProperty* /*pProperty*/) const { return false; }
-    // Not const: objects also grey properties out from here.
-    virtual bool IsPropertyShown(RylProperty* /*pProperty*/) { return true; }
+    virtual bool IsPropertyShown(const RylProperty* /*pProperty*/) const { return true; }
     virtual std::string GetPropertyDescription(const RylProperty* pProperty) const;
     virtual std::string GetPropertyFileFilter(const RylProperty* /*pProperty*/) const { return {}; }
 
