@@ -13,6 +13,8 @@ struct STriangleHit
     float t = 0.0f; // negative behind the ray's origin
     float u = 0.0f; // weight of the second corner
     float v = 0.0f; // weight of the third corner
+
+    template <typename T> T Interpolate(const T& a, const T& b, const T& c) const { return a * (1.0f - u - v) + b * u + c * v; }
 };
 
 // One of all the places where a ray meets a skin.

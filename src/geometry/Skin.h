@@ -70,7 +70,7 @@ public:
     void ClearIndices(bool bFree);
     void ClearQuadIndices(bool bFree);
     void Clear();
-    void SetIndexCount(std::uint32_t uiCount) { m_vIndices.resize(uiCount); }
+    void SetIndexCount(std::uint32_t uiCount) { ResizeIndices(uiCount); }
     void DropLastVertices(std::uint32_t uiCount);
     void SetUsedVertexCount(std::uint32_t uiCount);
 
@@ -190,6 +190,7 @@ public:
 private:
     void InterpolateHit(std::uint32_t uiTriangle, const STriangleHit& hit, const RylVector3& vecOrigin,
                         SSkinVertex& vertex, SSkinVertexExtra& extra) const;
+    void DropSearchData();
     void AppendVertexToBuffer(RylImmediateModeBuffer& buffer, const SSkinVertex& vertex) const;
     std::span<const std::uint32_t> DrawnIndices() const { return HasQuadArray() ? QuadIndices() : Indices(); }
     float GetDisplayOcclusion(const SSkinVertexExtra& extra) const;

@@ -1,0 +1,280 @@
+#include "geometry/Skin.h"
+
+#include "framework/app/Messages.h"
+#include "geometry/Octree.h"
+
+#include <algorithm>
+
+namespace
+{
+// A plain resize would double the capacity, which tens of thousands of skins cannot afford.
+template <typename T>
+void ResizeExactly(std::vector<T>& v, std::size_t nCount)
+{
+    v.reserve(nCount);
+    v.resize(nCount);
+}
+
+template <typename T>
+void Empty(std::vector<T>& v, bool bFree)
+{
+    if (bFree)
+        v = std::vector<T>();
+    else
+        v.clear();
+}
+
+template <typename T>
+void CopyOrFree(std::vector<T>& vTarget, const std::vector<T>& vSource)
+{
+    Empty(vTarget, vSource.empty());
+    vTarget = vSource;
+}
+} // namespace
+
+CSkin::CSkin() = default;
+CSkin::CSkin(CSkin&& other) noexcept = default;
+CSkin& CSkin::operator=(CSkin&& other) noexcept = default;
+CSkin::~CSkin() = default;
+
+CSkin::CSkin(const CSkin& other)
+{
+    Assign(other);
+}
+
+CSkin& CSkin::operator=(const CSkin& other)
+{
+    Assign(other);
+    return *this;
+}
+
+void CSkin::Assign(const CSkin& other)
+{
+    if (this == &other)
+        return;
+
+    if (other.m_vVertices.empty())
+        ClearVertices(true);
+    m_vVertices = other.m_vVertices;
+    m_vExtras = other.m_vExtras;
+    CopyOrFree(m_vIndices, other.m_vIndices);
+    CopyOrFree(m_vQuadIndices, other.m_vQuadIndices);
+    m_vPendingOcclusion = other.m_vPendingOcclusion;
+
+    m_vecAnchor = other.m_vecAnchor;
+    m_bRelative = other.m_bRelative;
+    m_bOcclusionHidden = other.m_bOcclusionHidden;
+    m_nStripLast = other.m_nStripLast;
+    m_nStripBeforeLast = other.m_nStripBeforeLast;
+    m_bStripForward = other.m_bStripForward;
+
+    Empty(m_vSavedTexCoords, true);
+    DropSearchData();
+    if (other.m_pPlaneCache)
+        BuildTrianglePlaneCache();
+}
+
+// Called whenever the counts change, after which the octree and the cache could name triangles that are gone.
+void CSkin::DropSearchData()
+{
+    m_pOctree.reset();
+    m_pPlaneCache.reset();
+}
+
+void CSkin::ResizeVertices(std::uint32_t uiCount)
+{
+    ResizeExactly(m_vVertices, uiCount);
+    ResizeExactly(m_vExtras, uiCount);
+    DropSearchData();
+}
+
+void CSkin::ResizeIndices(std::uint32_t uiCount)
+{
+    ResizeExactly(m_vIndices, uiCount);
+    DropSearchData();
+}
+
+void CSkin::ResizeQuadIndices(std::uint32_t uiCount)
+{
+    ResizeExactly(m_vQuadIndices, uiCount);
+}
+
+void CSkin::ClearVertices(bool bFree)
+{
+    m_boxExtents = {};
+    Empty(m_vVertices, bFree);
+    Empty(m_vExtras, bFree);
+    DropSearchData();
+}
+
+void CSkin::ClearIndices(bool bFree)
+{
+    Empty(m_vIndices, bFree);
+    DropSearchData();
+}
+
+void CSkin::ClearQuadIndices(bool bFree)
+{
+    Empty(m_vQuadIndices, bFree);
+}
+
+void CSkin::Clear()
+{
+    ClearVertices(false);
+    ClearIndices(false);
+    ClearQuadIndices(false);
+}
+
+void CSkin::DropLastVertices(std::uint32_t uiCount)
+{
+    ResizeVertices(GetVertexCount() - std::min(uiCount, GetVertexCount()));
+}
+
+void CSkin::SetUsedVertexCount(std::uint32_t uiCount)
+{
+    if (uiCount > GetVertexCount())
+        Printf("<error>[INTERNAL ERROR] Actual vertices used greater than number computed.\n");
+    else
+        ResizeVertices(uiCount);
+}
+
+void CSkin::SetVertices(std::span<const SSkinVertex> vertices)
+{
+    ResizeVertices(static_cast<std::uint32_t>(vertices.size()));
+    std::ranges::copy(vertices, m_vVertices.begin());
+}
+
+void CSkin::SetIndices(std::span<const std::uint32_t> indices)
+{
+    ResizeIndices(static_cast<std::uint32_t>(indices.size()));
+    std::ranges::copy(indices, m_vIndices.begin());
+}
+
+void CSkin::SetQuadIndices(std::span<const std::uint32_t> quads, bool bKeep)
+{
+    ResizeIndices(static_cast<std::uint32_t>(quads.size() / 4 * 6));
+    auto itIndex = m_vIndices.begin();
+    for (std::size_t i = 0; i + 4 <= quads.size(); i += 4)
+    {
+        for (const std::size_t nCorner : {0, 1, 2, 0, 2, 3})
+            *itIndex++ = quads[i + nCorner];
+    }
+
+    if (bKeep)
+    {
+        ResizeQuadIndices(static_cast<std::uint32_t>(quads.size()));
+        std::ranges::copy(quads, m_vQuadIndices.begin());
+    }
+    else
+    {
+        ClearQuadIndices(true);
+    }
+}
+
+void CSkin::SetAnchor(const RylVector3& vecAnchor, bool bRelative)
+{
+    m_vecAnchor = vecAnchor;
+    m_bRelative = bRelative;
+}
+
+void CSkin::SetBoneId(std::int32_t nBoneId)
+{
+    for (SSkinVertexExtra& extra : m_vExtras)
+        extra.m_nBoneId = nBoneId;
+}
+
+void CSkin::ResetAssignment()
+{
+    m_nStripLast = m_nStripBeforeLast = -1;
+    m_bStripForward = true;
+}
+
+void CSkin::AddStripIndex(std::uint32_t uiIndex, std::uint32_t& uiCursor)
+{
+    if (m_nStripBeforeLast >= 0)
+    {
+        const auto uiFirst = static_cast<std::uint32_t>(m_nStripBeforeLast);
+        const auto uiSecond = static_cast<std::uint32_t>(m_nStripLast);
+        if (uiFirst != uiSecond && uiFirst != uiIndex && uiSecond != uiIndex)
+        {
+            if (m_vIndices.size() < uiCursor + 3)
+                m_vIndices.resize(uiCursor + 3);
+            m_vIndices[uiCursor++] = m_bStripForward ? uiFirst : uiIndex;
+            m_vIndices[uiCursor++] = uiSecond;
+            m_vIndices[uiCursor++] = m_bStripForward ? uiIndex : uiFirst;
+        }
+        m_bStripForward = !m_bStripForward;
+    }
+    m_nStripBeforeLast = m_nStripLast;
+    m_nStripLast = static_cast<std::int32_t>(uiIndex);
+}
+
+std::uint32_t CSkin::GetVertexPointers(std::vector<SSkinVertex*>& vPointers, std::vector<std::uint32_t>& vIndices)
+{
+    if (HasGeometry())
+    {
+        vPointers.resize(m_vVertices.size());
+        std::ranges::transform(m_vVertices, vPointers.begin(), [](SSkinVertex& vertex) { return &vertex; });
+        vIndices = m_vIndices;
+    }
+    return GetVertexCount();
+}
+
+std::uint32_t CSkin::CopyGeometry(std::vector<SSkinVertex>& vVertices, std::vector<std::uint32_t>& vIndices) const
+{
+    if (HasGeometry())
+    {
+        vVertices = m_vVertices;
+        vIndices = m_vIndices;
+        if (m_bRelative)
+        {
+            for (SSkinVertex& vertex : vVertices)
+                vertex.m_vecPosition += m_vecAnchor;
+        }
+    }
+    return GetVertexCount();
+}
+
+void CSkin::SetAmbientOcclusionDisplay(bool bOff, float fOffset, float fContrast, float fMinimum, float fMaximum,
+                                       const RylBoundingBox& box, bool bRelativeExport)
+{
+    m_bOcclusionOff = bOff;
+    m_fOcclusionOffset = fOffset;
+    m_fOcclusionContrast = fContrast;
+    m_fOcclusionMinimum = fMinimum;
+    m_fOcclusionMaximum = fMaximum;
+    m_boxExtents = box;
+    m_bRelativeExport = bRelativeExport;
+}
+
+float CSkin::GetDisplayOcclusion(const SSkinVertexExtra& extra) const
+{
+    if (m_bOcclusionOff || m_bOcclusionHidden)
+        return 1.0f;
+    const float fValue = (extra.m_vecOcclusion.w + m_fOcclusionOffset - 0.5f) * m_fOcclusionContrast + 0.5f;
+    return std::min(std::max(fValue, m_fOcclusionMinimum), m_fOcclusionMaximum);
+}
+
+void CSkin::ExportVertices(SSkinVertex* pDestination, RylBoundingBox& box, bool bKeepDisplaySlots,
+                           bool bUnwrappedAsDetail)
+{
+    for (std::size_t i = 0; i < m_vVertices.size(); ++i)
+    {
+        SSkinVertex& vertex = m_vVertices[i];
+        if (!bKeepDisplaySlots)
+        {
+            vertex.m_vecAnchor = m_vecAnchor;
+            vertex.m_fDisplayOcclusion = GetDisplayOcclusion(m_vExtras[i]);
+        }
+
+        SSkinVertex& exported = pDestination[i];
+        exported = vertex;
+        if (m_bRelativeExport)
+            exported.m_vecPosition -= m_vecAnchor;
+        if (bUnwrappedAsDetail)
+            exported.m_vecDetailUv = m_vExtras[i].m_vecUnwrappedUv;
+    }
+
+    if (m_boxExtents.IsValid())
+        box.Grow(m_boxExtents);
+}
