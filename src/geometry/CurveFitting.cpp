@@ -43,7 +43,8 @@ void MeasureBends(SStroke& stroke, float fThreshold)
         for (int e = 1; e <= std::min({stroke.m_nWindow, k, nLast - k}); ++e)
         {
             RylVector3 vecClosest;
-            fSum += static_cast<float>(e) * ClosestPointOnSegment(vPoints[k], vPoints[k - e], vPoints[k + e], vecClosest);
+            fSum +=
+                static_cast<float>(e) * ClosestPointOnSegment(vPoints[k], vPoints[k - e], vPoints[k + e], vecClosest);
             fWeights += static_cast<float>(e);
         }
         stroke.m_vBends[k] = fSum / fWeights / fThreshold;
@@ -108,7 +109,8 @@ RylVector3 SumDirections(const SStroke& stroke, int nPoint, int nSide)
     for (int nStep = 1; nStep <= std::min(stroke.m_nWindow / 2, nAvailable); ++nStep)
     {
         const int nOffset = nSide * nStep;
-        vecSum += Normalized(stroke.m_vPoints[nPoint + nOffset] - stroke.m_vPoints[nPoint]) * static_cast<float>(nOffset);
+        vecSum +=
+            Normalized(stroke.m_vPoints[nPoint + nOffset] - stroke.m_vPoints[nPoint]) * static_cast<float>(nOffset);
     }
     return vecSum;
 }

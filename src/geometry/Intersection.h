@@ -14,7 +14,11 @@ struct STriangleHit
     float u = 0.0f; // weight of the second corner
     float v = 0.0f; // weight of the third corner
 
-    template <typename T> T Interpolate(const T& a, const T& b, const T& c) const { return a * (1.0f - u - v) + b * u + c * v; }
+    template <typename T>
+    T Interpolate(const T& a, const T& b, const T& c) const
+    {
+        return a * (1.0f - u - v) + b * u + c * v;
+    }
 };
 
 // One of all the places where a ray meets a skin.

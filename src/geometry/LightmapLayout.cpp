@@ -31,7 +31,8 @@ float TexelsAt(float fBase, float fExponent)
 RylVector2 GrowAtlas(const RylVector2& vecRequested, std::size_t nCharts)
 {
     const float fNeeded = c_fSmallestChart * static_cast<float>(std::ceil(std::sqrt(nCharts)));
-    RylVector2 vecAtlas = Max({Sanitized(vecRequested.x), Sanitized(vecRequested.y)}, {c_fSmallestChart, c_fSmallestChart});
+    RylVector2 vecAtlas =
+        Max({Sanitized(vecRequested.x), Sanitized(vecRequested.y)}, {c_fSmallestChart, c_fSmallestChart});
     while (vecAtlas.x < fNeeded || vecAtlas.y < fNeeded)
         vecAtlas *= 2.0f;
     return vecAtlas;

@@ -29,8 +29,9 @@ void SClosestPointSearch::Consider(const CSkin& skin, std::uint32_t uiTriangle)
         m_fDistanceSquared < Square(plane.m_sPlane.SignedDistance(m_vecPoint)))
         return;
 
-    const RylVector3 vecClosest = ClosestPointOnTriangle(a, skin.GetCorner(uiTriangle, 1), skin.GetCorner(uiTriangle, 2),
-                                                         plane.m_vecEdge1, plane.m_vecEdge2, m_vecPoint);
+    const RylVector3 vecClosest =
+        ClosestPointOnTriangle(a, skin.GetCorner(uiTriangle, 1), skin.GetCorner(uiTriangle, 2), plane.m_vecEdge1,
+                               plane.m_vecEdge2, m_vecPoint);
     const float fDistanceSquared = DistanceSquared(vecClosest, m_vecPoint);
     if (fDistanceSquared < m_fDistanceSquared)
     {
@@ -157,7 +158,8 @@ void COctree::IntersectRayAll(const CSkin& skin, const SRay& ray, std::vector<SR
         {
             if (const auto hit = HitAhead(skin, uiTriangle, ray))
             {
-                const RylVector3 vecPoint = hit->Interpolate(skin.GetCorner(uiTriangle, 0), skin.GetCorner(uiTriangle, 1), skin.GetCorner(uiTriangle, 2));
+                const RylVector3 vecPoint = hit->Interpolate(
+                    skin.GetCorner(uiTriangle, 0), skin.GetCorner(uiTriangle, 1), skin.GetCorner(uiTriangle, 2));
                 vHits.push_back({uiTriangle, skin.GetTrianglePlane(uiTriangle).m_sPlane.m_vecNormal, vecPoint, hit->t});
             }
         }

@@ -118,7 +118,8 @@ void WriteCounted(std::ostream& stream, const std::vector<T>& vValues)
 {
     const auto nCount = static_cast<std::int32_t>(vValues.size());
     stream.write(reinterpret_cast<const char*>(&nCount), sizeof(nCount));
-    stream.write(reinterpret_cast<const char*>(vValues.data()), static_cast<std::streamsize>(vValues.size() * sizeof(T)));
+    stream.write(reinterpret_cast<const char*>(vValues.data()),
+                 static_cast<std::streamsize>(vValues.size() * sizeof(T)));
 }
 } // namespace
 

@@ -66,8 +66,9 @@ void WriteVertexArrays(RylXMLInterface& xml, const CSkin& skin, bool bWithDetail
         WriteArray(xml, "DetailTexCoords", vertices, &SSkinVertex::m_vecDetailUv);
     if (bBlended)
     {
-        WriteArray(xml, "BlendTexCoords", vertices,
-                   [](const SSkinVertex& v) { return RylVector3(v.m_vecBlendUv.x, v.m_vecBlendUv.y, v.m_fBlendWeight); });
+        WriteArray(xml, "BlendTexCoords", vertices, [](const SSkinVertex& v) {
+            return RylVector3(v.m_vecBlendUv.x, v.m_vecBlendUv.y, v.m_fBlendWeight);
+        });
         WriteArray(xml, "BlendDetailTexCoords", vertices, &SSkinVertex::m_vecBlendDetailUv);
     }
     if (bWithWindExtra)
