@@ -281,7 +281,7 @@ public:
     }
     // How the generator hands its values over.
     virtual void SetPropertyValue(int nRecord, const RylVariant& value, const RylBezierSpline* pCurve = nullptr);
-    void SetPropertyFloat(int nRecord, float fValue, const RylBezierSpline* pCurve);
+    void SetPropertyFloat(int nRecord, float fValue, const RylBezierSpline* pCurve) { Edit(nRecord).SetFloat(fValue, pCurve); }
     void SetOverrideValue(int nRecord, const RylVariant& value);
 
     // A node gets properties only when it is about to be edited.
@@ -291,8 +291,8 @@ public:
     bool HasNodeEdit(int nRecord) const;
     void ClearNodeEdit(int nRecord);
     void ClearNodeEdits();
-    float GetPositionOffset() const;
-    float GetRotationOffset() const;
+    float GetPositionOffset() const { return GetCommonOffset(&SCommonProperties::m_pPosition); }
+    float GetRotationOffset() const { return GetCommonOffset(&SCommonProperties::m_pRotation); }
     int GetChildCountOffset() const;
     // Rescales the lengths among the edits of this subtree.
     virtual void ScaleOffsets(float fFactor, const std::string& strUndoLabel);
@@ -488,22 +488,25 @@ private:
     bool MayCreateChildren() const;
     void PropagateGeometryDirty();
     void Invalidate() const;
-    void PassSizeScalarToChildren();
+    void OnSizeScalarChanged();
+    bool PlaceOn(const CNode& parent, SSpineLocation* pLocation);
     void PlaceChildren(CGenerator& generator, const std::vector<SChildPlacement>& vPlacements,
                        std::vector<RylDisplayObject*>& vChildren);
     void ApplyPlacement(const SChildPlacement& placement, uint32_t uiSeedId, float fParentSizeScalar);
     void Reinitialize();
     SChildChanges& GetChildChanges();
 
+    bool IsRecord(int nRecord) const;
     void CreateProperties();
     void InitializeNodeEdits();
-    void CreateMissingNodeEdits();
     void ResetOffsets();
     void ResetForceEdits();
-    void DiscardNodeEdits();
+    float GetCommonOffset(RylProperty* SCommonProperties::*pMember) const;
     bool ReactToCommonProperties();
     bool ReactToForceProperties();
     void CreateForceProperty(SForceProperty& entry);
+    template <typename TFunction>
+    void UpdateChoices(const TFunction& update, bool bRecurse);
     void SetDroppedElement(int nRecord, int nColumn, int nAssetId);
 
     void FoldEditsIntoStroke();

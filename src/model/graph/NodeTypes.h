@@ -16,6 +16,13 @@ struct SNodeOverlayBuffers;
 using PropertyList = std::vector<RylProperty*>;
 using AssetIdSet = std::set<int>;
 
+// By the kind's record enum: PropertyOf(vProperties, ETree::Radius).
+template <typename TRecord>
+RylProperty* PropertyOf(const PropertyList& vProperties, TRecord record)
+{
+    return vProperties[static_cast<size_t>(record)];
+}
+
 // ---- Placement ----
 
 // Where on a branch's spine a child sits.

@@ -1,0 +1,365 @@
+// A node's part in a compute: its dirty marks, its place on its parent, and the regeneration of its children.
+#include "framework/app/Messages.h"
+#include "model/TreeModel.h"
+#include "model/graph/Generator.h"
+#include "model/graph/Link.h"
+#include "model/graph/Node.h"
+
+#include <algorithm>
+
+namespace
+{
+struct SBrood
+{
+    CGenerator* m_pGenerator;
+    std::vector<SChildPlacement> m_vPlacements;
+};
+
+bool HasBroodOf(const std::vector<SBrood>& vBroods, const CGenerator* pGenerator)
+{
+    return std::ranges::find(vBroods, pGenerator, &SBrood::m_pGenerator) != vBroods.end();
+}
+} // namespace
+
+// ---- Dirty marks ----
+
+void CNode::Invalidate() const
+{
+    if (CTreeModel* pModel = GetTreeModel())
+        pModel->Invalidate();
+}
+
+void CNode::SetDirty()
+{
+    m_bComputeNeeded.store(true, std::memory_order_relaxed);
+    m_bGeometryNeeded.store(true, std::memory_order_relaxed);
+    m_bChildrenNeeded.store(true, std::memory_order_relaxed);
+    Invalidate();
+}
+
+void CNode::SetChildrenDirty()
+{
+    m_bChildrenNeeded = true;
+    if (CNode* pCage = FindCageNode())
+        pCage->SetDirty();
+    Invalidate();
+}
+
+void CNode::SetGeometryDirty()
+{
+    if (m_bGeometryNeeded)
+        return;
+    m_bGeometryNeeded = true;
+    for (CNode* pChild : GetChildNodes())
+        pChild->PropagateGeometryDirty();
+    Invalidate();
+}
+
+void CNode::PropagateGeometryDirty()
+{
+    if (!DependsOnParentGeometry())
+        return;
+    m_bGeometryNeeded = true;
+    for (CNode* pChild : GetChildNodes())
+        pChild->PropagateGeometryDirty();
+}
+
+// ---- Size ----
+
+float CNode::GetSizeScalar() const
+{
+    return (GetCommonOffset(&SCommonProperties::m_pSizeScalar) + m_fLocalSizeScalar) * m_fInheritedSizeScalar;
+}
+
+float CNode::GetEffectiveSink() const
+{
+    return (m_fSink + GetCommonOffset(&SCommonProperties::m_pSink)) * GetSizeScalar();
+}
+
+void CNode::SetLocalSizeScalar(float fScalar)
+{
+    m_fLocalSizeScalar = fScalar;
+    OnSizeScalarChanged();
+}
+
+void CNode::SetInheritedSizeScalar(float fScalar)
+{
+    if (fScalar == m_fInheritedSizeScalar)
+        return;
+    m_fInheritedSizeScalar = fScalar;
+    OnSizeScalarChanged();
+}
+
+void CNode::OnSizeScalarChanged()
+{
+    const float fScalar = GetSizeScalar();
+    SetDirty();
+    for (CNode* pChild : GetChildNodes())
+        pChild->SetInheritedSizeScalar(fScalar);
+}
+
+// ---- Placement ----
+
+bool CNode::ComputeStartPosition(SSpineLocation* pLocation)
+{
+    const CNode* pParent = GetParentNode();
+    if (!pParent)
+        Printf("<error>Attempting to compute node with no parent\n");
+    m_bValidPosition = pParent && pParent->GetLength() > 0.0f && PlaceOn(*pParent, pLocation);
+    return m_bValidPosition;
+}
+
+bool CNode::PlaceOn(const CNode& parent, SSpineLocation* pLocation)
+{
+    const float fWanted = GetPositionOffset() + m_fAbsoluteStartPercent;
+    const float fPercent = std::isnan(fWanted) ? 1.0f : Clamp01(fWanted);
+    m_fEffectiveStartPercent = fPercent;
+
+    SPlacementSpot spot;
+    const bool bPlaced = parent.PlaceChild({.m_fPercent = fPercent,
+                                            .m_fTurn = GetRotationOffset() + m_fAngleStartPercent,
+                                            .m_uiSeedId = m_uiSeedId,
+                                            .m_pGenerator = m_pGenerator,
+                                            .m_pLocation = pLocation},
+                                           spot);
+    m_vecStartPos = spot.m_vecPosition;
+    m_matStart = spot.m_matFrame;
+    m_matBase = spot.m_matBaseFrame;
+    m_fPathDistance = spot.m_fPathDistance;
+    if (!bPlaced)
+        return false;
+
+    ApplyGrowth(fPercent);
+    const SRadiusAt radius = parent.GetRadiusAt(m_fEffectiveStartPercent, m_uiSeedId);
+    m_fParentRadius = radius.m_fRadius;
+    m_fParentRadiusAux = radius.m_fRadiusAux;
+
+    const RylVector3 vecOffset(GetCommonOffset(&SCommonProperties::m_pX), GetCommonOffset(&SCommonProperties::m_pY),
+                               GetCommonOffset(&SCommonProperties::m_pZ));
+    if (!vecOffset.IsZero())
+        m_vecStartPos += vecOffset * m_matStart;
+
+    return !GetTreeModel()->m_sTimelineData.m_bGrowth || m_nGrowthStartFrame != c_nGrowthFrameNotSet;
+}
+
+// ---- The update step ----
+
+const SDegradationSettings& CNode::GetComputeState() const
+{
+    return GetTreeModel()->m_sDegradation;
+}
+
+// The nodes of a hidden generator are still needed by what grows on them and by collection meshes.
+bool CNode::TakesPartInCompute() const
+{
+    if (IsHidden() || m_bPruned)
+        return false;
+    return !m_pGenerator->IsHidden() || m_pGenerator->m_bHasDescendants || m_pGenerator->HasEnabledCollections();
+}
+
+bool CNode::IsAtDegradationLimit() const
+{
+    return IsSelfOrGeneratorSelected() || m_pGenerator->GetLevel() >= GetComputeState().m_nLevelLimit;
+}
+
+bool CNode::MayCreateChildren() const
+{
+    const SDegradationSettings& state = GetComputeState();
+    return !state.HoldsBackChildren() || !(IsAtDegradationLimit() || state.m_pComputeDrawingNode == this);
+}
+
+void CNode::RunCompute()
+{
+    m_nGrowthStartFrame = 0;
+    Compute();
+    m_bComputeNeeded = false;
+    if (!m_bGeometryNeeded)
+        PropagateGeometryDirty();
+    m_bHasSkin = false;
+    m_bGeometryNeeded = true;
+    m_bChildrenNeeded = true;
+}
+
+void CNode::ComputeIfNeeded()
+{
+    if (TakesPartInCompute() && (m_bComputeNeeded || GetComputeState().m_bFullRecompute))
+        RunCompute();
+}
+
+void CNode::Update(bool bSecondPass)
+{
+    if (!TakesPartInCompute())
+        return;
+
+    // Subdivision nodes cut into their parent, so the model computes them one by one before the workers start.
+    const bool bFullRecompute = GetComputeState().m_bFullRecompute;
+    if (m_bComputeNeeded || (bFullRecompute && !IsSubDivNode()))
+        RunCompute();
+
+    const bool bRebuild = m_bGeometryNeeded || bFullRecompute;
+    if (bRebuild)
+    {
+        BuildGeometry();
+        m_bGeometryNeeded = false;
+    }
+    if (m_bChildrenNeeded && MayCreateChildren())
+        CreateChildren();
+    if (bRebuild && !bSecondPass)
+        AddToCollections();
+    m_bManipulatorsStale = true;
+}
+
+void CNode::ComputeChildren()
+{
+    for (CNode* pChild : GetChildNodes())
+    {
+        pChild->Compute();
+        pChild->BuildGeometry();
+        pChild->ComputeChildren();
+    }
+    m_bChildrenNeeded = false;
+}
+
+// ---- Children ----
+
+void CNode::CreateChildren()
+{
+    m_bChildrenNeeded = false;
+    const CTreeModel* pModel = GetTreeModel();
+    if (!pModel)
+    {
+        Printf("<error>Failed to find generation information.  Compute halted.\n");
+        return;
+    }
+
+    m_bChildGenerationFailed = false;
+    std::vector<CLink*> vLinks;
+    pModel->GetLinksFrom(m_pGenerator, vLinks);
+    if (vLinks.empty())
+    {
+        DeleteAllChildren();
+        return;
+    }
+
+    const float fScalar = GetSizeScalar();
+    const float fUnscaledLength = GetLength() * (fScalar != 0.0f ? 1.0f / fScalar : 0.0f);
+    std::vector<SBrood> vBroods;
+    for (const CLink* pLink : vLinks)
+    {
+        CGenerator* pTarget = pLink->GetTarget();
+        if (!pTarget || HasBroodOf(vBroods, pTarget))
+            continue;
+        vBroods.push_back({pTarget, {}});
+        if (pTarget->GeneratePlacements(m_uiSeedId, vBroods.back().m_vPlacements, fUnscaledLength, this))
+            m_bChildGenerationFailed = true;
+    }
+    if (m_bChildGenerationFailed)
+        return;
+
+    // The children end up in link order whatever the edits that led here, since culling and export follow that order.
+    std::vector<RylDisplayObject*> vChildren;
+    for (const SBrood& brood : vBroods)
+        PlaceChildren(*brood.m_pGenerator, brood.m_vPlacements, vChildren);
+    for (CNode* pChild : GetChildNodes())
+    {
+        if (!HasBroodOf(vBroods, pChild->m_pGenerator))
+            vChildren.push_back(pChild);
+    }
+    SetChildren(std::move(vChildren));
+}
+
+// Placement k goes to the k-th child that the generator already has here. Appends the children that remain.
+void CNode::PlaceChildren(CGenerator& generator, const std::vector<SChildPlacement>& vPlacements,
+                          std::vector<RylDisplayObject*>& vChildren)
+{
+    const float fScalar = GetSizeScalar();
+    uint32_t uiPlaced = 0;
+    for (CNode* pChild : GetChildNodes())
+    {
+        if (pChild->m_pGenerator != &generator)
+            continue;
+        if (uiPlaced < vPlacements.size())
+        {
+            pChild->ApplyPlacement(vPlacements[uiPlaced], uiPlaced, fScalar);
+            ++uiPlaced;
+        }
+        else if (generator.IsHandDrawn())
+        {
+            if (pChild->m_bValuesStale)
+                pChild->Reinitialize();
+            pChild->SetDirty();
+        }
+        else
+        {
+            GetChildChanges().m_vSurplus.push_back(pChild);
+            continue;
+        }
+        vChildren.push_back(pChild);
+    }
+
+    for (; uiPlaced < vPlacements.size(); ++uiPlaced)
+    {
+        CNode* pChild = generator.CreateNode();
+        generator.AddForceEntriesToNode(pChild);
+        pChild->SetParent(this, false);
+        pChild->ApplyPlacement(vPlacements[uiPlaced], uiPlaced, fScalar);
+        GetChildChanges().m_vAdded.push_back(pChild);
+        vChildren.push_back(pChild);
+    }
+}
+
+void CNode::ApplyPlacement(const SChildPlacement& placement, uint32_t uiSeedId, float fParentSizeScalar)
+{
+    const bool bNew =
+        m_bValuesStale || uiSeedId != m_uiSeedId || placement.m_fRelativeStartPercent != m_fRelativeStartPercent;
+    m_uiSeedId = uiSeedId;
+    m_nPlacementIndex = static_cast<int>(placement.m_nIndex);
+    m_bPruned = placement.m_bPruned;
+    m_fSink = placement.m_fSink;
+    if (!m_pGenerator->IsHandDrawn() && !m_pHandDrawn)
+    {
+        m_fRelativeStartPercent = placement.m_fRelativeStartPercent;
+        m_fAbsoluteStartPercent = placement.m_fAbsoluteStartPercent;
+        m_fAngleStartPercent = placement.m_fAngleStartPercent;
+    }
+    if (bNew || placement.m_fSizeScalar != m_fLocalSizeScalar)
+    {
+        m_fInheritedSizeScalar = fParentSizeScalar;
+        SetLocalSizeScalar(placement.m_fSizeScalar);
+    }
+    if (bNew)
+        Reinitialize();
+    SetDirty();
+}
+
+void CNode::Reinitialize()
+{
+    m_pGenerator->InitializeNode(this);
+    m_bValuesStale = false;
+    for (CNode* pChild : GetChildNodes())
+        pChild->m_bValuesStale = true;
+}
+
+void CNode::DeleteAllChildren()
+{
+    for (CNode* pChild : GetChildNodes())
+        GetChildChanges().m_vSurplus.push_back(pChild);
+    SetChildren({});
+}
+
+CNode::SChildChanges& CNode::GetChildChanges()
+{
+    if (!m_pChildChanges)
+        m_pChildChanges = std::make_unique<SChildChanges>();
+    return *m_pChildChanges;
+}
+
+void CNode::CommitChildChanges(std::vector<CNode*>& vSurplus)
+{
+    const std::unique_ptr<SChildChanges> pChanges = std::move(m_pChildChanges);
+    if (!pChanges)
+        return;
+    for (CNode* pChild : pChanges->m_vAdded)
+        pChild->m_pGenerator->AddNode(pChild);
+    vSurplus.insert(vSurplus.end(), pChanges->m_vSurplus.begin(), pChanges->m_vSurplus.end());
+}
