@@ -2,7 +2,7 @@
 #include "model/graph/Node.h"
 
 #include "framework/app/RylSysApp.h"
-#include "framework/text/Text.h"
+#include "framework/text/Format.h"
 #include "model/graph/Generator.h"
 #include "model/graph/HandDrawnData.h"
 #include "model/graph/PropertyRecord.h"
@@ -14,11 +14,11 @@ CNode::CNode(const CPropertyTable& table)
 
 CNode::~CNode() = default;
 
-std::string CNode::GetName() const
+const std::string& CNode::GetName() const
 {
-    const std::string strOwner = m_pGenerator ? m_pGenerator->GetName() : GetTypeName();
-    return strOwner + "_node_(X:" + FormatFloat(m_vecStartPos.x) + ", Y:" + FormatFloat(m_vecStartPos.y) +
-           ", Z:" + FormatFloat(m_vecStartPos.z) + ")";
+    m_strDerivedName = FormatString("%s_node_(X:%g, Y:%g, Z:%g)", m_pGenerator ? m_pGenerator->GetName() : GetTypeName(),
+                                    m_vecStartPos.x, m_vecStartPos.y, m_vecStartPos.z);
+    return m_strDerivedName;
 }
 
 bool CNode::SetName(const std::string&)

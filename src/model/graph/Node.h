@@ -63,7 +63,7 @@ public:
 
     // ---- The framework's operations ----
 
-    std::string GetName() const override;
+    const std::string& GetName() const override;
     bool SetName(const std::string& strName) override; // ignored: the name is derived
     void SetSelected(bool bSelected) override;
     void SetHidden(bool bHidden) override;
@@ -73,8 +73,11 @@ public:
     void Calculate() override;
     void OnPropertyAction(RylProperty* pProperty) override;
     bool IsActionProperty(const RylProperty* pProperty) const override;
-    bool IsPropertyShown(const RylProperty*) const override { return true; }
+    bool IsPropertyShown(RylProperty*) override { return true; }
     bool AcceptsDisplayMatrix() const override { return false; }
+    // Draws this node alone, for picking; the model's batches draw the tree.
+    void Draw(int nPass, bool bCulled, const SCameraView& view) override;
+    void DrawSelectionBox(int, bool) override {} // the model highlights the geometry instead
 
     // ---- The kind ----
 
@@ -98,7 +101,7 @@ public:
 
     // ---- What a generator asks its template node; vProperties are that generator's ----
 
-    virtual bool IsGeneratorPropertyShown(const RylProperty* pProperty, const PropertyList& vProperties,
+    virtual bool IsGeneratorPropertyShown(RylProperty* pProperty, const PropertyList& vProperties,
                                           bool bHandDrawn) const;
     virtual bool IsSeedShown(int nSeed, const PropertyList& vProperties) const;
     virtual bool IsKindActionProperty(const RylProperty* pProperty, const PropertyList& vProperties) const;
@@ -390,6 +393,8 @@ public:
     void SetBatchPartitionId(int nId) { m_nBatchPartitionId = nId; }
     // What the shaders get in a vertex's alpha: 0 unless selected, and more for an edited node.
     float GetHighlightValue() const;
+    // Where a request wants this node's geometry; none when it does not want it.
+    SNodeOverlayBuffers* ChooseBuffers(const SBufferRequest& request) const;
     virtual SDisplayScalars GetDisplayScalars() const { return {}; }
     virtual void BindKindMaterial(EGeometryKind eKind, int nLod);
     virtual void DrawCageOutline() {}
@@ -490,8 +495,8 @@ private:
     void Invalidate() const;
     void OnSizeScalarChanged();
     bool PlaceOn(const CNode& parent, SSpineLocation* pLocation);
-    void PlaceChildren(CGenerator& generator, const std::vector<SChildPlacement>& vPlacements,
-                       std::vector<RylDisplayObject*>& vChildren);
+    void PlaceChildren(CGenerator& generator, const std::vector<SChildPlacement>& vPlacements);
+    void RetireChild(CNode* pChild);
     void ApplyPlacement(const SChildPlacement& placement, uint32_t uiSeedId, float fParentSizeScalar);
     void Reinitialize();
     SChildChanges& GetChildChanges();
@@ -524,6 +529,7 @@ private:
     std::vector<CRandomStream> m_vRandomStreams;
     CRandomStream m_cForceStream;
     std::unique_ptr<SChildChanges> m_pChildChanges; // between CreateChildren and CommitChildChanges
+    mutable std::string m_strDerivedName;
     int m_nPlacementIndex = -1;
     int m_nBatchPartitionId = 0;
 

@@ -256,62 +256,46 @@ void CNode::CreateChildren()
     if (m_bChildGenerationFailed)
         return;
 
-    // The children end up in link order whatever the edits that led here, since culling and export follow that order.
-    std::vector<RylDisplayObject*> vChildren;
     for (const SBrood& brood : vBroods)
-        PlaceChildren(*brood.m_pGenerator, brood.m_vPlacements, vChildren);
-    for (CNode* pChild : GetChildNodes())
-    {
-        if (!HasBroodOf(vBroods, pChild->m_pGenerator))
-            vChildren.push_back(pChild);
-    }
-    SetChildren(std::move(vChildren));
+        PlaceChildren(*brood.m_pGenerator, brood.m_vPlacements);
 }
 
-// Placement k goes to the k-th child that the generator already has here. Appends the children that remain.
-void CNode::PlaceChildren(CGenerator& generator, const std::vector<SChildPlacement>& vPlacements,
-                          std::vector<RylDisplayObject*>& vChildren)
+// Placement k goes to the k-th child that the generator already has here. Each child moves to the end of the list, so
+// that the children stand in link order whatever the edits that led here: culling and export follow that order.
+void CNode::PlaceChildren(CGenerator& generator, const std::vector<SChildPlacement>& vPlacements)
 {
-    const float fScalar = GetSizeScalar();
-    uint32_t uiPlaced = 0;
-    for (CNode* pChild : GetChildNodes())
+    std::vector<CNode*> vChildren;
+    std::ranges::copy_if(GetChildNodes(), std::back_inserter(vChildren),
+                         [&](const CNode* pChild) { return pChild->m_pGenerator == &generator; });
+    for (; vChildren.size() > vPlacements.size() && !generator.IsHandDrawn(); vChildren.pop_back())
+        RetireChild(vChildren.back());
+    for (CNode* pChild : vChildren)
+        InsertChild(pChild, nullptr);
+
+    while (vChildren.size() < vPlacements.size())
     {
-        if (pChild->m_pGenerator != &generator)
-            continue;
-        if (uiPlaced < vPlacements.size())
-        {
-            pChild->ApplyPlacement(vPlacements[uiPlaced], uiPlaced, fScalar);
-            ++uiPlaced;
-        }
-        else if (generator.IsHandDrawn())
-        {
-            if (pChild->m_bValuesStale)
-                pChild->Reinitialize();
-            pChild->SetDirty();
-        }
-        else
-        {
-            GetChildChanges().m_vSurplus.push_back(pChild);
-            continue;
-        }
-        vChildren.push_back(pChild);
+        CNode* pChild = vChildren.emplace_back(generator.CreateNode());
+        generator.AddForceEntriesToNode(pChild);
+        AddChild(pChild);
+        GetChildChanges().m_vAdded.push_back(pChild);
     }
 
-    for (; uiPlaced < vPlacements.size(); ++uiPlaced)
+    const float fScalar = GetSizeScalar();
+    for (uint32_t i = 0; i < vChildren.size(); ++i)
     {
-        CNode* pChild = generator.CreateNode();
-        generator.AddForceEntriesToNode(pChild);
-        pChild->SetParent(this, false);
-        pChild->ApplyPlacement(vPlacements[uiPlaced], uiPlaced, fScalar);
-        GetChildChanges().m_vAdded.push_back(pChild);
-        vChildren.push_back(pChild);
+        CNode& child = *vChildren[i];
+        if (i < vPlacements.size())
+            child.ApplyPlacement(vPlacements[i], i, fScalar);
+        if (child.m_bValuesStale)
+            child.Reinitialize();
+        child.SetDirty();
     }
 }
 
 void CNode::ApplyPlacement(const SChildPlacement& placement, uint32_t uiSeedId, float fParentSizeScalar)
 {
-    const bool bNew =
-        m_bValuesStale || uiSeedId != m_uiSeedId || placement.m_fRelativeStartPercent != m_fRelativeStartPercent;
+    if (uiSeedId != m_uiSeedId || placement.m_fRelativeStartPercent != m_fRelativeStartPercent)
+        m_bValuesStale = true;
     m_uiSeedId = uiSeedId;
     m_nPlacementIndex = static_cast<int>(placement.m_nIndex);
     m_bPruned = placement.m_bPruned;
@@ -322,14 +306,11 @@ void CNode::ApplyPlacement(const SChildPlacement& placement, uint32_t uiSeedId, 
         m_fAbsoluteStartPercent = placement.m_fAbsoluteStartPercent;
         m_fAngleStartPercent = placement.m_fAngleStartPercent;
     }
-    if (bNew || placement.m_fSizeScalar != m_fLocalSizeScalar)
+    if (m_bValuesStale || placement.m_fSizeScalar != m_fLocalSizeScalar)
     {
         m_fInheritedSizeScalar = fParentSizeScalar;
         SetLocalSizeScalar(placement.m_fSizeScalar);
     }
-    if (bNew)
-        Reinitialize();
-    SetDirty();
 }
 
 void CNode::Reinitialize()
@@ -342,9 +323,14 @@ void CNode::Reinitialize()
 
 void CNode::DeleteAllChildren()
 {
-    for (CNode* pChild : GetChildNodes())
-        GetChildChanges().m_vSurplus.push_back(pChild);
-    SetChildren({});
+    while (!GetChildren().empty())
+        RetireChild(static_cast<CNode*>(GetChildren().front()));
+}
+
+void CNode::RetireChild(CNode* pChild)
+{
+    RemoveChild(pChild);
+    GetChildChanges().m_vSurplus.push_back(pChild);
 }
 
 CNode::SChildChanges& CNode::GetChildChanges()

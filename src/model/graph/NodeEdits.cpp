@@ -1,6 +1,7 @@
 // Node edits: the properties through which the user changes one node apart from the others of its generator.
 #include "assets/Assets.h"
 #include "framework/ScopedValue.h"
+#include "framework/app/Messages.h"
 #include "framework/app/RylSysApp.h"
 #include "framework/properties/RylMultiProperty.h"
 #include "framework/properties/SplineProperty.h"
@@ -8,8 +9,6 @@
 #include "model/graph/Generator.h"
 #include "model/graph/Node.h"
 #include "model/graph/PropertyRecord.h"
-
-#include <cassert>
 
 namespace
 {
@@ -104,7 +103,8 @@ void CNode::EnsureNodeEdits()
 
 void CNode::SetSelected(bool bSelected)
 {
-    assert(m_pGenerator);
+    if (!RYL_CHECK(m_pGenerator))
+        return;
     CTreeModel& model = *GetTreeModel();
     if (!model.m_bNodeEditing)
     {
@@ -170,7 +170,7 @@ bool CNode::ReactToCommonProperties()
     }
 
     if (common.m_pPosition->IsChanged() || common.m_pRotation->IsChanged())
-        SysApp().UpdateManipulators();
+        SysApp().RequestManipulatorUpdate();
     if (common.m_pSizeScalar->IsChanged())
         OnSizeScalarChanged();
     return bChanged;
@@ -272,7 +272,7 @@ void CNode::RefreshAssetChoices(bool bRecurse)
     const CTreeModel* pModel = GetTreeModel();
     if (!pModel)
     {
-        Printf("<error>[INTERNAL ERROR - %s]Failed to get assets.\n", GetName().c_str());
+        Printf("<error>[INTERNAL ERROR - %s]Failed to get assets.\n", GetName());
         return;
     }
     const CAssets& assets = pModel->GetAssets();

@@ -1,11 +1,11 @@
 // A node's force entries, and the node edits that go with them.
+#include "framework/app/Messages.h"
 #include "framework/properties/SplineProperty.h"
 #include "model/forces/ForceObject.h"
 #include "model/graph/Generator.h"
 #include "model/graph/Node.h"
 
 #include <algorithm>
-#include <cassert>
 
 namespace
 {
@@ -77,7 +77,8 @@ void CNode::SyncForceEntries(const std::vector<CForceObject*>& vForces)
 
 void CNode::RenameForceProperty(int nIndex, const std::string& strForceName)
 {
-    assert(nIndex >= 0 && nIndex < (int)m_vForceProperties.size());
+    if (!RYL_CHECK(nIndex >= 0 && nIndex < (int)m_vForceProperties.size()))
+        return;
     if (CSplineProperty* pEdit = m_vForceProperties[nIndex].m_pProperty)
         pEdit->SetName(MakeForcePropertyName(strForceName));
 }
@@ -103,7 +104,8 @@ void CNode::SetForceProperty(int nIndex, bool bEnabled, float fStrength, const R
 
 void CNode::OnForceChanged(int nIndex)
 {
-    assert(nIndex >= 0 && nIndex < (int)m_vForceProperties.size());
+    if (!RYL_CHECK(nIndex >= 0 && nIndex < (int)m_vForceProperties.size()))
+        return;
     if (m_vForceProperties[nIndex].IsEnabled())
         SetDirty();
 }

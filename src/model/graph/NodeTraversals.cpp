@@ -151,6 +151,15 @@ float CNode::GetHighlightValue() const
     return m_bEdited ? 0.21f : 0.11f;
 }
 
+SNodeOverlayBuffers* CNode::ChooseBuffers(const SBufferRequest& request) const
+{
+    if (!request.m_pEditedBuffers)
+        return request.m_pBuffers;
+    if (!IsSelfOrGeneratorSelected())
+        return nullptr;
+    return m_bEdited ? request.m_pEditedBuffers : request.m_pBuffers;
+}
+
 bool CNode::ShowsChildren() const
 {
     return !IsHidden() && !m_bPruned && !m_bDeleted;

@@ -1,0 +1,98 @@
+// Drawing one node on its own, and the icon of its kind.
+#include "gl/GlState.h"
+
+#include "framework/app/RylSysApp.h"
+#include "gl/RylTexture.h"
+#include "model/TreeModel.h"
+#include "model/graph/Node.h"
+#include "model/graph/NodeOverlayBuffers.h"
+
+#include <map>
+
+namespace
+{
+struct SDrawGroup
+{
+    EGeometryKind m_eKind;
+    void (CNode::*m_pfnAdd)(const SBufferRequest&);
+    bool (CTreeModel::*m_pfnUsesQuads)() const; // none: always triangles
+    int m_nWindGroup = 1;
+};
+
+const SDrawGroup c_aDrawGroups[] = {
+    {GEOMETRY_ZONES, &CNode::AddZonesToBuffer, &CTreeModel::UseQuadsForFrondsAndLeaves},
+    {GEOMETRY_BRANCHES, &CNode::AddBranchesToBuffer, &CTreeModel::UseQuadsForBranches},
+    {GEOMETRY_SUBD_BRANCHES, &CNode::AddSubDBranchesToBuffer, &CTreeModel::UseQuadsForSubDBranches},
+    {GEOMETRY_CAPS, &CNode::AddCapsToBuffer, &CTreeModel::UseQuadsForBranches},
+    {GEOMETRY_SUBD_CAPS, &CNode::AddSubDCapsToBuffer, &CTreeModel::UseQuadsForSubDBranches},
+    {GEOMETRY_FRONDS, &CNode::AddFrondsToBuffer, &CTreeModel::UseQuadsForFrondsAndLeaves},
+    {GEOMETRY_LEAF_CARDS_1, &CNode::AddLeafCardsToBuffer, &CTreeModel::UseQuadsForFrondsAndLeaves, 1},
+    {GEOMETRY_LEAF_CARDS_2, &CNode::AddLeafCardsToBuffer, &CTreeModel::UseQuadsForFrondsAndLeaves, 2},
+    {GEOMETRY_LEAF_MESHES_1, &CNode::AddLeafMeshesToBuffer, &CTreeModel::UseQuadsForFrondsAndLeaves, 1},
+    {GEOMETRY_LEAF_MESHES_2, &CNode::AddLeafMeshesToBuffer, &CTreeModel::UseQuadsForFrondsAndLeaves, 2},
+    {GEOMETRY_PROXIES, &CNode::AddProxiesToBuffer, nullptr},
+};
+
+// False when the node has no such geometry.
+bool DrawGroup(CNode& node, CTreeModel& model, const SDrawGroup& group)
+{
+    const int nLod = model.m_sLod.m_nCurrentIndex;
+    SNodeOverlayBuffers buffers;
+    (node.*group.m_pfnAdd)({.m_nLod = nLod, .m_nWindGroup = group.m_nWindGroup, .m_pBuffers = &buffers});
+    if (buffers.IsEmpty())
+        return false;
+
+    buffers.Finish();
+    node.BindKindMaterial(group.m_eKind, nLod);
+    buffers.Draw(group.m_pfnUsesQuads && (model.*group.m_pfnUsesQuads)());
+    return true;
+}
+
+void BindWhiteTexture()
+{
+    constexpr int c_nSide = 4;
+    static GLuint s_uiTexture = 0;
+    if (s_uiTexture)
+    {
+        glBindTexture(GL_TEXTURE_2D, s_uiTexture);
+        return;
+    }
+
+    const std::vector<uint8_t> vPixels(c_nSide * c_nSide * 4, 255);
+    glGenTextures(1, &s_uiTexture);
+    glBindTexture(GL_TEXTURE_2D, s_uiTexture);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, c_nSide, c_nSide, 0, GL_RGBA, GL_UNSIGNED_BYTE, vPixels.data());
+}
+} // namespace
+
+void CNode::Draw(int, bool, const SCameraView&)
+{
+    if (m_bDeleted || IsHidden())
+        return;
+
+    CTreeModel& model = *GetTreeModel();
+    const CGlAttribGuard enables(GL_ENABLE_BIT);
+    glDisable(GL_LIGHTING);
+    if (IsSubDivNode() && (model.m_uiDrawFlags & DRAW_CAGES))
+        DrawCageOutline();
+    glColor4f(1.0f, 0.5f, 0.0f, 1.0f);
+
+    for (const SDrawGroup& group : c_aDrawGroups)
+    {
+        if (model.m_uiDrawFlags & c_auiKindDrawFlags[group.m_eKind])
+            DrawGroup(*this, model, group);
+    }
+}
+
+void CNode::BindIconTexture(const PropertyList& vProperties, const CGenerator& generator) const
+{
+    static std::map<std::string, RylTexture> s_mapIcons;
+    const std::string strFile = GetIconFileName(vProperties, generator);
+    const auto [itIcon, bFirstUse] = s_mapIcons.try_emplace(strFile);
+    if (bFirstUse && !strFile.empty())
+        itIcon->second.Load(SysApp().GetApplicationFolder() + "/../app_data/" + strFile);
+    if (!itIcon->second.Bind())
+        BindWhiteTexture();
+}

@@ -1,0 +1,23 @@
+// The buffers into which nodes put geometry that is drawn apart from the render batches.
+#pragma once
+
+#include "framework/math/RylVector3.h"
+#include "gl/RylImmediateModeBuffer.h"
+
+struct SNodeOverlayBuffers
+{
+    // Emits a white vertex with the attributes that the frame shaders expect, and its index.
+    static void AddMarkerVertex(RylImmediateModeBuffer& buffer, const RylVector3& vecPosition, float fHighlight);
+    void AddLine(const RylVector3& vecFrom, const RylVector3& vecTo, float fHighlight);
+    void AddPoint(const RylVector3& vecPosition, float fHighlight);
+    bool IsEmpty() const { return m_cSurfaces.IsEmpty() && m_cLines.IsEmpty() && m_cPoints.IsEmpty(); }
+
+    // These need a current context. Reset does nothing in quiet mode.
+    void Reset();
+    void Finish();
+    void Draw(bool bQuads) const;
+
+    RylImmediateModeBuffer m_cSurfaces{10000};
+    RylImmediateModeBuffer m_cLines{200};
+    RylImmediateModeBuffer m_cPoints{200};
+};
