@@ -73,7 +73,7 @@ public:
     void Calculate() override;
     void OnPropertyAction(RylProperty* pProperty) override;
     bool IsActionProperty(const RylProperty* pProperty) const override;
-    bool IsPropertyShown(RylProperty*) override { return true; }
+    bool IsPropertyShown(const RylProperty*) const override { return true; }
     bool AcceptsDisplayMatrix() const override { return false; }
     // Draws this node alone, for picking; the model's batches draw the tree.
     void Draw(int nPass, bool bCulled, const SCameraView& view) override;
@@ -101,7 +101,7 @@ public:
 
     // ---- What a generator asks its template node; vProperties are that generator's ----
 
-    virtual bool IsGeneratorPropertyShown(RylProperty* pProperty, const PropertyList& vProperties,
+    virtual bool IsGeneratorPropertyShown(const RylProperty* pProperty, const PropertyList& vProperties,
                                           bool bHandDrawn) const;
     virtual bool IsSeedShown(int nSeed, const PropertyList& vProperties) const;
     virtual bool IsKindActionProperty(const RylProperty* pProperty, const PropertyList& vProperties) const;

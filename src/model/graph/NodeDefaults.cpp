@@ -1,7 +1,7 @@
 // The neutral answers of a kind that does not override an operation.
 #include "model/graph/Node.h"
 
-bool CNode::IsGeneratorPropertyShown(RylProperty*, const PropertyList&, bool) const
+bool CNode::IsGeneratorPropertyShown(const RylProperty*, const PropertyList&, bool) const
 {
     return true;
 }

@@ -185,7 +185,7 @@ void CNode::OnPropertyAction(RylProperty* pProperty)
 {
     if (!CNode::IsActionProperty(pProperty))
         return;
-    SysApp().RecordUndo(this, "node reset");
+    GetTreeModel()->GetOwner().RecordUndo(this, "node reset");
     ClearNodeEdits();
 }
 
@@ -225,7 +225,7 @@ void CNode::ScaleOffsets(float fFactor, const std::string& strUndoLabel)
 {
     if (m_pCommonProperties)
     {
-        SysApp().RecordUndo(this, strUndoLabel);
+        GetTreeModel()->GetOwner().RecordUndo(this, strUndoLabel);
         for (RylProperty* pOffset : {m_pCommonProperties->m_pX, m_pCommonProperties->m_pY, m_pCommonProperties->m_pZ})
             pOffset->SetFloat(pOffset->GetFloat() * fFactor);
         Refresh();

@@ -3,15 +3,17 @@
 #include "framework/app/RylSysApp.h"
 
 void SNodeOverlayBuffers::AddMarkerVertex(RylImmediateModeBuffer& buffer, const RylVector3& vecPosition,
-                                          float fHighlight)
+float fHighlight, const std::array<float, 4>& afWind)
 {
     buffer.Color4(1.0f, 1.0f, 1.0f, fHighlight);
     buffer.Normal3v(c_vecUnitZ.Data());
     buffer.TexCoord4(0, 0.0f, 0.0f, 0.0f, 0.0f);
     buffer.TexCoord3v(1, c_vecUnitX.Data());
     buffer.TexCoord3v(2, c_vecUnitY.Data());
-    for (int nLayer = 3; nLayer < c_nTextureLayers; ++nLayer)
-        buffer.TexCoord4(nLayer, 0.0f, 0.0f, 0.0f, 0.0f);
+    buffer.TexCoord2(3, 0.0f, 0.0f);
+    buffer.TexCoord3(4, 0.0f, 0.0f, 0.0f);
+    buffer.TexCoord4v(6, afWind.data());
+    buffer.TexCoord4(7, 0.0f, 0.0f, 0.0f, 0.0f);
     buffer.Index(buffer.GetVertexCount());
     buffer.Vertex3v(vecPosition.Data());
 }

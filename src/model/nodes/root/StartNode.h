@@ -52,8 +52,8 @@ public:
     // ---- Settings (StartNodeSettings.cpp) ----
 
     void SetPropertyValue(int nRecord, const RylVariant& value, const RylBezierSpline* pCurve) override;
-    bool IsPropertyShown(RylProperty* pProperty) override;
-    bool IsGeneratorPropertyShown(RylProperty* pProperty, const PropertyList& vProperties,
+    bool IsPropertyShown(const RylProperty* pProperty) const override;
+    bool IsGeneratorPropertyShown(const RylProperty* pProperty, const PropertyList& vProperties,
                                   bool bHandDrawn) const override;
     bool IsSeedShown(int, const PropertyList&) const override { return false; }
     bool IsKindActionProperty(const RylProperty* pProperty, const PropertyList& vProperties) const override;

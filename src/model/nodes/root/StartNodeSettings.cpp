@@ -184,13 +184,13 @@ void CStartNode::ApplyDegradationSettings(CTreeModel& model, bool bRecompute) co
 
 // ---- The property bar ----
 
-bool CStartNode::IsPropertyShown(RylProperty* pProperty)
+bool CStartNode::IsPropertyShown(const RylProperty* pProperty) const
 {
     return !IsInHiddenGroup(pProperty) &&
            std::ranges::none_of(c_aeHidden, [&](ETree e) { return Edit(e).GetLinkedProperty() == pProperty; });
 }
 
-bool CStartNode::IsGeneratorPropertyShown(RylProperty* pProperty, const PropertyList& vProperties, bool) const
+bool CStartNode::IsGeneratorPropertyShown(const RylProperty* pProperty, const PropertyList& vProperties, bool) const
 {
     if (IsInHiddenGroup(pProperty) || PathContains(pProperty, "Generation:Geometry:") ||
         PathContains(pProperty, "Masks"))
