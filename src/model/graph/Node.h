@@ -10,6 +10,7 @@
 #include "framework/math/Ray.h"
 #include "framework/object/RylDisplayObject.h"
 #include "framework/properties/OffsetProperty.h"
+#include "framework/properties/RylProperty.h"
 #include "model/DrawFlags.h"
 #include "model/graph/ForceProperty.h"
 #include "model/graph/NodeTypes.h"
@@ -22,7 +23,7 @@
 #include <string>
 #include <vector>
 
-class CNodeManipulatorSet;
+class CNodeManipulator;
 class CPropertyTable;
 class CSkin;
 class CTreeModel;
@@ -398,9 +399,9 @@ public:
     virtual SDisplayScalars GetDisplayScalars() const { return {}; }
     virtual void BindKindMaterial(EGeometryKind eKind, int nLod);
     virtual void DrawCageOutline() {}
-    // The default notes where in the set this node's handles begin.
-    virtual void AddManipulators(CNodeManipulatorSet& manipulators);
-    virtual void UpdateManipulators(CNodeManipulatorSet& manipulators);
+    // The default notes where in the list this node's handles begin.
+    virtual void AddManipulators(std::vector<CNodeManipulator>& vManipulators);
+    virtual void UpdateManipulators(std::vector<CNodeManipulator>& vManipulators);
 
     // ---- Hand drawing ----
 

@@ -165,7 +165,7 @@ std::optional<SCollisionCapsule> CNode::GetCollisionCapsule(float) const
 
 void CNode::BindKindMaterial(EGeometryKind, int) {}
 
-void CNode::UpdateManipulators(CNodeManipulatorSet&) {}
+void CNode::UpdateManipulators(std::vector<CNodeManipulator>&) {}
 
 std::optional<SSpinePick> CNode::PickSpine(const SSpinePickRequest&) const
 {

@@ -35,12 +35,12 @@ struct SOcclusionPoints
 // Hands the results back in the order in which the points were collected.
 struct SOcclusionResults
 {
-    const SAmbientOcclusion& Next()
+    const RylVector4& Next()
     {
-        return m_uiCursor < m_vValues.size() ? m_vValues[m_uiCursor++] : c_afResetOcclusion;
+        return m_uiCursor < m_vValues.size() ? m_vValues[m_uiCursor++] : c_vecResetOcclusion;
     }
 
-    const std::vector<SAmbientOcclusion>& m_vValues;
+    const std::vector<RylVector4>& m_vValues;
     size_t m_uiCursor = 0;
 };
 
@@ -60,7 +60,7 @@ struct SLightmapApply
     int m_nLod = 0;
     bool m_bSelectedOnly = false;
     bool m_bFirstLodOnly = false;
-    std::vector<STexCoord>* m_pUvs = nullptr;
+    std::vector<RylVector2>* m_pUvs = nullptr;
     std::vector<RylDisplayObject*>* m_pOwners = nullptr; // one per entry of m_pUvs
     std::vector<SSkinVertex>* m_pVertices = nullptr;
 };

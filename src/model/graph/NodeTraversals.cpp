@@ -3,6 +3,7 @@
 #include "model/TreeModel.h"
 #include "model/graph/Generator.h"
 #include "model/graph/Node.h"
+#include "model/graph/NodeManipulator.h"
 
 // ---- Unfiltered ----
 
@@ -248,4 +249,9 @@ void CNode::DrawOverlay(bool bRecurse, int nLod)
         return;
     for (CNode* pChild : GetChildNodes())
         pChild->DrawOverlay(bRecurse, nLod);
+}
+
+void CNode::AddManipulators(std::vector<CNodeManipulator>& vManipulators)
+{
+    m_nFirstManipulator = static_cast<int>(vManipulators.size());
 }
