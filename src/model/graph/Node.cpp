@@ -16,8 +16,9 @@ CNode::~CNode() = default;
 
 const std::string& CNode::GetName() const
 {
-    m_strDerivedName = FormatString("%s_node_(X:%g, Y:%g, Z:%g)", m_pGenerator ? m_pGenerator->GetName() : GetTypeName(),
-                                    m_vecStartPos.x, m_vecStartPos.y, m_vecStartPos.z);
+    m_strDerivedName =
+        FormatString("%s_node_(X:%g, Y:%g, Z:%g)", m_pGenerator ? m_pGenerator->GetName() : GetTypeName(),
+                     m_vecStartPos.x, m_vecStartPos.y, m_vecStartPos.z);
     return m_strDerivedName;
 }
 

@@ -285,7 +285,10 @@ public:
     }
     // How the generator hands its values over.
     virtual void SetPropertyValue(int nRecord, const RylVariant& value, const RylBezierSpline* pCurve = nullptr);
-    void SetPropertyFloat(int nRecord, float fValue, const RylBezierSpline* pCurve) { Edit(nRecord).SetFloat(fValue, pCurve); }
+    void SetPropertyFloat(int nRecord, float fValue, const RylBezierSpline* pCurve)
+    {
+        Edit(nRecord).SetFloat(fValue, pCurve);
+    }
     void SetOverrideValue(int nRecord, const RylVariant& value);
 
     // A node gets properties only when it is about to be edited.

@@ -238,9 +238,9 @@ void CNode::ScaleOffsets(float fFactor, const std::string& strUndoLabel)
 
 void CNode::UpdateMaterialChoices(const std::vector<SAssetListEntry>& vChoices, bool bRecurse)
 {
-    UpdateChoices([&](const CNode& node, COffsetProperty& edit)
-                  { edit.SetOverrideChoices(vChoices, node.CanHaveChildren()); },
-                  bRecurse);
+    UpdateChoices(
+        [&](const CNode& node, COffsetProperty& edit) { edit.SetOverrideChoices(vChoices, node.CanHaveChildren()); },
+        bRecurse);
 }
 
 void CNode::UpdateDisplacementChoices(const std::vector<SAssetListEntry>& vChoices, bool bRecurse)

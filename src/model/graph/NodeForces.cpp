@@ -159,8 +159,9 @@ void CNode::MarkActingForces() const
 
 bool CNode::UsesMeshForce(int nMeshId) const
 {
-    return std::ranges::any_of(m_vForceProperties, [nMeshId](const SForceProperty& entry)
-                               { return entry.IsEnabled() && entry.m_pForce->GetMeshIndex() == nMeshId; });
+    return std::ranges::any_of(m_vForceProperties, [nMeshId](const SForceProperty& entry) {
+        return entry.IsEnabled() && entry.m_pForce->GetMeshIndex() == nMeshId;
+    });
 }
 
 bool CNode::AllowsForces() const

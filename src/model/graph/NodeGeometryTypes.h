@@ -35,10 +35,7 @@ struct SOcclusionPoints
 // Hands the results back in the order in which the points were collected.
 struct SOcclusionResults
 {
-    const RylVector4& Next()
-    {
-        return m_uiCursor < m_vValues.size() ? m_vValues[m_uiCursor++] : c_vecResetOcclusion;
-    }
+    const RylVector4& Next() { return m_uiCursor < m_vValues.size() ? m_vValues[m_uiCursor++] : c_vecResetOcclusion; }
 
     const std::vector<RylVector4>& m_vValues;
     size_t m_uiCursor = 0;

@@ -3,7 +3,7 @@
 #include "framework/app/RylSysApp.h"
 
 void SNodeOverlayBuffers::AddMarkerVertex(RylImmediateModeBuffer& buffer, const RylVector3& vecPosition,
-float fHighlight, const std::array<float, 4>& afWind)
+                                          float fHighlight, const std::array<float, 4>& afWind)
 {
     buffer.Color4(1.0f, 1.0f, 1.0f, fHighlight);
     buffer.Normal3v(c_vecUnitZ.Data());

@@ -8,7 +8,7 @@ struct SNodeOverlayBuffers
 {
     // Emits a white vertex with the attributes that the frame shaders expect, and its index.
     static void AddMarkerVertex(RylImmediateModeBuffer& buffer, const RylVector3& vecPosition, float fHighlight,
- const std::array<float, 4>& afWind = {});
+                                const std::array<float, 4>& afWind = {});
     void AddLine(const RylVector3& vecFrom, const RylVector3& vecTo, float fHighlight);
     void AddPoint(const RylVector3& vecPosition, float fHighlight);
     bool IsEmpty() const { return m_cSurfaces.IsEmpty() && m_cLines.IsEmpty() && m_cPoints.IsEmpty(); }

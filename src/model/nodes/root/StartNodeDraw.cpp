@@ -12,8 +12,9 @@ void CStartNode::AddCircle(SNodeOverlayBuffers& buffers) const
 {
     const float fHighlight = GetHighlightValue();
     const int nSegments = GetSegmentCount();
-    const auto RimPoint = [&](int i)
-    { return GetDiscPoint(c_fTwoPi * static_cast<float>(i) / static_cast<float>(nSegments), m_fRadius); };
+    const auto RimPoint = [&](int i) {
+        return GetDiscPoint(c_fTwoPi * static_cast<float>(i) / static_cast<float>(nSegments), m_fRadius);
+    };
 
     for (int i = 0; i < nSegments; ++i)
         buffers.AddLine(RimPoint(i), RimPoint(i + 1), fHighlight);

@@ -50,7 +50,9 @@ CPropertyTable MakeTable()
         Real(LightmapWorldScale, "Lightmap:World units scale").Value(30.48).Min(0),
 
         Flag(LeafCollisionEnabled, "Leaf Collision:Enabled").UpdatesStates(),
-        Choice(LeafCollisionStyle, "Leaf Collision:Style", {"Classic", "Accelerated", "Best guess"}).Value(2).Advanced(),
+        Choice(LeafCollisionStyle, "Leaf Collision:Style", {"Classic", "Accelerated", "Best guess"})
+            .Value(2)
+            .Advanced(),
         Choice(LeafAutomatic, "Leaf Collision:Automatic",
                {"None", "Cull", "Spread", "Spread then cull", "Cull then spread"})
             .Value(4)
