@@ -22,7 +22,6 @@ public:
 
     // Safe to ask after the group's own force was deleted.
     bool StandsFor(const CForceObject& force) const;
-    void SetForceObject(CForceObject& force);
 
     // Renames the property after the force; false when the force still has its old name.
     bool UpdateName();

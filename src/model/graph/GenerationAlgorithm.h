@@ -70,13 +70,12 @@ public:
     // Appends one record per child of pParent. True means failure: the parent then keeps the children it has.
     // Changes nothing but the list, so any number of workers may call it at once.
     bool Generate(uint32_t uiParentSeedId, std::vector<SChildPlacement>& vPlacements, float fParentLength,
-                  CNode* pParent) const;
+                  const CNode* pParent) const;
 
 protected:
     // The algorithm's own share of Generate; false when its properties give no valid distribution.
     virtual bool Place(CPlacementRun& run) const = 0;
 
-    struct SCurveDefaults;
     enum class EListing
     {
         Listed,
@@ -84,14 +83,7 @@ protected:
     };
     CSplineProperty* AddCurve(const std::string& strName, EListing eListing);
     RylProperty* AddSwitch(const std::string& strName, EListing eListing);
-    RylProperty* AddChoice(const std::string& strName, const std::vector<std::string>& vChoices, EListing eListing);
-
-    float GetNormalizedParentLength(CNode* pParent) const;
-    // The turn that brings a child at fPosition round to the vertical axis, plus half a turn.
-    float ComputeParentAlignment(float fPosition, CNode* pParent) const;
-    // Positions that gather at the bends of the parent's spine; empty when it has none.
-    static std::vector<float> ComputeSplitPositions(float fFavour, CNode* pParent, const CSplineProperty& countCurve,
-                                                    int nCount);
+    RylProperty* AddChoice(const std::string& strName, std::vector<std::string> vChoices, EListing eListing);
 
     CGenerator* const m_pGenerator;
     std::vector<RylProperty*> m_vProperties;
@@ -99,6 +91,7 @@ protected:
     bool m_bShownPropertiesChanged = false;
 
 private:
-    void ApplyPruning(std::span<SChildPlacement> aPlacements, CRandomStream& stream, const CNode* pParent) const;
-    void ApplyDegradation(std::span<SChildPlacement> aPlacements, const CNode* pParent) const;
+    void Register(RylProperty* pProperty, EListing eListing);
+    void ApplyPruning(std::span<SChildPlacement> aPlacements, CRandomStream& stream, const CNode& parent) const;
+    void ApplyDegradation(std::span<SChildPlacement> aPlacements, const CNode& parent) const;
 };

@@ -6,16 +6,16 @@
 #pragma once
 
 #include "assets/AssetIds.h"
-#include "assets/AssetListEntry.h"
 #include "framework/math/RylVector2.h"
 #include "framework/object/RylInput.h"
-#include "framework/properties/OffsetProperty.h"
+#include "framework/properties/CollectionSwitches.h"
 #include "model/graph/ForceGroup.h"
 #include "model/graph/GenerationAlgorithm.h"
 #include "model/graph/NodeTypes.h"
 #include "model/graph/QuercoriaBaseObject.h"
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <span>
@@ -30,7 +30,7 @@ struct RylBoundingBox;
 struct SPropertyRecord;
 
 // How a generator's icon shows in the generation editor. The values are stored in documents.
-enum EFadePolicy
+enum EFadePolicy : int
 {
     FADE_VISIBLE = 0,
     FADE_IN = 1,
@@ -81,17 +81,18 @@ public:
     // Makes the nodes of the parent generators place their children again.
     void DirtyParentNodes();
 
+    // These hide and show all nodes, except the root's.
     void BeginComputeFocus();
     void EndComputeFocus();
 
-    // Settles pending property changes and builds the curve tables, so that workers only read. Call before forking.
-    void PrepareForCompute();
+    // Settles pending property changes, so that workers only read. Call before forking.
+    void PrepareForCompute() { RefreshIfDirty(); }
 
     // ---- For compute workers (GeneratorNodeValues.cpp) ----
 
     // Appends the placements of this generator's children on pParent. True means failure: pParent keeps its children.
     bool GeneratePlacements(uint32_t uiParentSeedId, std::vector<SChildPlacement>& vPlacements, float fParentLength,
-                            CNode* pParent) const;
+                            const CNode* pParent) const;
 
     // A node of this generator that is on none of its lists yet. The caller links it under a parent, which owns it.
     CNode* CreateNode();
@@ -99,8 +100,6 @@ public:
     void AddForceEntriesToNode(CNode* pNode) const;
     // Positions the node's random streams and gives it its values: all of them with bFull, else those of changed seeds.
     void InitializeNode(CNode* pNode, bool bForces = false, bool bFull = true) const;
-    // True when values cascade over ancestors, so that a node must be initialised again even if it has not moved.
-    bool UsesAncestorPositions() const { return m_bUsesAncestorPositions; }
 
     // The value of a curve property for a node, read at the node's own position on its parent.
     static float EvaluateForNode(const CNode* pNode, const CSplineProperty* pProperty, CRandomStream* pStream);
@@ -143,7 +142,7 @@ public:
     bool IsPropertyShown(const RylProperty* pProperty) const override;
     bool IsPropertyShownByIndex(int nIndex) const;
     bool IsRandomSeedProperty(const RylProperty* pProperty) const override;
-    void GetPropertyTabs(std::vector<SPropertyTab>& vTabs) const override;
+    void GetPropertyTabs(std::vector<SPropertyTab>& vTabs, const PropertyList* pGeneratorProperties) const override;
 
     void Randomize();
     // Lets the kind put its wind curves back to their defaults.
@@ -249,26 +248,32 @@ private:
     };
     struct SReactions;
 
+    static constexpr float c_fNoClosestDistance = 2.0f;
+
     void CreateAlgorithms();
     void CreateSharedProperties();
     void CreateKindProperties();
     void CreateSeedProperties(bool bListed);
-    RylProperty* CreateKindProperty(const SPropertyRecord& record);
     void DrawDefaultSeeds();
     bool IsHiddenByRole(const RylProperty* pProperty) const;
+    void UpdateForceNames();
     bool IsForceCurve(const RylProperty* pProperty) const;
+    bool IsKindSeed(int nSeed) const { return nSeed >= 0 && static_cast<size_t>(nSeed) < m_vRandomSeeds.size(); }
     bool IsValidIndex(int nIndex) const { return nIndex >= 0 && static_cast<size_t>(nIndex) < m_vProperties.size(); }
     RylMultiProperty* GetMaterialGroup(int nIndex) const;
 
     void ReactToPlacement(SReactions& reactions);
-    bool ReactToRecords(SReactions& reactions);
-    void ReactToRecord(size_t uiIndex, SReactions& reactions);
+    void ReactToRecords(SReactions& reactions);
+    void ReactToRecord(const SPropertyRecord& record, SReactions& reactions);
+    void QueueRecord(size_t uiIndex);
     void ReactToCollections();
     void ReactToSeeds(SReactions& reactions);
     void RebuildHandDrawnNodes();
+    void MarkSharedGroupSeeds();
+    void FinishReactions(const SReactions& reactions);
     void UpdateParentMaskChoices();
-    void PrepareCurves();
 
+    void ForEachNodeInParallel(const std::vector<CNode*>& vNodes, const std::function<void(CNode&)>& function);
     void ReinitializeNodes(bool bForces);
     void ApplyPropertyToNodes(size_t uiIndex);
     void ApplyPropertyToNode(CNode& node, size_t uiIndex, int& nSharedGroupChoice) const;
@@ -285,6 +290,7 @@ private:
     CTreeModel* const m_pTreeModel;
     CNode* const m_pTemplateNode;
     const bool m_bRootGenerator;
+    bool m_bConstructed = false; // properties are not reacted to before they all exist
     int m_nLevel = 0;
     bool m_bHandDrawn = false;
     bool m_bSavedHidden = false;
@@ -296,7 +302,7 @@ private:
 
     std::mutex m_mutexClosestNode;
     CNode* m_pClosestNode = nullptr;
-    float m_fClosestDistance;
+    float m_fClosestDistance = c_fNoClosestDistance;
 
     std::span<const SPropertyRecord> m_aPropertyRecords; // the kind's table
     PropertyList m_vProperties;
@@ -305,7 +311,6 @@ private:
     std::vector<CForceGroup> m_vForceGroups;
     std::vector<SCollectionSwitch> m_vCollectionSwitches;
     int m_nFirstGroupRecord = -1; // the material group whose row the others may share
-    bool m_bUsesAncestorPositions = false;
 
     std::array<std::unique_ptr<CGenerationAlgorithm>, c_nGenerationModeCount> m_apAlgorithms;
     int m_nAlgorithm = 0;

@@ -20,12 +20,13 @@ public:
     CGenerator* GetSource() const { return m_pSource; }
     CGenerator* GetTarget() const { return m_pTarget; }
 
-    // Both refuse, and leave the link as it was, when it would close a cycle or lead into the root generator.
+    // These refuse, and leave the link as it was, when it would close a cycle or lead into the root generator.
     bool SetSource(CGenerator* pSource) { return SetEnds(pSource, m_pTarget); }
     bool SetTarget(CGenerator* pTarget) { return SetEnds(m_pSource, pTarget); }
     bool SetEnds(CGenerator* pSource, CGenerator* pTarget);
 
 private:
+    bool CanJoin(const CGenerator* pSource, const CGenerator* pTarget);
     void Rename();
 
     CGenerator* m_pSource = nullptr;

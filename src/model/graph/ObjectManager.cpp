@@ -1,0 +1,135 @@
+#include "model/graph/ObjectManager.h"
+
+#include "framework/app/RylSysApp.h"
+#include "gl/RylDisplaySystem.h"
+#include "model/TreeModel.h"
+#include "model/graph/Generator.h"
+#include "model/graph/Link.h"
+#include "model/graph/Node.h"
+
+#include <algorithm>
+#include <ranges>
+
+namespace
+{
+// False when the user would rather keep the node edits that go with the links.
+bool RemoveLinksTo(CTreeModel& model, CGenerator& target)
+{
+    std::vector<CLink*> vLinks;
+    model.GetLinksTo(&target, vLinks);
+    if (vLinks.empty())
+        return true;
+
+    const int nEditedNodes = model.CountEditedNodes({&target}, /*bWithDescendants=*/true);
+    if (nEditedNodes > 0 && !SysApp().ConfirmNodeEditLoss(nEditedNodes))
+        return false;
+
+    for (CLink* pLink : vLinks)
+    {
+        model.GetOwner().RecordUndo(pLink, "link creation");
+        model.RemoveLink(pLink);
+    }
+    return true;
+}
+
+// A source has one hand-drawn target at a time.
+void MakeHandDrawnTarget(const CTreeModel& model, const CGenerator* pSource, CGenerator& target)
+{
+    std::vector<CGenerator*> vSiblings;
+    if (pSource)
+        model.GetChildGenerators(pSource, vSiblings);
+    for (CGenerator* pSibling : vSiblings)
+        pSibling->m_bHandDrawnTarget = false;
+    target.m_bHandDrawnTarget = true;
+}
+
+// The nodes that are about to be deleted, each once and after its parent.
+struct SDoomedNodes
+{
+    std::vector<CNode*> m_vNodes;
+    std::unordered_set<const CNode*> m_setNodes;
+    std::vector<CGenerator*> m_vGenerators;
+
+    void AddSubtree(CNode* pNode)
+    {
+        if (!m_setNodes.insert(pNode).second)
+            return;
+        m_vNodes.push_back(pNode);
+        CGenerator* pGenerator = pNode->GetGenerator();
+        if (pGenerator && std::ranges::find(m_vGenerators, pGenerator) == m_vGenerators.end())
+            m_vGenerators.push_back(pGenerator);
+        for (CNode* pChild : pNode->GetChildNodes())
+            AddSubtree(pChild);
+    }
+};
+
+void AnnounceDeletion(const std::vector<CNode*>& vNodes)
+{
+    RylDisplaySystem* pDisplay = SysApp().GetActiveDisplaySystem();
+    bool bAnySelected = false;
+    for (CNode* pNode : vNodes)
+    {
+        if (CTreeModel* pModel = pNode->GetTreeModel())
+            pModel->OnNodeDeleted(pNode);
+        if (pNode->IsSelected() && pDisplay)
+            pDisplay->OnHeldObjectReleased(pNode);
+        bAnySelected |= pNode->IsSelected();
+    }
+    if (bAnySelected)
+        SysApp().UpdatePropertyBar(/*bRebuild=*/true, /*bImmediate=*/false);
+}
+} // namespace
+
+CGenerator* CreateGenerator(CTreeModel* pModel, CNode* pTemplateNode)
+{
+    if (!RYL_CHECK(pModel != nullptr) || !RYL_CHECK(pTemplateNode != nullptr))
+        return nullptr;
+
+    CGenerator* pGenerator = pModel->AddGenerator(std::make_unique<CGenerator>(pModel, pTemplateNode));
+    pGenerator->SyncForceGroups(pModel->m_vForceObjects);
+    pGenerator->RefreshAssetChoices();
+    pGenerator->Refresh();
+    pModel->Invalidate();
+    return pGenerator;
+}
+
+CLink* CreateLink(CTreeModel* pModel, CGenerator* pSource, CGenerator* pTarget)
+{
+    if (!RYL_CHECK(pModel != nullptr))
+        return nullptr;
+
+    auto pLink = std::make_unique<CLink>(pModel);
+    if (!pLink->SetEnds(pSource, pTarget))
+        return nullptr;
+
+    if (pSource)
+        pSource->DirtyNodeChildren();
+    // When the user keeps the old links, the target has several until one is deleted.
+    if (pTarget && RemoveLinksTo(*pModel, *pTarget) && pTarget->IsHandDrawn())
+        MakeHandDrawnTarget(*pModel, pSource, *pTarget);
+    return pModel->AddLink(std::move(pLink));
+}
+
+void DeleteNodes(const std::vector<CNode*>& vNodes)
+{
+    // Unlinking first leaves subtrees that do not overlap. vNodes may be a generator's own list: it is not read again.
+    for (CNode* pNode : vNodes)
+        pNode->SetParent(nullptr);
+    SDoomedNodes doomed;
+    for (CNode* pNode : vNodes)
+        doomed.AddSubtree(pNode);
+
+    for (CGenerator* pGenerator : doomed.m_vGenerators)
+        pGenerator->RemoveNodes(doomed.m_setNodes);
+    AnnounceDeletion(doomed.m_vNodes);
+    for (CNode* pNode : doomed.m_vNodes | std::views::reverse)
+    {
+        pNode->ReleaseHeldObjects();
+        delete pNode;
+    }
+}
+
+void DeleteNode(CNode* pNode)
+{
+    DeleteNodes({pNode});
+}
