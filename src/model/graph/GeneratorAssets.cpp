@@ -126,8 +126,9 @@ void CGenerator::UpdateMeshChoices(const AssetList& vMeshes)
     // Calculate reads the switches, so it must not be set off while they are being replaced.
     RefreshIfDirty();
     AssetList vCollections = vMeshes;
-    std::erase_if(vCollections,
-                  [this](const SAssetListEntry& mesh) { return !m_pTreeModel->GetAssets().IsMeshCollection(mesh.m_nId); });
+    std::erase_if(vCollections, [this](const SAssetListEntry& mesh) {
+        return !m_pTreeModel->GetAssets().IsMeshCollection(mesh.m_nId);
+    });
     RebuildCollectionProperties(*this, m_vCollectionSwitches, vCollections, "Generation:Collections:");
     if (SysApp().IsRestoringObjects())
         Refresh();
@@ -165,7 +166,8 @@ RylMultiProperty* CGenerator::GetMaterialGroup(int nIndex) const
         return nullptr;
     if (m_vProperties[nIndex]->IsMultiProperty())
         return static_cast<RylMultiProperty*>(m_vProperties[nIndex]);
-    Printf("<error>[INTERNAL ERROR - '%s'] property index %d should be a multiproperty but isn't.\n", GetName(), nIndex);
+    Printf("<error>[INTERNAL ERROR - '%s'] property index %d should be a multiproperty but isn't.\n", GetName(),
+           nIndex);
     return nullptr;
 }
 

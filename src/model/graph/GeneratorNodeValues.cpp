@@ -119,7 +119,8 @@ float CGenerator::EvaluateCascade(const CNode* pNode, const CSplineProperty* pPr
 {
     if (pProperty->GetParentLevel() <= 0)
         return pProperty->Evaluate(x, pStream);
-    return Cascade(pNode, *pProperty, pProperty->GetParentLevel(), ENegativeCascade::Plain) * pProperty->GetCurveValue();
+    return Cascade(pNode, *pProperty, pProperty->GetParentLevel(), ENegativeCascade::Plain) *
+           pProperty->GetCurveValue();
 }
 
 float CGenerator::EvaluateCascadeShort(const CNode* pNode, const CSplineProperty* pProperty, float x)

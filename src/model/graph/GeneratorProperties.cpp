@@ -296,8 +296,8 @@ bool CGenerator::IsHiddenByRole(const RylProperty* pProperty) const
     if (bDistributesNothing && IsOneOf(pProperty, {s.m_pGenerationSeed, s.m_pFirst, s.m_pLast, s.m_pPruning}))
         return true;
     return m_bRootGenerator &&
-           (IsForceCurve(pProperty) || IsOneOf(pProperty, {s.m_pMode, s.m_pSink, s.m_pDegradationStyle, s.m_pAllowForces,
-                                                           s.m_pForcesSeed, s.m_pRandomizeAll}));
+           (IsForceCurve(pProperty) || IsOneOf(pProperty, {s.m_pMode, s.m_pSink, s.m_pDegradationStyle,
+                                                           s.m_pAllowForces, s.m_pForcesSeed, s.m_pRandomizeAll}));
 }
 
 bool CGenerator::IsPropertyShownByIndex(int nIndex) const

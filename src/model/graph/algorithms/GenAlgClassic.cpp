@@ -252,9 +252,9 @@ void CGenAlgClassic::PlaceStep(CPlacementRun& run, const SStep& step) const
     const float fMiddle = step.GetMiddle();
     const float fAlignment =
         GetAlignment() != EAlignment::None ? run.ComputeParentAlignment(run.ToAbsolute(fMiddle)) : 0.0f;
-    const float fTurn = fRoll +
-                        ProfileAt(m_pStepRoll, step.m_fFraction) * static_cast<float>(step.m_nIndex) * step.m_fStepRoll +
-                        ProfileAt(m_pRoll, step.m_fFraction);
+    const float fTurn =
+        fRoll + ProfileAt(m_pStepRoll, step.m_fFraction) * static_cast<float>(step.m_nIndex) * step.m_fStepRoll +
+        ProfileAt(m_pRoll, step.m_fFraction);
     const float fSpacing = 1.0f / static_cast<float>(step.m_nChildren);
     const float fHalfWidth = (step.m_fEnd - step.m_fStart) / 2.0f;
     const float fSpreadProfile = ProfileAt(m_pStepSpread, step.m_fStart);

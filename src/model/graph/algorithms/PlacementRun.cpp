@@ -101,8 +101,8 @@ int CPlacementRun::ExtendCountOverFork(int nCount) const
 float CPlacementRun::ComputeParentAlignment(float fPosition) const
 {
     SPlacementSpot spot;
-    if (!m_parent.PlaceChild({.m_fPercent = fPosition, .m_uiSeedId = m_parent.GetSeedId(), .m_pGenerator = &m_generator},
-                             spot))
+    if (!m_parent.PlaceChild(
+            {.m_fPercent = fPosition, .m_uiSeedId = m_parent.GetSeedId(), .m_pGenerator = &m_generator}, spot))
         return 0.0f;
 
     const RylVector3 vecY = spot.m_matFrame.Row(1);
