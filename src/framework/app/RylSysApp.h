@@ -190,6 +190,7 @@ private:
 
     SDocumentActivity m_sActivity;
     bool m_bQuiet = false;
+    int m_nSuspendedThreads = 0; // the thread count to return to while multithreading is off
     std::chrono::steady_clock::time_point m_start = std::chrono::steady_clock::now();
 };
 

@@ -11,3 +11,7 @@ RylImage FromQImage(const QImage& image);
 
 // Scales smoothly. Colour and alpha are scaled apart, because alpha often holds data and not coverage.
 RylImage ScaleImage(const RylImage& image, int nWidth, int nHeight);
+
+// For the formats that Qt knows. Reading gives an empty image on failure; the extension chooses the format written.
+RylImage ReadImageWithQt(const std::string& strPath);
+bool WriteImageWithQt(const RylImage& image, const std::string& strPath);

@@ -35,6 +35,8 @@ public:
 
     // The extension chooses the format.
     bool Save(const std::string& strPath) const;
+    // Uncompressed; nothing for an image that the format cannot hold.
+    std::vector<uint8_t> EncodeTga() const;
 
     void FlipVertically();
     void FlipHorizontally();

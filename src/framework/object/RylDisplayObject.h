@@ -82,6 +82,8 @@ public:
     void GetAncestors(std::vector<RylDisplayObject*>& vAncestors) const;
     void SetSelectedRecursive(bool bSelected);
 
+    // The local matrix followed by those of the ancestors.
+    RylMatrix4 GetWorldMatrix() const;
     RylBoundingBox GetWorldExtents(bool bIncludeOrigin) const;
     // Grows the box by everything visible from here down. The matrix goes in as the parent's and comes out as this
     // object's world matrix.

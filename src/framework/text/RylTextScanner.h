@@ -40,7 +40,8 @@ private:
     void SkipWhiteSpace();
     void ReadPlainWord();
     void ReadQuotedString();
-    void TakeWord(const char* pEnd);
+    template <typename TPredicate>
+    void TakeWord(TPredicate endsWord);
     RylPropertyType ClassifyWord() const;
 
     std::FILE* m_pFile = nullptr;

@@ -1,0 +1,85 @@
+#include "framework/app/ConsoleApp.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+CConsoleApp::CConsoleApp(bool bRegister) : RylSysApp(bRegister ? this : nullptr) {}
+
+void CConsoleApp::Print(const std::string& strTagged)
+{
+    if (IsQuietMode())
+        return;
+
+    const std::lock_guard lock(m_mutex);
+    std::string strOutput;
+    bool bFatal = false;
+    for (const SMessagePiece& piece : ParseMessage(strTagged))
+    {
+        AppendText(strOutput, ApplyTag(piece.m_eTag));
+        AppendText(strOutput, piece.m_strText);
+        bFatal = bFatal || piece.m_eTag == EMessageTag::Fatal;
+    }
+    Write(strOutput);
+
+    if (bFatal)
+    {
+        // Workers may still be running, so no destructors do.
+        std::fflush(nullptr);
+        std::_Exit(1);
+    }
+}
+
+int CConsoleApp::GetErrorCount() const
+{
+    const std::lock_guard lock(m_mutex);
+    return m_nErrors;
+}
+
+int CConsoleApp::GetWarningCount() const
+{
+    const std::lock_guard lock(m_mutex);
+    return m_nWarnings;
+}
+
+void CConsoleApp::Write(const std::string& strText) { std::fwrite(strText.data(), 1, strText.size(), stderr); }
+
+void CConsoleApp::AppendText(std::string& strOutput, std::string_view strText)
+{
+    constexpr size_t c_uiIndentWidth = 4;
+    for (const char c : strText)
+    {
+        if (m_bAtLineStart && c != '\n')
+            strOutput.append(m_nIndent * c_uiIndentWidth, ' ');
+        strOutput += c;
+        m_bAtLineStart = c == '\n';
+    }
+}
+
+// Answers the text that the tag shows as. Plain output has no styles, and nothing waits to be flushed.
+std::string_view CConsoleApp::ApplyTag(EMessageTag eTag)
+{
+    switch (eTag)
+    {
+    case EMessageTag::Warning:
+        ++m_nWarnings;
+        return "[WARNING]";
+    case EMessageTag::Error:
+        ++m_nErrors;
+        return "[ERROR]";
+    case EMessageTag::Alert:
+        ++m_nErrors;
+        return "[ALERT]";
+    case EMessageTag::Fatal:
+        ++m_nErrors;
+        return "[FATAL ERROR]";
+    case EMessageTag::Indent:
+        ++m_nIndent;
+        return {};
+    case EMessageTag::Outdent:
+        m_nIndent = std::max(m_nIndent - 1, 0);
+        return {};
+    default:
+        return {};
+    }
+}

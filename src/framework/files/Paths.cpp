@@ -1,0 +1,61 @@
+#include "framework/files/Paths.h"
+
+#include "framework/app/RylSysApp.h"
+#include "framework/text/Text.h"
+
+#include <QDir>
+
+namespace
+{
+bool HasDrive(std::string_view strPath)
+{
+    const char cLetter = strPath.size() >= 2 && strPath[1] == ':' ? ToLower(strPath.substr(0, 1)).front() : '\0';
+    return cLetter >= 'a' && cLetter <= 'z';
+}
+
+QString ToQtPath(std::string_view strPath) { return QString::fromStdString(ToForwardSlashes(strPath)); }
+} // namespace
+
+std::string GetExtension(std::string_view strPath, char cDot)
+{
+    const size_t uiDot = strPath.rfind(cDot);
+    return uiDot == std::string_view::npos ? std::string() : std::string(strPath.substr(uiDot + 1));
+}
+
+std::string StripExtension(std::string_view strPath, char cDot) { return std::string(strPath.substr(0, strPath.rfind(cDot))); }
+
+std::string GetPath(std::string_view strPath, std::string_view strSeparators) { return std::string(strPath.substr(0, strPath.find_last_of(strSeparators) + 1)); }
+
+std::string StripPath(std::string_view strPath, std::string_view strSeparators) { return std::string(strPath.substr(strPath.find_last_of(strSeparators) + 1)); }
+
+std::string GetBaseName(std::string_view strPath) { return StripExtension(StripPath(strPath)); }
+
+bool HasExtension(std::string_view strPath, std::string_view strExtension) { return EqualsIgnoringCase(GetExtension(strPath), strExtension); }
+
+std::string ToForwardSlashes(std::string_view strPath) { return ReplaceAll(strPath, "\\", "/"); }
+
+bool IsAbsolutePath(std::string_view strPath) { return strPath.starts_with('/') || strPath.starts_with('\\') || HasDrive(strPath); }
+
+std::string JoinPath(std::string_view strFolder, std::string_view strName)
+{
+    std::string strPath(strFolder);
+    if (!StripPath(strFolder).empty())
+        strPath += '/';
+    return strPath.append(strName);
+}
+
+std::string RelativePathFrom(std::string_view strFolder, std::string_view strPath)
+{
+    if (strPath.empty() || HasDrive(strPath))
+        return ToForwardSlashes(strPath);
+    return QDir(ToQtPath(strFolder)).relativeFilePath(ToQtPath(strPath)).toStdString();
+}
+
+std::string AbsolutePathFrom(std::string_view strFolder, std::string_view strPath)
+{
+    if (strPath.empty() || IsAbsolutePath(strPath))
+        return ToForwardSlashes(strPath);
+    return QDir::cleanPath(QDir(ToQtPath(strFolder)).absoluteFilePath(ToQtPath(strPath))).toStdString();
+}
+
+std::string GetAppDataPath(std::string_view strName) { return JoinPath(SysApp().GetApplicationFolder() + "/../app_data/", strName); }

@@ -1,0 +1,93 @@
+#include "framework/image/QtImage.h"
+
+#include "framework/files/Files.h"
+#include "framework/files/Paths.h"
+
+#include <QBuffer>
+#include <QImage>
+#include <QImageReader>
+#include <cstring>
+
+namespace
+{
+// On a little-endian machine both formats lay a pixel out as RylImage does.
+QImage::Format FormatFor(bool bAlpha) { return bAlpha ? QImage::Format_ARGB32 : QImage::Format_BGR888; }
+
+QImage ScaleSmoothly(const QImage& image, int nWidth, int nHeight)
+{
+    return image.scaled(nWidth, nHeight, Qt::IgnoreAspectRatio, Qt::SmoothTransformation).convertToFormat(QImage::Format_RGB32);
+}
+
+// An opaque image whose pixels are a function of another's.
+template <typename TFunction>
+QImage MapToOpaque(QImage image, TFunction map)
+{
+    for (int y = 0; y < image.height(); ++y)
+    {
+        auto* pRow = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x)
+            pRow[x] = map(pRow[x]) | qRgb(0, 0, 0);
+    }
+    image.reinterpretAsFormat(QImage::Format_RGB32);
+    return image;
+}
+} // namespace
+
+QImage ToQImage(const RylImage& image)
+{
+    if (!image.HasAlpha() && image.GetBytesPerPixel() != 3)
+        return {};
+    QImage result(image.GetWidth(), image.GetHeight(), FormatFor(image.HasAlpha()));
+    for (int y = 0; y < result.height(); ++y)
+        std::memcpy(result.scanLine(result.height() - 1 - y), image.GetPixel(0, y), image.GetRowSize());
+    return result;
+}
+
+RylImage FromQImage(const QImage& image)
+{
+    const bool bAlpha = image.hasAlphaChannel();
+    const QImage converted = image.convertToFormat(FormatFor(bAlpha));
+    RylImage result(converted.width(), converted.height(), bAlpha ? 4 : 3);
+    for (int y = 0; y < result.GetHeight(); ++y)
+        std::memcpy(result.GetPixel(0, y), converted.constScanLine(result.GetHeight() - 1 - y), result.GetRowSize());
+    return result;
+}
+
+RylImage ScaleImage(const RylImage& image, int nWidth, int nHeight)
+{
+    const QImage source = ToQImage(image);
+    if (source.isNull() || nWidth < 1 || nHeight < 1)
+        return {};
+    if (!image.HasAlpha())
+        return FromQImage(ScaleSmoothly(source, nWidth, nHeight));
+
+    const QImage color = ScaleSmoothly(MapToOpaque(source, [](QRgb pixel) { return pixel; }), nWidth, nHeight);
+    const QImage alpha = ScaleSmoothly(MapToOpaque(source, [](QRgb pixel) { return qRgb(0, 0, qAlpha(pixel)); }), nWidth, nHeight);
+    if (color.isNull() || alpha.isNull())
+        return {};
+
+    RylImage result = FromQImage(color.convertToFormat(QImage::Format_ARGB32));
+    for (int y = 0; y < result.GetHeight(); ++y)
+    {
+        const auto* pAlpha = reinterpret_cast<const QRgb*>(alpha.constScanLine(nHeight - 1 - y));
+        for (int x = 0; x < nWidth; ++x)
+            result.GetPixel(x, y)[3] = static_cast<uint8_t>(qBlue(pAlpha[x]));
+    }
+    return result;
+}
+
+RylImage ReadImageWithQt(const std::string& strPath)
+{
+    // Qt's own limit refuses textures above 8192 pixels a side; this one admits 16384.
+    constexpr int c_nLimitMegabytes = 1100;
+    [[maybe_unused]] static const bool s_bLimitRaised = (QImageReader::setAllocationLimit(c_nLimitMegabytes), true);
+
+    return FileExists(strPath) ? FromQImage(QImageReader(QString::fromStdString(strPath)).read()) : RylImage();
+}
+
+bool WriteImageWithQt(const RylImage& image, const std::string& strPath)
+{
+    QBuffer buffer;
+    return buffer.open(QIODevice::WriteOnly) && ToQImage(image).save(&buffer, GetExtension(strPath).c_str()) &&
+           WriteFileSafely(strPath, buffer.data().constData(), buffer.data().size());
+}

@@ -1,0 +1,89 @@
+#include "framework/object/RylBase.h"
+
+#include "framework/app/Messages.h"
+
+#include <algorithm>
+#include <unordered_set>
+#include <vector>
+
+struct RylBase::SHoldRecord
+{
+    std::vector<RylBase*> m_vHolders;       // few, and told in the order in which they came
+    std::unordered_set<RylBase*> m_setHeld; // may be many: a window holds everything selected
+};
+
+RylBase::RylBase() = default;
+
+RylBase::~RylBase()
+{
+    if (!m_pHolds)
+        return;
+    if (!m_pHolds->m_vHolders.empty() && HasName())
+        Printf("<error> Object [%s] was deleted without being released by holders correctly.\n", m_strName);
+
+    // No other object's record may go on naming this one.
+    for (RylBase* pHolder : m_pHolds->m_vHolders)
+        pHolder->m_pHolds->m_setHeld.erase(this);
+    ReleaseAllHeld();
+}
+
+const std::string& RylBase::GetName() const
+{
+    static const std::string c_strUndefined = "undefined";
+    return HasName() ? m_strName : c_strUndefined;
+}
+
+bool RylBase::SetName(const std::string& strName)
+{
+    m_strName = strName;
+    return true;
+}
+
+void RylBase::Hold(RylBase* pOther)
+{
+    if (pOther && GetHoldRecord().m_setHeld.insert(pOther).second)
+        pOther->GetHoldRecord().m_vHolders.push_back(this);
+}
+
+void RylBase::Release(RylBase* pOther)
+{
+    if (m_pHolds && m_pHolds->m_setHeld.erase(pOther) != 0)
+        std::erase(pOther->m_pHolds->m_vHolders, this);
+}
+
+bool RylBase::IsHolding(const RylBase* pOther) const
+{
+    return m_pHolds && m_pHolds->m_setHeld.contains(const_cast<RylBase*>(pOther));
+}
+
+void RylBase::ReleaseHeldObjects()
+{
+    if (m_pHolds)
+    {
+        const std::vector<RylBase*>& vHolders = m_pHolds->m_vHolders;
+        for (RylBase* pHolder : std::vector(vHolders))
+        {
+            // One holder's answer may have destroyed the next.
+            if (std::ranges::find(vHolders, pHolder) != vHolders.end())
+                pHolder->OnHeldObjectReleased(this);
+        }
+        if (!m_pHolds->m_setHeld.empty() && HasName())
+            Printf("<error> Object [%s] was deleted without releasing held objects correctly.\n", m_strName);
+        ReleaseAllHeld();
+    }
+    m_bReleased = true;
+}
+
+RylBase::SHoldRecord& RylBase::GetHoldRecord()
+{
+    if (!m_pHolds)
+        m_pHolds = std::make_unique<SHoldRecord>();
+    return *m_pHolds;
+}
+
+void RylBase::ReleaseAllHeld()
+{
+    for (RylBase* pHeld : m_pHolds->m_setHeld)
+        std::erase(pHeld->m_pHolds->m_vHolders, this);
+    m_pHolds->m_setHeld.clear();
+}

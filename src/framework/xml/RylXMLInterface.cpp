@@ -1,0 +1,251 @@
+#include "framework/xml/RylXMLInterface.h"
+
+#include "framework/files/Files.h"
+#include "framework/text/Base64.h"
+#include "framework/text/Text.h"
+
+#include <QByteArray>
+#include <pugixml.hpp>
+
+// pugixml's null node answers every query with nothing and refuses every change, so an empty interface needs no
+// tests of its own.
+struct RylXMLInterface::SState
+{
+    pugi::xml_document m_document;
+    pugi::xml_node m_root;
+    pugi::xml_node m_cursor;
+    pugi::xml_node m_mark;
+
+    pugi::xml_node GetTop() const { return m_mark ? m_mark : m_root; }
+
+    bool MoveTo(pugi::xml_node node)
+    {
+        if (node)
+            m_cursor = node;
+        return !node.empty();
+    }
+};
+
+namespace
+{
+// The header of a compiled model, which a file may carry after its XML.
+constexpr std::string_view c_strCompiledModelMarker = "QLW 06.0.0";
+
+class CSinkWriter : public pugi::xml_writer
+{
+public:
+    explicit CSinkWriter(const FileSink& sink) : m_sink(sink) {}
+    void write(const void* pData, size_t uiBytes) override { m_sink({static_cast<const char*>(pData), uiBytes}); }
+
+private:
+    const FileSink& m_sink;
+};
+
+void WriteDocument(const pugi::xml_document& document, const FileSink& sink)
+{
+    CSinkWriter writer(sink);
+    document.save(writer, "\t", pugi::format_default, pugi::encoding_utf8);
+}
+
+// A null text is a missing one.
+bool ToBool(const char* pszText, bool bDefault) { return pszText ? EqualsIgnoringCase(pszText, "true") : bDefault; }
+
+int ToInt(const char* pszText, int nDefault) { return pszText ? ParseInt(pszText) : nDefault; }
+
+double ToDouble(const char* pszText, double dDefault) { return pszText ? ParseDouble(pszText) : dDefault; }
+
+const char* BoolText(bool bValue) { return bValue ? "true" : "false"; }
+} // namespace
+
+RylXMLInterface::RylXMLInterface() : m_pState(std::make_unique<SState>()) {}
+
+RylXMLInterface::~RylXMLInterface() = default;
+
+RylXMLInterface::RylXMLInterface(RylXMLInterface&& other) : RylXMLInterface() { m_pState.swap(other.m_pState); }
+
+RylXMLInterface& RylXMLInterface::operator=(RylXMLInterface&& other)
+{
+    m_pState = std::exchange(other.m_pState, std::make_unique<SState>());
+    return *this;
+}
+
+void RylXMLInterface::NewDocument(SXmlText rootName, SXmlText comment)
+{
+    Clear();
+    if (*comment.m_psz)
+        m_pState->m_document.append_child(pugi::node_comment).set_value(comment.m_psz);
+    m_pState->m_cursor = m_pState->m_root = m_pState->m_document.append_child(rootName.m_psz);
+}
+
+void RylXMLInterface::Clear()
+{
+    m_pState->m_document.reset();
+    m_pState->m_root = m_pState->m_cursor = m_pState->m_mark = {};
+}
+
+bool RylXMLInterface::IsValid() const { return !m_pState->m_root.empty(); }
+
+bool RylXMLInterface::SaveFile(const std::string& strPath, bool bCompressed) const
+{
+    const auto Produce = [this](const FileSink& sink) {
+        WriteDocument(m_pState->m_document, sink);
+        return true;
+    };
+    return IsValid() && (bCompressed ? WriteGzipFileSafely(strPath, Produce) : WriteFileSafely(strPath, Produce));
+}
+
+bool RylXMLInterface::LoadFile(const std::string& strPath)
+{
+    const std::string strBytes = ReadGzipFile(strPath).value_or(std::string());
+    const std::string_view strText = strBytes;
+
+    // One byte parts the XML from an appended model. When the marker is only part of some name, the text before it
+    // has no closed root and does not parse.
+    const size_t uiMarker = strText.rfind(c_strCompiledModelMarker);
+    if (uiMarker != std::string_view::npos && uiMarker > 0 && LoadFromString(strText.substr(0, uiMarker - 1)))
+        return true;
+    return LoadFromString(strText);
+}
+
+std::vector<uint8_t> RylXMLInterface::SaveToMemory() const
+{
+    if (!IsValid())
+        return {};
+    const std::string strText = SaveToString();
+    const QByteArray block = qCompress(reinterpret_cast<const uchar*>(strText.data()), std::ssize(strText));
+    return {block.begin(), block.end()};
+}
+
+bool RylXMLInterface::LoadFromMemory(std::span<const uint8_t> block)
+{
+    const QByteArray text = block.empty() ? QByteArray() : qUncompress(block.data(), std::ssize(block));
+    return LoadFromString({text.constData(), static_cast<size_t>(text.size())});
+}
+
+std::string RylXMLInterface::SaveToString() const
+{
+    std::string strText;
+    if (IsValid())
+    {
+        WriteDocument(m_pState->m_document, [&](std::string_view bytes) {
+            strText += bytes;
+            return true;
+        });
+    }
+    return strText;
+}
+
+bool RylXMLInterface::LoadFromString(std::string_view strText)
+{
+    Clear();
+    strText = strText.substr(0, strText.find('\0'));
+    if (m_pState->m_document.load_buffer(strText.data(), strText.size(), pugi::parse_default, pugi::encoding_utf8))
+        m_pState->m_cursor = m_pState->m_root = m_pState->m_document.document_element();
+    else
+        Clear();
+    return IsValid();
+}
+
+bool RylXMLInterface::GoToChild(SXmlText name) { return m_pState->MoveTo(m_pState->m_cursor.child(name.m_psz)); }
+
+bool RylXMLInterface::GoToFirstChild() { return m_pState->MoveTo(m_pState->m_cursor.first_child()); }
+
+bool RylXMLInterface::GoToNextSibling() { return m_pState->MoveTo(m_pState->m_cursor.next_sibling()); }
+
+bool RylXMLInterface::GoToParent() { return m_pState->m_cursor != m_pState->GetTop() && m_pState->MoveTo(m_pState->m_cursor.parent()); }
+
+bool RylXMLInterface::ReturnToTop() { return m_pState->MoveTo(m_pState->GetTop()); }
+
+void RylXMLInterface::SetMark()
+{
+    if (!m_pState->m_mark)
+        m_pState->m_mark = m_pState->m_cursor;
+}
+
+void RylXMLInterface::RestoreMark() { m_pState->MoveTo(std::exchange(m_pState->m_mark, {})); }
+
+bool RylXMLInterface::AddChild(SXmlText name) { return m_pState->MoveTo(m_pState->m_cursor.append_child(name.m_psz)); }
+
+bool RylXMLInterface::AppendCopy(const RylXMLInterface& source) { return !m_pState->m_cursor.append_copy(source.m_pState->m_cursor).empty(); }
+
+bool RylXMLInterface::HasChild(SXmlText name) const { return !m_pState->m_cursor.child(name.m_psz).empty(); }
+
+std::string RylXMLInterface::GetTopName() const { return m_pState->GetTop().name(); }
+
+std::string RylXMLInterface::GetCurrentName() const { return m_pState->m_cursor.name(); }
+
+std::string RylXMLInterface::GetCurrentText() const { return m_pState->m_cursor.text().get(); }
+
+const char* RylXMLInterface::FindChildText(SXmlText name) const
+{
+    const pugi::xml_node child = m_pState->m_cursor.child(name.m_psz);
+    return child ? child.text().get() : nullptr;
+}
+
+bool RylXMLInterface::ReadBool(SXmlText name, bool bDefault) const { return ToBool(FindChildText(name), bDefault); }
+
+int RylXMLInterface::ReadInt(SXmlText name, int nDefault) const { return ToInt(FindChildText(name), nDefault); }
+
+float RylXMLInterface::ReadFloat(SXmlText name, float fDefault) const { return static_cast<float>(ReadDouble(name, fDefault)); }
+
+double RylXMLInterface::ReadDouble(SXmlText name, double dDefault) const { return ToDouble(FindChildText(name), dDefault); }
+
+std::string RylXMLInterface::ReadString(SXmlText name, const std::string& strDefault) const
+{
+    const char* pszText = FindChildText(name);
+    return pszText ? pszText : strDefault;
+}
+
+std::string_view RylXMLInterface::ReadText(SXmlText name) const { return m_pState->m_cursor.child(name.m_psz).text().get(); }
+
+bool RylXMLInterface::ReadBinary(SXmlText name, void* pBuffer, size_t uiBytes) const
+{
+    const std::string_view strText = ReadText(name);
+    return !strText.empty() && Base64Decode(strText, pBuffer, uiBytes);
+}
+
+size_t RylXMLInterface::GetBinarySize(SXmlText name) const { return Base64Capacity(ReadText(name)); }
+
+bool RylXMLInterface::WriteBool(SXmlText name, bool bValue) { return WriteString(name, BoolText(bValue)); }
+
+bool RylXMLInterface::WriteInt(SXmlText name, int nValue) { return WriteString(name, std::to_string(nValue)); }
+
+bool RylXMLInterface::WriteFloat(SXmlText name, float fValue) { return WriteDouble(name, fValue); }
+
+bool RylXMLInterface::WriteDouble(SXmlText name, double dValue) { return WriteString(name, FormatNumber(dValue)); }
+
+bool RylXMLInterface::WriteString(SXmlText name, SXmlText text)
+{
+    const pugi::xml_node child = m_pState->m_cursor.append_child(name.m_psz);
+    return child && (*text.m_psz == '\0' || child.text().set(text.m_psz));
+}
+
+bool RylXMLInterface::WriteBinary(SXmlText name, const void* pData, size_t uiBytes) { return WriteString(name, Base64Encode(pData, uiBytes)); }
+
+const char* RylXMLInterface::FindAttributeText(SXmlText name) const
+{
+    const pugi::xml_attribute attribute = m_pState->m_cursor.attribute(name.m_psz);
+    return attribute ? attribute.value() : nullptr;
+}
+
+bool RylXMLInterface::HasAttribute(SXmlText name) const { return FindAttributeText(name) != nullptr; }
+
+bool RylXMLInterface::ReadAttributeBool(SXmlText name, bool bDefault) const { return ToBool(FindAttributeText(name), bDefault); }
+
+int RylXMLInterface::ReadAttributeInt(SXmlText name, int nDefault) const { return ToInt(FindAttributeText(name), nDefault); }
+
+float RylXMLInterface::ReadAttributeFloat(SXmlText name, float fDefault) const { return static_cast<float>(ToDouble(FindAttributeText(name), fDefault)); }
+
+std::string RylXMLInterface::ReadAttributeString(SXmlText name, const std::string& strDefault) const
+{
+    const char* pszText = FindAttributeText(name);
+    return pszText ? pszText : strDefault;
+}
+
+bool RylXMLInterface::WriteAttributeBool(SXmlText name, bool bValue) { return WriteAttributeString(name, BoolText(bValue)); }
+
+bool RylXMLInterface::WriteAttributeInt(SXmlText name, int nValue) { return WriteAttributeString(name, std::to_string(nValue)); }
+
+bool RylXMLInterface::WriteAttributeFloat(SXmlText name, float fValue) { return WriteAttributeString(name, FormatNumber(fValue)); }
+
+bool RylXMLInterface::WriteAttributeString(SXmlText name, SXmlText text) { return m_pState->m_cursor.append_attribute(name.m_psz).set_value(text.m_psz); }
