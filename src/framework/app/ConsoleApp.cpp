@@ -42,7 +42,10 @@ int CConsoleApp::GetWarningCount() const
     return m_nWarnings;
 }
 
-void CConsoleApp::Write(const std::string& strText) { std::fwrite(strText.data(), 1, strText.size(), stderr); }
+void CConsoleApp::Write(const std::string& strText)
+{
+    std::fwrite(strText.data(), 1, strText.size(), stderr);
+}
 
 void CConsoleApp::AppendText(std::string& strOutput, std::string_view strText)
 {

@@ -16,10 +16,10 @@ struct STagName
 constexpr std::string_view c_strEscapedBracket = "<lt>";
 
 constexpr STagName c_aTagNames[] = {
-    {"<error>", EMessageTag::Error}, {"<warning>", EMessageTag::Warning}, {"<alert>", EMessageTag::Alert},
-    {"<fatal>", EMessageTag::Fatal}, {"<flush>", EMessageTag::Flush}, {"<b>", EMessageTag::Bold},
-    {"<i>", EMessageTag::Italic}, {"<ul>", EMessageTag::Underline}, {"<t+>", EMessageTag::Indent},
-    {"<t->", EMessageTag::Outdent}, {c_strEscapedBracket, EMessageTag::None},
+    {"<error>", EMessageTag::Error}, {"<warning>", EMessageTag::Warning},      {"<alert>", EMessageTag::Alert},
+    {"<fatal>", EMessageTag::Fatal}, {"<flush>", EMessageTag::Flush},          {"<b>", EMessageTag::Bold},
+    {"<i>", EMessageTag::Italic},    {"<ul>", EMessageTag::Underline},         {"<t+>", EMessageTag::Indent},
+    {"<t->", EMessageTag::Outdent},  {c_strEscapedBracket, EMessageTag::None},
 };
 
 const STagName* FindLeadingTag(std::string_view strText)
@@ -64,7 +64,10 @@ std::vector<SMessagePiece> ParseMessage(std::string_view strTagged)
     return vPieces;
 }
 
-std::string EscapeTags(std::string_view strText) { return ReplaceAll(strText, "<", c_strEscapedBracket); }
+std::string EscapeTags(std::string_view strText)
+{
+    return ReplaceAll(strText, "<", c_strEscapedBracket);
+}
 
 void PrintArgumentList(const char* pszFormat, std::span<const SFormatArgument> arguments)
 {
@@ -72,7 +75,8 @@ void PrintArgumentList(const char* pszFormat, std::span<const SFormatArgument> a
         SysApp().Print(FormatMessage(pszFormat, arguments));
 }
 
-void PrintAboutObject(const char* pszTag, const RylBase* pObject, const char* pszFormat, std::span<const SFormatArgument> arguments)
+void PrintAboutObject(const char* pszTag, const RylBase* pObject, const char* pszFormat,
+                      std::span<const SFormatArgument> arguments)
 {
     std::string strMessage = pszTag + (pObject ? EscapeTags(pObject->GetName()) : "undefined");
     if (pszFormat && *pszFormat)
@@ -84,5 +88,6 @@ void PrintAboutObject(const char* pszTag, const RylBase* pObject, const char* ps
 
 void ReportFailedCheck(const char* pszExpression, const char* pszFile, int nLine)
 {
-    Printf("<error>[INTERNAL ERROR]Check '%s' failed in %s, line %d\n<flush>", pszExpression, StripPath(pszFile), nLine);
+    Printf("<error>[INTERNAL ERROR]Check '%s' failed in %s, line %d\n<flush>", pszExpression, StripPath(pszFile),
+           nLine);
 }

@@ -37,9 +37,15 @@ RylSysApp::~RylSysApp()
         g_pRegisteredApp = nullptr;
 }
 
-RylSysApp* RylSysApp::ExchangeRegistered(RylSysApp* pApp) { return std::exchange(g_pRegisteredApp, pApp); }
+RylSysApp* RylSysApp::ExchangeRegistered(RylSysApp* pApp)
+{
+    return std::exchange(g_pRegisteredApp, pApp);
+}
 
-double RylSysApp::GetElapsedSeconds() const { return std::chrono::duration<double>(std::chrono::steady_clock::now() - m_start).count(); }
+double RylSysApp::GetElapsedSeconds() const
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - m_start).count();
+}
 
 void RylSysApp::SetMultithreading(bool bOn)
 {
@@ -62,16 +68,25 @@ std::string RylSysApp::GetApplicationFolder() const
     return error ? "." : program.parent_path().string();
 }
 
-std::string RylSysApp::GetDocumentFolder() const { return m_sActivity.m_strFolder.empty() ? GetApplicationFolder() : m_sActivity.m_strFolder; }
+std::string RylSysApp::GetDocumentFolder() const
+{
+    return m_sActivity.m_strFolder.empty() ? GetApplicationFolder() : m_sActivity.m_strFolder;
+}
 
-std::string RylSysApp::MakeRelativePath(const std::string& strPath) const { return RelativePathFrom(GetDocumentFolder(), strPath); }
+std::string RylSysApp::MakeRelativePath(const std::string& strPath) const
+{
+    return RelativePathFrom(GetDocumentFolder(), strPath);
+}
 
 std::string RylSysApp::MakeAbsolutePath(const std::string& strPath) const
 {
     return strPath.starts_with('*') ? strPath.substr(1) : AbsolutePathFrom(GetDocumentFolder(), strPath);
 }
 
-bool RylSysApp::CopyFileTo(const std::string& strSource, const std::string& strTarget) { return CopyToNewFile(strSource, strTarget); }
+bool RylSysApp::CopyFileTo(const std::string& strSource, const std::string& strTarget)
+{
+    return CopyToNewFile(strSource, strTarget);
+}
 
 bool RylSysApp::LoadImageFile(const std::string& strPath, bool bPadRows, RylImage& image)
 {
@@ -100,7 +115,8 @@ bool RylSysApp::ResizeImage(RylImage& image, int nNewWidth, int nNewHeight)
 
 bool RylSysApp::AreButtonsDown(bool bSelect, bool bNavigate, bool bContext) const
 {
-    return IsMouseButtonDown(EMouseAction::Select) == bSelect && IsMouseButtonDown(EMouseAction::Navigate) == bNavigate &&
+    return IsMouseButtonDown(EMouseAction::Select) == bSelect &&
+           IsMouseButtonDown(EMouseAction::Navigate) == bNavigate &&
            IsMouseButtonDown(EMouseAction::Context) == bContext;
 }
 

@@ -22,7 +22,8 @@ public:
     {
         constexpr int c_nWindowBitsWithGzipHeader = MAX_WBITS + 16;
         constexpr int c_nMemoryLevel = 8;
-        m_bGood = deflateInit2(&m_stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, c_nWindowBitsWithGzipHeader, c_nMemoryLevel, Z_DEFAULT_STRATEGY) == Z_OK;
+        m_bGood = deflateInit2(&m_stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, c_nWindowBitsWithGzipHeader,
+                               c_nMemoryLevel, Z_DEFAULT_STRATEGY) == Z_OK;
     }
     ~CGzipEncoder() { deflateEnd(&m_stream); }
     CGzipEncoder(const CGzipEncoder&) = delete;
@@ -50,7 +51,8 @@ private:
         {
             m_stream.next_out = reinterpret_cast<Bytef*>(m_vOutput.data());
             m_stream.avail_out = c_uiChunkSize;
-            m_bGood = deflate(&m_stream, nFlush) != Z_STREAM_ERROR && m_sink({m_vOutput.data(), c_uiChunkSize - m_stream.avail_out});
+            m_bGood = deflate(&m_stream, nFlush) != Z_STREAM_ERROR &&
+                      m_sink({m_vOutput.data(), c_uiChunkSize - m_stream.avail_out});
         }
     }
 
@@ -134,4 +136,7 @@ bool CopyToNewFile(const std::string& strSource, const std::string& strTarget)
     return bytes && WriteFileSafely(strTarget, *bytes);
 }
 
-bool FileExists(const std::string& strPath) { return QFileInfo(QString::fromStdString(strPath)).isFile(); }
+bool FileExists(const std::string& strPath)
+{
+    return QFileInfo(QString::fromStdString(strPath)).isFile();
+}

@@ -13,7 +13,10 @@ bool HasDrive(std::string_view strPath)
     return cLetter >= 'a' && cLetter <= 'z';
 }
 
-QString ToQtPath(std::string_view strPath) { return QString::fromStdString(ToForwardSlashes(strPath)); }
+QString ToQtPath(std::string_view strPath)
+{
+    return QString::fromStdString(ToForwardSlashes(strPath));
+}
 } // namespace
 
 std::string GetExtension(std::string_view strPath, char cDot)
@@ -22,19 +25,40 @@ std::string GetExtension(std::string_view strPath, char cDot)
     return uiDot == std::string_view::npos ? std::string() : std::string(strPath.substr(uiDot + 1));
 }
 
-std::string StripExtension(std::string_view strPath, char cDot) { return std::string(strPath.substr(0, strPath.rfind(cDot))); }
+std::string StripExtension(std::string_view strPath, char cDot)
+{
+    return std::string(strPath.substr(0, strPath.rfind(cDot)));
+}
 
-std::string GetPath(std::string_view strPath, std::string_view strSeparators) { return std::string(strPath.substr(0, strPath.find_last_of(strSeparators) + 1)); }
+std::string GetPath(std::string_view strPath, std::string_view strSeparators)
+{
+    return std::string(strPath.substr(0, strPath.find_last_of(strSeparators) + 1));
+}
 
-std::string StripPath(std::string_view strPath, std::string_view strSeparators) { return std::string(strPath.substr(strPath.find_last_of(strSeparators) + 1)); }
+std::string StripPath(std::string_view strPath, std::string_view strSeparators)
+{
+    return std::string(strPath.substr(strPath.find_last_of(strSeparators) + 1));
+}
 
-std::string GetBaseName(std::string_view strPath) { return StripExtension(StripPath(strPath)); }
+std::string GetBaseName(std::string_view strPath)
+{
+    return StripExtension(StripPath(strPath));
+}
 
-bool HasExtension(std::string_view strPath, std::string_view strExtension) { return EqualsIgnoringCase(GetExtension(strPath), strExtension); }
+bool HasExtension(std::string_view strPath, std::string_view strExtension)
+{
+    return EqualsIgnoringCase(GetExtension(strPath), strExtension);
+}
 
-std::string ToForwardSlashes(std::string_view strPath) { return ReplaceAll(strPath, "\\", "/"); }
+std::string ToForwardSlashes(std::string_view strPath)
+{
+    return ReplaceAll(strPath, "\\", "/");
+}
 
-bool IsAbsolutePath(std::string_view strPath) { return strPath.starts_with('/') || strPath.starts_with('\\') || HasDrive(strPath); }
+bool IsAbsolutePath(std::string_view strPath)
+{
+    return strPath.starts_with('/') || strPath.starts_with('\\') || HasDrive(strPath);
+}
 
 std::string JoinPath(std::string_view strFolder, std::string_view strName)
 {
@@ -58,4 +82,7 @@ std::string AbsolutePathFrom(std::string_view strFolder, std::string_view strPat
     return QDir::cleanPath(QDir(ToQtPath(strFolder)).absoluteFilePath(ToQtPath(strPath))).toStdString();
 }
 
-std::string GetAppDataPath(std::string_view strName) { return JoinPath(SysApp().GetApplicationFolder() + "/../app_data/", strName); }
+std::string GetAppDataPath(std::string_view strName)
+{
+    return JoinPath(SysApp().GetApplicationFolder() + "/../app_data/", strName);
+}

@@ -11,11 +11,15 @@
 namespace
 {
 // On a little-endian machine both formats lay a pixel out as RylImage does.
-QImage::Format FormatFor(bool bAlpha) { return bAlpha ? QImage::Format_ARGB32 : QImage::Format_BGR888; }
+QImage::Format FormatFor(bool bAlpha)
+{
+    return bAlpha ? QImage::Format_ARGB32 : QImage::Format_BGR888;
+}
 
 QImage ScaleSmoothly(const QImage& image, int nWidth, int nHeight)
 {
-    return image.scaled(nWidth, nHeight, Qt::IgnoreAspectRatio, Qt::SmoothTransformation).convertToFormat(QImage::Format_RGB32);
+    return image.scaled(nWidth, nHeight, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+        .convertToFormat(QImage::Format_RGB32);
 }
 
 // An opaque image whose pixels are a function of another's.
@@ -62,7 +66,8 @@ RylImage ScaleImage(const RylImage& image, int nWidth, int nHeight)
         return FromQImage(ScaleSmoothly(source, nWidth, nHeight));
 
     const QImage color = ScaleSmoothly(MapToOpaque(source, [](QRgb pixel) { return pixel; }), nWidth, nHeight);
-    const QImage alpha = ScaleSmoothly(MapToOpaque(source, [](QRgb pixel) { return qRgb(0, 0, qAlpha(pixel)); }), nWidth, nHeight);
+    const QImage alpha =
+        ScaleSmoothly(MapToOpaque(source, [](QRgb pixel) { return qRgb(0, 0, qAlpha(pixel)); }), nWidth, nHeight);
     if (color.isNull() || alpha.isNull())
         return {};
 

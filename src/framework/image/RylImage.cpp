@@ -31,7 +31,10 @@ bool RylImage::Load(const std::string& strPath, bool bPadRows)
     return SysApp().LoadImageFile(strPath, bPadRows, *this);
 }
 
-bool RylImage::Resize(int nNewWidth, int nNewHeight) { return !IsEmpty() && SysApp().ResizeImage(*this, nNewWidth, nNewHeight); }
+bool RylImage::Resize(int nNewWidth, int nNewHeight)
+{
+    return !IsEmpty() && SysApp().ResizeImage(*this, nNewWidth, nNewHeight);
+}
 
 bool RylImage::Save(const std::string& strPath) const
 {

@@ -27,13 +27,25 @@ RylMatrix3 RylMatrix3::Rotation(const RylVector3& vecAxis, float fDegrees)
             {t * x * z + y * s, t * y * z - x * s, t * z * z + c}};
 }
 
-void RylMatrix3::RotateAxisAngle(const RylVector3& vecAxis, float fDegrees) { *this = Rotation(vecAxis, fDegrees) * *this; }
+void RylMatrix3::RotateAxisAngle(const RylVector3& vecAxis, float fDegrees)
+{
+    *this = Rotation(vecAxis, fDegrees) * *this;
+}
 
-void RylMatrix3::RotateX(float fDegrees) { TurnRows(*this, 1, 2, fDegrees); }
+void RylMatrix3::RotateX(float fDegrees)
+{
+    TurnRows(*this, 1, 2, fDegrees);
+}
 
-void RylMatrix3::RotateY(float fDegrees) { TurnRows(*this, 2, 0, fDegrees); }
+void RylMatrix3::RotateY(float fDegrees)
+{
+    TurnRows(*this, 2, 0, fDegrees);
+}
 
-void RylMatrix3::RotateZ(float fDegrees) { TurnRows(*this, 0, 1, fDegrees); }
+void RylMatrix3::RotateZ(float fDegrees)
+{
+    TurnRows(*this, 0, 1, fDegrees);
+}
 
 void RylMatrix3::Orthonormalize()
 {
@@ -46,7 +58,10 @@ void RylMatrix3::Orthonormalize()
     }
 }
 
-bool RylMatrix3::Invert() { return InvertElements<3>(m); }
+bool RylMatrix3::Invert()
+{
+    return InvertElements<3>(m);
+}
 
 RylMatrix3 RylMatrix3::Inverted() const
 {

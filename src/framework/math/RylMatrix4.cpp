@@ -75,9 +75,15 @@ void RylMatrix4::Multiply(const RylMatrix4& matFirst, RylMatrix4& matResult) con
     matResult = Product(matFirst, *this, m_bProjective ? 4 : 3);
 }
 
-void RylMatrix4::RotateAxisAngle(const RylVector3& vecAxis, float fDegrees) { Multiply(RylMatrix4(ExactRotation(vecAxis, fDegrees)), *this); }
+void RylMatrix4::RotateAxisAngle(const RylVector3& vecAxis, float fDegrees)
+{
+    Multiply(RylMatrix4(ExactRotation(vecAxis, fDegrees)), *this);
+}
 
-void RylMatrix4::Translate(const RylVector3& vecOffset) { *this = Translation(vecOffset) * *this; }
+void RylMatrix4::Translate(const RylVector3& vecOffset)
+{
+    *this = Translation(vecOffset) * *this;
+}
 
 void RylMatrix4::Scale(const RylVector3& vecFactors)
 {
@@ -121,7 +127,10 @@ RylAxisAngle RylMatrix4::GetAxisAngle() const
     return {vecAxis, std::min(RadToDeg(2.0f * std::atan2(fSine, q.w)), 180.0f)};
 }
 
-bool RylMatrix4::Invert() { return InvertElements<4>(m); }
+bool RylMatrix4::Invert()
+{
+    return InvertElements<4>(m);
+}
 
 RylMatrix4 RylMatrix4::Inverted() const
 {

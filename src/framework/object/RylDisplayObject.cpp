@@ -33,7 +33,8 @@ void RylDisplayObject::AddChild(RylDisplayObject* pChild, bool bAlsoSetParent)
         return;
     if (HasAncestor(pChild))
     {
-        PrintWarning(this, "Adding %s to %s would create an invalid scene graph (no link created)\n", pChild->GetName(), GetName());
+        PrintWarning(this, "Adding %s to %s would create an invalid scene graph (no link created)\n", pChild->GetName(),
+                     GetName());
         return;
     }
 
@@ -74,7 +75,8 @@ void RylDisplayObject::SetParent(RylDisplayObject* pParent, bool bUpdateLists)
         return;
     if (pParent && pParent->HasAncestor(this))
     {
-        PrintWarning(this, "Linking %s to %s would create an invalid scene graph (no link created)\n", GetName(), pParent->GetName());
+        PrintWarning(this, "Linking %s to %s would create an invalid scene graph (no link created)\n", GetName(),
+                     pParent->GetName());
         return;
     }
 

@@ -10,7 +10,8 @@ void RylDisplayObject::Draw(int /*nPass*/, bool bCulled, const SCameraView& /*vi
 
     constexpr RylBoundingBox c_boxCube{{-1.0f, -1.0f, -1.0f}, {1.0f, 1.0f, 1.0f}};
     // Corner indices, counter-clockwise from outside: -x, +x, -y, +y, -z, +z.
-    constexpr int c_aanFaces[6][4] = {{0, 4, 6, 2}, {1, 3, 7, 5}, {0, 1, 5, 4}, {2, 6, 7, 3}, {0, 2, 3, 1}, {4, 5, 7, 6}};
+    constexpr int c_aanFaces[6][4] = {{0, 4, 6, 2}, {1, 3, 7, 5}, {0, 1, 5, 4},
+                                      {2, 6, 7, 3}, {0, 2, 3, 1}, {4, 5, 7, 6}};
 
     glColor4f(0.2f, 1.0f, 0.5f, 1.0f);
     glBegin(GL_QUADS);
@@ -59,7 +60,8 @@ void RylDisplayObject::DrawIcon()
         RylVector2 m_vecPosition;
         RylColor m_color;
     };
-    constexpr SCorner c_aCorners[] = {{{0, 0}, {1, 0, 0}}, {{0, 1}, {0, 1, 0}}, {{1, 0}, {0, 0, 1}}, {{1, 1}, {0, 1, 1}}};
+    constexpr SCorner c_aCorners[] = {
+        {{0, 0}, {1, 0, 0}}, {{0, 1}, {0, 1, 0}}, {{1, 0}, {0, 0, 1}}, {{1, 1}, {0, 1, 1}}};
 
     glBegin(GL_TRIANGLE_STRIP);
     for (const SCorner& corner : c_aCorners)

@@ -29,7 +29,10 @@ std::string_view TakeWhile(std::string_view& strText, std::string_view strCharac
     return strTaken;
 }
 
-int TakeField(std::string_view& strText) { return std::min(ParseInt(TakeWhile(strText, "0123456789")), c_nMaxField); }
+int TakeField(std::string_view& strText)
+{
+    return std::min(ParseInt(TakeWhile(strText, "0123456789")), c_nMaxField);
+}
 
 // Reads what follows a percent sign.
 SConversion TakeConversion(std::string_view& strText)

@@ -11,7 +11,10 @@ bool ConsistsOf(std::string_view strText, std::string_view strCharacters)
     return !strText.empty() && strText.find_first_not_of(strCharacters) == std::string_view::npos;
 }
 
-bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+bool IsLetter(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
 } // namespace
 
 bool RylTextScanner::Open(const std::string& strPath)
@@ -107,7 +110,10 @@ bool RylTextScanner::ReadBlock()
     return m_uiBlockSize != 0;
 }
 
-bool RylTextScanner::IsWhiteSpace(char c) const { return c == '\t' || c == '\n' || (c == ' ' && m_bBlankIsSeparator); }
+bool RylTextScanner::IsWhiteSpace(char c) const
+{
+    return c == '\t' || c == '\n' || (c == ' ' && m_bBlankIsSeparator);
+}
 
 void RylTextScanner::SkipWhiteSpace()
 {
@@ -145,7 +151,8 @@ void RylTextScanner::TakeWord(TPredicate endsWord)
 RylPropertyType RylTextScanner::ClassifyWord() const
 {
     const std::string_view strWord = m_strWord;
-    if ((strWord.size() == 7 || strWord.size() == 9) && strWord.front() == '#' && ConsistsOf(strWord.substr(1), "0123456789abcdefABCDEF"))
+    if ((strWord.size() == 7 || strWord.size() == 9) && strWord.front() == '#' &&
+        ConsistsOf(strWord.substr(1), "0123456789abcdefABCDEF"))
         return RylPropertyType::Color;
     if (strWord.empty() || IsLetter(strWord.front()))
         return RylPropertyType::String;

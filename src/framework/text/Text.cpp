@@ -8,9 +8,15 @@ namespace
 {
 constexpr std::string_view c_strWhiteSpace = " \t\n\r\f\v";
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
 
-char LowerCase(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+char LowerCase(char c)
+{
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
 std::string_view TrimFront(std::string_view strText)
 {
@@ -55,7 +61,8 @@ std::string FormatIntegerWithCommas(int64_t nValue)
 
 std::string FormatPoint(const RylVector3& vecPoint)
 {
-    return "(X:" + FormatNumber(vecPoint.x) + ", Y:" + FormatNumber(vecPoint.y) + ", Z:" + FormatNumber(vecPoint.z) + ")";
+    return "(X:" + FormatNumber(vecPoint.x) + ", Y:" + FormatNumber(vecPoint.y) + ", Z:" + FormatNumber(vecPoint.z) +
+           ")";
 }
 
 float ParseFloat(std::string_view strText)
@@ -133,7 +140,10 @@ std::string ToLower(std::string_view strText)
     return strLower;
 }
 
-bool EqualsIgnoringCase(std::string_view strA, std::string_view strB) { return std::ranges::equal(strA, strB, {}, LowerCase, LowerCase); }
+bool EqualsIgnoringCase(std::string_view strA, std::string_view strB)
+{
+    return std::ranges::equal(strA, strB, {}, LowerCase, LowerCase);
+}
 
 std::string_view Trim(std::string_view strText)
 {

@@ -48,20 +48,35 @@ void WriteDocument(const pugi::xml_document& document, const FileSink& sink)
 }
 
 // A null text is a missing one.
-bool ToBool(const char* pszText, bool bDefault) { return pszText ? EqualsIgnoringCase(pszText, "true") : bDefault; }
+bool ToBool(const char* pszText, bool bDefault)
+{
+    return pszText ? EqualsIgnoringCase(pszText, "true") : bDefault;
+}
 
-int ToInt(const char* pszText, int nDefault) { return pszText ? ParseInt(pszText) : nDefault; }
+int ToInt(const char* pszText, int nDefault)
+{
+    return pszText ? ParseInt(pszText) : nDefault;
+}
 
-double ToDouble(const char* pszText, double dDefault) { return pszText ? ParseDouble(pszText) : dDefault; }
+double ToDouble(const char* pszText, double dDefault)
+{
+    return pszText ? ParseDouble(pszText) : dDefault;
+}
 
-const char* BoolText(bool bValue) { return bValue ? "true" : "false"; }
+const char* BoolText(bool bValue)
+{
+    return bValue ? "true" : "false";
+}
 } // namespace
 
 RylXMLInterface::RylXMLInterface() : m_pState(std::make_unique<SState>()) {}
 
 RylXMLInterface::~RylXMLInterface() = default;
 
-RylXMLInterface::RylXMLInterface(RylXMLInterface&& other) : RylXMLInterface() { m_pState.swap(other.m_pState); }
+RylXMLInterface::RylXMLInterface(RylXMLInterface&& other) : RylXMLInterface()
+{
+    m_pState.swap(other.m_pState);
+}
 
 RylXMLInterface& RylXMLInterface::operator=(RylXMLInterface&& other)
 {
@@ -83,7 +98,10 @@ void RylXMLInterface::Clear()
     m_pState->m_root = m_pState->m_cursor = m_pState->m_mark = {};
 }
 
-bool RylXMLInterface::IsValid() const { return !m_pState->m_root.empty(); }
+bool RylXMLInterface::IsValid() const
+{
+    return !m_pState->m_root.empty();
+}
 
 bool RylXMLInterface::SaveFile(const std::string& strPath, bool bCompressed) const
 {
@@ -146,15 +164,30 @@ bool RylXMLInterface::LoadFromString(std::string_view strText)
     return IsValid();
 }
 
-bool RylXMLInterface::GoToChild(SXmlText name) { return m_pState->MoveTo(m_pState->m_cursor.child(name.m_psz)); }
+bool RylXMLInterface::GoToChild(SXmlText name)
+{
+    return m_pState->MoveTo(m_pState->m_cursor.child(name.m_psz));
+}
 
-bool RylXMLInterface::GoToFirstChild() { return m_pState->MoveTo(m_pState->m_cursor.first_child()); }
+bool RylXMLInterface::GoToFirstChild()
+{
+    return m_pState->MoveTo(m_pState->m_cursor.first_child());
+}
 
-bool RylXMLInterface::GoToNextSibling() { return m_pState->MoveTo(m_pState->m_cursor.next_sibling()); }
+bool RylXMLInterface::GoToNextSibling()
+{
+    return m_pState->MoveTo(m_pState->m_cursor.next_sibling());
+}
 
-bool RylXMLInterface::GoToParent() { return m_pState->m_cursor != m_pState->GetTop() && m_pState->MoveTo(m_pState->m_cursor.parent()); }
+bool RylXMLInterface::GoToParent()
+{
+    return m_pState->m_cursor != m_pState->GetTop() && m_pState->MoveTo(m_pState->m_cursor.parent());
+}
 
-bool RylXMLInterface::ReturnToTop() { return m_pState->MoveTo(m_pState->GetTop()); }
+bool RylXMLInterface::ReturnToTop()
+{
+    return m_pState->MoveTo(m_pState->GetTop());
+}
 
 void RylXMLInterface::SetMark()
 {
@@ -162,19 +195,40 @@ void RylXMLInterface::SetMark()
         m_pState->m_mark = m_pState->m_cursor;
 }
 
-void RylXMLInterface::RestoreMark() { m_pState->MoveTo(std::exchange(m_pState->m_mark, {})); }
+void RylXMLInterface::RestoreMark()
+{
+    m_pState->MoveTo(std::exchange(m_pState->m_mark, {}));
+}
 
-bool RylXMLInterface::AddChild(SXmlText name) { return m_pState->MoveTo(m_pState->m_cursor.append_child(name.m_psz)); }
+bool RylXMLInterface::AddChild(SXmlText name)
+{
+    return m_pState->MoveTo(m_pState->m_cursor.append_child(name.m_psz));
+}
 
-bool RylXMLInterface::AppendCopy(const RylXMLInterface& source) { return !m_pState->m_cursor.append_copy(source.m_pState->m_cursor).empty(); }
+bool RylXMLInterface::AppendCopy(const RylXMLInterface& source)
+{
+    return !m_pState->m_cursor.append_copy(source.m_pState->m_cursor).empty();
+}
 
-bool RylXMLInterface::HasChild(SXmlText name) const { return !m_pState->m_cursor.child(name.m_psz).empty(); }
+bool RylXMLInterface::HasChild(SXmlText name) const
+{
+    return !m_pState->m_cursor.child(name.m_psz).empty();
+}
 
-std::string RylXMLInterface::GetTopName() const { return m_pState->GetTop().name(); }
+std::string RylXMLInterface::GetTopName() const
+{
+    return m_pState->GetTop().name();
+}
 
-std::string RylXMLInterface::GetCurrentName() const { return m_pState->m_cursor.name(); }
+std::string RylXMLInterface::GetCurrentName() const
+{
+    return m_pState->m_cursor.name();
+}
 
-std::string RylXMLInterface::GetCurrentText() const { return m_pState->m_cursor.text().get(); }
+std::string RylXMLInterface::GetCurrentText() const
+{
+    return m_pState->m_cursor.text().get();
+}
 
 const char* RylXMLInterface::FindChildText(SXmlText name) const
 {
@@ -182,13 +236,25 @@ const char* RylXMLInterface::FindChildText(SXmlText name) const
     return child ? child.text().get() : nullptr;
 }
 
-bool RylXMLInterface::ReadBool(SXmlText name, bool bDefault) const { return ToBool(FindChildText(name), bDefault); }
+bool RylXMLInterface::ReadBool(SXmlText name, bool bDefault) const
+{
+    return ToBool(FindChildText(name), bDefault);
+}
 
-int RylXMLInterface::ReadInt(SXmlText name, int nDefault) const { return ToInt(FindChildText(name), nDefault); }
+int RylXMLInterface::ReadInt(SXmlText name, int nDefault) const
+{
+    return ToInt(FindChildText(name), nDefault);
+}
 
-float RylXMLInterface::ReadFloat(SXmlText name, float fDefault) const { return static_cast<float>(ReadDouble(name, fDefault)); }
+float RylXMLInterface::ReadFloat(SXmlText name, float fDefault) const
+{
+    return static_cast<float>(ReadDouble(name, fDefault));
+}
 
-double RylXMLInterface::ReadDouble(SXmlText name, double dDefault) const { return ToDouble(FindChildText(name), dDefault); }
+double RylXMLInterface::ReadDouble(SXmlText name, double dDefault) const
+{
+    return ToDouble(FindChildText(name), dDefault);
+}
 
 std::string RylXMLInterface::ReadString(SXmlText name, const std::string& strDefault) const
 {
@@ -196,7 +262,10 @@ std::string RylXMLInterface::ReadString(SXmlText name, const std::string& strDef
     return pszText ? pszText : strDefault;
 }
 
-std::string_view RylXMLInterface::ReadText(SXmlText name) const { return m_pState->m_cursor.child(name.m_psz).text().get(); }
+std::string_view RylXMLInterface::ReadText(SXmlText name) const
+{
+    return m_pState->m_cursor.child(name.m_psz).text().get();
+}
 
 bool RylXMLInterface::ReadBinary(SXmlText name, void* pBuffer, size_t uiBytes) const
 {
@@ -204,15 +273,30 @@ bool RylXMLInterface::ReadBinary(SXmlText name, void* pBuffer, size_t uiBytes) c
     return !strText.empty() && Base64Decode(strText, pBuffer, uiBytes);
 }
 
-size_t RylXMLInterface::GetBinarySize(SXmlText name) const { return Base64Capacity(ReadText(name)); }
+size_t RylXMLInterface::GetBinarySize(SXmlText name) const
+{
+    return Base64Capacity(ReadText(name));
+}
 
-bool RylXMLInterface::WriteBool(SXmlText name, bool bValue) { return WriteString(name, BoolText(bValue)); }
+bool RylXMLInterface::WriteBool(SXmlText name, bool bValue)
+{
+    return WriteString(name, BoolText(bValue));
+}
 
-bool RylXMLInterface::WriteInt(SXmlText name, int nValue) { return WriteString(name, std::to_string(nValue)); }
+bool RylXMLInterface::WriteInt(SXmlText name, int nValue)
+{
+    return WriteString(name, std::to_string(nValue));
+}
 
-bool RylXMLInterface::WriteFloat(SXmlText name, float fValue) { return WriteDouble(name, fValue); }
+bool RylXMLInterface::WriteFloat(SXmlText name, float fValue)
+{
+    return WriteDouble(name, fValue);
+}
 
-bool RylXMLInterface::WriteDouble(SXmlText name, double dValue) { return WriteString(name, FormatNumber(dValue)); }
+bool RylXMLInterface::WriteDouble(SXmlText name, double dValue)
+{
+    return WriteString(name, FormatNumber(dValue));
+}
 
 bool RylXMLInterface::WriteString(SXmlText name, SXmlText text)
 {
@@ -220,7 +304,10 @@ bool RylXMLInterface::WriteString(SXmlText name, SXmlText text)
     return child && (*text.m_psz == '\0' || child.text().set(text.m_psz));
 }
 
-bool RylXMLInterface::WriteBinary(SXmlText name, const void* pData, size_t uiBytes) { return WriteString(name, Base64Encode(pData, uiBytes)); }
+bool RylXMLInterface::WriteBinary(SXmlText name, const void* pData, size_t uiBytes)
+{
+    return WriteString(name, Base64Encode(pData, uiBytes));
+}
 
 const char* RylXMLInterface::FindAttributeText(SXmlText name) const
 {
@@ -228,13 +315,25 @@ const char* RylXMLInterface::FindAttributeText(SXmlText name) const
     return attribute ? attribute.value() : nullptr;
 }
 
-bool RylXMLInterface::HasAttribute(SXmlText name) const { return FindAttributeText(name) != nullptr; }
+bool RylXMLInterface::HasAttribute(SXmlText name) const
+{
+    return FindAttributeText(name) != nullptr;
+}
 
-bool RylXMLInterface::ReadAttributeBool(SXmlText name, bool bDefault) const { return ToBool(FindAttributeText(name), bDefault); }
+bool RylXMLInterface::ReadAttributeBool(SXmlText name, bool bDefault) const
+{
+    return ToBool(FindAttributeText(name), bDefault);
+}
 
-int RylXMLInterface::ReadAttributeInt(SXmlText name, int nDefault) const { return ToInt(FindAttributeText(name), nDefault); }
+int RylXMLInterface::ReadAttributeInt(SXmlText name, int nDefault) const
+{
+    return ToInt(FindAttributeText(name), nDefault);
+}
 
-float RylXMLInterface::ReadAttributeFloat(SXmlText name, float fDefault) const { return static_cast<float>(ToDouble(FindAttributeText(name), fDefault)); }
+float RylXMLInterface::ReadAttributeFloat(SXmlText name, float fDefault) const
+{
+    return static_cast<float>(ToDouble(FindAttributeText(name), fDefault));
+}
 
 std::string RylXMLInterface::ReadAttributeString(SXmlText name, const std::string& strDefault) const
 {
@@ -242,10 +341,22 @@ std::string RylXMLInterface::ReadAttributeString(SXmlText name, const std::strin
     return pszText ? pszText : strDefault;
 }
 
-bool RylXMLInterface::WriteAttributeBool(SXmlText name, bool bValue) { return WriteAttributeString(name, BoolText(bValue)); }
+bool RylXMLInterface::WriteAttributeBool(SXmlText name, bool bValue)
+{
+    return WriteAttributeString(name, BoolText(bValue));
+}
 
-bool RylXMLInterface::WriteAttributeInt(SXmlText name, int nValue) { return WriteAttributeString(name, std::to_string(nValue)); }
+bool RylXMLInterface::WriteAttributeInt(SXmlText name, int nValue)
+{
+    return WriteAttributeString(name, std::to_string(nValue));
+}
 
-bool RylXMLInterface::WriteAttributeFloat(SXmlText name, float fValue) { return WriteAttributeString(name, FormatNumber(fValue)); }
+bool RylXMLInterface::WriteAttributeFloat(SXmlText name, float fValue)
+{
+    return WriteAttributeString(name, FormatNumber(fValue));
+}
 
-bool RylXMLInterface::WriteAttributeString(SXmlText name, SXmlText text) { return m_pState->m_cursor.append_attribute(name.m_psz).set_value(text.m_psz); }
+bool RylXMLInterface::WriteAttributeString(SXmlText name, SXmlText text)
+{
+    return m_pState->m_cursor.append_attribute(name.m_psz).set_value(text.m_psz);
+}
