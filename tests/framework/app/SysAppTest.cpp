@@ -1,0 +1,157 @@
+#include "framework/ScopedValue.h"
+#include "framework/app/RylMouseState.h"
+#include "framework/app/RylTimer.h"
+#include "framework/app/ScopedProgress.h"
+#include "framework/object/RylBase.h"
+#include "support/framework/TestApp.h"
+
+#include <thread>
+
+using Messages = CAppTest;
+using Application = CAppTest;
+
+TEST_F(Messages, SubstitutedTextNeverActsAsATag)
+{
+    RylBase object;
+    object.SetName("<fatal>%s");
+    PrintWarning(&object, "%s%s <%s> %cerror> %s", "<fa", "tal>", "alert", '<', "<lt>");
+    EXPECT_EQ(m_app.m_strOutput, "[WARNING]<fatal>%s - <fatal> <alert> <error> <lt>\n");
+    EXPECT_EQ(m_app.GetErrorCount(), 0);
+    EXPECT_EQ(m_app.GetWarningCount(), 1);
+}
+
+TEST_F(Messages, ReportsAboutAnObjectEndInOneLineBreakAndAFlush)
+{
+    const RylBase object;
+    PrintError(&object, "%d left\n", 3);
+    PrintError(&object, nullptr);
+    Printf("");
+    EXPECT_EQ(m_app.m_vMessages,
+              (std::vector<std::string>{"<error>undefined - 3 left\n<flush>", "<error>undefined\n<flush>"}));
+}
+
+TEST_F(Messages, TheConsoleAppliesKnownTagsAndShowsTheRest)
+{
+    Printf("<t-><b>a<b><t+>\n<alert>b <Error> <none>\n<t->c");
+    m_app.SetQuietMode(true);
+    Printf("unseen");
+    EXPECT_EQ(m_app.m_strOutput, "a\n    [ALERT]b <Error> <none>\nc");
+}
+
+TEST_F(Messages, WorkersMayPrintAtOnce)
+{
+#pragma omp parallel for num_threads(4)
+    for (int i = 0; i < 200; ++i)
+        Printf("<warning>%03d\n", i);
+    EXPECT_EQ(m_app.GetWarningCount(), 200);
+    EXPECT_EQ(m_app.m_strOutput.size(), 200 * std::string("[WARNING]000\n").size());
+}
+
+TEST(ConsoleAppDeathTest, AFatalMessageEndsTheProgram)
+{
+    EXPECT_EXIT(Printf("<fatal>out of luck\n"), testing::ExitedWithCode(1), "FATAL ERROR.out of luck");
+}
+
+TEST(Registration, LastsAsLongAsTheApplication)
+{
+    const RylSysApp* pStandIn = &SysApp();
+    {
+        const CConsoleApp app;
+        EXPECT_EQ(&SysApp(), &app);
+    }
+    EXPECT_EQ(&SysApp(), pStandIn);
+}
+
+TEST_F(Application, ASecondOneIsNotRegistered)
+{
+    const CConsoleApp second;
+    EXPECT_EQ(&SysApp(), &m_app);
+    EXPECT_TRUE(m_app.Printed("Two classes have registered"));
+}
+
+TEST_F(Application, PathsAreRelativeToTheDocumentAtWork)
+{
+    const CScopedValue folder(m_app.GetDocumentActivity().m_strFolder, "/trees/oak");
+    EXPECT_EQ(m_app.MakeRelativePath("/trees/maps/bark.png"), "../maps/bark.png");
+    const std::pair<const char*, const char*> aCases[] = {{"..\\maps\\bark.png", "/trees/maps/bark.png"},
+                                                          {"/maps/bark.png", "/maps/bark.png"},
+                                                          {"C:\\bark.png", "C:/bark.png"},
+                                                          {"*bark.png", "bark.png"},
+                                                          {"", ""}};
+    for (const auto& [pszStored, pszExpected] : aCases)
+        EXPECT_EQ(m_app.MakeAbsolutePath(pszStored), pszExpected);
+}
+
+TEST_F(Application, OnlyTheOutermostProgressClosesTheDisplay)
+{
+    m_app.m_nUpdatesBeforeCancel = 1;
+    {
+        CScopedProgress outer("Outer", 10, true);
+        EXPECT_TRUE(CScopedProgress("Inner", 10, true).Update(1));
+        EXPECT_TRUE(m_app.m_bProgressOpen);
+        EXPECT_FALSE(outer.Update(2));
+        EXPECT_TRUE(outer.WasCancelled());
+    }
+    EXPECT_FALSE(m_app.m_bProgressOpen);
+}
+
+TEST_F(Application, GesturesFollowTheControlScheme)
+{
+    using enum EMouseAction;
+    using enum EControlScheme;
+    const struct
+    {
+        EControlScheme m_eScheme;
+        std::set<EMouseAction> m_setButtons;
+        std::string m_strKeys;
+        std::string m_strGesture;
+        bool m_bAlsoPlain = false;
+    } aCases[] = {
+        {Default, {Select}, "", "rotate"},
+        {Default, {Navigate}, "", "pan"},
+        {Default, {Select, Navigate}, "", "zoom"},
+        {Default, {Select, Context}, "", ""},
+        {Maya, {Select}, "", ""},
+        {Maya, {Select}, "alt", "rotate"},
+        {Maya, {Navigate}, "", ""},
+        {Maya, {Navigate}, "", "pan", true},
+        {Maya, {Navigate}, "alt", "pan"},
+        {Maya, {Context}, "alt", "zoom"},
+        {Max, {Navigate}, "", "pan"},
+        {Max, {Navigate}, "alt", "rotate"},
+        {Max, {Navigate}, "alt ctrl", "zoom"},
+        {Max, {Select, Navigate}, "", "zoom", true},
+    };
+    for (const auto& row : aCases)
+    {
+        m_app.m_eControlScheme = row.m_eScheme;
+        m_app.m_setButtons = row.m_setButtons;
+        m_app.m_bAlt = row.m_strKeys.starts_with("alt");
+        m_app.m_bControl = row.m_strKeys.ends_with("ctrl");
+        std::string strGesture = m_app.IsRotateGesture() ? "rotate" : "";
+        strGesture += m_app.IsPanGesture(row.m_bAlsoPlain) ? "pan" : "";
+        strGesture += m_app.IsZoomGesture(row.m_bAlsoPlain) ? "zoom" : "";
+        EXPECT_EQ(strGesture, row.m_strGesture) << "row " << &row - aCases;
+    }
+}
+
+TEST_F(Application, AMouseStateKeepsTheEventApartFromThePresent)
+{
+    RylMouseState mouse;
+    mouse.SetButtonDown(EMouseButton::Left, true);
+    mouse.SetButtonDown(EMouseButton::None, true);
+    m_app.m_setButtons = {EMouseAction::Navigate};
+    EXPECT_TRUE(mouse.WasButtonDown(EMouseButton::Left));
+    EXPECT_FALSE(mouse.IsButtonDown(EMouseAction::Select));
+    EXPECT_TRUE(mouse.IsButtonDown(EMouseAction::Navigate));
+}
+
+TEST(Timer, MeasuresFromStartToStop)
+{
+    RylTimer timer;
+    timer.Start();
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    timer.Stop();
+    EXPECT_GE(timer.GetElapsedMilliseconds(), 5.0f);
+    EXPECT_FLOAT_EQ(timer.GetElapsedMilliseconds(), timer.GetElapsedSeconds() * 1000);
+}

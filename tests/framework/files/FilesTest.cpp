@@ -1,0 +1,104 @@
+#include "framework/files/Files.h"
+
+#include "framework/ScopedValue.h"
+#include "framework/files/Paths.h"
+#include "support/framework/TempFolder.h"
+
+#include <QDir>
+#include <csignal>
+#include <random>
+#include <sys/resource.h>
+
+namespace
+{
+// Bytes that do not compress.
+std::string Noise(size_t uiSize)
+{
+    std::string strBytes(uiSize, '\0');
+    std::ranges::generate(strBytes, std::mt19937(1));
+    return strBytes;
+}
+
+bool WriteGzip(const std::string& strPath, std::string_view bytes)
+{
+    return WriteGzipFileSafely(strPath, [bytes](const FileSink& sink) { return sink(bytes); });
+}
+
+// Makes the disk look full once a file has the given size.
+auto LimitFileSize(rlim_t uiBytes)
+{
+    rlimit before;
+    getrlimit(RLIMIT_FSIZE, &before);
+    const rlimit limited = {uiBytes, before.rlim_max};
+    setrlimit(RLIMIT_FSIZE, &limited);
+    return CScopeExit([before, pHandler = std::signal(SIGXFSZ, SIG_IGN)] {
+        setrlimit(RLIMIT_FSIZE, &before);
+        std::signal(SIGXFSZ, pHandler);
+    });
+}
+} // namespace
+
+TEST(Files, AFailedSaveLeavesTheOldFileAndNothingElse)
+{
+    const CTempFolder folder;
+    const std::string strPath = folder.Write("tree.qzh", "old");
+
+    // The small size fails only when the buffer is flushed.
+    for (const size_t uiSize : {500, 500000})
+    {
+        const auto fullDisk = LimitFileSize(100);
+        EXPECT_FALSE(WriteFileSafely(strPath, Noise(uiSize)));
+        EXPECT_FALSE(WriteGzip(strPath, Noise(uiSize)));
+    }
+    EXPECT_FALSE(WriteFileSafely(strPath, [](const FileSink& sink) { return !sink("abandoned"); }));
+    EXPECT_FALSE(WriteFileSafely(folder.Path("missing/tree.qzh"), "new"));
+    EXPECT_FALSE(WriteFileSafely(folder.Path(), "new"));
+
+    EXPECT_EQ(folder.Read("tree.qzh"), "old");
+    EXPECT_EQ(QDir(folder.Path().c_str()).entryList(QDir::Files | QDir::Hidden).size(), 1);
+}
+
+TEST(Files, GzipComesBackWholeOrNotAtAll)
+{
+    const CTempFolder folder;
+    const std::string strBytes = Noise(400000);
+    ASSERT_TRUE(WriteGzip(folder.Path("épicéa.gz"), strBytes));
+    EXPECT_TRUE(ReadGzipFile(folder.Path("épicéa.gz")) == strBytes);
+    EXPECT_EQ(ReadGzipFile(folder.Write("plain", "as it is")), "as it is");
+
+    std::string strGzip = folder.Read("épicéa.gz");
+    for (const size_t uiKept : {size_t(5), strGzip.size() / 2, strGzip.size() - 1})
+        EXPECT_FALSE(ReadGzipFile(folder.Write("cut.gz", strGzip.substr(0, uiKept)))) << uiKept;
+    strGzip[1000] ^= 1;
+    EXPECT_FALSE(ReadGzipFile(folder.Write("damaged.gz", strGzip)));
+}
+
+TEST(Files, CopyingNeverOverwrites)
+{
+    const CTempFolder folder;
+    EXPECT_TRUE(CopyToNewFile(folder.Write("a", "first"), folder.Path("copy")));
+    EXPECT_FALSE(CopyToNewFile(folder.Write("b", "second"), folder.Path("copy")));
+    EXPECT_FALSE(CopyToNewFile(folder.Path("missing"), folder.Path("other")));
+    EXPECT_EQ(folder.Read("copy"), "first");
+}
+
+TEST(Paths, SplitAtTheLastDotAndTheLastSeparator)
+{
+    const struct
+    {
+        const char *m_pszPath, *m_pszFolder, *m_pszName, *m_pszStem, *m_pszExtension;
+    } aCases[] = {
+        {"", "", "", "", ""},
+        {"bark", "", "bark", "bark", ""},
+        {"maps/oak\\bark.2.TGA", "maps/oak\\", "bark.2.TGA", "maps/oak\\bark.2", "TGA"},
+        {"maps/", "maps/", "", "maps/", ""},
+    };
+    for (const auto& row : aCases)
+    {
+        EXPECT_EQ(GetPath(row.m_pszPath), row.m_pszFolder);
+        EXPECT_EQ(StripPath(row.m_pszPath), row.m_pszName);
+        EXPECT_EQ(StripExtension(row.m_pszPath), row.m_pszStem);
+        EXPECT_EQ(GetExtension(row.m_pszPath), row.m_pszExtension);
+        EXPECT_EQ(JoinPath(row.m_pszFolder, row.m_pszName), row.m_pszPath);
+    }
+}

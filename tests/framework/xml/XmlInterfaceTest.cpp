@@ -1,0 +1,151 @@
+#include "framework/xml/RylXMLInterface.h"
+
+#include "framework/ScopedValue.h"
+#include "framework/text/Text.h"
+#include "support/framework/TempFolder.h"
+
+#include <clocale>
+
+namespace
+{
+RylXMLInterface Parse(std::string_view strText)
+{
+    RylXMLInterface xml;
+    EXPECT_TRUE(xml.LoadFromString(strText));
+    return xml;
+}
+
+RylXMLInterface SampleDocument(const char* pszComment = "")
+{
+    RylXMLInterface xml;
+    xml.NewDocument("Tree", pszComment);
+    xml.WriteAttributeFloat("Scale", 0.5f);
+    xml.WriteAttributeString("Name", "<\"é\">");
+    {
+        const auto branch = CXmlScope::Add(xml, "Branch");
+        xml.WriteFloat("Length", 1234.5678f);
+        xml.WriteBool("Hidden", true);
+        xml.WriteString("Note", "");
+    }
+    xml.WriteBinary("Data", "oak!", 4);
+    return xml;
+}
+} // namespace
+
+TEST(Xml, WritesTheStoredForm)
+{
+    EXPECT_EQ(SampleDocument("note").SaveToString(), "<?xml version=\"1.0\"?>\n"
+                                                     "<!--note-->\n"
+                                                     "<Tree Scale=\"0.5\" Name=\"&lt;&quot;é&quot;>\">\n"
+                                                     "\t<Branch>\n"
+                                                     "\t\t<Length>1234.57</Length>\n"
+                                                     "\t\t<Hidden>true</Hidden>\n"
+                                                     "\t\t<Note />\n"
+                                                     "\t</Branch>\n"
+                                                     "\t<Data>b2FrIQ==</Data>\n"
+                                                     "</Tree>\n");
+}
+
+TEST(Xml, SurvivesFilesAndMemoryBlocks)
+{
+    const CTempFolder folder;
+    const std::string strExpected = SampleDocument().SaveToString();
+    RylXMLInterface xml;
+    for (const bool bCompressed : {false, true})
+    {
+        ASSERT_TRUE(SampleDocument("dropped").SaveFile(folder.Path("tree"), bCompressed));
+        EXPECT_EQ(folder.Read("tree").starts_with("\x1f\x8b"), bCompressed);
+        ASSERT_TRUE(xml.LoadFile(folder.Path("tree")));
+        EXPECT_EQ(xml.SaveToString(), strExpected);
+    }
+    ASSERT_TRUE(xml.LoadFromMemory(SampleDocument().SaveToMemory()));
+    EXPECT_EQ(xml.SaveToString(), strExpected);
+    EXPECT_FALSE(xml.SaveFile(folder.Path("missing/tree"), true));
+}
+
+TEST(Xml, NumbersIgnoreACommaDecimalLocale)
+{
+    const CTempFolder folder;
+    const std::string strSource =
+        folder.Write("source", "LC_NUMERIC\ndecimal_point \",\"\nthousands_sep \"\"\ngrouping -1\nEND LC_NUMERIC\n");
+    std::ignore =
+        std::system(FormatString("localedef -c -i '%s' '%s' >/dev/null 2>&1", strSource, folder.Path("comma")).c_str());
+    setenv("LOCPATH", folder.Path().c_str(), 1);
+    const CScopeExit restore([strBefore = std::string(std::setlocale(LC_NUMERIC, nullptr))] {
+        unsetenv("LOCPATH");
+        std::setlocale(LC_NUMERIC, strBefore.c_str());
+    });
+    ASSERT_TRUE(std::setlocale(LC_NUMERIC, "comma"));
+    ASSERT_STREQ(std::localeconv()->decimal_point, ",");
+
+    RylXMLInterface xml = Parse(SampleDocument().SaveToString());
+    EXPECT_EQ(xml.ReadAttributeString("Scale"), "0.5");
+    EXPECT_EQ(xml.ReadAttributeFloat("Scale", 0), 0.5f);
+    xml.GoToChild("Branch");
+    EXPECT_EQ(xml.ReadFloat("Length", 0), 1234.57f);
+    EXPECT_EQ(FormatString("%.1f", 2.5), "2.5");
+}
+
+TEST(Xml, DefaultsStandOnlyForWhatIsMissing)
+{
+    const RylXMLInterface xml = Parse("<R Empty=''><Empty/><Yes>TRUE</Yes><One>1</One><One>2</One></R>");
+    EXPECT_EQ(xml.ReadInt("Missing", 7), 7);
+    EXPECT_EQ(xml.ReadInt("Empty", 7), 0);
+    EXPECT_EQ(xml.ReadAttributeInt("Missing", 7), 7);
+    EXPECT_EQ(xml.ReadAttributeInt("Empty", 7), 0);
+    EXPECT_EQ(xml.ReadString("Empty", "default"), "");
+    EXPECT_EQ(xml.ReadInt("One", 7), 1);
+    EXPECT_TRUE(xml.ReadBool("Yes", false));
+    EXPECT_FALSE(xml.ReadBool("One", true));
+    char cByte;
+    EXPECT_FALSE(xml.ReadBinary("Empty", &cByte, 0));
+}
+
+TEST(Xml, TheCursorStaysBelowTheMark)
+{
+    RylXMLInterface xml = Parse("<R><A><B/><C/><B/></A></R>");
+    EXPECT_FALSE(xml.GoToParent());
+    xml.GoToChild("A");
+    xml.SetMark();
+    EXPECT_FALSE(xml.GoToParent());
+
+    std::string strNames;
+    xml.ForEachChild([&] { strNames += xml.GetCurrentName(); });
+    EXPECT_EQ(strNames, "BCB");
+
+    xml.GoToChild("C");
+    xml.SetMark();
+    EXPECT_FALSE(xml.GoToFirstChild());
+    EXPECT_EQ(xml.GetTopName(), "A");
+    xml.RestoreMark();
+    EXPECT_EQ(xml.GetCurrentName(), "A");
+    EXPECT_TRUE(xml.GoToParent());
+}
+
+TEST(Xml, AnAppendedModelIsCutOffButItsMarkerMayAppearInText)
+{
+    const CTempFolder folder;
+    const std::string strDocument = "<R><Name>QLW 06.0.0</Name></R>";
+    for (const std::string& strFile : {strDocument, strDocument + "\nQLW 06.0.0<\x01<"})
+    {
+        RylXMLInterface xml;
+        ASSERT_TRUE(xml.LoadFile(folder.Write("tree", strFile)));
+        EXPECT_EQ(xml.ReadString("Name"), "QLW 06.0.0");
+    }
+}
+
+TEST(Xml, AFailedLoadLeavesAnInterfaceThatDoesNothing)
+{
+    const CTempFolder folder;
+    for (const char* pszText : {"", "QLW 06.0.0", "<R><A>1</A>", "<R><A>1</A></R"})
+    {
+        RylXMLInterface xml = SampleDocument();
+        EXPECT_FALSE(xml.LoadFile(folder.Write("tree", pszText))) << pszText;
+        EXPECT_FALSE(xml.IsValid() || xml.AddChild("A") || xml.WriteInt("A", 1) || xml.WriteAttributeInt("A", 1) ||
+                     xml.ReturnToTop() || xml.SaveFile(folder.Path("tree"), false));
+        EXPECT_EQ(xml.ReadInt("A", 7), 7);
+    }
+    std::vector<uint8_t> vBlock = SampleDocument().SaveToMemory();
+    vBlock.resize(vBlock.size() / 2);
+    EXPECT_FALSE(RylXMLInterface().LoadFromMemory(vBlock));
+}
