@@ -1,0 +1,175 @@
+#include "support/framework/MathMatchers.h"
+#include "support/framework/TestApp.h"
+#include "support/geometry/TestSkins.h"
+
+#include <gmock/gmock.h>
+
+using testing::ElementsAre;
+
+namespace
+{
+template <typename T>
+std::vector<std::remove_const_t<T>> List(std::span<T> values)
+{
+    return {values.begin(), values.end()};
+}
+} // namespace
+
+TEST(Skin, IsSmallEnoughForEveryLeafToOwnOne)
+{
+    EXPECT_LE(sizeof(CSkin), 256u);
+}
+
+TEST(Skin, RefillsItsOwnMemoryWithDefaults)
+{
+    CSkin skin;
+    skin.ResizeVertices(100);
+    const SSkinVertex* pBlock = skin.Vertices().data();
+    skin.Vertices()[70].m_fWindExtra3 = 5.0f;
+    skin.SetBoneId(9);
+
+    skin.Clear();
+    skin.ResizeVertices(80);
+    EXPECT_EQ(skin.Vertices().data(), pBlock);
+    EXPECT_EQ(skin.Vertices()[70], SSkinVertex());
+    EXPECT_EQ(skin.Extras()[70], SSkinVertexExtra());
+}
+
+TEST(Skin, TrimsButNeverGrowsItsUsedVertices)
+{
+    CTestApp app;
+    CSkin skin = MakeSquareSkin();
+    skin.SetUsedVertexCount(5);
+    EXPECT_TRUE(app.Printed("Actual vertices used greater than number computed."));
+    EXPECT_EQ(skin.GetVertexCount(), 4u);
+    skin.SetUsedVertexCount(3);
+    EXPECT_EQ(skin.Extras().size(), 3u);
+    skin.DropLastVertices(5);
+    EXPECT_EQ(skin.GetVertexCount(), 0u);
+}
+
+TEST(Skin, StripsAlternateAndSkipDegenerateTriangles)
+{
+    CSkin skin;
+    std::uint32_t uiCursor = 0;
+    for (const std::vector<std::uint32_t>& vStrip : {std::vector<std::uint32_t>{0, 1, 2, 3, 4}, {9, 5, 9, 6, 9, 7}})
+    {
+        skin.ResetAssignment();
+        for (const std::uint32_t uiIndex : vStrip)
+            skin.AddStripIndex(uiIndex, uiCursor);
+    }
+    EXPECT_EQ(uiCursor, 15u);
+    EXPECT_THAT(List(skin.Indices()), ElementsAre(0, 1, 2, 3, 2, 1, 2, 3, 4, 6, 9, 5, 7, 9, 6));
+}
+
+TEST(Skin, BackFacesMirrorTrianglesQuadsAndNormals)
+{
+    CSkin skin = MakeSquareSkin();
+    skin.SetBoneId(3);
+    skin.AppendBackFaces();
+    EXPECT_THAT(List(skin.Indices()), ElementsAre(0, 1, 2, 0, 2, 3, 4, 6, 5, 4, 7, 6));
+    EXPECT_THAT(List(skin.QuadIndices()), ElementsAre(0, 1, 2, 3, 4, 7, 6, 5));
+    EXPECT_EQ(skin.Vertices()[6].m_vecNormal, -c_vecUnitZ);
+    EXPECT_EQ(skin.Extras()[6].m_nBoneId, 3);
+    EXPECT_EQ(skin.GetFaceCount(), 2u);
+    EXPECT_FLOAT_EQ(skin.ComputeSurfaceArea(), 2.0f);
+}
+
+TEST(Skin, OrientsOnlyTrianglesThatOpposeTheirNormals)
+{
+    const std::pair<RylVector3, bool> aCases[] = {
+        {c_vecUnitZ, false}, {-c_vecUnitZ, true}, {c_vecUnitX, false}, {{1, 0, -0.01f}, true}, {{}, false}};
+    for (const auto& [vecNormal, bReversed] : aCases)
+    {
+        CSkin skin = MakeSquareSkin();
+        for (SSkinVertex& vertex : skin.Vertices())
+            vertex.m_vecNormal = vecNormal;
+        skin.OrientTrianglesToNormals();
+        EXPECT_EQ(skin.GetIndex(1), bReversed ? 2u : 1u) << testing::PrintToString(vecNormal);
+    }
+}
+
+TEST(Skin, MeasuresRelativePositionsFromTheAnchor)
+{
+    CSkin skin = MakeSquareSkin();
+    skin.SetAnchor({10, 0, 0}, /*bRelative=*/true);
+
+    RylVector3 vecCentre;
+    EXPECT_FLOAT_EQ(skin.ComputeCentroid(vecCentre), std::sqrt(0.5f));
+    EXPECT_EQ(vecCentre, RylVector3(10.5f, 0.5f, 0));
+
+    std::vector<SSkinVertex> vVertices;
+    std::vector<std::uint32_t> vIndices;
+    skin.CopyGeometry(vVertices, vIndices);
+    EXPECT_EQ(vVertices[2].m_vecPosition, RylVector3(11, 1, 0));
+
+    skin.Vertices()[2].m_vecPosition = {50, NAN, 0};
+    RylBoundingBox box;
+    skin.GrowBox(box);
+    EXPECT_EQ(box, MakeBox(11, 0, 0, 10, 1, 0));
+}
+
+TEST(Skin, ExportAppliesTheDisplaySettings)
+{
+    CSkin skin = MakeSquareSkin();
+    skin.SetAnchor({1, 0, 0}, /*bRelative=*/false);
+    skin.Extras()[0].m_vecOcclusion.w = 0.0f;
+    skin.Extras()[1].m_vecOcclusion.w = 0.6f;
+    skin.Extras()[1].m_vecUnwrappedUv = {0.25f, 0.75f};
+
+    SSkinVertex aOut[4];
+    RylBoundingBox box;
+    skin.ExportVertices(aOut, box, false, false);
+    EXPECT_EQ(aOut[0].m_fDisplayOcclusion, 1.0f);
+    EXPECT_FALSE(box.IsValid());
+
+    const RylBoundingBox extents = MakeBox(0, 0, 0, 1, 1, 0);
+    skin.SetAmbientOcclusionDisplay(false, 0.0f, 2.0f, 0.1f, 0.9f, extents, /*bRelativeExport=*/true);
+    skin.ExportVertices(aOut, box, false, /*bUnwrappedAsDetail=*/true);
+    EXPECT_FLOAT_EQ(aOut[0].m_fDisplayOcclusion, 0.1f);
+    EXPECT_FLOAT_EQ(aOut[1].m_fDisplayOcclusion, 0.7f);
+    EXPECT_FLOAT_EQ(aOut[2].m_fDisplayOcclusion, 0.9f);
+    EXPECT_EQ(aOut[1].m_vecPosition, RylVector3());
+    EXPECT_EQ(aOut[1].m_vecAnchor, skin.GetAnchor());
+    EXPECT_EQ(aOut[1].m_vecDetailUv, RylVector2(0.25f, 0.75f));
+    EXPECT_EQ(box, extents);
+
+    skin.SetAmbientOcclusionHidden(true);
+    skin.ExportVertices(aOut, box, /*bKeepDisplaySlots=*/true, false);
+    EXPECT_FLOAT_EQ(aOut[0].m_fDisplayOcclusion, 0.1f);
+    skin.ExportVertices(aOut, box, false, false);
+    EXPECT_EQ(aOut[0].m_fDisplayOcclusion, 1.0f);
+}
+
+TEST(Skin, OctreeMovesWithItButIsNeitherCopiedNorLeftStale)
+{
+    const auto IsHit = [](const CSkin& skin) {
+        SSkinVertex vertex;
+        SSkinVertexExtra extra;
+        float fDistance = 0.0f;
+        return skin.IntersectRay({{0.3f, 0.6f, 1}, -c_vecUnitZ}, vertex, extra, fDistance);
+    };
+    CSkin original = MakeSquareSkin();
+    original.BuildOctree(MakeBox(0, 0, 0, 1, 1, 0));
+
+    const CSkin copy = original;
+    EXPECT_EQ(List(copy.Vertices()), List(original.Vertices()));
+    EXPECT_FALSE(IsHit(copy));
+
+    CSkin moved = std::move(original);
+    EXPECT_TRUE(IsHit(moved));
+    moved.Clear();
+    EXPECT_FALSE(IsHit(moved));
+}
+
+TEST(Skin, RestoresTexCoordsAfterAnUnwrap)
+{
+    CSkin skin = MakeSquareSkin();
+    skin.SaveTexCoords();
+    skin.Extras()[2].m_vecUnwrappedUv *= 0.5f;
+    skin.UseUnwrappedAsBaseTexCoords();
+    EXPECT_EQ(skin.Vertices()[2].m_vecBaseUv, RylVector2(0.5f, 0.5f));
+    skin.RestoreTexCoords();
+    EXPECT_EQ(skin.Vertices()[2].m_vecBaseUv, RylVector2(1, 1));
+    EXPECT_EQ(skin.Extras()[2].m_vecUnwrappedUv, RylVector2(1, 1));
+}
