@@ -47,7 +47,8 @@ TEST(CurveFitting, FillsLongGapsOfAStraightStrokeAndCanStartUpright)
 
 TEST(CurveFitting, AnchorsACornerWithTheHandlesOfEachStyle)
 {
-    const SPolyline vStroke = Stroke(31, [](float t) { return RylVector3(std::min(t, 12.0f), std::max(t - 12, 0.0f), 0); });
+    const SPolyline vStroke =
+        Stroke(31, [](float t) { return RylVector3(std::min(t, 12.0f), std::max(t - 12, 0.0f), 0); });
     const RylVector3 vecDiagonal = Normalized(RylVector3(1, 1, 0));
     const std::tuple<EHandleStyle, RylVector3, RylVector3> aCases[] = {
         {EHandleStyle::Corner, c_vecUnitX * 4, c_vecUnitY * 6},
@@ -66,7 +67,8 @@ TEST(CurveFitting, AnchorsACornerWithTheHandlesOfEachStyle)
 
 TEST(CurveFitting, FittedPathFollowsAHelix)
 {
-    const SPolyline vStroke = Stroke(200, [](float t) { return RylVector3(std::cos(t / 15), std::sin(t / 15), t / 50); });
+    const SPolyline vStroke =
+        Stroke(200, [](float t) { return RylVector3(std::cos(t / 15), std::sin(t / 15), t / 50); });
     SPolyline vPath;
     std::vector<int> vAnchors;
     SimplifyPolylineByCurvature(vStroke, vPath, vAnchors, 1.0f, EHandleStyle::Linear, false);

@@ -22,7 +22,8 @@ CLightmapChartTable RandomCharts(std::uint32_t uiCount, float fSmallest, float f
     CSmallRandom random(uiCount);
     CLightmapChartTable table;
     for (std::uint32_t i = 0; i < uiCount; ++i)
-        table[{nullptr, 0, i}].m_vecTexelSize = {random.NextRange(fSmallest, fLargest), random.NextRange(fSmallest, fLargest)};
+        table[{nullptr, 0, i}].m_vecTexelSize = {random.NextRange(fSmallest, fLargest),
+                                                 random.NextRange(fSmallest, fLargest)};
     return table;
 }
 
@@ -109,10 +110,10 @@ TEST_F(LightmapCharts, ChartsNeverOverlapOrLeaveTheAtlas)
         std::uint32_t m_uiCount;
         float m_fSmallest, m_fLargest;
         RylVector2 m_vecRequested, m_vecSettled;
-    } aCases[] = {{300, 0.5f, 20, {256, 256}, {256, 256}}, {100, 2, 9, {16, 16}, {32, 32}},
-                  {100, 2, 9, {32, 4}, {256, 32}},         {9, 0, 1, {64, 64}, {64, 64}},
-                  {5, 2, 9, {0, 0}, {8, 8}},               {5, NAN, NAN, {16, 16}, {16, 16}},
-                  {5, -9, 1e30f, {16, 16}, {16, 16}},      {3000, 1, 3, {512, 512}, {512, 512}}};
+    } aCases[] = {
+        {300, 0.5f, 20, {256, 256}, {256, 256}}, {100, 2, 9, {16, 16}, {32, 32}},     {100, 2, 9, {32, 4}, {256, 32}},
+        {9, 0, 1, {64, 64}, {64, 64}},           {5, 2, 9, {0, 0}, {8, 8}},           {5, NAN, NAN, {16, 16}, {16, 16}},
+        {5, -9, 1e30f, {16, 16}, {16, 16}},      {3000, 1, 3, {512, 512}, {512, 512}}};
     for (const auto& test : aCases)
     {
         SCOPED_TRACE(&test - aCases);

@@ -119,9 +119,13 @@ TEST(Octree, FindsNothingInAnEmptySkin)
 TEST(SkinQueries, ClosestPointCoversEveryRegionOfAFrontFace)
 {
     const CSkin skin = MakeSkin({{0, 0, 0}, {2, 0, 0}, {0, 2, 0}}, {0, 1, 2});
-    const std::pair<RylVector3, RylVector3> aCases[] = {
-        {{0.5f, 0.25f, 3}, {0.5f, 0.25f, 0}}, {{-1, -1, 1}, {0, 0, 0}}, {{5, -1, 1}, {2, 0, 0}}, {{-1, 5, 1}, {0, 2, 0}},
-        {{0.5f, -3, 1}, {0.5f, 0, 0}}, {{-3, 0.5f, 1}, {0, 0.5f, 0}}, {{3, 2, 1}, {1.5f, 0.5f, 0}}};
+    const std::pair<RylVector3, RylVector3> aCases[] = {{{0.5f, 0.25f, 3}, {0.5f, 0.25f, 0}},
+                                                        {{-1, -1, 1}, {0, 0, 0}},
+                                                        {{5, -1, 1}, {2, 0, 0}},
+                                                        {{-1, 5, 1}, {0, 2, 0}},
+                                                        {{0.5f, -3, 1}, {0.5f, 0, 0}},
+                                                        {{-3, 0.5f, 1}, {0, 0.5f, 0}},
+                                                        {{3, 2, 1}, {1.5f, 0.5f, 0}}};
     RylVector3 vecClosest;
     float fDistance = 0.0f;
     for (const auto& [vecPoint, vecExpected] : aCases)
@@ -149,7 +153,8 @@ TEST(SkinQueries, RayOptionsNarrowTheSearch)
         SSkinVertex vertex;
         SSkinVertexExtra extra;
         float fDistance = -1.0f;
-        const bool bHit = skin.IntersectRayTriangles({{0.25f, 0.5f, 2}, -c_vecUnitZ}, vertex, extra, fDistance, options);
+        const bool bHit =
+            skin.IntersectRayTriangles({{0.25f, 0.5f, 2}, -c_vecUnitZ}, vertex, extra, fDistance, options);
         EXPECT_EQ(fDistance, fExpected);
         EXPECT_EQ(vertex.m_vecBaseUv, bHit ? RylVector2(0.25f, 0.5f) : RylVector2());
     }

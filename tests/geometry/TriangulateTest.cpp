@@ -61,7 +61,7 @@ std::vector<SOutline> ConcaveOutlines()
         // A comb with many corners on the same lines.
         {{-1, -1}, {0, -1}, {4, -1}, {4, 3}, {3, 3}, {3, 0}, {2, 0}, {2, 3}, {1, 3}, {1, 0}, {0, 1}, {0, 3}, {-1, 3}},
         // A spike that reaches across the shortest diagonal.
-        {{-1, -0.5f}, {0, -9}, {1, -0.5f}, {9, 9}, {0.3f, -2}, {0.2f, 9}, {-9, 9}},
+        {{-1, -0.5f}, {0, -9}, {1, -0.5f}, {9, 5}, {0.6f, 9}, {0.3f, -2}, {0.2f, 9}, {-9, 9}},
         // Repeated corners, and coordinates far from the origin.
         {{-1, -1}, {-1, -1}, {2000, -1}, {2000, 1}, {2000, 1}, {1, 0.5f}, {-1, 1}, {-1, -1}}};
     for (std::uint32_t uiSeed = 0; uiSeed < 30; ++uiSeed)
