@@ -1,0 +1,342 @@
+#include "assets/Assets.h"
+#include "support/model/ModelFixture.h"
+
+#include <random>
+
+namespace
+{
+// Two trunks with branches and twigs; leaves grow on the twigs, and shoots beside the branches.
+struct SStickTree
+{
+    explicit SStickTree(CTestModel& model)
+        : m_pTrunks(model.Add("Stick", model.GetTreeGenerator(), 2, "Trunks")),
+          m_pBranches(model.Add("Stick", m_pTrunks, 6, "Branches")),
+          m_pShoots(model.Add("Stick", m_pTrunks, 3, "Shoots")), m_pTwigs(model.Add("Stick", m_pBranches, 5, "Twigs")),
+          m_pLeaves(model.Add("StickLeaf", m_pTwigs, 4, "Leaves"))
+    {
+    }
+
+    CGenerator* m_pTrunks;
+    CGenerator* m_pBranches;
+    CGenerator* m_pShoots;
+    CGenerator* m_pTwigs;
+    CGenerator* m_pLeaves;
+};
+
+using WorkByGenerator = std::map<std::string, int>;
+
+class TreeModelCompute : public CModelTest
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_model.ComputeAndCull());
+        TakeWork(&CStickNode::m_nComputes);
+        TakeWork(&CStickNode::m_nGeometryBuilds);
+    }
+
+    // Sums one of the sticks' counters and resets it.
+    WorkByGenerator TakeWork(int CStickNode::*pCounter)
+    {
+        WorkByGenerator mapWork;
+        for (CNode* pNode : GetNodesInTreeOrder(m_model))
+        {
+            if (const int nWork = std::exchange(static_cast<CStickNode*>(pNode)->*pCounter, 0))
+                mapWork[pNode->GetGenerator()->GetName()] += nWork;
+        }
+        return mapWork;
+    }
+
+    WorkByGenerator ComputeAndTakeWork()
+    {
+        EXPECT_TRUE(m_model.ComputeAndCull());
+        return TakeWork(&CStickNode::m_nComputes);
+    }
+
+    void CancelAfter(int nUpdates)
+    {
+        m_app.m_mapCalls["UpdateProgress"] = 0;
+        m_app.m_nUpdatesBeforeCancel = nUpdates;
+    }
+
+    SStickTree m_tree{m_model};
+};
+} // namespace
+
+TEST_F(TreeModelCompute, GrowsEveryLevelAndLeavesNothingPending)
+{
+    EXPECT_EQ(m_tree.m_pLeaves->GetNodeCount(), 2u * 6 * 5 * 4);
+    EXPECT_TRUE(IsConsistent(m_model));
+    EXPECT_FALSE(m_model.IsComputePending());
+    EXPECT_FALSE(m_model.m_bCullingDue);
+    EXPECT_TRUE(m_model.m_bComputeCompleted);
+    EXPECT_FALSE(m_app.m_bProgressOpen);
+    EXPECT_EQ(m_app.m_strOutput, "");
+
+    for (CNode* pNode : GetNodesInTreeOrder(m_model))
+    {
+        ASSERT_TRUE(pNode->IsValidPosition());
+        ASSERT_TRUE(m_model.GetExtents().Contains(static_cast<CStickNode*>(pNode)->GetTip()));
+    }
+    const RylVector3 vecSize = m_model.GetExtents().GetSize();
+    EXPECT_EQ(m_model.m_fModelSize, std::max({vecSize.x, vecSize.y, vecSize.z}));
+}
+
+TEST_F(TreeModelCompute, EveryAlgorithmGivesTheSameTreeOnOneThreadAndOnEight)
+{
+    for (int nMode = 0; nMode < c_nGenerationModeCount; ++nMode)
+    {
+        const auto Grow = [&](int nThreads) {
+            const CScopedThreadCount threads(nThreads);
+            CTestModel model;
+            const SStickTree tree(model);
+            SetProperty(tree.m_pLeaves, "Generation:Mode", nMode);
+            GetCurve(tree.m_pLeaves, "Generation:Size scalar").SetVariance(0.3f);
+            GetCurve(tree.m_pTwigs, "Generation:Absolute:Number").SetVariance(3.0f);
+            EXPECT_TRUE(model.ComputeAndCull());
+
+            // Regrowing deletes nodes as well as making them.
+            SetCount(tree.m_pBranches, 4);
+            SetCount(tree.m_pTwigs, 20);
+            EXPECT_TRUE(model.ComputeAndCull());
+            EXPECT_TRUE(IsConsistent(model));
+            EXPECT_GT(tree.m_pLeaves->GetNodeCount(), 50u) << "mode " << nMode;
+            return DescribeTree(model);
+        };
+        EXPECT_TRUE(Grow(1) == Grow(8)) << "mode " << nMode;
+    }
+}
+
+TEST_F(TreeModelCompute, ATreeReachedThroughEditsEqualsOneComputedAfresh)
+{
+    struct SEdit
+    {
+        const char* m_pszPath;
+        double m_dMin;
+        double m_dMax;
+    };
+    const SEdit c_aEdits[] = {
+        {"Generation:Absolute:Number", 0, 5}, {"Generation:Absolute:Roll", 0, 1}, {"Generation:First", 0, 0.4},
+        {"Generation:Last", 0.6, 1},          {"Generation:Size scalar", 0.5, 2}, {"Stick:Length", 4, 12},
+        {"Stick:Radius", 0.1, 1},             {"Random Seeds:Stick", 1, 9000},    {"Random Seeds:Generation", 1, 9000}};
+
+    for (unsigned uiSeed = 0; uiSeed < 12; ++uiSeed)
+    {
+        const auto Grow = [&](bool bComputeEachEdit) {
+            CTestModel model;
+            const SStickTree tree(model);
+            GetCurve(tree.m_pTwigs, "Stick:Length").SetParentPreset(ECurvePreset::LinearDecay);
+            GetCurve(tree.m_pLeaves, "Stick:Length").SetParentPreset(ECurvePreset::LinearGrowth);
+            GetCurve(tree.m_pLeaves, "Stick:Length").SetParentLevel(1);
+
+            std::mt19937 random(uiSeed);
+            for (int i = 0; i < 10; ++i)
+            {
+                if (bComputeEachEdit)
+                    model.ComputeAndCull();
+                CGenerator* pGenerator = model.m_vGenerators[1 + random() % 5];
+                const SEdit& edit = c_aEdits[random() % std::size(c_aEdits)];
+                SetProperty(pGenerator, edit.m_pszPath, std::lerp(edit.m_dMin, edit.m_dMax, (random() % 100) / 99.0));
+            }
+            model.ComputeAndCull();
+            EXPECT_TRUE(IsConsistent(model));
+            return DescribeTree(model);
+        };
+        EXPECT_TRUE(Grow(true) == Grow(false)) << "seed " << uiSeed;
+    }
+}
+
+TEST_F(TreeModelCompute, AChangedPropertyDirtiesOnlyTheNodesItAffects)
+{
+    ASSERT_TRUE(m_model.Compute());
+    EXPECT_EQ(ComputeAndTakeWork(), WorkByGenerator{});
+
+    SetProperty(m_tree.m_pTwigs, "Stick:Length", 7);
+    EXPECT_EQ(ComputeAndTakeWork(), (WorkByGenerator{{"Twigs", 60}, {"Leaves", 240}}));
+
+    SetCount(m_tree.m_pLeaves, 2);
+    EXPECT_EQ(ComputeAndTakeWork(), (WorkByGenerator{{"Leaves", 120}}));
+
+    TakeWork(&CStickNode::m_nGeometryBuilds);
+    SetProperty(m_tree.m_pBranches, "Stick:Radius", 2);
+    EXPECT_EQ(ComputeAndTakeWork(), WorkByGenerator{});
+    EXPECT_EQ(TakeWork(&CStickNode::m_nGeometryBuilds), (WorkByGenerator{{"Branches", 12}}));
+
+    SetProperty(m_tree.m_pBranches, "Stick:Flag", 1);
+    EXPECT_EQ(ComputeAndTakeWork(), WorkByGenerator{});
+    EXPECT_EQ(TakeWork(&CStickNode::m_nGeometryBuilds), WorkByGenerator{});
+
+    CNode* pTwig = m_tree.m_pTwigs->GetNodes()[7];
+    pTwig->EnsureNodeEdits();
+    ComputeAndTakeWork();
+    SetProperty(pTwig, "Common:Rotation", 0.25);
+    EXPECT_EQ(ComputeAndTakeWork(), (WorkByGenerator{{"Twigs", 1}, {"Leaves", 2}}));
+}
+
+TEST_F(TreeModelCompute, AnEditThatNothingHasReadYetIsStillComputed)
+{
+    GetCurve(m_tree.m_pShoots, "Stick:Length").SetCurveValue(3.0f);
+    EXPECT_EQ(ComputeAndTakeWork(), (WorkByGenerator{{"Shoots", 6}}));
+}
+
+TEST_F(TreeModelCompute, ACancelledComputeLeavesAConsistentModelThatCanBeFinished)
+{
+    const auto Edit = [](const SStickTree& tree) {
+        SetCount(tree.m_pBranches, 4);
+        SetCount(tree.m_pTwigs, 8);
+        SetProperty(tree.m_pTrunks, "Stick:Length", 15);
+    };
+    Edit(m_tree);
+    ASSERT_TRUE(m_model.ComputeAndCull());
+    const std::vector<std::string> vExpected = DescribeTree(m_model);
+
+    // On one thread every node reports, so these reach into each level; on eight only the first few are certain to.
+    const std::pair<int, int> c_aCases[] = {{1, 0}, {1, 3}, {1, 9}, {1, 40}, {1, 200}, {8, 2}, {8, 4}};
+    for (const auto& [nThreads, nUpdates] : c_aCases)
+    {
+        SCOPED_TRACE(testing::Message() << nThreads << " threads, cancelled after " << nUpdates);
+        const CScopedThreadCount threads(nThreads);
+        CTestModel model;
+        const SStickTree tree(model);
+        ASSERT_TRUE(model.ComputeAndCull());
+
+        Edit(tree);
+        m_app.m_mapCalls.clear();
+        CancelAfter(nUpdates);
+        EXPECT_FALSE(model.ComputeAndCull());
+        EXPECT_TRUE(IsConsistent(model));
+        EXPECT_TRUE(model.IsComputePending());
+        EXPECT_FALSE(model.IsComputing());
+        EXPECT_FALSE(m_app.m_bProgressOpen);
+        EXPECT_EQ(m_app.m_mapCalls["ResetAndRecompute"], 1);
+
+        CancelAfter(-1);
+        EXPECT_TRUE(model.ComputeAndCull());
+        EXPECT_TRUE(DescribeTree(model) == vExpected);
+    }
+}
+
+TEST_F(TreeModelCompute, WaitsWhileDisabledOrWhileAnotherOperationShowsProgress)
+{
+    SetProperty(m_tree.m_pShoots, "Stick:Length", 3);
+    m_model.m_setUsedCollections = {5};
+    m_app.m_bProgressOpen = true;
+    EXPECT_FALSE(m_model.Compute());
+    EXPECT_TRUE(m_app.m_bProgressOpen);
+    EXPECT_EQ(m_model.m_setUsedCollections, std::set<int>{5});
+    m_app.m_bProgressOpen = false;
+
+    m_model.ToggleComputeDisabled();
+    EXPECT_EQ(ComputeAndTakeWork(), WorkByGenerator{});
+    EXPECT_TRUE(m_model.IsComputePending());
+
+    m_model.ToggleComputeDisabled();
+    EXPECT_EQ(ComputeAndTakeWork()["Shoots"], 6);
+}
+
+TEST_F(TreeModelCompute, AHiddenGeneratorStillCarriesWhatGrowsOnIt)
+{
+    m_tree.m_pBranches->SetHidden(true);
+    m_tree.m_pShoots->SetHidden(true);
+    SetProperty(m_tree.m_pTrunks, "Stick:Length", 20);
+    WorkByGenerator mapWork = ComputeAndTakeWork();
+    EXPECT_EQ(mapWork["Leaves"], 240);
+    EXPECT_EQ(mapWork["Shoots"], 0);
+
+    m_model.ShowAll();
+    EXPECT_EQ(ComputeAndTakeWork()["Shoots"], 6);
+}
+
+TEST_F(TreeModelCompute, FocusRestrictsTheComputeToOneLineOfDescent)
+{
+    m_model.BeginComputeFocus({m_tree.m_pBranches->GetNodes()[3]});
+    EXPECT_EQ(ComputeAndTakeWork(), (WorkByGenerator{{"Trunks", 1}, {"Branches", 1}, {"Twigs", 5}, {"Leaves", 20}}));
+    EXPECT_EQ(m_tree.m_pLeaves->GetShownNodes().size(), 20u);
+
+    SetProperty(m_tree.m_pLeaves, "Stick:Length", 3);
+    m_model.ComputeAndCull();
+    m_model.EndComputeFocus();
+    m_model.ComputeAndCull();
+
+    CTestModel fresh;
+    SetProperty(SStickTree(fresh).m_pLeaves, "Stick:Length", 3);
+    fresh.ComputeAndCull();
+    EXPECT_TRUE(DescribeTree(m_model) == DescribeTree(fresh));
+}
+
+TEST_F(TreeModelCompute, InteractiveDegradationHoldsBackChildrenUntilTheDragEnds)
+{
+    m_model.m_pRootNode->SetInteractiveDegradation(true);
+    ComputeAndTakeWork();
+    m_tree.m_pBranches->SetSelected(true);
+
+    m_app.m_bInteractiveEditing = true;
+    SetProperty(m_tree.m_pBranches, "Stick:Length", 5);
+    EXPECT_EQ(ComputeAndTakeWork(), (WorkByGenerator{{"Branches", 12}}));
+    EXPECT_TRUE(m_model.IsComputePending());
+    EXPECT_TRUE(m_model.m_bCullingDue);
+
+    m_app.m_bInteractiveEditing = false;
+    EXPECT_EQ(ComputeAndTakeWork()["Leaves"], 240);
+    EXPECT_FALSE(m_model.IsComputePending());
+    EXPECT_FALSE(m_model.m_bCullingDue);
+}
+
+TEST_F(TreeModelCompute, ACollectionIsFilledOnOneThreadAndRefinedOncePerEdit)
+{
+    const CScopedThreadCount threads(4);
+    CAssets& assets = m_model.GetAssets();
+    const int nIndex = assets.AddMesh("Crown");
+    SAssetMesh& mesh = assets.GetMeshes()[nIndex];
+    CAssets::SetMeshCollection(mesh, true);
+    m_model.OnMeshesChanged(true, true);
+    m_tree.m_pBranches->EnableCollection(mesh.ID);
+
+    for (const double dLength : {8.0, 9.0})
+    {
+        SetProperty(m_tree.m_pTrunks, "Stick:Length", dLength);
+        m_app.m_mapCalls.clear();
+        ASSERT_TRUE(m_model.ComputeAndCull());
+        EXPECT_EQ(m_app.m_mapCalls["BeginProgress"], 2);
+        EXPECT_FALSE(m_model.IsComputePending());
+        EXPECT_FALSE(m_model.m_bCullingDue);
+        EXPECT_EQ(TakeWork(&CStickNode::m_nCollectionAdditions), (WorkByGenerator{{"Branches", 2 * 12}}));
+        EXPECT_EQ(TakeWork(&CStickNode::m_nCollectionThreads), (WorkByGenerator{{"Branches", 12}}));
+    }
+}
+
+TEST_F(TreeModelCompute, ForgetsNodesThatAComputeDeletes)
+{
+    CNode* pLeaf = m_tree.m_pLeaves->GetNodes().back();
+    m_model.m_pHandDrawParent = pLeaf;
+    m_model.SetHandDrawnEditNode(pLeaf);
+    m_model.QueueControlPointCleanup(pLeaf);
+
+    SetCount(m_tree.m_pBranches, 1);
+    ASSERT_TRUE(m_model.ComputeAndCull());
+    EXPECT_EQ(m_model.m_pHandDrawParent, nullptr);
+    EXPECT_EQ(m_model.m_pHandDrawnEditTarget, nullptr);
+}
+
+TEST_F(TreeModelCompute, RandomizeRepeatsForTheSameSeed)
+{
+    const auto Grow = [&](int nSeed) {
+        m_model.Randomize(nSeed);
+        m_model.ComputeAndCull();
+        return DescribeTree(m_model);
+    };
+    const std::vector<std::string> vFirst = Grow(1);
+    EXPECT_FALSE(Grow(2) == vFirst);
+    EXPECT_TRUE(Grow(1) == vFirst);
+}
+
+TEST_F(TreeModelCompute, ScalingTheSceneScalesEveryNode)
+{
+    const RylVector3 vecTip = static_cast<CStickNode*>(m_tree.m_pLeaves->GetNodes().back())->GetTip();
+    m_model.ScaleScene(2.0f, "scale");
+    ASSERT_TRUE(m_model.ComputeAndCull());
+
+    const RylVector3 vecScaled = static_cast<CStickNode*>(m_tree.m_pLeaves->GetNodes().back())->GetTip();
+    EXPECT_NEAR((vecScaled - vecTip * 2.0f).Length(), 0.0f, 0.01f);
+    EXPECT_EQ(m_app.m_vUndoRecords.front().m_pObject, m_model.m_pRootNode);
+}

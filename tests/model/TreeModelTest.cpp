@@ -1,0 +1,235 @@
+#include "framework/xml/RylXMLInterface.h"
+#include "model/UniqueNames.h"
+#include "support/model/ModelFixture.h"
+
+#include <gmock/gmock.h>
+
+using testing::ElementsAre;
+using TreeModel = CModelTest;
+
+TEST_F(TreeModel, StartsWithTheTreeGeneratorAndCanBeEmptied)
+{
+    CTreeModel model;
+    ASSERT_EQ(model.m_vGenerators.size(), 1u);
+    EXPECT_THAT(model.GetTreeGenerator()->GetNodes(), ElementsAre(model.m_pRootNode));
+    EXPECT_TRUE(model.IsComputePending());
+
+    m_model.Add("Stick", m_model.Add("Stick", m_pTree, 2), 3);
+    m_model.ComputeAndCull();
+    m_model.DeleteContents(/*bObjects=*/true, /*bTemplates=*/false);
+    EXPECT_TRUE(m_model.m_vGenerators.empty() && m_model.m_vLinks.empty() && m_model.GetChildren().empty());
+    EXPECT_EQ(m_model.m_pRootNode, nullptr);
+    EXPECT_EQ(m_model.GetTreeGenerator(), nullptr);
+    EXPECT_TRUE(m_model.Compute());
+    EXPECT_EQ(m_app.m_strOutput, "");
+}
+
+TEST_F(TreeModel, FindsTemplatesByIndexAndByClassName)
+{
+    const CTreeModel model;
+    EXPECT_EQ(model.FindNodeTemplate("Tree"), model.GetNodeTemplate(ENodeKind::Start));
+    EXPECT_EQ(model.FindNodeTemplate("Tre"), nullptr);
+    EXPECT_EQ(model.GetNodeTemplate(static_cast<uint32_t>(-1)), nullptr);
+    EXPECT_TRUE(m_app.Printed("out of range (-1 not int [0, 7))"));
+}
+
+TEST_F(TreeModel, RefusesLinksThatWouldCloseACycle)
+{
+    CGenerator* pA = m_model.Add("Stick", m_pTree, 1);
+    CGenerator* pB = m_model.Add("Stick", pA, 2);
+    CGenerator* pC = m_model.Add("Stick", pB, 2);
+    CGenerator* pLoose = m_model.Add("Stick", nullptr);
+    m_model.ComputeAndCull();
+    const std::vector<CLink*> vLinks = m_model.m_vLinks;
+
+    const std::pair<CGenerator*, CGenerator*> c_aRefused[] = {{pA, pA}, {pB, pA}, {pC, pA}, {pLoose, m_pTree}};
+    for (const auto& [pSource, pTarget] : c_aRefused)
+        EXPECT_EQ(CreateLink(&m_model, pSource, pTarget), nullptr);
+    EXPECT_FALSE(vLinks[0]->SetSource(pC));
+    EXPECT_EQ(m_model.m_vLinks.Get(), vLinks);
+    EXPECT_EQ(pC->GetNodeCount(), 4u);
+
+    // Moving a generator up its own line closes none.
+    EXPECT_NE(CreateLink(&m_model, pA, pC), nullptr);
+    ASSERT_TRUE(m_model.ComputeAndCull());
+    EXPECT_EQ(pC->GetNodeCount(), 2u);
+    EXPECT_TRUE(IsConsistent(m_model));
+}
+
+TEST_F(TreeModel, WalksTheGraphChildrenFirst)
+{
+    CGenerator* pA = m_model.Add("Stick", m_pTree);
+    CGenerator* pA1 = m_model.Add("Stick", pA);
+    CGenerator* pB = m_model.Add("Stick", m_pTree);
+    CGenerator* pB1 = m_model.Add("Stick", pB);
+    CreateLink(&m_model, pB1, nullptr);
+
+    std::vector<CGenerator*> vFound;
+    m_model.GetDescendantGenerators(m_pTree, vFound);
+    EXPECT_THAT(vFound, ElementsAre(pA, pB, pA1, pB1));
+    vFound = {pA};
+    m_model.GetAncestorGenerators(pB1, vFound);
+    EXPECT_THAT(vFound, ElementsAre(pA, pB, m_pTree));
+}
+
+TEST_F(TreeModel, KeepsTheGeneratorsMarksUpToDateFromItsLinks)
+{
+    CGenerator* pTrunk = m_model.Add("Stick", m_pTree, 1);
+    CGenerator* pLeaves = m_model.Add("StickLeaf", pTrunk, 2);
+    EXPECT_TRUE(pTrunk->m_bHasDescendants && pTrunk->m_bOnlyLeafDescendants);
+    EXPECT_TRUE(!pLeaves->m_bHasDescendants && pLeaves->m_bOnlyLeafDescendants);
+    EXPECT_FALSE(m_pTree->m_bOnlyLeafDescendants);
+
+    pLeaves->m_nOrderValue = 40;
+    CGenerator* pBranches = m_model.Add("Stick", pTrunk, 2);
+    EXPECT_FALSE(pTrunk->m_bOnlyLeafDescendants);
+    EXPECT_EQ(pLeaves->m_nOrderValue, 40);
+    EXPECT_GT(pBranches->m_nOrderValue, 40);
+
+    m_model.ComputeAndCull();
+    m_model.RemoveGenerator(pBranches);
+    EXPECT_TRUE(pTrunk->m_bOnlyLeafDescendants);
+    m_model.RemoveGenerator(pLeaves);
+    EXPECT_FALSE(pTrunk->m_bHasDescendants);
+    EXPECT_EQ(m_model.m_vLinks.size(), 1u);
+    EXPECT_TRUE(IsConsistent(m_model));
+}
+
+TEST_F(TreeModel, CountsEachEditedNodeOnce)
+{
+    CGenerator* pTrunk = m_model.Add("Stick", m_pTree, 1);
+    CGenerator* pBranches = m_model.Add("Stick", pTrunk, 3);
+    m_model.ComputeAndCull();
+    for (CNode* pNode : GetNodesInTreeOrder(m_model))
+    {
+        pNode->EnsureNodeEdits();
+        SetProperty(pNode, "Common:Rotation", 0.1);
+    }
+
+    EXPECT_EQ(m_model.CountEditedNodes({pTrunk}, /*bWithDescendants=*/false), 1);
+    EXPECT_EQ(m_model.CountEditedNodes({pTrunk}, /*bWithDescendants=*/true), 4);
+    pBranches->SetSelected(true);
+    EXPECT_EQ(m_model.CountEditedNodes({pTrunk, pBranches}, /*bWithDescendants=*/true), 4);
+}
+
+TEST_F(TreeModel, KeepsOneHandDrawnTargetAmongSiblings)
+{
+    CGenerator* pA = m_model.Add("Stick", m_pTree);
+    CGenerator* pB = m_model.Add("Stick", m_pTree);
+    pA->SetHandDrawn(true);
+    pB->SetHandDrawn(true);
+
+    m_model.MarkHandDrawnAmongSiblings(pA);
+    EXPECT_TRUE(pA->m_bHandDrawnTarget && !pB->m_bHandDrawnTarget);
+    pB->SetSelected(true);
+    m_model.ToggleTargetSelected();
+    EXPECT_TRUE(!pA->m_bHandDrawnTarget && pB->m_bHandDrawnTarget);
+    m_model.ToggleTargetSelected();
+    EXPECT_FALSE(pA->m_bHandDrawnTarget || pB->m_bHandDrawnTarget);
+}
+
+TEST_F(TreeModel, SetsPropertiesFromText)
+{
+    CGenerator* pTrunk = m_model.Add("Stick", m_pTree, "Trunk");
+    EXPECT_TRUE(m_model.SetPropertyByName("Trunk", "Stick:Length", "2.5"));
+    EXPECT_TRUE(m_model.SetPropertyByName("Trunk", "Stick:Radius", "0.25m"));
+    EXPECT_TRUE(m_model.SetPropertyByName("Trunk", "Stick:Note", "old oak"));
+    EXPECT_TRUE(m_model.SetPropertyByName("Trunk", "Generation:Mode", "3"));
+    EXPECT_TRUE(m_model.SetPropertyByName("Trunk", "Forces:Allow forces", "True"));
+    EXPECT_EQ(GetCurve(pTrunk, "Stick:Length").GetCurveValue(), 2.5f);
+    EXPECT_EQ(pTrunk->FindProperty("Stick:Radius")->GetFloat(), 0.25);
+    EXPECT_EQ(pTrunk->FindProperty("Stick:Note")->GetString(), "old oak");
+    EXPECT_EQ(pTrunk->FindProperty("Generation:Mode")->GetInt(), 3);
+    EXPECT_FALSE(pTrunk->FindProperty("Forces:Allow forces")->GetBool());
+
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(m_model.SetPropertyByName("trunk", "Stick:Length", "1"));
+    EXPECT_FALSE(m_model.SetPropertyByName("Trunk", "Stick:Width", "1"));
+    EXPECT_THAT(testing::internal::GetCapturedStderr(),
+                testing::HasSubstr("Unable to set property 'Stick:Width' on generator 'Trunk'."));
+}
+
+TEST_F(TreeModel, GrowthAndSeasonFollowTheCurrentFrameThroughTheirCurves)
+{
+    const STimelineData& timeline = m_model.m_sTimelineData;
+    m_model.ComputeAndCull();
+    m_model.SetCurrentFrame(75);
+    EXPECT_FALSE(m_model.IsComputePending());
+
+    STimelineData data = timeline;
+    data.m_bGrowth = data.m_bSeason = true;
+    data.m_fBranchRateGUI = 2.5f;
+    m_model.SetTimelineData(data);
+    m_model.ComputeAndCull();
+    EXPECT_TRUE(timeline.m_bGrowth && timeline.m_bSeason && m_model.m_bShadersOutOfDate);
+    EXPECT_EQ(timeline.m_fBranchRate, 0.25f);
+    EXPECT_EQ(timeline.m_uiTimelineFrame, 75u);
+
+    m_model.SetCurrentFrame(900);
+    EXPECT_TRUE(m_model.m_pRootNode->NeedsCompute());
+    EXPECT_EQ(timeline.m_uiTimelineFrame, 300u);
+    EXPECT_NEAR(timeline.m_fSeasonValue, 1.0f, 0.01f);
+
+    m_model.SetCurrentFrame(100);
+    timeline.m_pGrowthCurve->SetProfilePreset(ECurvePreset::LinearDecay);
+    m_model.ComputeAndCull();
+    EXPECT_EQ(timeline.m_uiTimelineFrame, 200u);
+}
+
+TEST_F(TreeModel, TheTimelineSurvivesXml)
+{
+    STimelineData data = m_model.m_sTimelineData;
+    data.m_bGrowth = true;
+    data.m_fBranchRateGUI = 4.0f;
+    data.m_uiEndFrame = 120;
+    data.m_uiCurrentFrame = 30;
+    data.m_pGrowthCurve->SetProfilePreset(ECurvePreset::LinearDecay);
+    m_model.SetTimelineData(data);
+
+    RylXMLInterface xml;
+    xml.NewDocument("Extra");
+    m_model.WriteXml(xml);
+    CTreeModel other;
+    other.ReadXml(xml);
+    EXPECT_TRUE(other.m_sTimelineData.m_bGrowth);
+    EXPECT_FLOAT_EQ(other.m_sTimelineData.m_fBranchRate, 0.4f);
+    EXPECT_EQ(other.m_sTimelineData.m_uiTimelineFrame, 90u);
+
+    xml.NewDocument("Extra");
+    other.ReadXml(xml);
+    EXPECT_EQ(other.m_sTimelineData.m_uiTimelineFrame, 90u);
+}
+
+TEST_F(TreeModel, DegradationSettingsLeaveTheComputeStateAlone)
+{
+    m_model.m_sDegradation.m_bInteractiveEditing = true;
+    SDegradationSettings settings;
+    settings.m_bInteractiveEnabled = true;
+    m_model.SetDegradationSettings(settings, /*bRecompute=*/false);
+    m_model.UpdateDegradationState();
+    EXPECT_FALSE(m_model.m_sDegradation.m_bFullDetail);
+    EXPECT_TRUE(m_model.DefersCurveEdits());
+}
+
+TEST(UniqueNames, NumbersForcesAboveTheHighestAndCollisionObjectsFromOne)
+{
+    const struct
+    {
+        std::string m_strName;
+        std::vector<std::string> m_vTaken;
+        std::string m_strExpected;
+    } c_aCases[] = {
+        {"Magnet", {"magnet", "Magnet 2"}, "Magnet"},
+        {"Magnet", {"Magnet"}, "Magnet 2"},
+        {"Magnet", {"Magnet", "Magnet 2", "Magnet field 9"}, "Magnet 3"},
+        {"Curl 1", {"Curl 1", "Curl 7"}, "Curl 8"},
+        {"Wind Force", {"Wind Force"}, "Wind 2"},
+        {"Curl ", {"Curl "}, "Curl 2"},
+        {"A 0", {"A 0", "A 4294967295"}, "A 4294967296"},
+    };
+    for (const auto& test : c_aCases)
+        EXPECT_EQ(MakeUniqueName(test.m_strName, test.m_vTaken), test.m_strExpected);
+
+    EXPECT_EQ(MakeFirstFreeName("Sphere", {}), "Sphere 1");
+    EXPECT_EQ(MakeFirstFreeName("Sphere", {"Sphere 1", "Sphere 3"}), "Sphere 2");
+}
