@@ -429,6 +429,7 @@ private:
     static bool IsSelectingOrNavigating();
     void CleanUpControlPoints();
     void ApplyRenderModeToDrawFlags();
+    float ChooseLodFraction(const SCameraView& sView);
 
     // ---- Timeline ----
 
