@@ -18,15 +18,15 @@ SAssetMesh CreateSimpleLeafMesh()
     sMesh.Name = "Simple leaf";
     SAssetMeshLod& sLod = sMesh.Lods[0];
 
-    const std::array<float, 2> aafTexCoords[] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
-    for (const std::array<float, 2>& afTexCoord : aafTexCoords)
+    const RylVector2 avecTexCoords[] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    for (const RylVector2& vecTexCoord : avecTexCoords)
     {
         SAssetMeshVertex& sVertex = sLod.Vertices.emplace_back();
-        sVertex.Position = {0.5f - afTexCoord[0], 0.0f - afTexCoord[1], 0.0f};
+        sVertex.Position = {0.5f - vecTexCoord.x, 0.0f - vecTexCoord.y, 0.0f};
         sVertex.Normal = {0.0f, 0.0f, 1.0f};
         sVertex.Tangent = {0.0f, -1.0f, 0.0f};
         sVertex.Binormal = {1.0f, 0.0f, 0.0f};
-        sVertex.TexCoord = sVertex.TexCoord2 = sVertex.LightmapTexCoord = afTexCoord;
+        sVertex.TexCoord = sVertex.TexCoord2 = sVertex.LightmapTexCoord = vecTexCoord;
         sLod.VertexDistances.push_back(sVertex.Position.Length());
         sLod.Extents.Grow(sVertex.Position);
     }
