@@ -14,8 +14,19 @@ struct SViewportRect
 struct SCameraView
 {
     SViewportRect m_sViewport; // in pixels
-    RylMatrix4 m_matModelView;
+
+    float m_fFieldOfView = 45.0f; // vertical, in degrees
+    float m_fNear = 0.1f;
+    float m_fFar = 100.0f;
+    bool m_bOrthographic = false;
     RylMatrix4 m_matProjection;
+
+    RylMatrix4 m_matCamera;    // from the camera into the world
+    RylMatrix4 m_matModelView; // its inverse
     RylVector3 m_vecPosition;
-    bool m_bPicking = false;
+    RylVector3 m_vecDirection{0.0f, -1.0f, 0.0f};
+    RylVector3 m_vecRight{1.0f, 0.0f, 0.0f};
+    RylVector3 m_vecUp{0.0f, 0.0f, 1.0f};
+
+    bool m_bPicking = false; // objects are being drawn in their identifying colours
 };

@@ -115,10 +115,15 @@ TEST_F(TreeModelCompute, ATreeReachedThroughEditsEqualsOneComputedAfresh)
         double m_dMin;
         double m_dMax;
     };
-    const SEdit c_aEdits[] = {
-        {"Generation:Absolute:Number", 0, 5}, {"Generation:Absolute:Roll", 0, 1}, {"Generation:First", 0, 0.4},
-        {"Generation:Last", 0.6, 1},          {"Generation:Size scalar", 0.5, 2}, {"Stick:Length", 4, 12},
-        {"Stick:Radius", 0.1, 1},             {"Random Seeds:Stick", 1, 9000},    {"Random Seeds:Generation", 1, 9000}};
+    const SEdit c_aEdits[] = {{"Generation:Absolute:Number", 0, 5},
+                              {"Generation:Absolute:Roll", 0, 1},
+                              {"Generation:First", 0, 0.4},
+                              {"Generation:Last", 0.6, 1},
+                              {"Generation:Size scalar", 0.5, 2},
+                              {"Stick:Length", 4, 12},
+                              {"Stick:Radius", 0.1, 1},
+                              {"Random Seeds:Stick", 1, 9000},
+                              {"Random Seeds:Generation", 1, 9000}};
 
     for (unsigned uiSeed = 0; uiSeed < 12; ++uiSeed)
     {

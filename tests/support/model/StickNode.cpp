@@ -23,9 +23,7 @@ const CPropertyTable& GetStickTable()
 }
 } // namespace
 
-CStickNode::CStickNode() : CNode(GetStickTable())
-{
-}
+CStickNode::CStickNode() : CNode(GetStickTable()) {}
 
 void CStickNode::Compute()
 {
