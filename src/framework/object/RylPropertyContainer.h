@@ -47,14 +47,11 @@ public:
 
     // Runs Calculate, then clears the dirty mark and every property's changed mark. Does not recurse.
     void Refresh();
-    // Writes nothing when the container is clean, so workers may call it.
+    // Writes nothing when the container is clean or already refreshing, so workers may call it.
     void RefreshIfDirty()
     {
         if (m_bDirty)
-        {
-            m_bDirty = false;
             Refresh();
-        }
     }
     void NotifyPropertyChanged(EPropertyChange eChange, RylProperty* pProperty);
     bool IsDirty() const { return m_bDirty; }

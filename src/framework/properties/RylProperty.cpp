@@ -96,8 +96,8 @@ void RylProperty::EnsureUpToDate() const
     // A container that is refreshing already returns at once, so reads from its Calculate, and from the workers
     // that it starts, neither recurse nor write.
     RylPropertyContainer* pContainer = GetContainer();
-    if (m_bManaged && pContainer && pContainer->IsDirty())
-        pContainer->Refresh();
+    if (m_bManaged && pContainer)
+        pContainer->RefreshIfDirty();
 }
 
 const RylVariant& RylProperty::GetValue() const

@@ -196,7 +196,7 @@ TEST_F(Property, NewRowsTakeTheColumnsDefaultsAndChoices)
 TEST_F(Property, OnlyWellFormedPatternsMakeAList)
 {
     const std::pair<TNames, bool> c_aCases[] = {
-        {{":Masks %d"}, true},         {{":%d:A", ":%d:B"}, true}, {{}, false},        {{":A"}, false},
+        {{":Masks %d"}, true},       {{":%d:A", ":%d:B"}, true},  {{}, false},        {{":A"}, false},
         {{":A %d", ":B %d"}, false}, {{":%d:A", ":B %d"}, false}, {{":A:%d"}, false},
     };
     for (const auto& [vPatterns, bValid] : c_aCases)
