@@ -29,6 +29,9 @@ struct SAssetMeshVertex
 
     // The welding order: position, normal, both texture coordinates, Extra3.
     bool operator<(const SAssetMeshVertex& other) const;
+
+    // Replaces every value that is not a finite number by 0.
+    void Sanitize();
 };
 static_assert(sizeof(SAssetMeshVertex) == 37 * sizeof(float));
 
@@ -47,6 +50,11 @@ struct SAssetMeshLod
 
     // Empties the four lists and the two boxes.
     void ClearGeometry();
+
+    // Multiplies the positions and Extents.
+    void Scale(float fFactor);
+
+    RylBoundingBox ComputeExtents() const;
 };
 
 // The values of these four enumerations are stored in documents.
