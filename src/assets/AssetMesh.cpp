@@ -68,3 +68,12 @@ RylBoundingBox SAssetMeshLod::ComputeExtents() const
         box.Grow(vertex.Position);
     return box;
 }
+
+void SAssetMesh::ResetCollection()
+{
+    CollectionPieceVertexStart = 0;
+    CollectionPieceIndexStart = 0;
+    CollectionPivot = {};
+    CollectionPositions.clear();
+    CollectionPending = false;
+}

@@ -98,6 +98,9 @@ enum class ECollectionPivotStyle : int
     FirstPiece
 };
 
+// The extents of a level that has no file, or whose file failed to load.
+constexpr RylBoundingBox c_boxZero = {RylVector3(), RylVector3()};
+
 constexpr int c_nMeshLodCount = 3;
 constexpr int c_nAllMeshLods = -1;
 
@@ -131,6 +134,9 @@ struct SAssetMesh
     // The pieces' positions in model units. Level 0 is normalised from them once, when it is next handed out.
     std::vector<RylVector3> CollectionPositions;
     CPendingFlag CollectionPending;
+
+    // Forgets the pieces and the pivot; the levels stay as they are.
+    void ResetCollection();
 
     // What takes a level's positions back to file units.
     float GetLodScale(const SAssetMeshLod& lod) const { return Unitized ? lod.OrigScale : Lods[0].OrigScale; }

@@ -104,7 +104,7 @@ public:
     int GetExportMaterialIndex(int nMaterialId, bool bVariant, bool bUseBlend); // 1, 2, 3 ... by first request
 
     // Textures are decoded here and uploaded when they are first drawn.
-    static void LoadMaterialTexture(SAssetMaterial& material, ETextureLayer eLayer);
+    void LoadMaterialTexture(SAssetMaterial& material, ETextureLayer eLayer);
     void MarkTextureForReload(const std::string& strFilename);
     void RequestTextureUpdate() { m_bTextureUpdatePending = true; }
     bool IsTextureUpdatePending() const { return m_bTextureUpdatePending; }
@@ -124,7 +124,8 @@ public:
     float SampleMaterialRoughness(int nMaterialId, float fU, float fV) const;
     static float SampleMask(const SAssetMask& mask, float fU, float fV);
 
-    // Meshes. The steps of loading are plain functions in "assets/mesh/" and "assets/formats/".
+    // Meshes. The steps of loading are plain functions in "assets/mesh/" and "assets/formats/". A level that fails to
+    // load is reported and left empty; loading all levels succeeds when all that name a file do.
     static bool LoadMesh(SAssetMesh& mesh, int nLod = c_nAllMeshLods);
     bool SaveMesh(const SAssetMesh& mesh, const SAssetMeshLod& lod, const std::string& strPath) const;
     static void SetMeshUnitized(SAssetMesh& mesh, bool bOn);

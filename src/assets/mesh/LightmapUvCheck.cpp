@@ -1,6 +1,6 @@
 #include "assets/mesh/LightmapUvCheck.h"
 
-#include "framework/app/RylSysApp.h"
+#include "framework/app/Messages.h"
 #include "geometry/Polygon2D.h"
 
 #include <algorithm>
@@ -185,7 +185,7 @@ void CheckMeshLightmapUvs(SAssetMesh& mesh, SAssetMeshLod& lod)
         return;
 
     mesh.UvsUnwrapped = false;
-    RylSysApp::Printf(
+    Printf(
         "<warning> Mesh '%s' does not have unwrapped uv coordinates and will not work with lightmass in UE4\n",
-        mesh.Name.c_str());
+        mesh.Name);
 }

@@ -3,7 +3,7 @@
 #include "assets/scene/SceneCameras.h"
 #include "assets/scene/SceneMeshes.h"
 #include "assets/scene/ScenePose.h"
-#include "framework/app/RylSysApp.h"
+#include "framework/app/Messages.h"
 
 #include <algorithm>
 #include <span>
@@ -72,7 +72,7 @@ std::unique_ptr<CFbxScene> CreateFbxScene(const std::string& strFilename)
     auto pScene = std::make_unique<CFbxScene>(strFilename);
     if (pScene->Load())
         return pScene;
-    RylSysApp::Printf("<error> Failed to load '%s'\n", strFilename.c_str());
+    Printf("<error> Failed to load '%s'\n", strFilename);
     return nullptr;
 }
 

@@ -1,6 +1,7 @@
 #include "assets/scene/ImportedScene.h"
 
-#include "assets/formats/FileText.h"
+#include "framework/files/Files.h"
+#include "framework/files/Paths.h"
 
 #include <assimp/config.h>
 #include <assimp/postprocess.h>

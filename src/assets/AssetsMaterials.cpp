@@ -1,0 +1,258 @@
+// Materials and their textures, short of drawing with them.
+#include "assets/Assets.h"
+
+#include "framework/app/RylSysApp.h"
+#include "framework/files/Files.h"
+#include "framework/files/Paths.h"
+
+#include <span>
+
+namespace
+{
+
+constexpr float c_fAssumedTextureSize = 128.0f;
+
+// The layers that a Substance file on the given layer supplies: that one first. Empty for the layers that follow.
+std::span<const ETextureLayer> SubstanceGroup(ETextureLayer eLayer)
+{
+    const size_t uiCount = eLayer == LAYER_DIFFUSE ? 3 : eLayer == LAYER_DETAIL ? 2 : 0;
+    return std::span(c_aeTextureLayers).subspan(eLayer, uiCount);
+}
+
+bool SwitchToSubstance(SAssetMaterial& material, ETextureLayer eLeader)
+{
+    std::string& strFilename = material.Layers[eLeader].Filename;
+    const std::string strSubstance = StripExtension(strFilename) + ".sbsar";
+    if (strFilename.empty() || HasExtension(strFilename, "sbsar") || !FileExists(strSubstance))
+        return false;
+
+    strFilename = strSubstance;
+    for (const ETextureLayer eLayer : SubstanceGroup(eLeader))
+    {
+        material.ReloadLayer(eLayer);
+        material.Layers[eLayer].SubstanceOutput = -1;
+        material.Layers[eLayer].SubstanceOutputPending = true;
+    }
+    return true;
+}
+
+void FindCompanionImages(SAssetMaterial& material, const std::string& strPath)
+{
+    // Of two rows for one layer the first that is found holds.
+    constexpr std::pair<ETextureLayer, const char*> c_aCompanions[] = {{LAYER_NORMAL, "_Normal."},
+                                                                       {LAYER_SPECULAR, "_Spec."},
+                                                                       {LAYER_SPECULAR, "_Specular."},
+                                                                       {LAYER_DETAIL, "_Detail."},
+                                                                       {LAYER_DETAIL_NORMAL, "_Detail_Normal."}};
+    for (const auto& [eLayer, pszSuffix] : c_aCompanions)
+    {
+        const std::string strCompanion = StripExtension(strPath) + pszSuffix + GetExtension(strPath);
+        if (material.Layers[eLayer].Filename.empty() && FileExists(strCompanion))
+            material.SetLayerFilename(eLayer, strCompanion);
+    }
+}
+
+} // namespace
+
+const char* ImageFileFilter()
+{
+    return "Images (*.bmp *.dds *.gif *.jpg *.jpeg *.png *.tga *.tif *.tiff);;Bitmap (*.bmp);;"
+           "Direct Draw Surface (*.dds);;Compuserve GIF (*.gif);;JPEG (*.jpg *.jpeg);;PNG (*.png);;Targa (*.tga);;"
+           "TIFF (*.tif *.tiff);;All (*.*);;";
+}
+
+const char* CAssets::TextureLayerName(ETextureLayer eLayer)
+{
+    constexpr const char* c_apszNames[NUM_TEXTURE_LAYERS] = {"Diffuse", "Normal", "Specular", "Detail", "DetailNormal"};
+    return RYL_CHECK(eLayer < NUM_TEXTURE_LAYERS) ? c_apszNames[eLayer] : "";
+}
+
+const SAssetColorSet& CAssets::GetNoneColorSet()
+{
+    static const SAssetColorSet s_none = {
+        .Name = "None", .ID = c_nNoColorSetId, .LightScalar = 1.3f, .ActualAmbient = 0xffffffff, .Specular = 0xff000000};
+    return s_none;
+}
+
+const SAssetColorSet& CAssets::GetMaterialColorSet(const SAssetMaterial& material) const
+{
+    const SAssetColorSet* pColorSet = FindColorSet(material.ColorID);
+    return pColorSet ? *pColorSet : GetNoneColorSet();
+}
+
+int CAssets::AddMaterialFromImage(const std::string& strPath, int nColorSetId, bool bEnableNormalAndSpecular)
+{
+    if (strPath.empty() || !IsValidFilename(strPath))
+        return c_nNoAssetId;
+
+    const int nIndex = AddMaterial(GetBaseName(strPath));
+    SAssetMaterial& material = GetMaterials()[nIndex];
+    if (nColorSetId != c_nNoAssetId)
+        material.ColorID = nColorSetId;
+    material.SetLayerFilename(LAYER_DIFFUSE, strPath);
+    FindCompanionImages(material, strPath);
+    material.Layers[LAYER_NORMAL].Enabled = bEnableNormalAndSpecular;
+    material.Layers[LAYER_SPECULAR].Enabled = bEnableNormalAndSpecular;
+    RequestTextureUpdate();
+    return material.ID;
+}
+
+void CAssets::SwitchMaterialsToSubstances(SAssetMaterial* pMaterial)
+{
+    for (SAssetMaterial& material : pMaterial ? std::span(pMaterial, 1) : std::span(GetMaterials()))
+    {
+        for (const ETextureLayer eLeader : {LAYER_DIFFUSE, LAYER_DETAIL})
+        {
+            if (SwitchToSubstance(material, eLeader))
+                RequestTextureUpdate();
+        }
+    }
+    SysApp().RequestRedraw();
+}
+
+void CAssets::SetMaterialColorSet(int nMaterialId, int nColorSetId)
+{
+    if (SAssetMaterial* pMaterial = FindMaterial(nMaterialId))
+    {
+        SysApp().RecordUndo(this, "dropped color set");
+        pMaterial->ColorID = nColorSetId;
+    }
+}
+
+bool CAssets::MaterialUsesDetail(int nMaterialId) const
+{
+    const SAssetMaterial* pMaterial = FindMaterial(nMaterialId);
+    return pMaterial && pMaterial->Layers[LAYER_DETAIL].Enabled &&
+           (IsTextureLoaded(*pMaterial, LAYER_DETAIL) || IsTextureLoaded(*pMaterial, LAYER_DETAIL_NORMAL));
+}
+
+std::array<float, 2> CAssets::GetMaterialTextureSize(int nMaterialId) const
+{
+    const SAssetMaterial* pMaterial = FindMaterial(nMaterialId);
+    if (!pMaterial || !IsTextureLoaded(*pMaterial, LAYER_DIFFUSE))
+        return {c_fAssumedTextureSize, c_fAssumedTextureSize};
+    return {float(GetTextureWidth(*pMaterial, LAYER_DIFFUSE)), float(GetTextureHeight(*pMaterial, LAYER_DIFFUSE))};
+}
+
+float CAssets::GetMaterialUnwrapScale(int nMaterialId) const
+{
+    const SAssetMaterial* pMaterial = FindMaterial(nMaterialId);
+    return pMaterial ? pMaterial->UnwrapScale : 1.0f;
+}
+
+bool CAssets::IsMaterialTwoSided(int nMaterialId) const
+{
+    const SAssetMaterial* pMaterial = FindMaterial(nMaterialId);
+    return !pMaterial || GetMaterialColorSet(*pMaterial).Culling != EFaceCulling::Back;
+}
+
+bool CAssets::GetMaterialBlendBranchIntersections(int nMaterialId) const
+{
+    const SAssetMaterial* pMaterial = FindMaterial(nMaterialId);
+    return pMaterial && pMaterial->BlendBranchIntersections;
+}
+
+void CAssets::MarkMaterialUsage(int nMaterialId, bool bFirst, bool bSecond, bool bThird)
+{
+    SAssetMaterial* pMaterial = FindMaterial(nMaterialId);
+    if (!pMaterial)
+        return;
+    const bool abMarks[] = {bFirst, bSecond, bThird};
+    for (size_t i = 0; i < std::size(abMarks); ++i)
+    {
+        // Workers mark at the same time.
+        if (abMarks[i])
+            std::atomic_ref(pMaterial->UsageFlags[i]).store(true, std::memory_order_relaxed);
+    }
+}
+
+void CAssets::ResetUnwrapScales()
+{
+    for (SAssetMaterial& material : GetMaterials())
+        material.UnwrapScale = 1.0f;
+}
+
+int CAssets::GetExportMaterialIndex(int nMaterialId, bool bVariant, bool bUseBlend)
+{
+    const bool bBlend = bUseBlend && nMaterialId != c_nNoMaterialId && GetMaterialBlendBranchIntersections(nMaterialId);
+    const int nNext = int(m_mExportMaterials.size()) + 1;
+    return m_mExportMaterials.try_emplace({nMaterialId, bVariant, bBlend}, nNext).first->second;
+}
+
+void CAssets::LoadMaterialTexture(SAssetMaterial& material, ETextureLayer eLayer)
+{
+    for (const ETextureLayer eFollower : SubstanceGroup(eLayer))
+    {
+        if (eFollower == eLayer)
+            continue;
+        material.Layers[eFollower].TextureReload = true;
+        material.Layers[eFollower].SubstanceOutput = -1;
+        material.Layers[eFollower].SubstanceOutputPending = false;
+    }
+
+    SMaterialLayer& layer = material.Layers[eLayer];
+    layer.Texture.Load(layer.Filename);
+    layer.TextureReload = false;
+    m_bAnisotropyPending = true;
+}
+
+void CAssets::MarkTextureForReload(const std::string& strFilename)
+{
+    for (SAssetMaterial& material : GetMaterials())
+    {
+        for (const ETextureLayer eLayer : c_aeTextureLayers)
+        {
+            if (material.Layers[eLayer].Filename == strFilename)
+                material.ReloadLayer(eLayer);
+        }
+    }
+    RequestTextureUpdate();
+}
+
+void CAssets::UpdateTextures()
+{
+    if (!std::exchange(m_bTextureUpdatePending, false))
+        return;
+    for (SAssetMaterial& material : GetMaterials())
+    {
+        for (const ETextureLayer eLayer : c_aeTextureLayers)
+        {
+            const SMaterialLayer& layer = material.Layers[eLayer];
+            if (layer.TextureReload && !layer.Filename.empty() && !layer.Texture.IsLoaded())
+                LoadMaterialTexture(material, eLayer);
+        }
+    }
+    if (m_pObserver)
+        m_pObserver->OnMaterialsChanged(true, true);
+}
+
+void CAssets::SetAnisotropyLevel(int nLevel)
+{
+    m_nAnisotropyLevel = nLevel;
+    m_bAnisotropyPending = true;
+}
+
+bool CAssets::IsTextureLoaded(const SAssetMaterial& material, ETextureLayer eLayer)
+{
+    return material.Layers[eLayer].Texture.IsLoaded();
+}
+
+bool CAssets::TextureHasAlpha(const SAssetMaterial& material, ETextureLayer eLayer)
+{
+    return material.Layers[eLayer].Texture.HasAlpha();
+}
+
+int CAssets::GetTextureWidth(const SAssetMaterial& material, ETextureLayer eLayer)
+{
+    return material.Layers[eLayer].Texture.GetWidth();
+}
+
+int CAssets::GetTextureHeight(const SAssetMaterial& material, ETextureLayer eLayer)
+{
+    return material.Layers[eLayer].Texture.GetHeight();
+}
+
+bool CAssets::HasTextureFilename(const SAssetMaterial& material, ETextureLayer eLayer)
+{
+    return !material.Layers[eLayer].Filename.empty();
+}

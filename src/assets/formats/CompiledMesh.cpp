@@ -1,0 +1,34 @@
+#include "assets/formats/CompiledMesh.h"
+
+#include "core/Core.h"
+#include "core/ErrorHandler.h"
+#include "framework/text/Format.h"
+
+#include <fstream>
+
+std::shared_ptr<const Quercoria::CCore> ReadCompiledModel(const std::string& strPath, std::string& strDetail)
+{
+    constexpr std::string_view c_strTag = "QLW 07.0.0";
+
+    std::ifstream file(strPath, std::ios::binary);
+    if (!file)
+        return nullptr;
+    std::string strHeader(c_strTag.size(), '\0');
+    if (!file.read(strHeader.data(), std::ssize(strHeader)))
+    {
+        strDetail = " [not recognized as an .qlw file]";
+        return nullptr;
+    }
+    if (strHeader != c_strTag)
+    {
+        strDetail = FormatString(" [qlw header '%s' does not match '%s']", strHeader.c_str(), c_strTag);
+        return nullptr;
+    }
+
+    auto pModel = std::make_shared<Quercoria::CCore>();
+    if (pModel->LoadTree(strPath.c_str()))
+        return pModel;
+    if (const char* pszReason = Quercoria::PopErrorMessage())
+        strDetail = FormatString(" [%s]", pszReason);
+    return nullptr;
+}
