@@ -34,7 +34,7 @@ bool SAssetMeshVertex::operator<(const SAssetMeshVertex& other) const
 
 void SAssetMeshVertex::Sanitize()
 {
-    std::array<float, sizeof(SAssetMeshVertex) / sizeof(float)> afValues;
+    std::array<float, offsetof(SAssetMeshVertex, Reserved) / sizeof(float)> afValues;
     std::memcpy(afValues.data(), this, sizeof afValues);
     for (float& fValue : afValues)
     {
@@ -51,6 +51,12 @@ void SAssetMeshLod::ClearGeometry()
     VertexDistances.clear();
     QuadIndices.clear();
     Extents = OrigExtents = RylBoundingBox();
+}
+
+void SAssetMeshLod::Unload()
+{
+    ClearGeometry();
+    Extents = OrigExtents = {RylVector3(), RylVector3()};
 }
 
 void SAssetMeshLod::Scale(float fFactor)

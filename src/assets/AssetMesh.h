@@ -30,7 +30,7 @@ struct SAssetMeshVertex
     // The welding order: position, normal, both texture coordinates, Extra3.
     bool operator<(const SAssetMeshVertex& other) const;
 
-    // Replaces every value that is not a finite number by 0.
+    // Replaces every value that is not a finite number by 0, except in Reserved.
     void Sanitize();
 };
 static_assert(sizeof(SAssetMeshVertex) == 37 * sizeof(float));
@@ -50,6 +50,9 @@ struct SAssetMeshLod
 
     // Empties the four lists and the two boxes.
     void ClearGeometry();
+
+    // The same, but the boxes hold just the origin: a level that has no file, or whose file failed to load.
+    void Unload();
 
     // Multiplies the positions and Extents.
     void Scale(float fFactor);
@@ -97,9 +100,6 @@ enum class ECollectionPivotStyle : int
     Origin = 0,
     FirstPiece
 };
-
-// The extents of a level that has no file, or whose file failed to load.
-constexpr RylBoundingBox c_boxZero = {RylVector3(), RylVector3()};
 
 constexpr int c_nMeshLodCount = 3;
 constexpr int c_nAllMeshLods = -1;

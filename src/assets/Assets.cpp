@@ -69,15 +69,20 @@ int CAssets::AddMaterial(std::string strName, int nId)
     return m_cMaterials.Add(std::move(strName), nId);
 }
 
-int CAssets::AddMesh(std::string strName, int nId)
+SAssetMesh CAssets::MakeNewMesh()
 {
     SAssetMesh mesh;
     mesh.WindDirection = c_vecUnitY;
     mesh.RippleDirectionIsNormal = true;
     mesh.RippleDirection = c_vecUnitZ;
     for (SAssetMeshLod& lod : mesh.Lods)
-        lod.Extents = lod.OrigExtents = c_boxZero;
-    return m_cMeshes.Add(std::move(strName), nId, std::move(mesh));
+        lod.Unload();
+    return mesh;
+}
+
+int CAssets::AddMesh(std::string strName, int nId)
+{
+    return m_cMeshes.Add(std::move(strName), nId, MakeNewMesh());
 }
 
 int CAssets::AddDisplacement(std::string strName, int nId)

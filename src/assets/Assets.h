@@ -152,10 +152,24 @@ public:
     int GetSavedColorSetId() const { return m_nSavedColorSetId; }
 
 private:
+    // OpenGL names of the solid textures that stand in for missing layers.
+    struct SDefaultTextures
+    {
+        unsigned int m_uiWhite = 0;
+        unsigned int m_uiFlatNormal = 0;
+        unsigned int m_uiDetail = 0;
+        unsigned int m_uiMask = 0;
+    };
+
+    static SAssetMesh MakeNewMesh();
     void NotifyAllChanged();
-    void RememberBoundMaterial(int nColorSetId, int nMaterialId);
-    bool IsFirstReportOfMaterial(int nMaterialId);
-    void PrepareTexturesForDrawing();
+
+    void BeginBinding(int nColorSetId, int nMaterialId);
+    RylColor BindKnownMaterial(const SMaterialBinding& binding, const SAssetMaterial& material,
+                               CShaderManager* pShaders) const;
+    void BindShaderTextures(const SMaterialBinding& binding, const SAssetMaterial* pMaterial) const;
+    unsigned int GetDiffuseTexture(const SAssetMaterial* pMaterial, uint32_t uiDrawFlags) const;
+    void ReportUnknownMaterial(const char* pszFormat, int nMaterialId); // once for each ID
 
     CAssetObserver* m_pObserver;
     CAssetTable<SAssetColorSet> m_cColorSets;
@@ -169,6 +183,7 @@ private:
     bool m_bTextureUpdatePending = false;
     int m_nAnisotropyLevel = 0;
     bool m_bAnisotropyPending = false;
+    SDefaultTextures m_sDefaultTextures;
     RylTexture m_cGridTexture;
 
     int m_nBoundMaterialId = c_nNoMaterialId;

@@ -65,8 +65,7 @@ bool LoadLodFromFile(SAssetMesh& mesh, int nLod)
     {
         if (!lod.Filename.empty())
             Printf("<warning>Mesh [%s] failed to load%s.\n", lod.Filename, strDetail);
-        lod.ClearGeometry();
-        lod.Extents = lod.OrigExtents = c_boxZero;
+        lod.Unload();
         return false;
     }
 

@@ -19,4 +19,7 @@ struct SMaterialBinding
     bool m_bHighlightSelection = false; // selected geometry, while selection highlighting is on
     bool m_bTint = false;               // the selection's alternative tint
     bool m_bLightmapDensity = false;    // the render mode that shows the lightmap grid
+
+    bool Has(uint32_t uiFlag) const { return (m_uiDrawFlags & uiFlag) != 0; }
+    bool ShowsTextures() const { return Has(c_uiTextures) && !m_bTexturesOff; }
 };

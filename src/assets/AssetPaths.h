@@ -1,0 +1,11 @@
+// How the files of assets are named in a document.
+#pragma once
+
+#include <string>
+
+// The text to store: the path relative to the document. With bCopy the file is first copied next to the document,
+// under a numbered name when a different file has its own, and strPath then names the copy. A file that cannot be
+// copied is reported and keeps its path.
+std::string PathForDocument(std::string& strPath, bool bCopy);
+
+std::string PathFromDocument(const std::string& strStored);

@@ -1,0 +1,81 @@
+#include "assets/Assets.h"
+
+#include "assets/AssetFields.h"
+#include "assets/formats/EmbeddedMesh.h"
+
+namespace
+{
+
+// One element for each record, holding its ID, its name and what the function writes.
+template <class TRecord>
+void WriteRecords(RylXMLInterface& xml, const char* pszElement, std::vector<TRecord>& vRecords, const auto& writeContents)
+{
+    for (TRecord& record : vRecords)
+    {
+        const auto element = CXmlScope::Add(xml, pszElement);
+        xml.WriteAttributeInt("ID", record.ID);
+        xml.WriteAttributeString("Name", record.Name);
+        writeContents(record);
+    }
+}
+
+void WriteTextures(RylXMLInterface& xml, const CAssetFieldWriter& writer, SAssetMaterial& material, bool bCopied,
+                   bool bAtlased)
+{
+    const auto textures = CXmlScope::Add(xml, "Textures");
+    xml.WriteAttributeBool("Copy", bCopied);
+    xml.WriteAttributeBool("Atlas", bAtlased);
+    xml.WriteAttributeBool("ForceCopy", material.ForceCopy);
+    xml.WriteAttributeBool("ForceAtlas", material.ForceAtlas);
+    for (const ETextureLayer eLayer : c_aeTextureLayers)
+    {
+        SMaterialLayer& layer = material.Layers[eLayer];
+        writer.Path(CAssets::TextureLayerName(eLayer), layer.Filename);
+        const auto element = CXmlScope::Enter(xml, CAssets::TextureLayerName(eLayer));
+        xml.WriteAttributeBool("Enabled", layer.Enabled);
+        xml.WriteAttributeInt("SubstanceOutput", layer.SubstanceOutput);
+    }
+}
+
+void WriteMesh(RylXMLInterface& xml, SAssetMesh& mesh, bool bCopyAssets)
+{
+    const CAssetFieldWriter writer(xml, bCopyAssets && !mesh.Embedded);
+    const bool bWithGeometry = mesh.Embedded && !mesh.Collection; // a collection is gathered anew
+    VisitFields(writer, mesh);
+    if (bWithGeometry)
+        WriteEmbeddedMesh(xml, mesh.Lods[0]);
+
+    for (int nLod = 1; nLod < c_nMeshLodCount; ++nLod)
+    {
+        const auto element = CXmlScope::Add(xml, LodElementName(nLod));
+        writer.Path("Filename", mesh.Lods[nLod].Filename);
+        if (bWithGeometry)
+            WriteEmbeddedMesh(xml, mesh.Lods[nLod]);
+    }
+}
+
+} // namespace
+
+void CAssets::WriteAssetsXml(RylXMLInterface& xml, bool bCopyAssets)
+{
+    std::set<int> setCopied;
+    std::set<int> setAtlased;
+    if (m_pObserver)
+        m_pObserver->CollectUsedMaterialIds(setCopied, setAtlased);
+
+    const CAssetFieldWriter writer(xml, bCopyAssets);
+    WriteRecords(xml, "ColorSet", GetColorSets(), [&](SAssetColorSet& colorSet) {
+        SColorSetExtras extras{colorSet.GetAmbient()};
+        VisitFields(writer, colorSet, extras);
+    });
+    WriteRecords(xml, "Material", GetMaterials(), [&](SAssetMaterial& material) {
+        VisitFields(writer, material, material.RoughnessSource.Smooth);
+        WriteTextures(xml, writer, material, setCopied.contains(material.ID), setAtlased.contains(material.ID));
+    });
+    WriteRecords(xml, "Mesh", GetMeshes(), [&](SAssetMesh& mesh) { WriteMesh(xml, mesh, bCopyAssets); });
+
+    const auto WriteFields = [&](auto& record) { VisitFields(writer, record); };
+    WriteRecords(xml, "Roughness", GetDisplacements(), WriteFields);
+    WriteRecords(xml, "ApexEmitter", GetApexEmitters(), WriteFields);
+    WriteRecords(xml, "Mask", GetMasks(), WriteFields);
+}
