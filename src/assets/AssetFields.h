@@ -55,7 +55,10 @@ public:
             value = static_cast<T>(m_xml.ReadInt(pszName, static_cast<int>(missing)));
     }
 
-    void Path(const char* pszName, std::string& strPath) const { strPath = PathFromDocument(m_xml.ReadString(pszName)); }
+    void Path(const char* pszName, std::string& strPath) const
+    {
+        strPath = PathFromDocument(m_xml.ReadString(pszName));
+    }
 
 private:
     const RylXMLInterface& m_xml;

@@ -24,7 +24,8 @@ std::optional<std::string> CopyNextToDocument(const std::string& strSource)
 
     for (int nNumber = 0;; ++nNumber)
     {
-        const std::string strTarget = JoinPath(SysApp().GetDocumentFolder(), NumberedName(StripPath(strSource), nNumber));
+        const std::string strTarget =
+            JoinPath(SysApp().GetDocumentFolder(), NumberedName(StripPath(strSource), nNumber));
         if (!FileExists(strTarget))
             return SysApp().CopyFileTo(strSource, strTarget) ? std::optional(strTarget) : std::nullopt;
         if (ReadWholeFile(strTarget) == contents)

@@ -73,8 +73,8 @@ void AppendSkin(SAssetMesh& mesh, const CSkin& skin, const RylMatrix4* pTransfor
         vertex.Normal = source.m_vecNormal;
         vertex.Binormal = source.m_vecBinormal;
         vertex.Tangent = source.m_vecTangent;
-        vertex.TexCoord = {source.m_sBaseUv.u, source.m_sBaseUv.v};
-        vertex.TexCoord2 = {source.m_sDetailUv.u, source.m_sDetailUv.v};
+        vertex.TexCoord = source.m_vecBaseUv;
+        vertex.TexCoord2 = source.m_vecDetailUv;
     }
 }
 

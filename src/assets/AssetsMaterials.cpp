@@ -69,8 +69,11 @@ const char* CAssets::TextureLayerName(ETextureLayer eLayer)
 
 const SAssetColorSet& CAssets::GetNoneColorSet()
 {
-    static const SAssetColorSet s_none = {
-        .Name = "None", .ID = c_nNoColorSetId, .LightScalar = 1.3f, .ActualAmbient = 0xffffffff, .Specular = 0xff000000};
+    static const SAssetColorSet s_none = {.Name = "None",
+                                          .ID = c_nNoColorSetId,
+                                          .LightScalar = 1.3f,
+                                          .ActualAmbient = 0xffffffff,
+                                          .Specular = 0xff000000};
     return s_none;
 }
 

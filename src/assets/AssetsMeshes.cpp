@@ -118,8 +118,8 @@ bool CAssets::SaveMesh(const SAssetMesh& mesh, const SAssetMeshLod& lod, const s
 
     const float fScale = mesh.GetLodScale(lod);
     const bool bQuads = m_pObserver && m_pObserver->UseQuadsForFrondsAndLeaves();
-    if (WriteFileSafely(strPath,
-                        HasExtension(strPath, "qhg") ? FormatTextMesh(lod, fScale) : FormatObjMesh(lod, fScale, bQuads)))
+    if (WriteFileSafely(strPath, HasExtension(strPath, "qhg") ? FormatTextMesh(lod, fScale)
+                                                              : FormatObjMesh(lod, fScale, bQuads)))
         return true;
     Printf("<error> Could not save file [%s]\n", strPath);
     return false;

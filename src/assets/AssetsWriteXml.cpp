@@ -8,7 +8,8 @@ namespace
 
 // One element for each record, holding its ID, its name and what the function writes.
 template <class TRecord>
-void WriteRecords(RylXMLInterface& xml, const char* pszElement, std::vector<TRecord>& vRecords, const auto& writeContents)
+void WriteRecords(RylXMLInterface& xml, const char* pszElement, std::vector<TRecord>& vRecords,
+                  const auto& writeContents)
 {
     for (TRecord& record : vRecords)
     {

@@ -87,7 +87,8 @@ void SetShading(CShaderManager& shaders, const SMaterialBinding& binding, const 
     shaders.SetVector4v(MaterialSpecular, s.m_colorSpecular.Data());
     shaders.SetVector4v(MaterialTransmission, s.m_colorTransmission.Data());
     shaders.SetVector4(MaterialLighting, s.m_fLightScalar, s.m_fShininess, s.m_fBackLight, s.m_fViewDependence);
-    shaders.SetVector4(MaterialSurface, s.m_fShadowLightness, 1.0f, s.m_fAlphaScalar, s.m_bCullsBackFaces ? -1.0f : 1.0f);
+    shaders.SetVector4(MaterialSurface, s.m_fShadowLightness, 1.0f, s.m_fAlphaScalar,
+                       s.m_bCullsBackFaces ? -1.0f : 1.0f);
     shaders.SetFloat(NormalMapView, IsLit(binding) && binding.Has(SMaterialBinding::c_uiNormalMapView) ? 1.0f : 0.0f);
     shaders.SetVector4v(SelectionTint, TintOf(binding).Data());
 }

@@ -185,7 +185,6 @@ void CheckMeshLightmapUvs(SAssetMesh& mesh, SAssetMeshLod& lod)
         return;
 
     mesh.UvsUnwrapped = false;
-    Printf(
-        "<warning> Mesh '%s' does not have unwrapped uv coordinates and will not work with lightmass in UE4\n",
-        mesh.Name);
+    Printf("<warning> Mesh '%s' does not have unwrapped uv coordinates and will not work with lightmass in UE4\n",
+           mesh.Name);
 }

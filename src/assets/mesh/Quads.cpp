@@ -71,7 +71,8 @@ public:
         {
             const auto [uiLow, uiHigh] = EdgeAt(3 * size_t(uiTriangle) + uiCorner);
             const uint64_t* pEnd = m_vEntries.data() + m_vStarts[uiLow + 1];
-            const uint64_t* pEntry = std::lower_bound(m_vEntries.data() + m_vStarts[uiLow], pEnd, uint64_t(uiHigh) << 32);
+            const uint64_t* pEntry =
+                std::lower_bound(m_vEntries.data() + m_vStarts[uiLow], pEnd, uint64_t(uiHigh) << 32);
             for (; pEntry != pEnd && *pEntry >> 32 == uiHigh; ++pEntry)
                 vNeighbours.push_back(static_cast<uint32_t>(*pEntry));
         }

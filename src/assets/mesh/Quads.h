@@ -9,7 +9,8 @@ void BuildQuadIndices(SAssetMeshLod& lod);
 // Fills whichever list is empty. Without bKeep, two lists that are both filled hold different faces and are merged.
 void SyncMeshTrianglesAndQuads(SAssetMeshLod& lod, bool bKeep);
 
-// Puts four corners into a convex order that faces along the normal and starts on the better diagonal, if they have one.
+// Puts four corners into a convex order that faces along the normal and starts on the better diagonal, if they have
+// one.
 bool IsUsableQuad(const RylVector3& vecNormal, const SAssetMeshLod& lod, std::array<uint32_t, 4>& quad);
 
 // In degrees.

@@ -70,8 +70,8 @@ void SetLens(const aiCamera& camera, const CSceneMatrix& matWorld, SSceneCameraV
     const float fScale = float(CSceneVector(matWorld.a3, matWorld.b3, matWorld.c3).Length());
     if (camera.mClipPlaneNear * fScale > 0.0f)
         view.m_fNear = camera.mClipPlaneNear * fScale;
-    view.m_fFar = camera.mClipPlaneFar * fScale > view.m_fNear ? camera.mClipPlaneFar * fScale
-                                                               : view.m_fNear + view.m_fFar;
+    view.m_fFar =
+        camera.mClipPlaneFar * fScale > view.m_fNear ? camera.mClipPlaneFar * fScale : view.m_fNear + view.m_fFar;
 }
 
 } // namespace

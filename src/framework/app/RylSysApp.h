@@ -138,6 +138,7 @@ public:
     virtual void LayoutGenerationEditor(bool /*bAnimate*/) {}
     virtual void RequestToolbarUpdate() {}
     virtual void RequestManipulatorUpdate() {}
+    virtual void RefreshAssetPanes() {}
     virtual void RequestMaterialPaneUpdate() {}
     virtual void RequestMeshPaneUpdate(bool /*bResetView*/) {}
     virtual void UpdateTimeline() {}
