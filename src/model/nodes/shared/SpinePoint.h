@@ -1,0 +1,38 @@
+// One sample of a spine. Growth gives it a position and a frame; as a cross-section of a level of detail it also
+// carries what the rings, fronds, wind and growth animation attach to it.
+#pragma once
+
+#include "framework/math/RylMatrix3.h"
+
+#include <array>
+#include <vector>
+
+// All that growth makes of a sample; full-resolution spines keep no more.
+struct SSpineFrame
+{
+    RylVector3 m_vecPosition;
+    RylMatrix3 m_matFrame; // orthonormal; row 2 points along the spine
+};
+using GrownSpine = std::vector<SSpineFrame>;
+
+struct SSpinePoint : SSpineFrame
+{
+    float m_fDistance = 0.0f;    // from the first sample, along the polyline
+    float m_fPercent = 0.0f;     // the distance as a fraction of the spine
+    float m_fGrowthScale = 1.0f; // below 1 only at the tip of a branch that is still growing
+    float m_fRadius = 0.0f;
+    float m_fBaseRadius = 0.0f; // of the fully grown shape
+    std::array<float, 4> m_afWindValues = {};
+
+    int m_nRingStart = -1; // in the part's branch skin
+    int m_nRingVertexCount = 0;
+    int m_nFrondRowStart = -1; // in the part's frond skin
+    int m_nFrondRowCount = 0;
+    int m_nFirstTriangleIndex = 0; // of the band between this ring and the next
+
+    float m_fUnpulledTexV = 0.0f; // the base V before growth animation pulls the texture
+    float m_fBaseTexV = 0.0f;
+    float m_fDetailTexV = 0.0f;
+    RylVector3 m_vecGrowthVector;
+    bool m_bFrondSkipped = false;
+};
