@@ -34,6 +34,21 @@ void EraseMarked(std::vector<T>& v, const std::vector<bool>& vMarks)
     v = std::move(vKept);
 }
 
+// Marks the knot at or next to a point, with its handles. What remains must still be a path: it starts and ends with
+// a knot, so a knot that becomes an end loses its outer handle.
+void MarkKnot(std::vector<bool>& vMarks, size_t uiPoint)
+{
+    const size_t uiKnot = (uiPoint + 1) / c_uiPointsPerKnot * c_uiPointsPerKnot;
+    for (size_t i = uiKnot > 0 ? uiKnot - 1 : 0; i <= uiKnot + 1 && i < vMarks.size(); ++i)
+        vMarks[i] = true;
+
+    const auto IsKeptKnot = [&](size_t i) { return i % c_uiPointsPerKnot == 0 && !vMarks[i]; };
+    for (size_t i = 0; i < vMarks.size() && !IsKeptKnot(i); ++i)
+        vMarks[i] = true;
+    for (size_t i = vMarks.size(); i > 0 && !IsKeptKnot(i - 1); --i)
+        vMarks[i - 1] = true;
+}
+
 std::vector<RylVector3> FitCurve(const std::vector<RylVector3>& vStroke, float fAccuracy, int nStyle,
                                  bool bVerticalStart)
 {
@@ -208,15 +223,9 @@ void CNode::MarkControlPointsForDeletion(int nIndex)
     if (!m_pHandDrawn || !IsIndexOf(nIndex, m_pHandDrawn->m_vTransformedControlPoints))
         return;
 
-    const size_t uiCount = m_pHandDrawn->m_vTransformedControlPoints.size();
     std::vector<bool> vMarks = m_pHandDrawn->m_vDeletionMarks;
-    vMarks.resize(uiCount);
-    if (uiCount >= c_uiPointsPerKnot)
-    {
-        // An end knot has one handle, so it takes the facing handle of its neighbour along.
-        const int nFirst = Clamp(nIndex - 1, 0, static_cast<int>(uiCount - c_uiPointsPerKnot));
-        std::fill_n(vMarks.begin() + nFirst, c_uiPointsPerKnot, true);
-    }
+    vMarks.resize(m_pHandDrawn->m_vTransformedControlPoints.size());
+    MarkKnot(vMarks, nIndex);
     if (static_cast<size_t>(std::count(vMarks.begin(), vMarks.end(), false)) < c_uiFewestPoints)
     {
         Printf("<warning> The last two control points cannot be deleted (delete the node instead).\n");

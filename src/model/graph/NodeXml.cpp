@@ -54,7 +54,10 @@ void CNode::ReadXml(RylXMLInterface& xml)
     if (bHadProperties || xml.ReadBool("HasProperties", false))
         InitializeNodeEdits();
     if (bHadProperties)
+    {
         OnSizeScalarChanged();
+        SetChildrenDirty();
+    }
 
     m_bHasSkin = xml.ReadBool("m_bHasSkin", m_bHasSkin);
     m_bValidPosition = xml.ReadBool("m_bValidPosition", m_bValidPosition);
