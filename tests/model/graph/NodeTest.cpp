@@ -167,13 +167,17 @@ TEST_F(Node, SizeEditReachesOnlyItsOwnSubtree)
     EXPECT_EQ(Branch(1).m_nComputes, nSiblingComputes);
 }
 
-TEST_F(Node, NothingGrowsOnAParentWithoutLength)
+TEST_F(Node, ChildrenOfAParentWithoutLengthAreWithheld)
 {
     GetCurve(m_pBranches, "Stick:Length").SetVariance(0.0f);
     SetProperty(m_pBranches, "Stick:Length", 0);
     m_model.Compute();
-    for (const CNode* pTwig : m_pTwigs->GetNodes())
-        EXPECT_FALSE(pTwig->IsRenderable(false));
+    EXPECT_TRUE(Branch(0).HasChildGenerationFailed());
+    EXPECT_FALSE(Twig(0).IsEffectivelyValid());
+
+    SetProperty(m_pBranches, "Stick:Length", 5);
+    m_model.Compute();
+    EXPECT_TRUE(Twig(0).IsEffectivelyValid());
 }
 
 TEST_F(Node, SelectingMakesNeutralEditsOnlyInNodeEditing)

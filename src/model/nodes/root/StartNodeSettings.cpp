@@ -38,6 +38,17 @@ void Enable(const PropertyList& vProperties, bool bEnabled, std::initializer_lis
     for (const ETree eRecord : aeRecords)
         PropertyOf(vProperties, eRecord)->SetEnabled(bEnabled);
 }
+
+// A new limit can change the count that the property answers, and no notice follows from that.
+void LimitLodCount(RylProperty& count, int nMax)
+{
+    count.SetClamp(1, nMax);
+    for (CNode* pRoot : static_cast<const CGenerator*>(count.GetContainer())->GetNodes())
+    {
+        if (pRoot->Edit(ETree::LodCount).GetInt() != count.GetInt())
+            pRoot->SetPropertyValue(static_cast<int>(ETree::LodCount), count.GetInt());
+    }
+}
 } // namespace
 
 // ---- Forwarding to the model ----
@@ -224,7 +235,7 @@ void CStartNode::UpdateGeneratorPropertyStates(const PropertyList& vProperties) 
     Enable(vProperties, !IsOn(EmbedGeometry), {ComputeAoOnLoad});
 
     // The billboard takes the place of the fourth level.
-    PropertyOf(vProperties, LodCount)->SetClamp(1, IsOn(MakeBillboards) ? 3 : 4);
+    LimitLodCount(*PropertyOf(vProperties, LodCount), IsOn(MakeBillboards) ? 3 : 4);
 }
 
 // ---- Services ----

@@ -86,6 +86,14 @@ TEST_F(StartNode, BillboardsTakeTheFourthLevel)
     EXPECT_EQ(m_model.GetComputedLodCount(), 3);
 }
 
+TEST_F(StartNode, AStoredFourthLevelArrivesBeforeTheSwitchThatAllowsIt)
+{
+    m_root.ToggleLodEnabled();
+    m_pTree->FindProperty("Level of Detail:Count")->SetValue(4);
+    Set("Compile:Make billboards", false);
+    EXPECT_EQ(m_model.GetComputedLodCount(), 4);
+}
+
 TEST_F(StartNode, AtlasSizesHalveDownTo128)
 {
     const auto& vSizes = m_root.GetPropertyRecords().at(size_t(ETree::BillboardAtlasSize)).m_vChoiceNames;
