@@ -35,8 +35,10 @@ TEST_F(NodeForces, TheNodesChoiceOverridesTheGeneratorButNotTheMainSwitch)
         bool m_bAllowed;
         bool m_bExpected;
     } aCases[] = {
-        {true, CSplineProperty::c_nComboGenerated, true, true}, {false, CSplineProperty::c_nComboGenerated, true, false},
-        {true, CSplineProperty::c_nComboOff, true, false},      {false, CSplineProperty::c_nComboOn, true, true},
+        {true, CSplineProperty::c_nComboGenerated, true, true},
+        {false, CSplineProperty::c_nComboGenerated, true, false},
+        {true, CSplineProperty::c_nComboOff, true, false},
+        {false, CSplineProperty::c_nComboOn, true, true},
         {true, CSplineProperty::c_nComboOn, false, false},
     };
     for (const auto& c : aCases)

@@ -57,10 +57,7 @@ TEST_F(NodeHandDrawn, DeletingAKnotLeavesAPathOfAtLeastTwoKnots)
         std::vector<float> m_vLeft;
         bool m_bRefused = false;
     } aCases[] = {
-        {{0}, {3, 4, 5, 6}},
-        {{3}, {0, 1, 5, 6}},
-        {{6}, {0, 1, 2, 3}},
-        {{-1, 7}, {0, 1, 2, 3, 4, 5, 6}},
+        {{0}, {3, 4, 5, 6}},          {{3}, {0, 1, 5, 6}}, {{6}, {0, 1, 2, 3}}, {{-1, 7}, {0, 1, 2, 3, 4, 5, 6}},
         {{0, 6}, {3, 4, 5, 6}, true},
     };
     for (const auto& c : aCases)
