@@ -13,6 +13,9 @@ void DrainGlErrors();
 std::string GetGlErrorText(GLenum eError);
 bool IsGlProgramBound();
 
+// Loads an orthographic projection, or the identity for an empty volume, and an identity model-view matrix.
+void LoadGlOrtho(double fLeft, double fRight, double fBottom, double fTop, double fNear = -1.0, double fFar = 1.0);
+
 inline void SetGlEnabled(GLenum eCapability, bool bEnabled)
 {
     (bEnabled ? glEnable : glDisable)(eCapability);
@@ -75,7 +78,7 @@ private:
     GLenum m_eMode;
 };
 
-// Draws in two dimensions: an orthographic projection of the rectangle and an identity model-view matrix.
+// LoadGlOrtho for the length of a scope.
 class CGlOrthoGuard : CGlGuard
 {
 public:

@@ -11,7 +11,7 @@
 #include <memory>
 #include <string>
 
-class RylMatrix4;
+struct RylMatrix4;
 
 // The scene light, which whoever draws a frame stores and the model copies into the uniforms. Colours are RGBA.
 struct SShaderLight

@@ -16,6 +16,3 @@ bool ReadShaderSource(const std::string& strPath, std::string& strSource, std::s
 // Compiles the prefix followed by the expanded file. Returns the shader object, or 0 with the reason in strError.
 unsigned int CreateShaderObject(const std::string& strPath, EShaderStage eStage, const std::string& strPrefix,
                                 std::string& strError);
-
-// The path up to and including its last separator.
-std::string GetShaderFolder(const std::string& strPath);

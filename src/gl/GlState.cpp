@@ -1,0 +1,119 @@
+#include "gl/GlState.h"
+
+#include "framework/app/Messages.h"
+
+bool InitializeGlew()
+{
+    static bool s_bInitialized = false;
+    if (s_bInitialized)
+        return true;
+
+    const GLenum eResult = glewInit();
+    s_bInitialized = eResult == GLEW_OK;
+    if (!s_bInitialized)
+        Printf("<error> GLEW initialization failed: %s\n", reinterpret_cast<const char*>(glewGetErrorString(eResult)));
+    return s_bInitialized;
+}
+
+void DrainGlErrors()
+{
+    // Without a context, some drivers report an error for ever.
+    constexpr int c_nMostErrors = 32;
+    for (int i = 0; i < c_nMostErrors && glGetError() != GL_NO_ERROR; ++i)
+        continue;
+}
+
+std::string GetGlErrorText(GLenum eError)
+{
+    const GLubyte* pText = gluErrorString(eError);
+    return pText ? reinterpret_cast<const char*>(pText) : FormatString("error 0x%x", eError);
+}
+
+bool IsGlProgramBound()
+{
+    GLint nProgram = 0;
+    if (GLEW_VERSION_2_0)
+        glGetIntegerv(GL_CURRENT_PROGRAM, &nProgram);
+    return nProgram != 0;
+}
+
+CGlTightPixelsGuard::CGlTightPixelsGuard() : CGlClientAttribGuard(GL_CLIENT_PIXEL_STORE_BIT)
+{
+    for (const GLenum eName : {GL_PACK_ROW_LENGTH, GL_PACK_SKIP_ROWS, GL_PACK_SKIP_PIXELS, GL_UNPACK_ROW_LENGTH,
+                               GL_UNPACK_SKIP_ROWS, GL_UNPACK_SKIP_PIXELS, GL_UNPACK_LSB_FIRST})
+        glPixelStorei(eName, 0);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+}
+
+CGlEnableGuard::CGlEnableGuard(GLenum eCapability, bool bEnabled)
+    : m_eCapability(eCapability), m_bWasEnabled(glIsEnabled(eCapability))
+{
+    SetGlEnabled(eCapability, bEnabled);
+}
+
+CGlMatrixGuard::CGlMatrixGuard(GLenum eMode) : m_eMode(eMode)
+{
+    glMatrixMode(eMode);
+    glPushMatrix();
+}
+
+CGlMatrixGuard::~CGlMatrixGuard()
+{
+    glMatrixMode(m_eMode);
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
+}
+
+void LoadGlOrtho(double fLeft, double fRight, double fBottom, double fTop, double fNear, double fFar)
+{
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    if (fLeft != fRight && fBottom != fTop && fNear != fFar)
+        glOrtho(fLeft, fRight, fBottom, fTop, fNear, fFar);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+}
+
+CGlOrthoGuard::CGlOrthoGuard(double fLeft, double fRight, double fBottom, double fTop, double fNear, double fFar)
+{
+    LoadGlOrtho(fLeft, fRight, fBottom, fTop, fNear, fFar);
+}
+
+CGlProgramGuard::CGlProgramGuard(GLuint uiProgram)
+{
+    if (!GLEW_VERSION_2_0)
+        return;
+    glGetIntegerv(GL_CURRENT_PROGRAM, &m_nPrevious);
+    glUseProgram(uiProgram);
+}
+
+CGlProgramGuard::~CGlProgramGuard()
+{
+    if (GLEW_VERSION_2_0)
+        glUseProgram(GLuint(m_nPrevious));
+}
+
+CGlTextureGuard::CGlTextureGuard(GLuint uiTexture)
+{
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &m_nPrevious);
+    glBindTexture(GL_TEXTURE_2D, uiTexture);
+}
+
+CGlTextureGuard::~CGlTextureGuard()
+{
+    glBindTexture(GL_TEXTURE_2D, GLuint(m_nPrevious));
+}
+
+CGlFramebufferGuard::CGlFramebufferGuard(GLuint uiFramebuffer)
+{
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &m_nPreviousDraw);
+    glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &m_nPreviousRead);
+    glBindFramebuffer(GL_FRAMEBUFFER, uiFramebuffer);
+}
+
+CGlFramebufferGuard::~CGlFramebufferGuard()
+{
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, GLuint(m_nPreviousDraw));
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, GLuint(m_nPreviousRead));
+}

@@ -1,0 +1,123 @@
+#include "gl/Shader.h"
+
+#include "framework/files/Paths.h"
+#include "gl/GlState.h"
+#include "gl/ShaderManager.h"
+
+namespace
+{
+
+// The position in each list is the attribute's location or the sampler's texture unit.
+constexpr const char* c_apAttributeNames[] = {
+    "in_vPosition",       "in_vSlot1",          "in_vNormal",         "in_vColor",
+    "in_vSecondaryColor", "in_vFogCoord",       "in_vSlot6",          "in_vSlot7",
+    "in_vTexCoords",      "in_vMultiTexCoord1", "in_vMultiTexCoord2", "in_vMultiTexCoord3",
+    "in_vMultiTexCoord4", "in_vMultiTexCoord5", "in_vMultiTexCoord6", "in_vMultiTexCoord7"};
+constexpr const char* c_apSamplerNames[] = {
+    "g_samDiffuse", "g_samNormal",     "g_samDetailDiffuse", "g_samDetailNormal", "g_samSpecularTransmissionMask",
+    "g_samShadow",  "g_samNoiseKernel"};
+
+void SetSamplerUnits(GLuint uiProgram)
+{
+    const CGlProgramGuard program(uiProgram);
+    for (GLint nUnit = 0; nUnit < GLint(std::size(c_apSamplerNames)); ++nUnit)
+        if (const GLint nLocation = glGetUniformLocation(uiProgram, c_apSamplerNames[nUnit]); nLocation != -1)
+            glUniform1i(nLocation, nUnit);
+}
+
+std::string DescribeLinkFailure(GLuint uiProgram)
+{
+    GLint nLength = 0;
+    glGetProgramiv(uiProgram, GL_INFO_LOG_LENGTH, &nLength);
+    std::string strLog(size_t(std::max(nLength, 1)), '\0');
+    glGetProgramInfoLog(uiProgram, GLsizei(strLog.size()), &nLength, strLog.data());
+    strLog.resize(size_t(nLength));
+    return strLog.empty() ? "Error linking program (failed to retrieve error string)" : strLog;
+}
+
+} // namespace
+
+bool ShadersSupported()
+{
+    return GLEW_ARB_vertex_shader && GLEW_ARB_fragment_shader && GLEW_VERSION_2_0;
+}
+
+void BindShaderAttributes(unsigned int uiProgram)
+{
+    for (GLuint uiLocation = 0; uiLocation < std::size(c_apAttributeNames); ++uiLocation)
+        glBindAttribLocation(uiProgram, uiLocation, c_apAttributeNames[uiLocation]);
+}
+
+CShader::~CShader()
+{
+    DeletePrograms();
+}
+
+void CShader::DeletePrograms()
+{
+    for (SProgram* pProgram : {&m_sMain, &m_sDensity})
+    {
+        if (pProgram->m_uiName != 0)
+            glDeleteProgram(pProgram->m_uiName);
+        *pProgram = {};
+    }
+}
+
+bool CShader::Build(const std::string& strVertexPath, const std::string& strVertexPrefix,
+                    const std::string& strFragmentPath, const std::string& strFragmentPrefix, bool bDensity)
+{
+    DeletePrograms();
+    m_strError.clear();
+
+    const GLuint uiVertex = m_cManager.GetShaderObject(strVertexPath, EShaderStage::Vertex, strVertexPrefix, m_strError);
+    const auto linkWith = [&](SProgram& program, const std::string& strPath) {
+        const GLuint uiFragment =
+            m_cManager.GetShaderObject(strPath, EShaderStage::Fragment, strFragmentPrefix, m_strError);
+        return uiFragment != 0 && Link(program, uiVertex, uiFragment);
+    };
+
+    const bool bBuilt = uiVertex != 0 && linkWith(m_sMain, strFragmentPath) && m_sMain.m_nUniformLocation != -1 &&
+                        (!bDensity || linkWith(m_sDensity, GetPath(strFragmentPath) + "fs_density.fx"));
+    if (!bBuilt)
+        DeletePrograms();
+    return bBuilt;
+}
+
+bool CShader::Link(SProgram& program, unsigned int uiVertexObject, unsigned int uiFragmentObject)
+{
+    program.m_uiName = glCreateProgram();
+    glAttachShader(program.m_uiName, uiVertexObject);
+    glAttachShader(program.m_uiName, uiFragmentObject);
+    BindShaderAttributes(program.m_uiName);
+    glLinkProgram(program.m_uiName);
+
+    GLint nLinked = GL_FALSE;
+    glGetProgramiv(program.m_uiName, GL_LINK_STATUS, &nLinked);
+    if (!nLinked)
+    {
+        m_strError = DescribeLinkFailure(program.m_uiName);
+        return false;
+    }
+
+    SetSamplerUnits(program.m_uiName);
+    program.m_nUniformLocation = glGetUniformLocation(program.m_uiName, "AA_avUniformsGLSL");
+    return true;
+}
+
+bool CShader::Bind(bool bDensity) const
+{
+    const SProgram& program = bDensity && m_sDensity.m_uiName != 0 ? m_sDensity : m_sMain;
+    if (program.m_uiName == 0)
+        return false;
+
+    glUseProgram(program.m_uiName);
+    m_cManager.UploadUniforms(program.m_nUniformLocation);
+    return true;
+}
+
+bool CShader::Unbind()
+{
+    if (GLEW_VERSION_2_0)
+        glUseProgram(0);
+    return true;
+}

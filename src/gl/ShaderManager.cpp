@@ -1,0 +1,128 @@
+#include "gl/ShaderManager.h"
+
+#include "framework/app/Messages.h"
+#include "framework/math/RylMatrix4.h"
+#include "gl/GlState.h"
+
+#include <algorithm>
+
+CShaderManager::~CShaderManager()
+{
+    ClearCache();
+}
+
+void CShaderManager::SetPrefixes(std::string strVertex, std::string strFragment)
+{
+    m_strVertexPrefix = std::move(strVertex);
+    m_strFragmentPrefix = std::move(strFragment);
+}
+
+std::unique_ptr<CShader> CShaderManager::CreateShader(const std::string& strVertexPath,
+                                                      const std::string& strFragmentPath, bool bDensity)
+{
+    auto pShader = std::make_unique<CShader>(*this);
+    if (pShader->Build(strVertexPath, m_strVertexPrefix, strFragmentPath, m_strFragmentPrefix, bDensity))
+        return pShader;
+
+    m_strLastError = pShader->GetError();
+    return nullptr;
+}
+
+unsigned int CShaderManager::GetShaderObject(const std::string& strPath, EShaderStage eStage,
+                                             const std::string& strPrefix, std::string& strError)
+{
+    if (const auto it = m_mapShaderObjects.find(strPath); it != m_mapShaderObjects.end())
+        return it->second;
+
+    const GLuint uiObject = CreateShaderObject(strPath, eStage, strPrefix, strError);
+    if (uiObject != 0)
+        m_mapShaderObjects.emplace(strPath, uiObject);
+    return uiObject;
+}
+
+void CShaderManager::ClearCache()
+{
+    for (const auto& [strPath, uiObject] : m_mapShaderObjects)
+        glDeleteShader(uiObject);
+    m_mapShaderObjects.clear();
+}
+
+void CShaderManager::Write(EShaderUniformSlot eSlot, int nFirstComponent, const float* pValues, int nCount)
+{
+    const int nFirst = 4 * int(eSlot) + nFirstComponent;
+    if (RYL_CHECK(nFirst >= 0 && nFirst + nCount <= int(m_afUniforms.size())))
+        std::copy_n(pValues, nCount, m_afUniforms.begin() + nFirst);
+}
+
+void CShaderManager::SetMatrix(EShaderUniformSlot eSlot, const float* pMatrix)
+{
+    Write(eSlot, 0, pMatrix, 16);
+}
+
+void CShaderManager::SetMatrix(EShaderUniformSlot eSlot, const RylMatrix4& matrix)
+{
+    SetMatrix(eSlot, matrix.m);
+}
+
+void CShaderManager::SetMatrixTransposed(EShaderUniformSlot eSlot, const RylMatrix4& matrix)
+{
+    SetMatrix(eSlot, matrix.Transposed());
+}
+
+void CShaderManager::SetVector4(EShaderUniformSlot eSlot, float x, float y, float z, float w)
+{
+    SetVector4v(eSlot, std::array{x, y, z, w}.data());
+}
+
+void CShaderManager::SetVector3(EShaderUniformSlot eSlot, float x, float y, float z)
+{
+    SetVector3v(eSlot, std::array{x, y, z}.data());
+}
+
+void CShaderManager::SetVector2(EShaderUniformSlot eSlot, float x, float y)
+{
+    SetVector2v(eSlot, std::array{x, y}.data());
+}
+
+void CShaderManager::SetFloat(EShaderUniformSlot eSlot, float x)
+{
+    SetComponent(eSlot, 0, x);
+}
+
+void CShaderManager::SetComponent(EShaderUniformSlot eSlot, int nComponent, float fValue)
+{
+    Write(eSlot, nComponent, &fValue, 1);
+}
+
+void CShaderManager::SetVector4v(EShaderUniformSlot eSlot, const float* pValues)
+{
+    Write(eSlot, 0, pValues, 4);
+}
+
+void CShaderManager::SetVector3v(EShaderUniformSlot eSlot, const float* pValues)
+{
+    Write(eSlot, 0, pValues, 3);
+}
+
+void CShaderManager::SetVector2v(EShaderUniformSlot eSlot, const float* pValues)
+{
+    Write(eSlot, 0, pValues, 2);
+}
+
+std::array<float, 4> CShaderManager::GetVector4(EShaderUniformSlot eSlot) const
+{
+    const float* pValues = &m_afUniforms.at(4 * size_t(eSlot));
+    return {pValues[0], pValues[1], pValues[2], pValues[3]};
+}
+
+void CShaderManager::SetTexture(unsigned int uiTexture, ETextureUnit eUnit)
+{
+    glActiveTexture(GL_TEXTURE0 + GLenum(eUnit));
+    glBindTexture(GL_TEXTURE_2D, uiTexture);
+    glActiveTexture(GL_TEXTURE0);
+}
+
+void CShaderManager::UploadUniforms(int nLocation) const
+{
+    glUniform4fv(nLocation, c_nUniformSlots, m_afUniforms.data());
+}
