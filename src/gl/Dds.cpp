@@ -86,8 +86,8 @@ bool IsPlainTexture(const SDdsHeader& header)
            std::max(header.m_uiWidth, header.m_uiHeight) <= c_uiLargestSide;
 }
 
-// Pixels cannot move between blocks, so a compressed level of more than four rows that ends in a partial block row comes
-// out shifted by the rows that it lacks.
+// Pixels cannot move between blocks, so a compressed level of more than four rows that ends in a partial block row
+// comes out shifted by the rows that it lacks.
 void FlipLevel(SDdsLevel& level, const SFormatInfo& info)
 {
     const size_t uiRows = info.Units(level.m_nHeight);

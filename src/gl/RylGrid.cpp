@@ -121,7 +121,8 @@ void RylGrid::Pan(float dx, float dy)
 {
     if (!HasMapSize())
         return;
-    const RylVector2 vecShift = ComponentProduct({dx / float(m_nMapWidth), dy / float(m_nMapHeight)}, m_cView.GetSize());
+    const RylVector2 vecShift =
+        ComponentProduct({dx / float(m_nMapWidth), dy / float(m_nMapHeight)}, m_cView.GetSize());
     SetViewLimited({m_cView.m_vecMin - vecShift, m_cView.m_vecMax - vecShift});
 }
 

@@ -69,7 +69,8 @@ bool CShader::Build(const std::string& strVertexPath, const std::string& strVert
     DeletePrograms();
     m_strError.clear();
 
-    const GLuint uiVertex = m_cManager.GetShaderObject(strVertexPath, EShaderStage::Vertex, strVertexPrefix, m_strError);
+    const GLuint uiVertex =
+        m_cManager.GetShaderObject(strVertexPath, EShaderStage::Vertex, strVertexPrefix, m_strError);
     const auto linkWith = [&](SProgram& program, const std::string& strPath) {
         const GLuint uiFragment =
             m_cManager.GetShaderObject(strPath, EShaderStage::Fragment, strFragmentPrefix, m_strError);
