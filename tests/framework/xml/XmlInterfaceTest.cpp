@@ -65,17 +65,8 @@ TEST(Xml, SurvivesFilesAndMemoryBlocks)
 
 TEST(Xml, NumbersIgnoreACommaDecimalLocale)
 {
-    const CTempFolder folder;
-    const std::string strSource =
-        folder.Write("source", "LC_NUMERIC\ndecimal_point \",\"\nthousands_sep \"\"\ngrouping -1\nEND LC_NUMERIC\n");
-    std::ignore =
-        std::system(FormatString("localedef -c -i '%s' '%s' >/dev/null 2>&1", strSource, folder.Path("comma")).c_str());
-    setenv("LOCPATH", folder.Path().c_str(), 1);
-    const CScopeExit restore([strBefore = std::string(std::setlocale(LC_NUMERIC, nullptr))] {
-        unsetenv("LOCPATH");
-        std::setlocale(LC_NUMERIC, strBefore.c_str());
-    });
-    ASSERT_TRUE(std::setlocale(LC_NUMERIC, "comma"));
+    const CScopeExit restore([strBefore = std::string(std::setlocale(LC_NUMERIC, nullptr))] { std::setlocale(LC_NUMERIC, strBefore.c_str()); });
+    ASSERT_TRUE(std::setlocale(LC_NUMERIC, "de_DE.UTF-8"));
     ASSERT_STREQ(std::localeconv()->decimal_point, ",");
 
     RylXMLInterface xml = Parse(SampleDocument().SaveToString());
