@@ -41,11 +41,20 @@ bool UpdateDepthPick(RylDisplayObject* pObject)
     return true;
 }
 
-void ClearDepthPick() { g_sPick.m_pObject = nullptr; }
+void ClearDepthPick()
+{
+    g_sPick.m_pObject = nullptr;
+}
 
-RylDisplayObject* GetDepthPickObject() { return g_sPick.m_pObject; }
+RylDisplayObject* GetDepthPickObject()
+{
+    return g_sPick.m_pObject;
+}
 
-float GetDepthPickDepth() { return g_sPick.m_fDepth; }
+float GetDepthPickDepth()
+{
+    return g_sPick.m_fDepth;
+}
 
 void DisableClipPlanes()
 {

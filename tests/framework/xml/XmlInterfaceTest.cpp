@@ -65,7 +65,9 @@ TEST(Xml, SurvivesFilesAndMemoryBlocks)
 
 TEST(Xml, NumbersIgnoreACommaDecimalLocale)
 {
-    const CScopeExit restore([strBefore = std::string(std::setlocale(LC_NUMERIC, nullptr))] { std::setlocale(LC_NUMERIC, strBefore.c_str()); });
+    const CScopeExit restore([strBefore = std::string(std::setlocale(LC_NUMERIC, nullptr))] {
+        std::setlocale(LC_NUMERIC, strBefore.c_str());
+    });
     ASSERT_TRUE(std::setlocale(LC_NUMERIC, "de_DE.UTF-8"));
     ASSERT_STREQ(std::localeconv()->decimal_point, ",");
 
