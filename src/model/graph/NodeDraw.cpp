@@ -1,7 +1,9 @@
 // Drawing one node on its own, and the icon of its kind.
 #include "gl/GlState.h"
 
+#include "assets/Assets.h"
 #include "framework/app/RylSysApp.h"
+#include "gl/DepthPick.h"
 #include "gl/RylTexture.h"
 #include "model/TreeModel.h"
 #include "model/graph/Node.h"
@@ -81,8 +83,11 @@ void CNode::Draw(int, bool, const SCameraView&)
 
     for (const SDrawGroup& group : c_aDrawGroups)
     {
-        if (model.m_uiDrawFlags & c_auiKindDrawFlags[group.m_eKind])
-            DrawGroup(*this, model, group);
+        if (!(model.m_uiDrawFlags & c_auiKindDrawFlags[group.m_eKind]) || !DrawGroup(*this, model, group))
+            continue;
+        // A dropped asset replaces the material of the part under the pointer.
+        if (model.m_bDrawingDepthPick && UpdateDepthPick(this))
+            model.GetAssets().SaveBoundMaterial();
     }
 }
 

@@ -140,3 +140,16 @@ TEST_F(StartNode, WritesItsSettingsForOtherPrograms)
     loaded.ReadXml(xml);
     EXPECT_EQ(loaded.GetLength(), m_root.GetLength());
 }
+
+TEST_F(StartNode, DrawsItsRimUnlessHidden)
+{
+    m_model.Compute();
+    SNodeOverlayBuffers shown, hidden;
+    m_root.AddZonesToBuffer({.m_pBuffers = &shown});
+    EXPECT_EQ(shown.m_cLines.GetIndexCount(), 2 * 132);
+    EXPECT_EQ(shown.m_cPoints.GetVertexCount(), 1);
+
+    m_pTree->SetHidden(true);
+    m_root.AddZonesToBuffer({.m_pBuffers = &hidden});
+    EXPECT_TRUE(hidden.IsEmpty());
+}
