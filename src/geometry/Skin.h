@@ -40,9 +40,10 @@ using STrianglePlaneCache = std::vector<STrianglePlane>;
 // Narrows CSkin::IntersectRayTriangles.
 struct SRayTriangleOptions
 {
-    std::uint32_t m_uiFirstPosition = 0; // where in the triangle list the search starts
-    bool m_bUseAnchor = false;           // add the anchor to the corners
-    bool m_bStopEarly = false;           // settle for the first hit nearer than m_fStopDistance
+    std::uint32_t m_uiFirstPosition = 0;        // where in the triangle list the search starts
+    std::uint32_t m_uiEndPosition = UINT32_MAX; // and where it ends
+    bool m_bUseAnchor = false;                  // add the anchor to the corners
+    bool m_bStopEarly = false;                  // settle for the first hit nearer than m_fStopDistance
     float m_fStopDistance = 0.0f;
     float m_fMaxCosine = 1.0f; // below 1, a triangle counts only when mean normal . direction is less
 };

@@ -103,7 +103,8 @@ bool CSkin::IntersectRayTriangles(const SRay& ray, SSkinVertex& vertex, SSkinVer
     const RylVector3 vecRayOrigin = ray.m_vecOrigin - vecOrigin;
 
     std::optional<SNearestHit> nearest;
-    for (std::size_t nPosition = options.m_uiFirstPosition; nPosition + 3 <= m_vIndices.size(); nPosition += 3)
+    const std::size_t nEnd = std::min<std::size_t>(options.m_uiEndPosition, m_vIndices.size());
+    for (std::size_t nPosition = options.m_uiFirstPosition; nPosition + 3 <= nEnd; nPosition += 3)
     {
         const auto i = static_cast<std::uint32_t>(nPosition);
         const auto hit =

@@ -28,5 +28,7 @@ struct SCameraView
     RylVector3 m_vecRight{1.0f, 0.0f, 0.0f};
     RylVector3 m_vecUp{0.0f, 0.0f, 1.0f};
 
-    bool m_bPicking = false; // objects are being drawn in their identifying colours
+    float m_fSizeFactor = 1.0f; // the scale at which markers keep their size on the screen
+    bool m_bNoOverlays = false; // a pass, such as that of the shadows, that leaves markers out
+    bool m_bPicking = false;    // objects are being drawn in their identifying colours
 };

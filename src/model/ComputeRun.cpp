@@ -218,6 +218,7 @@ bool CComputeRun::RunWave(const SWave& sWave, int nPass)
     for (CNode* pNode : sWave.m_vNodes)
     {
         pNode->CommitChildChanges(vSurplus);
+        pNode->FinishUpdate();
         if (!pNode->GetCollisionMark() && pNode->GetExtents().IsValid())
             m_cExtents.Grow(pNode->GetExtents());
     }

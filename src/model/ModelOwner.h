@@ -20,6 +20,10 @@ public:
     virtual void AbortManipulation() {}
     virtual bool IsNavigationKeyHeld() const { return false; }
 
+    // Adds a template file's generators to the model, unselected and linked to nothing outside the template. A missing
+    // or bad file is reported on the console.
+    virtual void LoadHandDrawnTemplate(const std::string& /*strPath*/) {}
+
     // Call before changing or deleting an object, or with bCreated after creating one.
     virtual void RecordUndo(RylPropertyContainer* pObject, const std::string& strLabel, bool bCreated = false);
     // Takes back the edit whose compute the user cancelled.

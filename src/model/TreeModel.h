@@ -292,7 +292,16 @@ public:
     bool m_bGrowControlPointSelection = false;
     bool m_bShrinkControlPointSelection = false;
 
-    // ---- Conversion to hand-drawn branches ----
+    // ---- Conversion to hand-drawn branches (TreeModelConversion.cpp) ----
+
+    // Starts a new branch at that spot of m_pHandDrawParent. The part is an arm of a fork, or 0.
+    void ConvertToHandDrawn(float fPercent, float fTurn, int32_t nPart);
+    // Toggles the node, or with bForce sets it. True when the node stopped being hand-drawn.
+    bool SetNodeHandDrawn(CNode* pNode, bool bForce, bool bOn, bool bKeepSettings);
+    void ToggleHandDrawn(CGenerator* pGenerator); // one way only
+    void ToggleHandDrawnOfSelected();
+    void GrowControlPointSelection();
+    void ShrinkControlPointSelection();
 
     // ---- Leaf and proxy collision ----
 

@@ -11,6 +11,7 @@
 #include "framework/properties/CollectionSwitches.h"
 #include "model/graph/ForceGroup.h"
 #include "model/graph/GenerationAlgorithm.h"
+#include "model/graph/LodBasis.h"
 #include "model/graph/NodeTypes.h"
 #include "model/graph/QuercoriaBaseObject.h"
 
@@ -18,6 +19,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <span>
 #include <unordered_set>
 #include <vector>
@@ -219,7 +221,10 @@ public:
 
     void UpdateLevelRange();
     const SFrameRange& GetLevelRange() const { return m_sLevelRange; }
+    // The kind measures the generator's properties before each compute; kinds that cull nothing leave no basis.
     void BuildLodBasis();
+    const std::optional<SLodBasis>& GetLodBasis() const { return m_sLodBasis; }
+    void SetLodBasis(const SLodBasis& sBasis) { m_sLodBasis = sBasis; }
     void AdjustWindProperties(int nLevel, bool bForce);
     void ResetLightmapScale();
     void SaveHidden();
@@ -295,6 +300,7 @@ private:
     bool m_bHandDrawn = false;
     bool m_bSavedHidden = false;
     SFrameRange m_sLevelRange;
+    std::optional<SLodBasis> m_sLodBasis;
 
     std::vector<CNode*> m_aNodes;
     std::vector<CNode*> m_aShownNodes;

@@ -34,7 +34,6 @@ struct SHandDrawnData;
 struct SJunction;
 struct SLightmapGather;
 struct SLightmapApply;
-struct SLodBasis;
 struct SMeshAssetPiece;
 struct SOcclusionPoints;
 struct SOcclusionResults;
@@ -125,10 +124,9 @@ public:
     virtual void ClearHandDrawnFlag(const PropertyList& vProperties) const;
 
     // The length against which the algorithms normalise the length of a parent of this kind.
-    virtual float GetReferenceLength(const PropertyList& vProperties) const;
+    virtual float GetReferenceLength(const CGenerator& generator) const;
     virtual float GetCountMultiplier(const PropertyList& vProperties) const;
     virtual void BuildLodBasis(CGenerator& generator);
-    virtual const SLodBasis* GetLodBasis(const CGenerator& generator) const;
     virtual SFrameRange GetLevelRange(const PropertyList& vProperties, const CGenerator& generator) const;
     virtual void ResetTimelineProperties(const PropertyList& vProperties) const;
 
@@ -239,6 +237,8 @@ public:
     // Places the node, through ComputeStartPosition, and grows what its children are placed on.
     virtual void Compute() {}
     virtual void BuildGeometry() {}
+    // Follows Update on the main thread, for what a worker may not do.
+    virtual void FinishUpdate() {}
     virtual bool DependsOnParentGeometry() const { return false; }
     // Runs down the tree after a compute; the default only passes on.
     virtual void AssignBoneId(int nLod, SBone& parentBone);
@@ -410,7 +410,9 @@ public:
 
     bool IsHandDrawn() const { return m_pHandDrawn != nullptr; }
     SHandDrawnData* GetHandDrawnData() const { return m_pHandDrawn.get(); }
-    virtual void SetHandDrawn(bool bOn, const RylVector3& vecStart, const RylMatrix3& matStart, float fCurveFit);
+    // Unless it keeps its settings, a node that turns hand-drawn stops being perturbed and bent by forces.
+    virtual void SetHandDrawn(bool bOn, const RylVector3& vecStart, const RylMatrix3& matStart, float fCurveFit,
+                              bool bKeepSettings = true);
     virtual void ClearHandDrawn();
     void SetHandDrawnAnchor(const SHandDrawnAnchor& anchor);
     void SetHandDrawnStroke(const std::vector<RylVector3>& vPoints, float fCurveFit, int nStyle);

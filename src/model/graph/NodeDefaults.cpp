@@ -38,7 +38,7 @@ void CNode::ResetGeneratorLightmapScale(const PropertyList&) const {}
 
 void CNode::ClearHandDrawnFlag(const PropertyList&) const {}
 
-float CNode::GetReferenceLength(const PropertyList&) const
+float CNode::GetReferenceLength(const CGenerator&) const
 {
     return 1.0f;
 }
@@ -49,11 +49,6 @@ float CNode::GetCountMultiplier(const PropertyList&) const
 }
 
 void CNode::BuildLodBasis(CGenerator&) {}
-
-const SLodBasis* CNode::GetLodBasis(const CGenerator&) const
-{
-    return nullptr;
-}
 
 SFrameRange CNode::GetLevelRange(const PropertyList&, const CGenerator&) const
 {

@@ -84,7 +84,7 @@ void SHandDrawnData::FitOffsetsAndStyles()
     m_vControlPointStyles.resize(m_vTransformedControlPoints.size());
 }
 
-void CNode::SetHandDrawn(bool bOn, const RylVector3& vecStart, const RylMatrix3& matStart, float fCurveFit)
+void CNode::SetHandDrawn(bool bOn, const RylVector3& vecStart, const RylMatrix3& matStart, float fCurveFit, bool)
 {
     if (!bOn)
     {

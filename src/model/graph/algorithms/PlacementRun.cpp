@@ -81,7 +81,7 @@ float CPlacementRun::GetNormalizedParentLength() const
     const float fSizeScalar = m_parent.GetSizeScalar();
     if (fSizeScalar == 0.0f)
         return 0.0f;
-    const float fReference = m_generator.GetTemplateNode()->GetReferenceLength(m_generator.GetKindProperties());
+    const float fReference = m_generator.GetTemplateNode()->GetReferenceLength(m_generator);
     return fReference > 0.0f ? m_parent.GetLength() / fSizeScalar / fReference : 1.0f;
 }
 

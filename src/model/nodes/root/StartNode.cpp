@@ -2,6 +2,7 @@
 
 #include "framework/xml/RylXMLInterface.h"
 #include "model/TreeModel.h"
+#include "model/graph/Generator.h"
 #include "model/graph/NodeGeometryTypes.h"
 
 namespace
@@ -114,9 +115,9 @@ float CStartNode::GetLength() const
     return m_fRadius + 0.001f;
 }
 
-float CStartNode::GetReferenceLength(const PropertyList& vProperties) const
+float CStartNode::GetReferenceLength(const CGenerator& generator) const
 {
-    return static_cast<float>(PropertyOf(vProperties, ETree::Radius)->GetFloat());
+    return static_cast<float>(PropertyOf(generator.GetKindProperties(), ETree::Radius)->GetFloat());
 }
 
 bool CStartNode::PlaceChild(const SPlacementRequest& request, SPlacementSpot& spot) const

@@ -36,7 +36,7 @@ public:
 
     void Compute() override;
     float GetLength() const override;
-    float GetReferenceLength(const PropertyList& vProperties) const override;
+    float GetReferenceLength(const CGenerator& generator) const override;
     bool PlaceChild(const SPlacementRequest& request, SPlacementSpot& spot) const override;
     bool IntersectRay(const SRay& ray, const SSurfaceSearch& search, SSurfaceHit& hit) const override;
     SNodeWindData GetWindDataAtPercent(float, uint32_t) const override { return {}; }
