@@ -2,6 +2,7 @@
 #include "support/model/ModelFixture.h"
 
 #include <random>
+#include <sstream>
 
 namespace
 {
@@ -103,7 +104,7 @@ TEST_F(TreeModelCompute, EveryAlgorithmGivesTheSameTreeOnOneThreadAndOnEight)
             EXPECT_GT(tree.m_pLeaves->GetNodeCount(), 50u) << "mode " << nMode;
             return DescribeTree(model);
         };
-        EXPECT_TRUE(Grow(1) == Grow(8)) << "mode " << nMode;
+        EXPECT_TRUE(IsSameTree(Grow(1), Grow(8))) << "mode " << nMode;
     }
 }
 
@@ -127,6 +128,7 @@ TEST_F(TreeModelCompute, ATreeReachedThroughEditsEqualsOneComputedAfresh)
 
     for (unsigned uiSeed = 0; uiSeed < 12; ++uiSeed)
     {
+        std::ostringstream edits;
         const auto Grow = [&](bool bComputeEachEdit) {
             CTestModel model;
             const SStickTree tree(model);
@@ -141,13 +143,16 @@ TEST_F(TreeModelCompute, ATreeReachedThroughEditsEqualsOneComputedAfresh)
                     model.ComputeAndCull();
                 CGenerator* pGenerator = model.m_vGenerators[1 + random() % 5];
                 const SEdit& edit = c_aEdits[random() % std::size(c_aEdits)];
-                SetProperty(pGenerator, edit.m_pszPath, std::lerp(edit.m_dMin, edit.m_dMax, (random() % 100) / 99.0));
+                const double dValue = std::lerp(edit.m_dMin, edit.m_dMax, (random() % 100) / 99.0);
+                SetProperty(pGenerator, edit.m_pszPath, dValue);
+                if (bComputeEachEdit)
+                    edits << '\n' << pGenerator->GetName() << ' ' << edit.m_pszPath << ' ' << dValue;
             }
             model.ComputeAndCull();
             EXPECT_TRUE(IsConsistent(model));
             return DescribeTree(model);
         };
-        EXPECT_TRUE(Grow(true) == Grow(false)) << "seed " << uiSeed;
+        EXPECT_TRUE(IsSameTree(Grow(true), Grow(false))) << edits.str();
     }
 }
 
@@ -217,7 +222,7 @@ TEST_F(TreeModelCompute, ACancelledComputeLeavesAConsistentModelThatCanBeFinishe
 
         CancelAfter(-1);
         EXPECT_TRUE(model.ComputeAndCull());
-        EXPECT_TRUE(DescribeTree(model) == vExpected);
+        EXPECT_TRUE(IsSameTree(DescribeTree(model), vExpected));
     }
 }
 
@@ -266,7 +271,7 @@ TEST_F(TreeModelCompute, FocusRestrictsTheComputeToOneLineOfDescent)
     CTestModel fresh;
     SetProperty(SStickTree(fresh).m_pLeaves, "Stick:Length", 3);
     fresh.ComputeAndCull();
-    EXPECT_TRUE(DescribeTree(m_model) == DescribeTree(fresh));
+    EXPECT_TRUE(IsSameTree(DescribeTree(m_model), DescribeTree(fresh)));
 }
 
 TEST_F(TreeModelCompute, InteractiveDegradationHoldsBackChildrenUntilTheDragEnds)
@@ -331,8 +336,8 @@ TEST_F(TreeModelCompute, RandomizeRepeatsForTheSameSeed)
         return DescribeTree(m_model);
     };
     const std::vector<std::string> vFirst = Grow(1);
-    EXPECT_FALSE(Grow(2) == vFirst);
-    EXPECT_TRUE(Grow(1) == vFirst);
+    EXPECT_FALSE(IsSameTree(Grow(2), vFirst));
+    EXPECT_TRUE(IsSameTree(Grow(1), vFirst));
 }
 
 TEST_F(TreeModelCompute, ScalingTheSceneScalesEveryNode)

@@ -117,6 +117,16 @@ std::vector<std::string> DescribeTree(const CTreeModel& model)
     return vLines;
 }
 
+testing::AssertionResult IsSameTree(const std::vector<std::string>& vFirst, const std::vector<std::string>& vSecond)
+{
+    const auto [itFirst, itSecond] = std::ranges::mismatch(vFirst, vSecond);
+    if (itFirst == vFirst.end() && itSecond == vSecond.end())
+        return testing::AssertionSuccess();
+    return testing::AssertionFailure() << vFirst.size() << " and " << vSecond.size() << " nodes; the first to differ:\n"
+                                       << (itFirst == vFirst.end() ? "none" : *itFirst) << '\n'
+                                       << (itSecond == vSecond.end() ? "none" : *itSecond);
+}
+
 testing::AssertionResult IsConsistent(const CTreeModel& model)
 {
     std::map<const CGenerator*, std::vector<CNode*>> mapExpected;

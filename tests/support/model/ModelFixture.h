@@ -33,6 +33,8 @@ void SetCount(CGenerator* pGenerator, int nCount);
 std::vector<CNode*> GetNodesInTreeOrder(const CTreeModel& model);
 // The exact placement, length and extents of every node, in the order of the generators' lists: a line for each.
 std::vector<std::string> DescribeTree(const CTreeModel& model);
+// Compares two descriptions and names the first difference.
+testing::AssertionResult IsSameTree(const std::vector<std::string>& vFirst, const std::vector<std::string>& vSecond);
 // Succeeds when the generators list exactly the nodes of the tree, in tree order.
 testing::AssertionResult IsConsistent(const CTreeModel& model);
 
