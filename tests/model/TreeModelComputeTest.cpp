@@ -126,7 +126,7 @@ TEST_F(TreeModelCompute, ATreeReachedThroughEditsEqualsOneComputedAfresh)
                               {"Random Seeds:Stick", 1, 9000},
                               {"Random Seeds:Generation", 1, 9000}};
 
-    for (unsigned uiSeed = 0; uiSeed < 12; ++uiSeed)
+    for (unsigned uiSeed = 0; uiSeed < 24; ++uiSeed)
     {
         std::ostringstream edits;
         const auto Grow = [&](bool bComputeEachEdit) {
@@ -181,6 +181,23 @@ TEST_F(TreeModelCompute, AChangedPropertyDirtiesOnlyTheNodesItAffects)
     ComputeAndTakeWork();
     SetProperty(pTwig, "Common:Rotation", 0.25);
     EXPECT_EQ(ComputeAndTakeWork(), (WorkByGenerator{{"Twigs", 1}, {"Leaves", 2}}));
+}
+
+TEST_F(TreeModelCompute, ChildrenOfANodeWithoutLengthLieDormantUntilItGrowsAgain)
+{
+    const std::vector<std::string> vBefore = DescribeTree(m_model);
+    CNode* pLeaf = m_tree.m_pLeaves->GetNodes().front();
+    CNode* pBranch = pLeaf->GetParentNode()->GetParentNode();
+    pBranch->EnsureNodeEdits();
+
+    SetProperty(pBranch, "Stick:Length", -100);
+    ASSERT_TRUE(m_model.ComputeAndCull());
+    EXPECT_TRUE(pLeaf->IsDormant());
+    EXPECT_FALSE(pLeaf->IsRenderable(/*bCheckAncestors=*/true));
+
+    pBranch->ClearNodeEdits();
+    ASSERT_TRUE(m_model.ComputeAndCull());
+    EXPECT_TRUE(IsSameTree(DescribeTree(m_model), vBefore));
 }
 
 TEST_F(TreeModelCompute, AnEditThatNothingHasReadYetIsStillComputed)

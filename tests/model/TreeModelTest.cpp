@@ -1,5 +1,6 @@
 #include "framework/xml/RylXMLInterface.h"
 #include "model/UniqueNames.h"
+#include "model/forces/ForceObject.h"
 #include "support/model/ModelFixture.h"
 
 #include <gmock/gmock.h>
@@ -209,6 +210,38 @@ TEST_F(TreeModel, DegradationSettingsLeaveTheComputeStateAlone)
     m_model.UpdateDegradationState();
     EXPECT_FALSE(m_model.m_sDegradation.m_bFullDetail);
     EXPECT_TRUE(m_model.DefersCurveEdits());
+}
+
+TEST_F(TreeModel, HoldsForceChangesBackUntilTheButtonIsReleased)
+{
+    CGenerator* pTrunk = m_model.Add("Stick", m_pTree, 1);
+    m_model.ComputeAndCull();
+    CNode* pNode = pTrunk->GetNodes().front();
+    CForceObject* pForce = m_model.m_vForceObjects.Add(std::make_unique<CForceObject>(&m_model));
+    pForce->SetName("Gravity");
+    m_model.DistributeForceObjects();
+    GetCurve(pTrunk, "Forces:Gravity").SetEnabledValue(true);
+    pTrunk->RefreshIfDirty();
+    pNode->Update(/*bSecondPass=*/false);
+
+    SDegradationOptions options;
+    options.m_bInteractiveEnabled = options.m_bDegradeForces = true;
+    m_model.SetDegradationSettings(options, /*bRecompute=*/false);
+    m_app.m_setButtons = {EMouseAction::Select};
+    m_model.QueueForceRecompute(pForce);
+    m_model.FlushForceRecomputes();
+    EXPECT_FALSE(pNode->NeedsCompute());
+
+    // The change arrives even though degradation has ended first.
+    m_model.SetDegradationSettings({}, /*bRecompute=*/false);
+    m_app.m_setButtons.clear();
+    m_model.FlushForceRecomputes();
+    EXPECT_TRUE(pNode->NeedsCompute());
+
+    pNode->Update(/*bSecondPass=*/false);
+    m_model.RemoveForceObject(pForce);
+    EXPECT_TRUE(pNode->NeedsCompute());
+    EXPECT_TRUE(pNode->GetForceProperties().empty());
 }
 
 TEST(UniqueNames, NumbersForcesAboveTheHighestAndCollisionObjectsFromOne)

@@ -124,6 +124,12 @@ bool CNode::AreAncestorsPresent() const
     return true;
 }
 
+bool CNode::IsDormant() const
+{
+    const CNode* pParent = GetParentNode();
+    return pParent && (pParent->m_bPruned || pParent->m_bChildGenerationFailed || pParent->IsDormant());
+}
+
 bool CNode::IsEffectivelyValid() const
 {
     if (m_bCulled || IsSelfOrGeneratorHidden())

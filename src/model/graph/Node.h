@@ -173,8 +173,11 @@ public:
     bool IsSelfOrGeneratorHidden() const;
 
     bool IsPresent() const { return m_bValidPosition && !m_bDeleted && !m_bPruned; }
-    bool IsPresentForChildren() const { return IsPresent(); }
+    bool IsPresentForChildren() const { return IsPresent() && !m_bChildGenerationFailed; }
     bool AreAncestorsPresent() const;
+    // True below a node that is pruned or could not place its children. Such a node is stale and kept only for its
+    // edits; a fresh compute would not have made it, so it must not affect any result.
+    bool IsDormant() const;
     bool IsEffectivelyValid() const;
     virtual bool IsRenderable(bool bCheckAncestors) const;
 

@@ -112,7 +112,10 @@ std::vector<std::string> DescribeTree(const CTreeModel& model)
     for (const CGenerator* pGenerator : model.m_vGenerators)
     {
         for (const CNode* pNode : pGenerator->GetNodes())
-            vLines.push_back(Describe(*pNode));
+        {
+            if (!pNode->IsDormant())
+                vLines.push_back(Describe(*pNode));
+        }
     }
     return vLines;
 }

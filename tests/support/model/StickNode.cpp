@@ -25,6 +25,15 @@ const CPropertyTable& GetStickTable()
 
 CStickNode::CStickNode() : CNode(GetStickTable()) {}
 
+void CStickNode::Calculate()
+{
+    CNode::Calculate();
+    if (m_bRebuildingNodeEdits || !HasProperties() || !Edit(EStick::Length).IsOffsetChanged())
+        return;
+    m_bEdited |= !Edit(EStick::Length).HasNoOffset();
+    SetDirty();
+}
+
 void CStickNode::Compute()
 {
     ++m_nComputes;

@@ -22,6 +22,7 @@ public:
     std::unique_ptr<CNode> CreateInstance() const override { return std::make_unique<CStickNode>(); }
     bool CanHaveChildren() const override { return true; }
 
+    void Calculate() override;
     void Compute() override;
     void BuildGeometry() override;
     float GetLength() const override { return m_fLength; }
