@@ -1,0 +1,212 @@
+#include "support/assets/AssetFiles.h"
+
+#include "framework/ScopedValue.h"
+#include "framework/text/Text.h"
+#include "framework/xml/RylXMLInterface.h"
+
+#include <filesystem>
+
+namespace
+{
+
+class AssetXml : public CAssetsTest
+{
+protected:
+    std::string Write(bool bCopyAssets = false)
+    {
+        RylXMLInterface xml;
+        xml.NewDocument("Assets");
+        m_assets.WriteAssetsXml(xml, bCopyAssets);
+        return xml.SaveToString();
+    }
+
+    void Read(const std::string& strText, bool bUndo = false)
+    {
+        const CScopedValue undoing(m_app.GetDocumentActivity().m_bApplyingUndo, bUndo);
+        RylXMLInterface xml;
+        ASSERT_TRUE(xml.LoadFromString(strText));
+        m_assets.ReadXml(xml);
+        EXPECT_EQ(xml.GetCurrentName(), "Assets");
+    }
+
+    SAssetMesh& NewEmbeddedMesh(float fWidth)
+    {
+        SAssetMesh& mesh = NewMesh("Card", 1);
+        mesh.Embedded = false;
+        LoadLod(mesh, 0, "card.obj", RectangleObj(fWidth, 1));
+        mesh.Embedded = true;
+        return mesh;
+    }
+};
+
+using SEntries = std::vector<SAssetListEntry>;
+
+} // namespace
+
+TEST_F(AssetXml, EveryKindSurvivesARoundTrip)
+{
+    SAssetColorSet& colorSet = m_assets.GetColorSets()[1];
+    colorSet.Transmission = 0x80112233;
+    colorSet.LinkedAmbient = true;
+    const std::vector<SAssetColorSet> vColorSets = m_assets.GetColorSets();
+
+    const std::string strImage = m_folder.Write("a.tga", SolidTarga(0xffff0000));
+    SAssetMaterial& material = NewMaterial("Bark <old>", 0);
+    material.UserData = "a & b";
+    material.SetRoughnessSmooth(2.0f);
+    material.SetLayerFilename(LAYER_DETAIL, strImage);
+    material.Layers[LAYER_DETAIL_NORMAL].Enabled = false;
+    m_setCopied = {0};
+    NewEmbeddedMesh(4).Orient = EMeshOrient::YZX;
+    LoadLod(NewMesh("Linked", 2), 1, "linked.obj", RectangleObj(2, 2));
+    m_assets.AddDisplacement("Bumps", 3);
+    m_assets.GetDisplacements()[0].Filename = m_assets.GetMasks()[0].Filename = strImage;
+    m_assets.GetMasks()[0].Channel = EImageChannel::Red;
+    m_assets.AddApexEmitter("Sparks", 4);
+
+    const std::string strWritten = Write();
+    EXPECT_TRUE(Contains(strWritten, "<Textures Copy=\"true\" Atlas=\"false\""));
+    EXPECT_TRUE(Contains(strWritten, "<Transmission>-11250604<"));
+    EXPECT_FALSE(Contains(strWritten, m_folder.Path()));
+
+    std::filesystem::remove(m_folder.Path("card.obj"));
+    Read(strWritten);
+    EXPECT_EQ(Write(), strWritten);
+    EXPECT_EQ(m_assets.GetColorSets(), vColorSets);
+    EXPECT_EQ(m_assets.FindMaterial(0)->Layers[LAYER_DETAIL].Filename, strImage);
+    EXPECT_EQ(m_assets.GetMesh(1)->Lods[0].VertexDistances.size(), 4u);
+    EXPECT_EQ(m_assets.GetMesh(2)->Lods[1].Indices.size(), 6u);
+    EXPECT_FLOAT_EQ(m_assets.SampleDisplacementAsset(3, 0, 0), 1.0f / 3.0f);
+    EXPECT_EQ(CAssets::SampleMask(m_assets.GetMasks()[0], 0, 0), 1.0f);
+    EXPECT_EQ(m_app.m_strOutput, "");
+}
+
+TEST_F(AssetXml, ReadingReplacesEverythingAndSkipsWhatHasNoIdentity)
+{
+    Read(R"(<Assets><Mask ID="777" Name="Terrain"/><ColorSet ID="0" Name="a"/><Mesh ID="0" Name="b"/><Mesh ID="1"/>
+            <Material ID="1" Name="&amp;&amp;Unknown&amp;&amp;"/><Other ID="1" Name="c"/></Assets>)");
+    EXPECT_EQ(m_assets.ListMasks(), (SEntries{{"Terrain", 777}}));
+    EXPECT_EQ(m_assets.ListMeshes(), (SEntries{{"b", 0}}));
+    EXPECT_TRUE(m_assets.ListColorSets().empty() && m_assets.ListMaterials().empty());
+    EXPECT_EQ(m_strNotices, "materials meshes displacements masks ");
+    EXPECT_TRUE(m_assets.IsTextureUpdatePending());
+}
+
+TEST_F(AssetXml, OldColorSetsAreMigrated)
+{
+    Read(R"(<Assets><ColorSet ID="1" Name="a"><Ambient>255</Ambient><SkyInfluence>0.3</SkyInfluence></ColorSet>
+            <ColorSet ID="2" Name="b"><Transmission>-16776961</Transmission></ColorSet></Assets>)");
+    EXPECT_EQ(m_assets.FindColorSet(1)->Transmission, 0xff787878);
+    EXPECT_EQ(m_assets.FindColorSet(1)->ActualAmbient, 255u);
+    EXPECT_FLOAT_EQ(m_assets.FindColorSet(1)->Contrast, 0.7f);
+    EXPECT_EQ(m_assets.FindColorSet(2)->Transmission, 0xff1c1cc6);
+}
+
+TEST_F(AssetXml, OlderEmbeddedFormsLoad)
+{
+    for (const auto& [pszForm, nFloats] : {std::pair("EmbeddedData_v6", 19), std::pair("EmbeddedData", 14)})
+    {
+        std::vector<float> vVertices(3 * nFloats);
+        vVertices[nFloats] = 2.0f;
+        vVertices[2 * nFloats + 1] = 3.0f;
+        vVertices[2 * nFloats + 13] = 0.5f;
+        const uint32_t auiIndices[] = {0, 1, 2};
+        const float afInvertedBox[] = {1, 1, 1, 0, 0, 0};
+
+        RylXMLInterface xml;
+        ASSERT_TRUE(xml.LoadFromString("<Assets><Mesh ID='1' Name='a'><Embedded>true</Embedded></Mesh></Assets>"));
+        xml.GoToChild("Mesh");
+        xml.AddChild(pszForm);
+        xml.WriteAttributeInt("NumVertices", 3);
+        xml.WriteAttributeInt("NumIndices", 3);
+        xml.WriteBinary("Vertices", vVertices.data(), vVertices.size() * sizeof(float));
+        xml.WriteBinary("Indices", auiIndices, sizeof auiIndices);
+        xml.WriteBinary("Extents", afInvertedBox, sizeof afInvertedBox);
+        Read(xml.SaveToString());
+
+        const SAssetMeshLod& lod = m_assets.GetMesh(1)->Lods[0];
+        ASSERT_EQ(lod.Vertices.size(), 3u) << pszForm;
+        EXPECT_EQ(lod.Vertices[2].TexCoord.y, 0.5f);
+        EXPECT_EQ(lod.Vertices[2].Extra3.x, nFloats == 14 ? 1.0f : 0.0f);
+        EXPECT_EQ(lod.Extents.m_vecMax, RylVector3(2, 3, 0));
+        EXPECT_EQ(lod.QuadIndices, (std::vector<uint32_t>{0, 1, 2, 2}));
+    }
+}
+
+TEST_F(AssetXml, DamagedEmbeddedGeometryIsDroppedWithAWarning)
+{
+    NewEmbeddedMesh(2);
+    const std::string strWritten = Write();
+    const std::pair<const char*, const char*> aDamages[] = {
+        {"NumVertices=\"4\"", "NumVertices=\"2000000000\""}, {"NumVertices=\"4\"", "NumVertices=\"3\""},
+        {"NumVertices=\"4\"", "NumVertices=\"-4\""},         {"NumIndices=\"6\"", "NumIndices=\"5\""},
+        {"NumQuadIndices=\"4\"", "NumQuadIndices=\"8\""},    {"<Indices>", "<Indices>////"}};
+    for (const auto& [pszFrom, pszTo] : aDamages)
+    {
+        m_app.m_strOutput.clear();
+        Read(ReplaceAll(strWritten, pszFrom, pszTo));
+        const SAssetMeshLod& lod = m_assets.GetMesh(1)->Lods[0];
+        EXPECT_TRUE(lod.Vertices.empty() && lod.Indices.empty() && lod.QuadIndices.empty()) << pszTo;
+        EXPECT_TRUE(m_app.Printed("Mesh [Card] failed to load")) << pszTo;
+    }
+}
+
+TEST_F(AssetXml, UndoRestoresOrderNamesTexturesAndEmbeddedGeometry)
+{
+    NewMaterial("A", 1).SetLayerFilename(LAYER_DIFFUSE, m_folder.Write("old.tga", SolidTarga(0, 2, 2)));
+    NewMaterial("B", 2);
+    NewEmbeddedMesh(2);
+    const std::string strSnapshot = Write();
+
+    m_assets.FindMaterial(1)->SetLayerFilename(LAYER_DIFFUSE, m_folder.Write("new.tga", SolidTarga(0, 8, 8)));
+    m_assets.RequestTextureUpdate();
+    m_assets.UpdateTextures();
+    m_assets.AddMaterial("C", 1);
+    m_assets.AddMaterial("A", 2);
+    std::ranges::reverse(m_assets.GetMaterials());
+    m_assets.RebuildIdMaps();
+    NewEmbeddedMesh(5);
+
+    Read(strSnapshot, /*bUndo=*/true);
+    m_assets.UpdateTextures();
+    EXPECT_EQ(Write(), strSnapshot);
+    EXPECT_EQ(m_assets.GetMaterialTextureSize(1)[0], 2.0f);
+}
+
+TEST_F(AssetXml, UndoReadsNoFileWhoseSettingsAreUnchanged)
+{
+    LoadLod(NewMesh("Linked", 1), 0, "a.obj", RectangleObj(1, 1));
+    m_assets.AddDisplacement("Bumps", 1);
+    m_assets.GetDisplacements()[0].Filename = m_folder.Write("a.tga", SolidTarga(0xffffffff));
+    CAssets::LoadDisplacementImage(m_assets.GetDisplacements()[0]);
+    const std::string strSnapshot = Write();
+    m_folder.Write("a.obj", "");
+    m_folder.Write("a.tga", "");
+
+    Read(strSnapshot, /*bUndo=*/true);
+    EXPECT_EQ(m_assets.GetMesh(1)->Lods[0].Vertices.size(), 4u);
+    EXPECT_EQ(m_assets.SampleDisplacementAsset(1, 0, 0), 1.0f);
+
+    m_assets.GetDisplacements()[0].Smooth = 1.0f;
+    Read(strSnapshot, /*bUndo=*/true);
+    EXPECT_EQ(m_assets.SampleDisplacementAsset(1, 0, 0), 0.5f);
+}
+
+TEST_F(AssetXml, CopyingAssetsOverwritesNothingAndKeepsWhatItCannotCopy)
+{
+    const CTempFolder elsewhere;
+    SAssetMaterial& material = NewMaterial("Bark", 1);
+    material.SetLayerFilename(LAYER_DIFFUSE, elsewhere.Write("bark.tga", "theirs"));
+    material.SetLayerFilename(LAYER_NORMAL, m_folder.Write("bark.tga", "ours"));
+    material.SetLayerFilename(LAYER_SPECULAR, elsewhere.Path("bark.tga"));
+    material.SetLayerFilename(LAYER_DETAIL, elsewhere.Path("gone.tga"));
+    NewEmbeddedMesh(1).Lods[0].Filename = elsewhere.Write("embedded.obj", "x");
+
+    const std::string strWritten = Write(/*bCopyAssets=*/true);
+    EXPECT_TRUE(Contains(strWritten, ">bark_1.tga</Diffuse>") && Contains(strWritten, ">bark.tga</Normal>"));
+    EXPECT_EQ(m_folder.Read("bark.tga") + m_folder.Read("bark_1.tga"), "ourstheirs");
+    EXPECT_EQ(material.Layers[LAYER_SPECULAR].Filename, m_folder.Path("bark_1.tga"));
+    EXPECT_EQ(material.Layers[LAYER_DETAIL].Filename, elsewhere.Path("gone.tga"));
+    EXPECT_TRUE(m_app.Printed("gone.tga"));
+    EXPECT_FALSE(FileExists(m_folder.Path("embedded.obj")));
+}

@@ -1,0 +1,116 @@
+#include "support/assets/AssetFiles.h"
+
+#include "assets/formats/ObjMesh.h"
+#include "assets/formats/TextMesh.h"
+#include "framework/text/RylTextScanner.h"
+
+namespace
+{
+
+using SIndices = std::vector<uint32_t>;
+
+class MeshFormats : public CAssetsTest
+{
+protected:
+    SAssetMeshLod Read(void (*pfnReader)(RylTextScanner&, SAssetMeshLod&), const std::string& strText)
+    {
+        RylTextScanner scanner;
+        EXPECT_TRUE(OpenMeshScanner(scanner, m_folder.Write("mesh", strText)));
+        SAssetMeshLod lod;
+        pfnReader(scanner, lod);
+        return lod;
+    }
+};
+
+float TriangleArea(const SAssetMeshLod& lod)
+{
+    float fArea = 0.0f;
+    for (size_t i = 0; i < lod.Indices.size(); i += 3)
+    {
+        const auto Point = [&](size_t n) { return lod.Vertices.at(lod.Indices[i + n]).Position; };
+        fArea += Cross(Point(1) - Point(0), Point(2) - Point(0)).z / 2;
+    }
+    return fArea;
+}
+
+} // namespace
+
+TEST_F(MeshFormats, TextMeshCornersAreWeldedInAscendingOrder)
+{
+    const SAssetMeshLod lod = Read(ReadTextMesh, "2.9 triangles\n"
+                                                 "1 0 0 0 0 1 1 0\n0 1 0 0 0 1 0 1\n0 0 0 0 0 1 0 0\n"
+                                                 "1 0 0 0 0 5 1 0\n1 1 0 0 0 1 1 1 7 8 2 3 4\n0 1 0 0 0 1 0 1\nignored");
+    EXPECT_EQ(lod.Indices, (SIndices{2, 1, 0, 2, 3, 1}));
+    EXPECT_EQ(lod.Vertices[0].Extra3, RylVector3(1, 1, 1));
+    EXPECT_EQ(lod.Vertices[3].Extra3, RylVector3(2, 3, 4));
+    EXPECT_EQ(lod.Vertices[3].TexCoord2, RylVector2(7, 8));
+    EXPECT_EQ(m_app.m_strOutput, "");
+}
+
+TEST_F(MeshFormats, AFaultyTextMeshKeepsItsWholeTriangles)
+{
+    const SAssetMeshLod lod = Read(ReadTextMesh, "1000000000\n1e99 0 0 1e99 0 1 0 0\n1 2\n0 1 0 0 0 1 0 0\n5 5 5 0 0 1 0 0");
+    EXPECT_EQ(lod.Indices.size(), 3u);
+    EXPECT_EQ(lod.ComputeExtents(), (RylBoundingBox{{0, 0, 0}, {1, 2, 0}}));
+    EXPECT_TRUE(m_app.Printed("Invalid mesh vertex data on line 3"));
+}
+
+TEST_F(MeshFormats, ObjDialectsGiveTheSameTriangle)
+{
+    const std::string strPoints = "v 0 0 0\nv 2 0 0\nv 0 2 0\n";
+    const std::string aTexts[] = {
+        strPoints + "f 1 2 3",
+        strPoints + "f -3 -2 -1\n",
+        strPoints + "vn 0 0 3\nf 1//1 2//1 3//-1\n",
+        strPoints + "vn 1 0 0\nvt 0 0\nf 1/1 2/9 3/1/9\n",
+        strPoints + "f 1 2 \\\n 3 # the only face\n",
+        strPoints + "f 1 2 4\nf 0 1 2\nf 1 2\nf a b c\nf 1 2 3\n",
+        "f 1 2 3\n" + strPoints,
+        "\xEF\xBB\xBFv\nV  2\r\n\r\n\tv\t0 2.0e0 0 1 1 1\r\ng \"a b\"\r\nusemtl x\r\nF 1 2 3 \r\n",
+        "# " + std::string(20000, 'x') + "\n" + strPoints + "f 1" + std::string(20000, ' ') + "2 3\n"};
+    for (const std::string& strText : aTexts)
+    {
+        const SAssetMeshLod lod = Read(ReadObjMesh, strText);
+        EXPECT_EQ(lod.Indices, (SIndices{0, 2, 1})) << strText.substr(0, 80);
+        EXPECT_EQ(TriangleArea(lod), 2.0f);
+        for (const SAssetMeshVertex& vertex : lod.Vertices)
+            EXPECT_TRUE(vertex.Normal == c_vecUnitZ && vertex.TexCoord == RylVector2());
+    }
+    EXPECT_EQ(m_app.m_strOutput, "");
+}
+
+TEST_F(MeshFormats, ObjPolygonsAreTessellatedAndQuadsKept)
+{
+    const SAssetMeshLod concave = Read(ReadObjMesh, "v 2 1 0\nv 1 1 0\nv 1 2 0\nv 0 2 0\nv 0 0 0\nv 2 0 0\nf 1 2 3 4 5 6");
+    EXPECT_EQ(concave.Indices.size(), 12u);
+    EXPECT_EQ(TriangleArea(concave), 3.0f);
+
+    const SAssetMeshLod crossed = Read(ReadObjMesh, "v 0 0 0\nv 2 2 0\nv 3 1 0\nv 2 0 0\nv 0 2 0\nf 1 2 3 4 5");
+    ASSERT_EQ(crossed.Vertices.size(), 6u);
+    EXPECT_EQ(crossed.Vertices[5].Position, RylVector3(1, 1, 0));
+
+    const SAssetMeshLod quad = Read(ReadObjMesh, RectangleObj(1, 1));
+    EXPECT_TRUE(quad.Indices.empty());
+    EXPECT_EQ(quad.QuadIndices, (SIndices{0, 2, 3, 1}));
+}
+
+TEST_F(MeshFormats, SavedMeshesLoadBackInFileUnits)
+{
+    SAssetMesh source;
+    LoadLod(source, 0, "source.obj", RectangleObj(4, 2) + "v 4 4 3\nvt 1 2\nf 4/4/1 3/3/1 5/5/1\n");
+    for (const auto& [pszName, bQuads] : {std::pair("a.QHG", false), std::pair("a.obj", false), std::pair("b.obj", true)})
+    {
+        m_bQuads = bQuads;
+        SAssetMesh copy;
+        copy.Lods[0].Filename = m_folder.Path(pszName);
+        ASSERT_TRUE(m_assets.SaveMesh(source, source.Lods[0], copy.Lods[0].Filename));
+        ASSERT_TRUE(CAssets::LoadMesh(copy, 0));
+        EXPECT_EQ(copy.Lods[0].OrigExtents, (RylBoundingBox{{0, 0, 0}, {4, 4, 3}})) << pszName;
+        EXPECT_EQ(copy.Lods[0].Indices.size(), 9u);
+        EXPECT_EQ(copy.Lods[0].QuadIndices.size(), 8u);
+    }
+    EXPECT_EQ(std::ranges::count(m_folder.Read("b.obj"), 'f'), 2);
+
+    EXPECT_FALSE(m_assets.SaveMesh(source, source.Lods[0], m_folder.Path("no/folder.obj")));
+    EXPECT_TRUE(m_app.Printed("Could not save file"));
+}

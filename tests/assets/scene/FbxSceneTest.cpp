@@ -1,0 +1,265 @@
+#include "assets/scene/FbxScene.h"
+
+#include "SceneFiles.h"
+#include "support/assets/AssetFiles.h"
+
+namespace
+{
+
+class FbxScene : public CAssetsTest
+{
+protected:
+    std::unique_ptr<CFbxScene> Open(const std::string& strName, const std::string& strContents)
+    {
+        auto pScene = std::make_unique<CFbxScene>(m_folder.Write(strName, strContents));
+        EXPECT_TRUE(pScene->Load()) << pScene->GetError();
+        return pScene;
+    }
+};
+
+SAssetMeshLod MeshesOf(const CFbxScene& scene)
+{
+    SAssetMeshLod lod;
+    scene.ExtractMeshes(lod);
+    return lod;
+}
+
+testing::AssertionResult IsNear(const RylVector3& a, const RylVector3& b)
+{
+    if (Distance(a, b) < 1e-4f)
+        return testing::AssertionSuccess();
+    return testing::AssertionFailure() << FormatString("(%g %g %g) is not (%g %g %g)", a.x, a.y, a.z, b.x, b.y, b.z);
+}
+
+RylVector3 ToVector(const std::array<double, 3>& ad)
+{
+    return {float(ad[0]), float(ad[1]), float(ad[2])};
+}
+
+RylVector3 DirectionOf(const SSceneCameraView& view)
+{
+    return ToVector(view.m_adCentre) - ToVector(view.m_adViewpoint);
+}
+
+// Drives a property of an FBX object from one value to another over two seconds.
+std::string FbxAnimationObjects(const char* pszCurveNode, float fFrom, float fTo)
+{
+    return FormatString(R"(
+ AnimationStack: 20, "AnimStack::Take", "" {
+ }
+ AnimationLayer: 21, "AnimLayer::Base", "" {
+ }
+ AnimationCurveNode: 22, "AnimCurveNode::%s", "" {
+ }
+ AnimationCurve: 23, "AnimCurve::", "" {
+  KeyTime: *2 {
+   a: 0,92372316000
+  }
+  KeyValueFloat: *2 {
+   a: %g,%g
+  }
+ })",
+                        pszCurveNode, fFrom, fTo);
+}
+
+std::string FbxAnimationConnections(int nObject, const char* pszProperty, const char* pszComponent)
+{
+    return FormatString("\nC: \"OO\",21,20\nC: \"OO\",22,21\nC: \"OP\",22,%d, \"%s\"\nC: \"OP\",23,22, \"%s\"\n", nObject,
+                        pszProperty, pszComponent);
+}
+
+} // namespace
+
+TEST_F(FbxScene, EveryFormatGivesTheSameShape)
+{
+    const std::pair<const char*, std::string> aFiles[] = {
+        {"a.qhg", "2\n1 0 0 0 0 1 0 0\n3 0 0 0 0 1 1 0\n3 4 6 0 0 1 1 1\n1 0 0 0 0 1 0 0\n3 4 6 0 0 1 1 1\n1 4 6 0 0 1 0 1\n"},
+        {"a.obj", "v 1 0 0\nv 3 0 0\nv 3 4 6\nv 1 4 6\nf 1 2 3 4\n"},
+        {"z_up.fbx", FbxText(true)},
+        {"y_up.FBX", FbxText(false)},
+        {"no_known.extension", FbxText(false)},
+        {"a.dae", ColladaText(R"(<node id="a"><instance_geometry url="#ramp"/></node>)")},
+        {"a.3ds", Bytes3ds()}};
+    for (const auto& [pszName, strContents] : aFiles)
+    {
+        SCOPED_TRACE(pszName);
+        SAssetMesh mesh;
+        ASSERT_TRUE(LoadLod(mesh, 0, pszName, strContents)) << m_app.m_strOutput;
+        const SAssetMeshLod& lod = mesh.Lods[0];
+        EXPECT_TRUE(IsNear(lod.OrigExtents.m_vecMax, {3, 4, 6}));
+        EXPECT_TRUE(IsNear(lod.ComputeExtents().m_vecMin * lod.OrigScale, {1, 0, 0}));
+        ASSERT_EQ(lod.Indices.size(), 6u);
+        EXPECT_EQ(lod.QuadIndices.size(), 4u);
+
+        const auto Point = [&](int i) { return lod.Vertices[lod.Indices[i]].Position; };
+        EXPECT_GT(Cross(Point(1) - Point(0), Point(2) - Point(0)).z, 0.0f);
+    }
+}
+
+TEST_F(FbxScene, NodesPlaceTheirMeshesAndOnlyRotateTheNormals)
+{
+    const SAssetMeshLod lod = MeshesOf(*Open("a.dae", ColladaText(R"(
+        <node id="parent"><translate>10 0 0</translate><instance_geometry url="#ramp"/>
+         <node id="child"><rotate>0 0 1 90</rotate><scale>2 5 2</scale><instance_geometry url="#ramp"/></node></node>)")));
+    ASSERT_EQ(lod.Vertices.size(), 8u);
+    EXPECT_EQ(*std::min_element(lod.Indices.begin() + 6, lod.Indices.end()), 4u);
+    EXPECT_TRUE(IsNear(lod.ComputeExtents().m_vecMin, {-10, 0, 0}));
+    EXPECT_TRUE(IsNear(lod.ComputeExtents().m_vecMax, {13, 6, 12}));
+    EXPECT_TRUE(IsNear(lod.Vertices[0].Normal, {0, -1, 0}));
+    EXPECT_TRUE(IsNear(lod.Vertices[4].Normal, {1, 0, 0}));
+    for (const SAssetMeshVertex& vertex : lod.Vertices)
+        EXPECT_EQ(vertex.TexCoord + vertex.TexCoord2, RylVector2(1, 1));
+}
+
+TEST_F(FbxScene, GeometricOffsetsMoveTheMesh)
+{
+    const auto pScene = Open("a.fbx", FbxText(true, R"(P: "GeometricTranslation", "Vector3D", "Vector", "",0,0,1
+        P: "Lcl Scaling", "Lcl Scaling", "", "A",2,2,2)"));
+    EXPECT_TRUE(IsNear(MeshesOf(*pScene).ComputeExtents().m_vecMax, {6, 8, 14}));
+}
+
+TEST_F(FbxScene, SkinsFollowTheWeightedMeanOfTheirBones)
+{
+    // The bone has moved up by 10 since it was bound. It alone holds the top corners, though with small weights.
+    const auto pScene = Open("a.fbx", FbxText(true, "", R"(
+ Model: 3, "Model::Bone", "LimbNode" {
+  Properties70: {
+   P: "Lcl Translation", "Lcl Translation", "", "A",0,0,15
+  }
+ }
+ Deformer: 4, "Deformer::Skin", "Skin" {
+ }
+ Deformer: 5, "SubDeformer::Bone", "Cluster" {
+  Indexes: *2 {
+   a: 2,3
+  }
+  Weights: *2 {
+   a: 0.25,0.5
+  }
+  Transform: *16 {
+   a: 1,0,0,0,0,1,0,0,0,0,1,0,0,0,-5,1
+  }
+  TransformLink: *16 {
+   a: 1,0,0,0,0,1,0,0,0,0,1,0,0,0,5,1
+  }
+ })",
+                                              "C: \"OO\",3,0\nC: \"OO\",4,1\nC: \"OO\",5,4\nC: \"OO\",3,5"));
+    const SAssetMeshLod lod = MeshesOf(*pScene);
+    ASSERT_EQ(lod.Vertices.size(), 4u);
+    for (const SAssetMeshVertex& vertex : lod.Vertices)
+        EXPECT_FLOAT_EQ(vertex.Position.z, vertex.Position.y * 4);
+}
+
+TEST_F(FbxScene, BlendShapesApplyOnlyWhileAnAnimationDrivesThem)
+{
+    const std::string strShape = R"(
+ Deformer: 4, "Deformer::Shapes", "BlendShape" {
+ }
+ Deformer: 5, "SubDeformer::Lift", "BlendShapeChannel" {
+  DeformPercent: 0
+  FullWeights: *1 {
+   a: 100
+  }
+ }
+ Geometry: 6, "Geometry::Lift", "Shape" {
+  Indexes: *1 {
+   a: 2
+  }
+  Vertices: *3 {
+   a: 0,0,8
+  }
+  Normals: *3 {
+   a: 0,0,0
+  }
+ })";
+    const auto pScene = Open("a.fbx", FbxText(true, "", strShape + FbxAnimationObjects("DeformPercent", 50, 100),
+                                              "C: \"OO\",4,1\nC: \"OO\",5,4\nC: \"OO\",6,5" +
+                                                  FbxAnimationConnections(5, "DeformPercent", "d|DeformPercent")));
+    EXPECT_FLOAT_EQ(MeshesOf(*pScene).ComputeExtents().m_vecMax.z, 6.0f);
+    ASSERT_TRUE(pScene->SetCurrentAnimStack(0));
+    pScene->SetCurrentFrame(30);
+    EXPECT_FLOAT_EQ(MeshesOf(*pScene).ComputeExtents().m_vecMax.z, 12.0f);
+}
+
+TEST_F(FbxScene, AnimatedCamerasFollowTheFrameWithinTheirTake)
+{
+    const std::string strCamera = R"(
+ Model: 3, "Model::Dolly", "Camera" {
+  Properties70: {
+   P: "Lcl Translation", "Lcl Translation", "", "A",7,2,3
+  }
+ }
+ NodeAttribute: 4, "NodeAttribute::", "Camera" {
+  Properties70: {
+   P: "AspectWidth", "double", "Number", "",200
+   P: "AspectHeight", "double", "Number", "",100
+   P: "FieldOfView", "FieldOfView", "", "A",90
+   P: "NearPlane", "double", "Number", "",2
+   P: "FarPlane", "double", "Number", "",500
+  }
+ })";
+    const auto pScene =
+        Open("a.fbx", FbxText(false, "", strCamera + FbxAnimationObjects("T", 10, 70),
+                              "C: \"OO\",3,0\nC: \"OO\",4,3" + FbxAnimationConnections(3, "Lcl Translation", "d|X")));
+    ASSERT_EQ(pScene->GetCameraNames(), std::vector<std::string>{"Dolly"});
+    pScene->SetCurrentCamera("Dolly");
+    pScene->SetCurrentFrame(15);
+
+    const SSceneCameraView view = pScene->GetCameraView();
+    EXPECT_TRUE(IsNear(ToVector(view.m_adViewpoint), {7, -3, 2}));
+    EXPECT_TRUE(IsNear(DirectionOf(view), c_vecUnitX));
+    EXPECT_TRUE(IsNear(ToVector(view.m_adUp), c_vecUnitZ));
+    EXPECT_NEAR(view.m_fFieldOfView, 53.13f, 0.01f);
+    EXPECT_TRUE(IsNear({view.m_fNear, view.m_fFar, ApplyFbxSceneCamera(pScene.get())}, {2, 500, 2}));
+
+    EXPECT_FALSE(pScene->SetCurrentAnimStack(1));
+    ASSERT_TRUE(pScene->SetCurrentAnimStack(0));
+    for (const auto& [nFrame, fX] : {std::pair(15, 25.0f), std::pair(-5, 10.0f), std::pair(1000, 70.0f)})
+    {
+        SetFbxSceneFrame(pScene.get(), nFrame);
+        EXPECT_TRUE(IsNear(ToVector(pScene->GetCameraView().m_adViewpoint), {fX, -3, 2})) << nFrame;
+    }
+}
+
+TEST_F(FbxScene, CamerasOfTheOtherFormatsLookTheRightWay)
+{
+    const auto pCollada = Open("a.dae", ColladaText(R"(
+        <node id="Outer"><translate>0 -10 2</translate><rotate>1 0 0 90</rotate><instance_camera url="#lens"/>
+         <node id="Inner"><instance_camera url="#lens"/></node></node><node id="Last"><instance_camera url="#lens"/></node>)",
+                                                    R"(<library_cameras><camera id="lens"><optics><technique_common>
+        <perspective><yfov>30</yfov><aspect_ratio>1.5</aspect_ratio><znear>1</znear><zfar>90</zfar></perspective>
+        </technique_common></optics></camera></library_cameras>)"));
+    EXPECT_EQ(pCollada->GetCameraNames(), (std::vector<std::string>{"Outer", "Inner", "Last"}));
+    EXPECT_TRUE(MeshesOf(*pCollada).Vertices.empty());
+    pCollada->SetCurrentCamera("Inner");
+    const SSceneCameraView collada = pCollada->GetCameraView();
+    EXPECT_TRUE(IsNear(DirectionOf(collada), c_vecUnitY));
+    EXPECT_TRUE(IsNear({collada.m_fFieldOfView, collada.m_fNear, collada.m_fFar}, {30, 1, 90}));
+
+    const auto pStudio = Open("a.3ds", Bytes3ds());
+    pStudio->SetCurrentCamera("Eye");
+    const SSceneCameraView studio = pStudio->GetCameraView();
+    EXPECT_TRUE(IsNear(DirectionOf(studio), RylVector3(1, 1, 0).Normalized()));
+
+    for (const SSceneCameraView& view : {collada, studio})
+    {
+        EXPECT_TRUE(IsNear(ToVector(view.m_adViewpoint), {0, -10, 2}));
+        EXPECT_TRUE(IsNear(ToVector(view.m_adUp), c_vecUnitZ));
+        EXPECT_TRUE(view.m_fNear > 0.0f && view.m_fFar > view.m_fNear && view.m_fAspectRatio > 0.0f);
+    }
+}
+
+TEST_F(FbxScene, AnUnreadableSceneIsReportedAndStaysUnloaded)
+{
+    const std::string strPath = m_folder.Write("a.fbx", "nonsense");
+    EXPECT_EQ(CreateFbxScene(strPath), nullptr);
+    EXPECT_TRUE(m_app.Printed("Failed to load '" + strPath + "'"));
+
+    CFbxScene scene(strPath);
+    EXPECT_FALSE(scene.Load());
+    scene.SetCurrentCamera("Any");
+    scene.SetCurrentFrame(3);
+    EXPECT_FALSE(scene.IsLoaded());
+    EXPECT_TRUE(MeshesOf(scene).Vertices.empty());
+    EXPECT_EQ(scene.ComputeCameraAspect(), -1.0f);
+}
