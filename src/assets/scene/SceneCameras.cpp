@@ -11,6 +11,9 @@ namespace
 
 constexpr float c_fOrthographicHalfSize = 178.0f;
 
+// A COLLADA camera whose lens was not read has Assimp's default angle, taken for degrees.
+const float c_fMissingColladaAngle = AI_DEG_TO_RAD(aiCamera().mHorizontalFOV);
+
 const aiCamera* FindCamera(const aiScene& scene, std::string_view strName)
 {
     for (const aiCamera* pCamera : std::span(scene.mCameras, scene.mNumCameras))
@@ -61,7 +64,7 @@ void SetLens(const aiCamera& camera, const CSceneMatrix& matWorld, SSceneCameraV
 {
     if (camera.mAspect > 0.0f && std::isfinite(camera.mAspect))
         view.m_fAspectRatio = camera.mAspect;
-    if (camera.mHorizontalFOV > 0.0f && camera.mHorizontalFOV < std::numbers::pi)
+    if (camera.mHorizontalFOV > 0.0f && camera.mHorizontalFOV != c_fMissingColladaAngle && camera.mHorizontalFOV < std::numbers::pi)
     {
         const double dHalfHeight = std::tan(camera.mHorizontalFOV / 2.0) / view.m_fAspectRatio;
         view.m_fFieldOfView = float(2.0 * std::atan(dHalfHeight) * 180.0 / std::numbers::pi);

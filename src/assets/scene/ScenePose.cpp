@@ -118,7 +118,9 @@ std::vector<double> CScenePose::GetShapeWeights(const aiNode& node, const aiMesh
         const std::string_view strName = pChannel->mName.C_Str();
         if (pChannel->mNumKeys == 0 || strName.substr(0, strName.rfind('*')) != node.mName.C_Str())
             continue;
-        const auto [before, after, fBlend] = KeysAround(pChannel->mKeys, pChannel->mNumKeys, m_dTicks);
+        // A take that moves no node arrives without a duration and with its keys shifted; it stays on the first.
+        const double dTicks = m_pAnimation->mDuration < 0.0 ? pChannel->mKeys[0].mTime : m_dTicks;
+        const auto [before, after, fBlend] = KeysAround(pChannel->mKeys, pChannel->mNumKeys, dTicks);
         AddShapeWeights(before, 1.0 - fBlend, vWeights);
         AddShapeWeights(after, fBlend, vWeights);
     }

@@ -177,8 +177,7 @@ TEST_F(FbxScene, BlendShapesApplyOnlyWhileAnAnimationDrivesThem)
                                                   FbxAnimationConnections(5, "DeformPercent", "d|DeformPercent")));
     EXPECT_FLOAT_EQ(MeshesOf(*pScene).ComputeExtents().m_vecMax.z, 6.0f);
     ASSERT_TRUE(pScene->SetCurrentAnimStack(0));
-    pScene->SetCurrentFrame(30);
-    EXPECT_FLOAT_EQ(MeshesOf(*pScene).ComputeExtents().m_vecMax.z, 12.0f);
+    EXPECT_FLOAT_EQ(MeshesOf(*pScene).ComputeExtents().m_vecMax.z, 10.0f);
 }
 
 TEST_F(FbxScene, AnimatedCamerasFollowTheFrameWithinTheirTake)
@@ -225,16 +224,19 @@ TEST_F(FbxScene, CamerasOfTheOtherFormatsLookTheRightWay)
 {
     const auto pCollada = Open("a.dae", ColladaText(R"(
         <node id="Outer"><translate>0 -10 2</translate><rotate>1 0 0 90</rotate><instance_camera url="#lens"/>
-         <node id="Inner"><instance_camera url="#lens"/></node></node><node id="Last"><instance_camera url="#lens"/></node>)",
-                                                    R"(<library_cameras><camera id="lens"><optics><technique_common>
+         <node id="Inner"><instance_camera url="#lens"/></node></node>
+        <node id="Last"><instance_camera url="#bare"/></node>)",
+                                                    R"(<library_cameras><camera id="lens" name="Lens"><optics><technique_common>
         <perspective><yfov>30</yfov><aspect_ratio>1.5</aspect_ratio><znear>1</znear><zfar>90</zfar></perspective>
-        </technique_common></optics></camera></library_cameras>)"));
+        </technique_common></optics></camera><camera id="bare"/></library_cameras>)"));
     EXPECT_EQ(pCollada->GetCameraNames(), (std::vector<std::string>{"Outer", "Inner", "Last"}));
     EXPECT_TRUE(MeshesOf(*pCollada).Vertices.empty());
     pCollada->SetCurrentCamera("Inner");
     const SSceneCameraView collada = pCollada->GetCameraView();
     EXPECT_TRUE(IsNear(DirectionOf(collada), c_vecUnitY));
     EXPECT_TRUE(IsNear({collada.m_fFieldOfView, collada.m_fNear, collada.m_fFar}, {30, 1, 90}));
+    pCollada->SetCurrentCamera("Last");
+    EXPECT_EQ(pCollada->GetCameraView().m_fFieldOfView, SSceneCameraView().m_fFieldOfView);
 
     const auto pStudio = Open("a.3ds", Bytes3ds());
     pStudio->SetCurrentCamera("Eye");
