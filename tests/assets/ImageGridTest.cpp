@@ -5,9 +5,9 @@ using ImageGrid = CAssetsTest;
 TEST_F(ImageGrid, SamplingWrapsAndSurvivesAnyCoordinate)
 {
     const SImageGrid grid{{0, 1, 2, 3, 10, 11, 12, 13}, 4, 2};
-    const float aafCases[][3] = {{0, 0, 0},         {1, 1, 0},        {-0.25f, 0, 3}, {0.875f, 0, 1.5f},
-                                 {0.25f, 0.75f, 6}, {-1e-9f, 0, 0},   {NAN, 0.5f, 10}, {0.5f, INFINITY, 2},
-                                 {3e38f, -3e38f, 0}};
+    const float aafCases[][3] = {{0, 0, 0},         {1, 1, 0},           {-0.25f, 0, 3},
+                                 {0.875f, 0, 1.5f}, {0.25f, 0.75f, 6},   {-1e-9f, 0, 0},
+                                 {NAN, 0.5f, 10},   {0.5f, INFINITY, 2}, {3e38f, -3e38f, 0}};
     for (const auto& [fU, fV, fExpected] : aafCases)
         EXPECT_FLOAT_EQ(SampleGridBilinear(grid, fU, fV), fExpected) << fU << ", " << fV;
 }
@@ -33,8 +33,9 @@ TEST_F(ImageGrid, SmoothingShrinksTheImageWithinBounds)
         int nWidth, nHeight;
         float fSmooth;
         std::pair<int, int> expected;
-    } aCases[] = {{64, 64, 0.1f, {62, 62}},  {100, 50, 1, {85, 42}},    {256, 256, 5, {72, 72}}, {256, 256, 10, {16, 16}},
-                  {8, 8, 10, {32, 32}},      {256, 256, 100, {16, 16}}, {20, 20, NAN, {20, 20}}};
+    } aCases[] = {{64, 64, 0.1f, {62, 62}}, {100, 50, 1, {85, 42}}, {256, 256, 5, {72, 72}},
+                  {256, 256, 10, {16, 16}}, {8, 8, 10, {32, 32}},   {256, 256, 100, {16, 16}},
+                  {20, 20, NAN, {20, 20}}};
     for (const auto& [nWidth, nHeight, fSmooth, expected] : aCases)
     {
         SImageGrid grid;
@@ -49,7 +50,8 @@ TEST_F(ImageGrid, BlurSpreadsBothWaysAcrossTheSeam)
 {
     const auto Dot = [](int x, int y) { return x == 0 && y == 0 ? 0xffffffu : 0u; };
     SImageGrid grid;
-    ASSERT_TRUE(LoadImageChannel(grid, m_folder.Write("dot.tga", TargaBytes(24, 16, 3, Dot)), EImageChannel::Red, 1.0f));
+    ASSERT_TRUE(
+        LoadImageChannel(grid, m_folder.Write("dot.tga", TargaBytes(24, 16, 3, Dot)), EImageChannel::Red, 1.0f));
     ASSERT_EQ(grid.Width, 24);
     EXPECT_NEAR(std::accumulate(grid.Values.begin(), grid.Values.end(), 0.0f), 1.0f, 1e-5f);
     for (const int nNeighbour : {1, 23, 24, 15 * 24})

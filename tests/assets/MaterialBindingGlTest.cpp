@@ -74,8 +74,8 @@ TEST_F(MaterialBinding, UnitsHoldTheLayersOrTheirDefaults)
 
 TEST_F(MaterialBinding, WithoutShadersAnIconMeshShowsTheTextureOrTheHighlight)
 {
-    const GLuint uiList = LoadModelDisplayList(
-        m_folder.Write("a.qhg", "1\n-3 -1 0 0 0 1 0 0\n3 -1 0 0 0 1 1 0\n0 3 0 0 0 1 0 1\n"));
+    const GLuint uiList =
+        LoadModelDisplayList(m_folder.Write("a.qhg", "1\n-3 -1 0 0 0 1 0 0\n3 -1 0 0 0 1 1 0\n0 3 0 0 0 1 0 1\n"));
     const CGlEnableGuard texturing(GL_TEXTURE_2D, true);
     const auto Draw = [&](const SMaterialBinding& binding) {
         Clear();

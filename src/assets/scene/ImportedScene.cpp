@@ -6,7 +6,10 @@
 #include <assimp/config.h>
 #include <assimp/postprocess.h>
 
+#include <cstdio>
 #include <optional>
+#include <set>
+#include <span>
 
 namespace
 {
@@ -49,6 +52,24 @@ CSceneMatrix YUpToWorld(const aiScene& scene)
     return c_matYUpToZUp * matScale;
 }
 
+// No image is taken from a scene; the log names the Targa ones.
+void LogTargaTextures(const aiScene& scene)
+{
+    std::set<std::string> setFiles;
+    for (const aiMaterial* pMaterial : std::span(scene.mMaterials, scene.mNumMaterials))
+    {
+        for (int nType = aiTextureType_DIFFUSE; nType <= aiTextureType_UNKNOWN; ++nType)
+        {
+            aiString file;
+            for (unsigned i = 0; pMaterial->GetTexture(aiTextureType(nType), i, &file) == aiReturn_SUCCESS; ++i)
+            {
+                if (HasExtension(file.C_Str(), "tga") && setFiles.insert(file.C_Str()).second)
+                    std::printf("Failed to load texture file: %s\n", file.C_Str());
+            }
+        }
+    }
+}
+
 } // namespace
 
 std::unique_ptr<SImportedScene> ImportScene(const std::string& strFilename, std::string& strError)
@@ -85,5 +106,6 @@ std::unique_ptr<SImportedScene> ImportScene(const std::string& strFilename, std:
 
     const aiScene& scene = *pScene->m_pData;
     pScene->m_matToWorld = pScene->m_eFormat == ESceneFormat::Fbx ? FbxToWorld(scene) : YUpToWorld(scene);
+    LogTargaTextures(scene);
     return pScene;
 }

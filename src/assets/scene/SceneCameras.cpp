@@ -64,7 +64,8 @@ void SetLens(const aiCamera& camera, const CSceneMatrix& matWorld, SSceneCameraV
 {
     if (camera.mAspect > 0.0f && std::isfinite(camera.mAspect))
         view.m_fAspectRatio = camera.mAspect;
-    if (camera.mHorizontalFOV > 0.0f && camera.mHorizontalFOV != c_fMissingColladaAngle && camera.mHorizontalFOV < std::numbers::pi)
+    if (camera.mHorizontalFOV > 0.0f && camera.mHorizontalFOV != c_fMissingColladaAngle &&
+        camera.mHorizontalFOV < std::numbers::pi)
     {
         const double dHalfHeight = std::tan(camera.mHorizontalFOV / 2.0) / view.m_fAspectRatio;
         view.m_fFieldOfView = float(2.0 * std::atan(dHalfHeight) * 180.0 / std::numbers::pi);

@@ -37,9 +37,10 @@ float TriangleArea(const SAssetMeshLod& lod)
 
 TEST_F(MeshFormats, TextMeshCornersAreWeldedInAscendingOrder)
 {
-    const SAssetMeshLod lod = Read(ReadTextMesh, "2.9 triangles\n"
-                                                 "1 0 0 0 0 1 1 0\n0 1 0 0 0 1 0 1\n0 0 0 0 0 1 0 0\n"
-                                                 "1 0 0 0 0 5 1 0\n1 1 0 0 0 1 1 1 7 8 2 3 4\n0 1 0 0 0 1 0 1\nignored");
+    const SAssetMeshLod lod =
+        Read(ReadTextMesh, "2.9 triangles\n"
+                           "1 0 0 0 0 1 1 0\n0 1 0 0 0 1 0 1\n0 0 0 0 0 1 0 0\n"
+                           "1 0 0 0 0 5 1 0\n1 1 0 0 0 1 1 1 7 8 2 3 4\n0 1 0 0 0 1 0 1\nignored");
     EXPECT_EQ(lod.Indices, (SIndices{2, 1, 0, 2, 3, 1}));
     EXPECT_EQ(lod.Vertices[0].Extra3, RylVector3(1, 1, 1));
     EXPECT_EQ(lod.Vertices[3].Extra3, RylVector3(2, 3, 4));
@@ -49,7 +50,8 @@ TEST_F(MeshFormats, TextMeshCornersAreWeldedInAscendingOrder)
 
 TEST_F(MeshFormats, AFaultyTextMeshKeepsItsWholeTriangles)
 {
-    const SAssetMeshLod lod = Read(ReadTextMesh, "1000000000\n1e99 0 0 1e99 0 1 0 0\n1 2\n0 1 0 0 0 1 0 0\n5 5 5 0 0 1 0 0");
+    const SAssetMeshLod lod =
+        Read(ReadTextMesh, "1000000000\n1e99 0 0 1e99 0 1 0 0\n1 2\n0 1 0 0 0 1 0 0\n5 5 5 0 0 1 0 0");
     EXPECT_EQ(lod.Indices.size(), 3u);
     EXPECT_EQ(lod.ComputeExtents(), (RylBoundingBox{{0, 0, 0}, {1, 2, 0}}));
     EXPECT_TRUE(m_app.Printed("Invalid mesh vertex data on line 3"));
@@ -81,7 +83,8 @@ TEST_F(MeshFormats, ObjDialectsGiveTheSameTriangle)
 
 TEST_F(MeshFormats, ObjPolygonsAreTessellatedAndQuadsKept)
 {
-    const SAssetMeshLod concave = Read(ReadObjMesh, "v 2 1 0\nv 1 1 0\nv 1 2 0\nv 0 2 0\nv 0 0 0\nv 2 0 0\nf 1 2 3 4 5 6");
+    const SAssetMeshLod concave =
+        Read(ReadObjMesh, "v 2 1 0\nv 1 1 0\nv 1 2 0\nv 0 2 0\nv 0 0 0\nv 2 0 0\nf 1 2 3 4 5 6");
     EXPECT_EQ(concave.Indices.size(), 12u);
     EXPECT_EQ(TriangleArea(concave), 3.0f);
 
@@ -98,7 +101,8 @@ TEST_F(MeshFormats, SavedMeshesLoadBackInFileUnits)
 {
     SAssetMesh source;
     LoadLod(source, 0, "source.obj", RectangleObj(4, 2) + "v 4 4 3\nvt 1 2\nf 4/4/1 3/3/1 5/5/1\n");
-    for (const auto& [pszName, bQuads] : {std::pair("a.QHG", false), std::pair("a.obj", false), std::pair("b.obj", true)})
+    for (const auto& [pszName, bQuads] :
+         {std::pair("a.QHG", false), std::pair("a.obj", false), std::pair("b.obj", true)})
     {
         m_bQuads = bQuads;
         SAssetMesh copy;

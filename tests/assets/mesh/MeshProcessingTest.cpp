@@ -11,7 +11,8 @@ namespace
 using SIndices = std::vector<uint32_t>;
 
 // Texture coordinates follow x and y.
-SAssetMeshLod MakeLod(const std::vector<RylVector3>& vPoints, SIndices indices, const RylVector3& vecNormal = c_vecUnitZ)
+SAssetMeshLod MakeLod(const std::vector<RylVector3>& vPoints, SIndices indices,
+                      const RylVector3& vecNormal = c_vecUnitZ)
 {
     SAssetMeshLod lod;
     for (const RylVector3& vecPoint : vPoints)
@@ -123,8 +124,7 @@ TEST(Quads, OnlyFlatConvexPairsAreJoined)
 TEST(Quads, TheEarliestNeighbourIsTakenAndTheShorterDiagonalLeads)
 {
     // The first triangle could pair across its first edge or, with an earlier triangle, across its second.
-    SAssetMeshLod lod =
-        MakeLod({{0, 0, 0}, {2, 0, 0}, {1, 2, 0}, {3, 2, 0}, {1, -2, 0}}, {0, 1, 2, 2, 1, 3, 1, 0, 4});
+    SAssetMeshLod lod = MakeLod({{0, 0, 0}, {2, 0, 0}, {1, 2, 0}, {3, 2, 0}, {1, -2, 0}}, {0, 1, 2, 2, 1, 3, 1, 0, 4});
     BuildQuadIndices(lod);
     EXPECT_EQ(lod.QuadIndices, (SIndices{1, 3, 2, 0, 1, 0, 4, 4}));
 }

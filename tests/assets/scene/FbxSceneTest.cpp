@@ -64,8 +64,8 @@ std::string FbxAnimationObjects(const char* pszCurveNode, float fFrom, float fTo
 
 std::string FbxAnimationConnections(int nObject, const char* pszProperty, const char* pszComponent)
 {
-    return FormatString("\nC: \"OO\",21,20\nC: \"OO\",22,21\nC: \"OP\",22,%d, \"%s\"\nC: \"OP\",23,22, \"%s\"\n", nObject,
-                        pszProperty, pszComponent);
+    return FormatString("\nC: \"OO\",21,20\nC: \"OO\",22,21\nC: \"OP\",22,%d, \"%s\"\nC: \"OP\",23,22, \"%s\"\n",
+                        nObject, pszProperty, pszComponent);
 }
 
 } // namespace
@@ -73,7 +73,8 @@ std::string FbxAnimationConnections(int nObject, const char* pszProperty, const 
 TEST_F(FbxScene, EveryFormatGivesTheSameShape)
 {
     const std::pair<const char*, std::string> aFiles[] = {
-        {"a.qhg", "2\n1 0 0 0 0 1 0 0\n3 0 0 0 0 1 1 0\n3 4 6 0 0 1 1 1\n1 0 0 0 0 1 0 0\n3 4 6 0 0 1 1 1\n1 4 6 0 0 1 0 1\n"},
+        {"a.qhg",
+         "2\n1 0 0 0 0 1 0 0\n3 0 0 0 0 1 1 0\n3 4 6 0 0 1 1 1\n1 0 0 0 0 1 0 0\n3 4 6 0 0 1 1 1\n1 4 6 0 0 1 0 1\n"},
         {"a.obj", "v 1 0 0\nv 3 0 0\nv 3 4 6\nv 1 4 6\nf 1 2 3 4\n"},
         {"z_up.fbx", FbxText(true)},
         {"y_up.FBX", FbxText(false)},
@@ -222,11 +223,12 @@ TEST_F(FbxScene, AnimatedCamerasFollowTheFrameWithinTheirTake)
 
 TEST_F(FbxScene, CamerasOfTheOtherFormatsLookTheRightWay)
 {
-    const auto pCollada = Open("a.dae", ColladaText(R"(
+    const auto pCollada =
+        Open("a.dae", ColladaText(R"(
         <node id="Outer"><translate>0 -10 2</translate><rotate>1 0 0 90</rotate><instance_camera url="#lens"/>
          <node id="Inner"><instance_camera url="#lens"/></node></node>
         <node id="Last"><instance_camera url="#bare"/></node>)",
-                                                    R"(<library_cameras><camera id="lens" name="Lens"><optics><technique_common>
+                                  R"(<library_cameras><camera id="lens" name="Lens"><optics><technique_common>
         <perspective><yfov>30</yfov><aspect_ratio>1.5</aspect_ratio><znear>1</znear><zfar>90</zfar></perspective>
         </technique_common></optics></camera><camera id="bare"/></library_cameras>)"));
     EXPECT_EQ(pCollada->GetCameraNames(), (std::vector<std::string>{"Outer", "Inner", "Last"}));
