@@ -8,5 +8,5 @@ void Ryl3dCamera::DrawIcon()
     constexpr RylColor c_colorNormal(0.9f, 0.8f, 1.0f);
 
     glColor4fv((IsSelected() ? c_colorSelected : c_colorNormal).Data());
-    RylDisplayObject::DrawIcon();
+    glRectf(0.0f, 0.0f, 1.0f, 1.0f);
 }

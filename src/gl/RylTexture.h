@@ -22,7 +22,7 @@ public:
     bool HasAlpha() const;
     int GetReferenceCount() const;
 
-    // The operations below need a current context.
+    // The operations below need a current context, and the first of them must not fall inside a display list.
 
     // Binds the texture, or 0 when none is held, to GL_TEXTURE_2D. Returns whether one is held.
     bool Bind() const;

@@ -1,0 +1,128 @@
+#include "framework/files/Paths.h"
+#include "framework/math/RylMatrix4.h"
+#include "gl/ShaderManager.h"
+#include "support/framework/TempFolder.h"
+#include "support/gl/GlFixture.h"
+
+#include <gmock/gmock.h>
+
+using testing::HasSubstr;
+
+namespace
+{
+
+class ShaderGl : public CGlTest
+{
+protected:
+    ShaderGl()
+    {
+        const std::string strPrefix =
+            "#version 120\nuniform vec4 AA_avUniformsGLSL[93];\n#define U AA_avUniformsGLSL\n";
+        m_shaders.SetPrefixes(strPrefix, strPrefix);
+        m_folder.Write("vs.fx", "attribute vec4 in_vPosition; void main() { gl_Position = in_vPosition; }");
+    }
+
+    std::string WriteFragment(const std::string& strName, const std::string& strColor, const std::string& strHead = "")
+    {
+        return m_folder.Write(strName, strHead + "\nvoid main() { gl_FragColor = " + strColor + "; }");
+    }
+
+    std::unique_ptr<CShader> Create(const std::string& strFragmentPath, bool bDensity = false)
+    {
+        return m_shaders.CreateShader(m_folder.Path("vs.fx"), strFragmentPath, bDensity);
+    }
+
+    uint32_t DrawnColor()
+    {
+        glRectf(-1, -1, 1, 1);
+        return Pixel(5, 5);
+    }
+
+    CTempFolder m_folder;
+    CShaderManager m_shaders;
+};
+
+} // namespace
+
+TEST_F(ShaderGl, UniformsArriveAtTheNextBind)
+{
+    ASSERT_TRUE(ShadersSupported());
+    const auto pShader = Create(WriteFragment("fs.fx", "U[60] + vec4(0, 0, U[11].w, 0)"));
+    ASSERT_TRUE(pShader) << m_shaders.GetLastError();
+
+    m_shaders.SetVector4(EShaderUniformSlot::FlatColor, 1, 0, 0, 1);
+    EXPECT_TRUE(pShader->Bind(/*bDensity=*/true));
+    m_shaders.SetVector2(EShaderUniformSlot::FlatColor, 0, 0);
+    m_shaders.SetMatrixTransposed(EShaderUniformSlot::ObjectMatrix, RylMatrix4::Translation({0, 1, 0}));
+    EXPECT_EQ(DrawnColor(), c_uiRed);
+    pShader->Bind();
+    EXPECT_EQ(DrawnColor(), c_uiBlue);
+
+    CShader::Unbind();
+    EXPECT_EQ(DrawnColor(), c_uiWhite);
+}
+
+TEST_F(ShaderGl, TheDensityProgramGetsItsOwnUniformsAndSamplers)
+{
+    GLuint uiTexture = 0;
+    glGenTextures(1, &uiTexture);
+    {
+        const CGlTextureGuard texture(uiTexture);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, &c_uiWhite);
+    }
+    CShaderManager::SetTexture(uiTexture, ETextureUnit::NoiseKernel);
+    m_shaders.SetVector4(EShaderUniformSlot::FlatColor, 1, 0, 0, 1);
+    m_shaders.SetVector4(EShaderUniformSlot::LightmapView, 0, 1, 0, 1);
+
+    WriteFragment("fs_density.fx", "texture2D(g_samNoiseKernel, vec2(0.5)) * U[70]",
+                  "uniform sampler2D g_samNoiseKernel;");
+    const auto pShader = Create(WriteFragment("fs.fx", "U[60]"), true);
+    ASSERT_TRUE(pShader) << m_shaders.GetLastError();
+    pShader->Bind(true);
+    EXPECT_EQ(DrawnColor(), c_uiGreen);
+    pShader->Bind(false);
+    EXPECT_EQ(DrawnColor(), c_uiRed);
+}
+
+TEST_F(ShaderGl, CachedFilesOutliveFailedAndDestroyedShaders)
+{
+    const std::string strFragment = WriteFragment("fs.fx", "U[60]");
+    EXPECT_TRUE(Create(strFragment));
+    m_folder.Write("vs.fx", "no longer a shader");
+
+    EXPECT_FALSE(Create(WriteFragment("bad.fx", "undefined")));
+    EXPECT_THAT(m_shaders.GetLastError(), testing::StartsWith("[bad.fx] "));
+    EXPECT_FALSE(Create(WriteFragment("unlinked.fx", "U[60] * Missing()", "float Missing();")));
+    EXPECT_THAT(m_shaders.GetLastError(), HasSubstr("Missing"));
+    EXPECT_FALSE(Create(WriteFragment("plain.fx", "vec4(1)")));
+    EXPECT_FALSE(Create(strFragment, /*bDensity=*/true));
+    EXPECT_THAT(m_shaders.GetLastError(), HasSubstr("fs_density.fx"));
+
+    const auto pShader = Create(strFragment);
+    ASSERT_TRUE(pShader);
+    m_shaders.ClearCache();
+    EXPECT_FALSE(Create(strFragment));
+    m_shaders.SetVector4(EShaderUniformSlot::FlatColor, 0, 1, 0, 1);
+    pShader->Bind();
+    EXPECT_EQ(DrawnColor(), c_uiGreen);
+}
+
+TEST_F(ShaderGl, EachGroupOfShadowOffsetsIsCentred)
+{
+    const std::string strHead = ReadWholeFile(GetAppDataPath("../standard_shaders/shadow_offsets.fx")).value() + R"(
+        vec2 Sum() {
+            vec2 vSum = vec2(0.0);
+            for (int i = 0; i < int(U[37].x); ++i)
+                vSum += c_avShadowOffsets[i];
+            return abs(vSum);
+        })";
+    const auto pShader = Create(WriteFragment("fs.fx", "vec4(Sum(), 0, 1)", strHead));
+    ASSERT_TRUE(pShader) << m_shaders.GetLastError();
+
+    for (const int nSamples : {1, 2, 5, 9, 17, 25})
+    {
+        m_shaders.SetFloat(EShaderUniformSlot::ShadowParameters, float(nSamples));
+        pShader->Bind();
+        EXPECT_EQ(DrawnColor() == c_uiBlack, nSamples != 2) << nSamples;
+    }
+}
