@@ -1,0 +1,83 @@
+// Skinned geometry as the shaders receive it: either many skins appended into one list, or one borrowed skin.
+// Filling needs no OpenGL context; the data goes to the graphics card when it is first drawn.
+#pragma once
+
+#include "framework/math/RylBoundingBox.h"
+#include "geometry/SkinVertex.h"
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+class CSkin;
+
+class CRenderBuffer
+{
+public:
+    // The values of GL_TRIANGLES and GL_QUADS.
+    static constexpr int32_t c_nTriangles = 4;
+    static constexpr int32_t c_nQuads = 7;
+
+    static int32_t GetPrimitiveOf(const CSkin& skin);
+
+    // Empties the buffer and keeps its memory.
+    void Clear();
+    // Frees the lists and the buffer objects.
+    void Release();
+
+    // The skins of one buffer must all have the same primitive. bRawVertices leaves their display occlusion and
+    // anchor as stored; bUnwrappedUvs puts the lightmap coordinates in place of the detail coordinates.
+    void AppendSkin(CSkin& skin, bool bRawVertices, bool bUnwrappedUvs);
+    // Takes the skin's box and face count without its geometry.
+    void AddSkinBounds(const CSkin& skin);
+    // Draws that skin's own arrays instead of the lists. Call it again whenever the skin has changed or moved.
+    void SetSkin(const CSkin* pSkin);
+
+    uint32_t GetIndexCount() const { return static_cast<uint32_t>(GetIndices().size()); }
+    int32_t GetPrimitiveCount() const;
+    int32_t GetPrimitive() const { return m_ePrimitive; }
+    const RylBoundingBox& GetExtents() const { return m_boxExtents; }
+    std::span<const uint32_t> GetIndices() const;
+    std::span<const SSkinVertex> GetVertices() const;
+
+    // Uploads what has changed. False, with nothing done, when the buffer is empty.
+    bool Draw();
+
+    int32_t m_nVertexTotal = 0; // what the builder reports to the statistics
+    int32_t m_nTriangleTotal = 0;
+    bool m_bLines = false; // the indices are pairs, whatever the primitive
+
+private:
+    // Owns the name of an OpenGL buffer object.
+    class CBufferObject
+    {
+    public:
+        CBufferObject() = default;
+        CBufferObject(CBufferObject&& other) noexcept;
+        CBufferObject& operator=(CBufferObject&& other) noexcept;
+        ~CBufferObject() { Release(); }
+
+        void Upload(unsigned int eTarget, std::span<const std::byte> data);
+        void Release();
+        unsigned int GetName() const { return m_uiName; }
+
+    private:
+        unsigned int m_uiName = 0;
+    };
+
+    void UploadIfEnabled();
+    void BindVertexAttributes(bool bBufferObjects) const;
+
+    const CSkin* m_pSkin = nullptr;
+    std::vector<uint32_t> m_vIndices;
+    std::vector<SSkinVertex> m_vVertices;
+    CBufferObject m_cIndexBufferObject;
+    CBufferObject m_cVertexBufferObject;
+    RylBoundingBox m_boxExtents;
+    int32_t m_nPrimitiveCountOverride = 0; // the faces of the skins that gave only their bounds
+    int32_t m_ePrimitive = c_nTriangles;
+    bool m_bUploadPending = false;
+};
+
+// Switches off every vertex array that the model's drawing can leave on.
+void DisableVertexArrays();
