@@ -37,10 +37,14 @@ class CForceObject;
 class CGenerator;
 class CLink;
 class CNode;
+class CShader;
+class CShaderManager;
 class CSkin;
 class CStartNode;
 class CWindState;
 class RylLight;
+struct RylColor;
+struct SAssetColorSet;
 struct SAssetMesh;
 struct SCameraView;
 struct SRenderResources;
@@ -351,7 +355,19 @@ public:
     bool m_bFixedTimeRendering = false; // a frame sequence is rendered: time is m_fFixedTime, and no progress shows
     float m_fFixedTime = 0.0f;
 
-    // ---- Render batches and statistics ----
+    // ---- Render batches and statistics (render/TreeModelBatches.cpp); these need no OpenGL context ----
+
+    // Nodes call it from AddSkinsToRenderBatches, with the request's level of detail and column. The two counts go to
+    // the statistics. A null or empty skin is ignored.
+    void AddSkinToRenderBatch(EGeometryKind eKind, int32_t nLod, int32_t nColumn, int32_t nMaterialId, CSkin* pSkin,
+                              int32_t nExtraVertices = 0, int32_t nExtraTriangles = 0);
+    // Brings the batches of the current level of detail, and with them m_sStatistics, up to date.
+    void UpdateRenderBatches();
+    void BuildRenderBatches(int32_t nLod, bool bHighlight);
+    void ResetRenderBatches();
+    void ClearRenderBatches();
+    // Counts what the batches of the current level of detail hold.
+    void GatherStatistics();
 
     void MarkBatchesForRebuild() { m_bBatchesNeedReset = true; }
     // The selection highlight and the frame lines must be refilled before they are drawn again.
@@ -369,8 +385,21 @@ public:
     SModelStatistics m_sStatistics;
     SModelStatistics m_sStatisticsSecond; // of the selection
 
-    // ---- Drawing ----
+    // ---- Drawing (render/TreeModelDraw.cpp, TreeModelDisplay.cpp) ----
 
+    void InitGraphics() override;
+    void Draw(int nPass, bool bCulled, const SCameraView& sView) override;
+
+    void SetDrawFlags(uint32_t uiFlags);
+    void SetRenderMode(ERenderMode eMode);
+    // Switches between wireframe and the mode before it.
+    void ToggleRenderMode();
+    void RestorePreviousRenderMode() { SetRenderMode(m_ePreviousRenderMode); }
+    // Takes any number from 0 to 5 and stores the nearest style.
+    void SetHighlightStyle(int32_t nStyle);
+    // Call after the selection has changed.
+    void RequestHighlightRebuild();
+    void UpdateControlPointVisibility();
     // An edit hides the selection highlight, so that its effect can be seen.
     void OnObjectRecalculated();
 
@@ -393,7 +422,39 @@ public:
     RylTimer m_cFrameTimer;
     float m_fFrameMilliseconds = 0.0f;
 
-    // ---- Shaders and their constants ----
+    // ---- Shaders and their constants (render/TreeModelShaders.cpp, TreeModelConstants.cpp) ----
+
+    // Ends the program when the graphics card cannot run them.
+    void BuildShaders();
+    void SetShadersEnabled(bool bEnabled);
+    // False while the model draws with the fixed-function pipeline.
+    bool UsesShaders() const
+    {
+        return !m_bShadersDisabled && !m_bShadersOutOfDate && (m_uiDrawFlags & DRAW_LIT_SHADERS) != 0;
+    }
+    CShaderManager& GetShaderManager() const;
+    // Null while there is no shader set.
+    const CShader* GetGroundPlaneShader() const;
+
+    // Once for each view, before anything is drawn with the model's programs.
+    void SetViewShaderConstants(const SCameraView& sView);
+    void UpdateBillboardMatrix(const SCameraView& sView);
+    // Once for each frame.
+    void AdvanceWindForFrame() { UpdateWindShaderConstants(false); }
+    void UpdateWindShaderConstants(bool bWindOff);
+    // The colour of whatever is drawn flat, with or without programs.
+    void SetHighlightColor(const RylColor& color);
+
+    // For geometry drawn outside the batches: first the material's diffuse texture, then the kind's program, and
+    // EndShadedDraw afterwards. The pick program also serves the shadow pass.
+    void BindMaterial(int32_t nColorSetId, int32_t nMaterialId);
+    void BindShaderForKind(EGeometryKind eKind, bool bPick, bool bFlat = false);
+    // Prepares drawing one scene object, whose matrix is already part of OpenGL's model-view matrix. With a colour
+    // the object is drawn flat.
+    void BeginShadedDraw(int32_t nMaterialId, const RylMatrix4& matObject, const RylColor* pFlatColor = nullptr);
+    // Prepares the preview of a colour set, whose values it clamps to their ranges.
+    void ApplyMaterialUniforms(SAssetColorSet& colorSet, const RylVector3& vecViewpoint);
+    void EndShadedDraw();
 
     bool m_bShadersDisabled = false;
     bool m_bShaderBuildFailed = false;

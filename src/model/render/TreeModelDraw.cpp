@@ -1,0 +1,11 @@
+#include "model/TreeModel.h"
+
+void CTreeModel::InitGraphics()
+{
+    RylDisplayObject::InitGraphics();
+}
+
+void CTreeModel::Draw(int, bool, const SCameraView&)
+{
+    m_bRedrawRequested = false;
+}
