@@ -25,6 +25,12 @@ struct SPlane
     constexpr float SignedDistance(const RylVector3& vecPoint) const { return Dot(m_vecNormal, vecPoint) + m_fD; }
 };
 
+// The plane through a point, from a normal of any length. A zero normal stays zero.
+inline SPlane MakePlane(const RylVector3& vecNormal, const RylVector3& vecPoint)
+{
+    return SPlane::Through(vecPoint, vecNormal.Normalized());
+}
+
 // True when the plane lies ahead of the ray's origin. t is written unless the ray is parallel to the plane.
 constexpr bool RayPlaneIntersectPositive(const SPlane& plane, const SRay& ray, RylVector3& vecHit, float& t)
 {

@@ -1,6 +1,7 @@
 #include "model/graph/ObjectManager.h"
 
 #include "framework/app/RylSysApp.h"
+#include "gl/RylDisplaySystem.h"
 #include "model/TreeModel.h"
 #include "model/graph/Generator.h"
 #include "model/graph/Link.h"
@@ -64,11 +65,14 @@ struct SDoomedNodes
 
 void AnnounceDeletion(const std::vector<CNode*>& vNodes)
 {
+    RylDisplaySystem* pDisplay = SysApp().GetActiveDisplaySystem();
     bool bAnySelected = false;
     for (CNode* pNode : vNodes)
     {
         if (CTreeModel* pModel = pNode->GetTreeModel())
             pModel->OnNodeDeleted(pNode);
+        if (pNode->IsSelected() && pDisplay)
+            pDisplay->OnHeldObjectReleased(pNode);
         bAnySelected |= pNode->IsSelected();
     }
     if (bAnySelected)
