@@ -172,19 +172,23 @@ void CGenerator::ReactToSeeds(SReactions& reactions)
         seed.m_bChanged = false;
 }
 
-// Material groups that may take the first group's row choose together, whichever seeds they draw from.
+// Material groups that take the first group's row choose together, whichever seeds they draw from.
 void CGenerator::MarkSharedGroupSeeds()
 {
-    if (m_pTemplateNode->GetGroupMasterIndex() < 0 && !m_pTemplateNode->UsesSharedGroupChoice(m_vProperties))
-        return;
-
     std::vector<SGeneratorSeed*> vGroupSeeds;
-    for (const SPropertyRecord& record : m_aPropertyRecords)
+    bool bRowsChanged = false; // which may have ended the sharing
+    for (size_t i = 0; i < m_aPropertyRecords.size(); ++i)
     {
+        const SPropertyRecord& record = m_aPropertyRecords[i];
         if (record.m_bMaterialGroup && IsKindSeed(record.m_nSeedIndex))
+        {
             vGroupSeeds.push_back(&m_vRandomSeeds[record.m_nSeedIndex]);
+            bRowsChanged |= m_vProperties[i]->IsChanged();
+        }
     }
-    if (std::ranges::any_of(vGroupSeeds, &SGeneratorSeed::m_bChanged))
+
+    if (bRowsChanged || (std::ranges::any_of(vGroupSeeds, &SGeneratorSeed::m_bChanged) &&
+                         m_pTemplateNode->UsesSharedGroupChoice(m_vProperties)))
     {
         for (SGeneratorSeed* pSeed : vGroupSeeds)
             pSeed->m_bChanged = true;

@@ -55,7 +55,8 @@ TEST_F(GenerationAlgorithm, CountsChildren)
     constexpr double c_dInfinity = std::numeric_limits<double>::infinity();
     constexpr double c_dNaN = std::numeric_limits<double>::quiet_NaN();
     const Settings vSteps = {{"Frequency", 3}, {"Steps:Enabled", 1}, {"Steps:Number", 2}};
-    const Settings vPerStep = {{"Frequency", 3}, {"Steps:Enabled", 1}, {"Steps:Number", 2}, {"Steps:Per step frequency", 1}};
+    const Settings vPerStep = {
+        {"Frequency", 3}, {"Steps:Enabled", 1}, {"Steps:Number", 2}, {"Steps:Per step frequency", 1}};
     const SCase aCases[] = {
         {Classic, {{"Frequency", 3.6}}, 4},
         {Classic, {{"Style", 1}, {"Frequency", 10}}, 10, 40.0f},

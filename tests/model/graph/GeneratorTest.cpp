@@ -224,7 +224,7 @@ TEST_F(Generator, ChoicesOfVanishedAssetsFallBack)
     EXPECT_EQ(used.Masks, std::set{6});
 
     m_model.GetAssets().AddMaterial("Oak", 2);
-    m_model.GetAssets().RemoveMask(0);
+    m_model.GetAssets().RemoveMask(m_model.GetAssets().ListMasks().size() - 1);
     m_pProbes->RefreshAssetChoices();
     EXPECT_EQ(Column("Probe:Bark", 0), (std::vector{0, 2}));
     EXPECT_EQ(Column("Probe:Leaves", 0), (std::vector{-3, 0}));
