@@ -2,6 +2,7 @@
 
 #include "framework/math/RylMatrix4.h"
 #include "geometry/Skin.h"
+#include "support/core/CompiledModelBuilder.h"
 
 using MeshLoading = CAssetsTest;
 
@@ -73,6 +74,17 @@ TEST_F(MeshLoading, ABrokenFileIsNamedAndCostsOnlyItsOwnLevel)
         EXPECT_TRUE(mesh.Lods[0].Vertices.empty() && !mesh.CompiledModel);
         EXPECT_EQ(mesh.Lods[1].ComputeExtents().m_vecMax.x, 0.5f);
     }
+}
+
+TEST_F(MeshLoading, ACompiledModelIsKeptUntilAnotherFileReplacesIt)
+{
+    SAssetMesh mesh;
+    ASSERT_TRUE(LoadLod(mesh, 0, "tree.QLW", BuildCompiledModel().m_strBytes)) << m_app.m_strOutput;
+    EXPECT_TRUE(LoadLod(mesh, 1, "never_read.qlw", ""));
+    EXPECT_TRUE(mesh.CompiledModel && mesh.Lods[0].Vertices.empty());
+
+    ASSERT_TRUE(LoadLod(mesh, 0, "a.obj", RectangleObj(1, 1)));
+    EXPECT_EQ(mesh.CompiledModel, nullptr);
 }
 
 TEST_F(MeshLoading, ACollectionGathersPiecesAroundItsPivot)

@@ -91,6 +91,7 @@ std::unique_ptr<SImportedScene> ImportScene(const std::string& strFilename, std:
     else if (HasExtension(strFilename, "3ds"))
     {
         pScene->m_eFormat = ESceneFormat::Studio;
+        pScene->m_mStudioCameras = ReadStudioCameras(*bytes);
         pszReader = "3ds";
     }
 

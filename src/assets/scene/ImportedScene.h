@@ -1,5 +1,7 @@
 #pragma once
 
+#include "assets/scene/StudioCameras.h"
+
 #include <assimp/Importer.hpp>
 #include <assimp/scene.h>
 
@@ -23,6 +25,7 @@ struct SImportedScene
     const aiScene* m_pData = nullptr;
     ESceneFormat m_eFormat = ESceneFormat::Fbx;
     CSceneMatrix m_matToWorld; // stands above the root node: restores the file's units and makes Z the up axis
+    std::map<std::string, SStudioCamera> m_mStudioCameras;
 };
 
 // The extension chooses the reader; one that is neither COLLADA's nor 3DS's is read as FBX.

@@ -10,6 +10,7 @@ namespace
 {
 
 constexpr float c_fOrthographicHalfSize = 178.0f;
+constexpr float c_fHalfFilmWidth = 18.0f;
 
 // A COLLADA camera whose lens was not read has Assimp's default angle, taken for degrees.
 const float c_fMissingColladaAngle = AI_DEG_TO_RAD(aiCamera().mHorizontalFOV);
@@ -33,30 +34,35 @@ CSceneVector Upright(const CSceneVector& vecForward, const CSceneVector& vecUp)
     return (vecRight ^ vecForward).NormalizeSafe();
 }
 
-void SetPlacement(const aiCamera& camera, const SPosedNode& node, ESceneFormat eFormat, SSceneCameraView& view)
+void SetPlacement(const CSceneVector& vecViewpoint, CSceneVector vecForward, CSceneVector vecUp, double dRollDegrees,
+                  SSceneCameraView& view)
 {
-    const aiMatrix3x3t<double> matRotation = GetPureRotation(node.m_matWorld);
-    const CSceneVector vecForward = (matRotation * CSceneVector(camera.mLookAt)).NormalizeSafe();
-    if (!(vecForward.SquareLength() > 0.5))
+    if (!(vecForward.NormalizeSafe().SquareLength() > 0.5))
         return;
-
-    CSceneVector vecOffset = camera.mPosition;
-    CSceneVector vecUp = matRotation * CSceneVector(camera.mUp);
-    if (eFormat == ESceneFormat::Studio)
-    {
-        // These cameras stand upright, and a node that places one repeats the camera's own position.
-        vecUp = CSceneVector(0, 0, 1);
-        const aiMatrix4x4& matLocal = node.m_pNode->mTransformation;
-        if (aiVector3D(matLocal.a4, matLocal.b4, matLocal.c4) != aiVector3D())
-            vecOffset = CSceneVector();
-    }
+    const double dRoll = dRollDegrees * std::numbers::pi / 180.0;
     vecUp = Upright(vecForward, vecUp);
+    vecUp = vecUp * std::cos(dRoll) + (vecForward ^ vecUp) * std::sin(dRoll);
 
-    const CSceneVector vecViewpoint = node.m_matWorld * vecOffset;
     const CSceneVector vecCentre = vecViewpoint + vecForward;
     view.m_adViewpoint = {vecViewpoint.x, vecViewpoint.y, vecViewpoint.z};
     view.m_adCentre = {vecCentre.x, vecCentre.y, vecCentre.z};
     view.m_adUp = {vecUp.x, vecUp.y, vecUp.z};
+}
+
+void PlaceOnNode(const aiCamera& camera, const SPosedNode& node, SSceneCameraView& view)
+{
+    const aiMatrix3x3t<double> matRotation = GetPureRotation(node.m_matWorld);
+    SetPlacement(node.m_matWorld * CSceneVector(camera.mPosition), matRotation * CSceneVector(camera.mLookAt),
+                 matRotation * CSceneVector(camera.mUp), 0.0, view);
+}
+
+// It faces its target from where its node stands. In a file without keyframes the nodes do not place anything.
+void PlaceFacingTarget(const SStudioCamera& camera, const SPosedNode& node, SSceneCameraView& view)
+{
+    const auto ToVector = [](const float* pf) { return CSceneVector(pf[0], pf[1], pf[2]); };
+    const CSceneVector vecNode = node.m_matWorld * CSceneVector();
+    const CSceneVector vecViewpoint = vecNode != CSceneVector() ? vecNode : ToVector(camera.m_afPosition);
+    SetPlacement(vecViewpoint, ToVector(camera.m_afTarget) - vecViewpoint, {0, 0, 1}, camera.m_fRoll, view);
 }
 
 // Values that a file leaves out arrive as 0 and keep the view's defaults.
@@ -100,8 +106,19 @@ SSceneCameraView EvaluateSceneCamera(const CScenePose& pose, const std::string& 
     if (!pCamera || !pNode)
         return view;
 
-    SetPlacement(*pCamera, *pNode, pose.GetScene().m_eFormat, view);
-    SetLens(*pCamera, pNode->m_matWorld, view);
+    aiCamera lens = *pCamera;
+    const auto& mStudioCameras = pose.GetScene().m_mStudioCameras;
+    if (const auto it = mStudioCameras.find(strName); it != mStudioCameras.end())
+    {
+        PlaceFacingTarget(it->second, *pNode, view);
+        lens.mHorizontalFOV = 2.0f * std::atan2(c_fHalfFilmWidth, it->second.m_fFocalLength);
+    }
+    else
+    {
+        PlaceOnNode(*pCamera, *pNode, view);
+    }
+
+    SetLens(lens, pNode->m_matWorld, view);
     if (pCamera->mOrthographicWidth > 0.0f)
     {
         const float fShorterSide = float(std::min(nViewWidth, nViewHeight));

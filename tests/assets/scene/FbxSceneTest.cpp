@@ -253,6 +253,18 @@ TEST_F(FbxScene, CamerasOfTheOtherFormatsLookTheRightWay)
     }
 }
 
+TEST_F(FbxScene, AMoving3dsCameraKeepsFacingItsTarget)
+{
+    const auto pScene = Open("a.3ds", Bytes3ds(Keyframes3ds()));
+    pScene->SetCurrentCamera("Eye");
+    ASSERT_TRUE(pScene->SetCurrentAnimStack(0));
+    pScene->SetCurrentFrame(30);
+    const SSceneCameraView view = pScene->GetCameraView();
+    EXPECT_TRUE(IsNear(ToVector(view.m_adViewpoint), {10, -10, 2}));
+    EXPECT_TRUE(IsNear(DirectionOf(view), c_vecUnitY));
+    EXPECT_NEAR(view.m_fFieldOfView, 30.2f, 0.1f); // a 50 mm lens
+}
+
 TEST_F(FbxScene, AnUnreadableSceneIsReportedAndStaysUnloaded)
 {
     const std::string strPath = m_folder.Write("a.fbx", "nonsense");

@@ -97,7 +97,7 @@ inline std::string Chunk3ds(uint16_t uiId, const std::string& strContents)
 }
 
 // The ramp, and a camera "Eye" at (0, -10, 2) that looks at (10, 0, 2).
-inline std::string Bytes3ds()
+inline std::string Bytes3ds(const std::string& strKeyframes = "")
 {
     using namespace std::string_literals;
     const std::string strPoints = BytesOf<uint16_t>({4}) + std::string(reinterpret_cast<const char*>(c_afRamp), 48);
@@ -106,5 +106,20 @@ inline std::string Bytes3ds()
     const std::string strObjects =
         Chunk3ds(0x4000, "Ramp\0"s + Chunk3ds(0x4100, strMesh)) +
         Chunk3ds(0x4000, "Eye\0"s + Chunk3ds(0x4700, BytesOf<float>({0, -10, 2, 10, 0, 2, 0, 50})));
-    return Chunk3ds(0x4d4d, Chunk3ds(0x3d3d, strObjects));
+    return Chunk3ds(0x4d4d, Chunk3ds(0x3d3d, strObjects) + strKeyframes);
+}
+
+// Moves "Eye" from where it stands to (10, -10, 2) in 30 frames.
+inline std::string Keyframes3ds()
+{
+    using namespace std::string_literals;
+    const auto Key = [](uint32_t uiFrame, float fX) {
+        return BytesOf({uiFrame}) + BytesOf<uint16_t>({0}) + BytesOf<float>({fX, -10, 2});
+    };
+    const auto Header = [](const std::string& strName) {
+        return Chunk3ds(0xb010, strName + BytesOf<uint16_t>({0, 0, 0xffff}));
+    };
+    const std::string strTrack = std::string(10, '\0') + BytesOf<uint32_t>({2}) + Key(0, 0) + Key(30, 10);
+    return Chunk3ds(0xb000, Chunk3ds(0xb002, Header("Ramp\0"s)) +
+                                Chunk3ds(0xb003, Header("Eye\0"s) + Chunk3ds(0xb020, strTrack)));
 }
