@@ -7,6 +7,8 @@
 
 class RylDisplayObject;
 class RylPropertyContainer;
+class RylXMLInterface;
+struct SWindWizardAnswers;
 
 class CModelOwner
 {
@@ -23,6 +25,22 @@ public:
     // Adds a template file's generators to the model, unselected and linked to nothing outside the template. A missing
     // or bad file is reported on the console.
     virtual void LoadHandDrawnTemplate(const std::string& /*strPath*/) {}
+
+    // Append an object's element below the cursor, and restore the existing object whose element is at the cursor.
+    // False when there is no document to do it.
+    virtual bool WriteObject(RylPropertyContainer*, RylXMLInterface&) { return false; }
+    virtual bool RestoreObject(RylXMLInterface&) { return false; }
+
+    // Dialogs. An empty name, or false, means that the user cancelled.
+    virtual std::string AskOpenFileName(const std::string& /*strCaption*/, const std::string& /*strFilter*/)
+    {
+        return {};
+    }
+    virtual std::string AskSaveFileName(const std::string& /*strCaption*/, const std::string& /*strFilter*/)
+    {
+        return {};
+    }
+    virtual bool AskWindWizard(SWindWizardAnswers&) { return false; }
 
     // Call before changing or deleting an object, or with bCreated after creating one.
     virtual void RecordUndo(RylPropertyContainer* pObject, const std::string& strLabel, bool bCreated = false);

@@ -9,16 +9,10 @@
 #include "model/graph/Link.h"
 #include "model/graph/ObjectManager.h"
 #include "model/nodes/root/StartNode.h"
+#include "model/wind/Fan.h"
+#include "model/wind/WindState.h"
 
 // The model holds none of these yet; each definition gives way to its header.
-class CFan
-{
-};
-
-class CWindState
-{
-};
-
 class RylLight
 {
 };

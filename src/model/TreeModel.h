@@ -342,7 +342,7 @@ public:
     bool m_bRenderingOcclusionSamples = false; // the draw flags and the level of detail stay as they were set
     bool m_bSampleRenderRunning = false;       // the wind counts as off
 
-    // ---- Wind, light and axis ----
+    // ---- Wind, light and axis (TreeModelWind.cpp) ----
 
     CFan* GetFan() const { return m_pFan.get(); }
     CWindState& GetWindState() const { return *m_pWindState; }
@@ -350,6 +350,13 @@ public:
     // The axis gizmo is made by the view; a model without one has none.
     RylDisplayObject* GetAxis() const { return m_pAxis.get(); }
     void SetAxis(std::unique_ptr<RylDisplayObject> pAxis) { m_pAxis = std::move(pAxis); }
+
+    bool IsWindOn() const;
+    void UpdateWindAnchor();
+    // Stops the wind's clock, so that a recorded sequence does not depend on how long its frames take.
+    void BeginFixedTimeRendering();
+    void AdvanceFixedTime(float fSeconds) { m_fFixedTime += fSeconds; }
+    void EndFixedTimeRendering() { m_bFixedTimeRendering = false; }
 
     bool m_bWindAnchorDirty = false;
     bool m_bFixedTimeRendering = false; // a frame sequence is rendered: time is m_fFixedTime, and no progress shows
