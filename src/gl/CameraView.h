@@ -3,12 +3,22 @@
 
 #include "framework/math/RylMatrix4.h"
 
+// When the 3D icons (light, fan, axis) are drawn. Documents store these values.
+enum class EIconMode
+{
+    None = 0,
+    SelectedOnly = 1,
+    All = 2
+};
+
 struct SViewportRect
 {
     int m_nX = 0;
     int m_nY = 0;
     int m_nWidth = 0;
     int m_nHeight = 0;
+
+    constexpr bool operator==(const SViewportRect&) const = default;
 };
 
 struct SCameraView
@@ -28,6 +38,15 @@ struct SCameraView
     RylVector3 m_vecRight{1.0f, 0.0f, 0.0f};
     RylVector3 m_vecUp{0.0f, 0.0f, 1.0f};
 
+    float m_fIconSize = 1.0f; // world units per unit of an icon
+    EIconMode m_eIconMode = EIconMode::All;
+    bool ShowsIcon(bool bSelected) const
+    {
+        return m_eIconMode == EIconMode::All || (m_eIconMode == EIconMode::SelectedOnly && bSelected);
+    }
+
+    int m_nDrawPosition = 0;    // among the viewports of a frame; icons are animated in the first only
+    bool m_bSquarePass = false; // the shadow map is being drawn
     float m_fSizeFactor = 1.0f; // the scale at which markers keep their size on the screen
     bool m_bNoOverlays = false; // a pass, such as that of the shadows, that leaves markers out
     bool m_bPicking = false;    // objects are being drawn in their identifying colours
