@@ -4,7 +4,9 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
+class CNode;
 class RylDisplayObject;
 class RylPropertyContainer;
 class RylXMLInterface;
@@ -19,8 +21,12 @@ public:
     virtual bool HasView() const { return false; }
     virtual void AddSceneObject(RylDisplayObject*) {}
     virtual void RemoveSceneObject(RylDisplayObject*) {}
-    virtual void AbortManipulation() {}
+    virtual bool AbortManipulation() { return false; }
     virtual bool IsNavigationKeyHeld() const { return false; }
+    // The objects that the property bar shows are about to be deleted.
+    virtual void ClearPropertyBar() {}
+    // A mesh was dropped on empty space: the view asks whether to make a mesh force of it.
+    virtual void OfferMeshForce(int /*nMeshIndex*/) {}
 
     // Adds a template file's generators to the model, unselected and linked to nothing outside the template. A missing
     // or bad file is reported on the console.
@@ -44,6 +50,8 @@ public:
 
     // Call before changing or deleting an object, or with bCreated after creating one.
     virtual void RecordUndo(RylPropertyContainer* pObject, const std::string& strLabel, bool bCreated = false);
+    // These nodes are about to go with all below them, whatever the cause: undo must be able to bring their edits back.
+    virtual void OnDeletingNodes(const std::vector<CNode*>&) {}
     // Takes back the edit whose compute the user cancelled.
     virtual void RevertCancelledEdit();
     // Called after every compute, which may have replaced the nodes that the history names.

@@ -36,6 +36,13 @@ public:
             Delete(front());
     }
 
+    // Objects with equal keys keep their order.
+    template <class TKey>
+    void SortBy(TKey key)
+    {
+        std::ranges::stable_sort(m_vObjects, {}, key);
+    }
+
     bool Contains(const T* pObject) const { return std::find(begin(), end(), pObject) != end(); }
 
     const std::vector<T*>& Get() const { return m_vObjects; }

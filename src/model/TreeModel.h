@@ -20,6 +20,7 @@
 #include "model/ModelStatistics.h"
 #include "model/OwnedList.h"
 #include "model/graph/NodeKinds.h"
+#include "model/operations/SelectionActions.h"
 
 #include <array>
 #include <atomic>
@@ -45,6 +46,7 @@ class CWindState;
 class RylLight;
 struct RylColor;
 struct SAssetColorSet;
+struct SAssetDragData;
 struct SAssetMesh;
 struct SCameraView;
 struct SRenderResources;
@@ -218,7 +220,19 @@ public:
 
     std::set<int32_t> m_setUsedCollections; // collection meshes that the next compute must refill
 
-    // ---- Asset drops and property paste ----
+    // ---- Asset drops and property paste (operations/AssetDrops.cpp, operations/PropertyPaste.cpp) ----
+
+    // A drop in the 3D view, on the object that was just picked or on nothing.
+    void DropAsset(const SAssetDragData& sDrag, RylDisplayObject* pTarget);
+    // A drop on a selected object reaches all selected objects of its class.
+    std::vector<CGenerator*> GetDropTargetGenerators(CGenerator* pGenerator) const;
+    std::vector<CNode*> GetDropTargetNodes(CNode* pNode);
+    std::vector<CForceObject*> GetDropTargetForces(CForceObject* pForce) const;
+    void RemoveUnusedAssets();
+
+    // Pastes GetPropertyClipboard() onto the selection, through a row or group of the property bar or (empty, null) by
+    // name alone. True when something matches.
+    bool PasteProperties(const std::string& strLabel, const RylProperty* pItemProperty, bool bTestOnly);
 
     // ---- Scene-wide edits (TreeModelEdits.cpp) ----
 
@@ -229,7 +243,13 @@ public:
                            const std::string& strValue);
     void RefreshAllGenerators();
 
-    // ---- Deleting, clearing node edits and randomizing ----
+    // ---- Deleting, clearing node edits and randomizing (operations/Deletion.cpp) ----
+
+    void DeleteSelected();
+    // Spares the "Tree" generator and its node. False when the user would rather keep the node edits that would go.
+    bool DeleteObjects(const std::vector<RylDisplayObject*>& vObjects, bool bRecordUndo);
+    void ClearNodeEditsOfSelected();
+    void RandomizeGenerators(bool bSelectedOnly);
 
     // ---- Selection and visibility (TreeModelSelection.cpp) ----
 
@@ -257,7 +277,15 @@ public:
     bool m_bNodeEditing = false; // selection and visibility act on nodes instead of generators
     bool m_bIsolationActive = false;
 
-    // ---- Selection and visibility actions ----
+    // ---- Selection and visibility actions (operations/SelectionActions.cpp, operations/VisibilityActions.cpp) ----
+
+    // Appends the selected objects, and brings the selection counts and marks up to date.
+    void GetSelectedObjects(std::vector<RylDisplayObject*>& vObjects, bool bGeneratorsAndNodesOnly = false);
+    std::vector<CGenerator*> GetSelectedGenerators() const;
+    void ApplySelectionAction(ESelectionAction eAction);
+    void ApplyVisibilityAction(EVisibilityAction eAction);
+    void ToggleSelectedVisibility();
+    void IsolateSelection(); // a toggle
 
     // ---- Manipulators ----
 

@@ -15,6 +15,7 @@ struct RylXMLInterface::SState
     pugi::xml_node m_root;
     pugi::xml_node m_cursor;
     pugi::xml_node m_mark;
+    bool m_bExactNumbers = false;
 
     pugi::xml_node GetTop() const { return m_mark ? m_mark : m_root; }
 
@@ -278,6 +279,16 @@ size_t RylXMLInterface::GetBinarySize(SXmlText name) const
     return Base64Capacity(ReadText(name));
 }
 
+void RylXMLInterface::SetExactNumbers(bool bExact)
+{
+    m_pState->m_bExactNumbers = bExact;
+}
+
+std::string RylXMLInterface::FormatReal(double dValue) const
+{
+    return m_pState->m_bExactNumbers ? FormatString("%.9g", dValue) : FormatNumber(dValue);
+}
+
 bool RylXMLInterface::WriteBool(SXmlText name, bool bValue)
 {
     return WriteString(name, BoolText(bValue));
@@ -295,7 +306,7 @@ bool RylXMLInterface::WriteFloat(SXmlText name, float fValue)
 
 bool RylXMLInterface::WriteDouble(SXmlText name, double dValue)
 {
-    return WriteString(name, FormatNumber(dValue));
+    return WriteString(name, FormatReal(dValue));
 }
 
 bool RylXMLInterface::WriteString(SXmlText name, SXmlText text)
@@ -353,7 +364,7 @@ bool RylXMLInterface::WriteAttributeInt(SXmlText name, int nValue)
 
 bool RylXMLInterface::WriteAttributeFloat(SXmlText name, float fValue)
 {
-    return WriteAttributeString(name, FormatNumber(fValue));
+    return WriteAttributeString(name, FormatReal(fValue));
 }
 
 bool RylXMLInterface::WriteAttributeString(SXmlText name, SXmlText text)

@@ -1,0 +1,57 @@
+// Makes or restores the objects of a model from their XML elements. A reader serves one file, snapshot or clipboard:
+// it remembers the generators and nodes that it has read, because later elements refer to them.
+#pragma once
+
+#include "model/document/DocumentFormat.h"
+
+#include <map>
+#include <unordered_map>
+
+class CGenerator;
+class CLink;
+class CNode;
+
+enum class EReadMode
+{
+    Copy,   // every element makes a new object with a new identity
+    Load,   // likewise, but generators and nodes take the stored identity
+    Restore // an element restores the object of its identity, or makes it again with that identity
+};
+
+class CObjectReader
+{
+public:
+    CObjectReader(CTreeModel& model, EReadMode eMode) : m_model(model), m_eMode(eMode) {}
+
+    // Reads the element at the cursor, which stays there, and answers the object if it had to be created. The window,
+    // the light, the fan and the assets are always restored in place. An element that does not fit the model is
+    // dropped.
+    RylPropertyContainer* LoadObjects(RylXMLInterface& xml);
+
+    // Gives a generator the properties of a "Generator" element of its own kind, except seeds and placement.
+    void LoadInto(RylXMLInterface& xml, CGenerator& target);
+
+    // The model's object of that identity, if any. No node may be deleted between two look-ups of nodes.
+    RylPropertyContainer* FindByGuid(EObjectKind eKind, const SObjectGuid& guid);
+
+private:
+    struct SResolved
+    {
+        RylPropertyContainer* m_pObject = nullptr;
+        bool m_bCreated = false;
+    };
+
+    SResolved Resolve(RylXMLInterface& xml, EObjectKind eKind);
+    SResolved ResolveSceneObject(const RylXMLInterface& xml, EObjectKind eKind);
+    SResolved ResolveGenerator(const RylXMLInterface& xml);
+    SResolved ResolveLink(const RylXMLInterface& xml);
+    SResolved ResolveNode(const RylXMLInterface& xml);
+    RylPropertyContainer* FindExisting(const RylXMLInterface& xml, EObjectKind eKind);
+    CGenerator* FindGenerator(const RylXMLInterface& xml, const char* pszReference);
+    CNode* FindNodeByGuid(const SObjectGuid& guid);
+
+    CTreeModel& m_model;
+    const EReadMode m_eMode;
+    std::map<std::string, CGenerator*, std::less<>> m_mapGenerators; // by the identity's text in the source
+    std::unordered_map<SObjectGuid, CNode*> m_mapNodes;              // filled by the first look-up
+};
