@@ -16,6 +16,6 @@ struct SAssetDragData
 {
     EAssetKind m_eKind = EAssetKind::ColorSet;
     int32_t m_nIndex = 0; // in the pane's list
-    int32_t m_nId = 0;
+    int32_t m_nAssetId = 0;
 };
 static_assert(sizeof(SAssetDragData) == 12);

@@ -1,0 +1,102 @@
+// The main window as views and editors see it. The bodies here are the answers of a shell with no documents and no
+// panes, which stands in while none is registered; tests override just what they need. Refreshes, messages and undo
+// go through RylSysApp.
+#pragma once
+
+#include "widgets/AssetDrag.h"
+
+#include <QColor>
+#include <QPoint>
+#include <QString>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+class CSplineProperty;
+class CTreeDocument;
+class CTreeModel;
+class CTreeWindow;
+class QMenu;
+class QObject;
+class RylPropertyContainer;
+
+// Which of a curve property's two curves the curve editor shows.
+enum class ECurveKind
+{
+    Parent = 1,
+    Profile = 2
+};
+
+class CShell
+{
+public:
+    // The newest shell is the one that Shell() answers, until it is destroyed.
+    CShell();
+    virtual ~CShell();
+    CShell(const CShell&) = delete;
+    CShell& operator=(const CShell&) = delete;
+
+    // ---- The active document; null when none is open ----
+
+    virtual CTreeModel* GetActiveModel() const { return nullptr; }
+    virtual CTreeDocument* GetActiveDocument() const { return nullptr; }
+    virtual CTreeWindow* GetActiveTreeWindow() const { return nullptr; }
+
+    // ---- Property editing ----
+
+    virtual void ClearPropertyBar() {}
+    // The colour dialog serves one receiver at a time, until it closes or the receiver is disconnected or destroyed.
+    virtual void OpenColorDialog(const QString& /*strTitle*/, const QColor& /*color*/, QObject* /*pReceiver*/,
+                                 std::function<void(const QColor&)> /*onChange*/, const QPoint& /*ptGlobal*/)
+    {
+    }
+    virtual void DisconnectColorDialog(QObject* /*pReceiver*/) {}
+    virtual void EditCurves(const std::vector<CSplineProperty*>& /*vCurves*/, ECurveKind, const QPoint& /*ptGlobal*/,
+                            float /*fMinX*/, float /*fMaxX*/)
+    {
+    }
+
+    // ---- Asset panes ----
+
+    // Hands the active model to every pane again, after a list of assets has changed.
+    virtual void UpdateAssetPanes() {}
+    virtual void GotoAsset(EAssetKind, int /*nValue*/, bool /*bValueIsIndex*/) {}
+    virtual void ImportMaterialAsset() {}
+    // Like AddMeshAsset, followed by the mesh wizard.
+    virtual void ImportMeshAsset() {}
+    virtual void AddMeshAsset() {}
+    virtual void ReloadAssetInAllWindows(const std::string& /*strFileName*/) {}
+
+    // ---- Generation editor ----
+
+    // Appends the entries that add a default generator or a template below the selection.
+    virtual void FillAddGeneratorMenu(QMenu&) {}
+
+    // ---- Commands that the tree window offers too ----
+
+    virtual void CompileTree() {}
+    virtual void ComputeAmbientOcclusion() {}
+    virtual void StepTimeline(int /*nFrames*/) {}
+
+    // ---- Help ----
+
+    virtual void OpenHelpTopic(const QString& /*strTopic*/) {}
+    virtual void OpenContextHelp(const RylPropertyContainer* /*pObject*/, const QString& /*strGroup*/) {}
+    virtual void OpenUrl(const QString& /*strAddress*/) {}
+    virtual void OpenSampleModel() {}
+
+    // ---- File dialogs. They start in the folder last used with the filter, and answer nothing when cancelled ----
+
+    virtual QString GetOpenFileName(QWidget* pParent, const QString& strCaption, const QString& strFilter,
+                                    const QString& strStartPath = {});
+    virtual QStringList GetOpenFileNames(QWidget* pParent, const QString& strCaption, const QString& strFilter,
+                                         const QString& strStartPath = {});
+    virtual QString GetSaveFileName(QWidget* pParent, const QString& strCaption, const QString& strFilter,
+                                    const QString& strProposedName = {}, QString* pSelectedFilter = nullptr);
+
+private:
+    CShell* m_pPrevious;
+};
+
+CShell& Shell();
