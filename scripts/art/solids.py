@@ -119,7 +119,7 @@ def sphere(radius, sides=16, rings=8):
 
 
 def arrow(length, radius, head=None, sides=12):
-    """From the origin up the Z axis. The head, of that radius, is twice as long as it is wide at its base."""
+    """From the origin up the Z axis. The head, of that radius, is as long as it is wide."""
     head = head or 2.4 * radius
     neck = length - 2 * head
     return lathe([(0, 0), (radius, 0), (radius, neck), (head, neck), (0, length)], sides)

@@ -126,7 +126,7 @@ void CComputeRun::ResetCollections()
     for (const int nMeshId : m_setUsedCollections)
         m_cModel.ReportMeshChangeToForces(nMeshId);
     for (CForceObject* pForce : m_cModel.m_vForceObjects)
-        pForce->AddToCollectionMeshes();
+        pForce->AddToCollectionMeshes(m_setUsedCollections);
 }
 
 void CComputeRun::InsertRequestedKnots()

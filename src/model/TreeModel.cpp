@@ -5,6 +5,7 @@
 #include "framework/properties/SplineProperty.h"
 #include "model/forces/CollisionObject.h"
 #include "model/forces/ForceObject.h"
+#include "model/forces/RylLight.h"
 #include "model/graph/Generator.h"
 #include "model/graph/Link.h"
 #include "model/graph/ObjectManager.h"
@@ -13,15 +14,11 @@
 #include "model/wind/WindState.h"
 
 // The model holds none of these yet; each definition gives way to its header.
-class RylLight
-{
-};
-
 struct SRenderResources
 {
 };
 
-CTreeModel::CTreeModel() : m_pAssets(std::make_unique<CAssets>(this))
+CTreeModel::CTreeModel() : m_pAssets(std::make_unique<CAssets>(this)), m_pLight(std::make_unique<RylLight>())
 {
     SetName("Tree Model");
     CreateTimelineCurves();

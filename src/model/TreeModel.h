@@ -186,6 +186,8 @@ public:
 
     std::string MakeUniqueForceName(const std::string& strName, const CForceObject* pLeftOut) const;
     std::string MakeUniqueCollisionName(const std::string& strBase) const;
+    // Names the force, lists it, offers it to the generators and selects it, unless objects are being restored.
+    CForceObject* AddForceObject(std::unique_ptr<CForceObject> pNewForce, const std::string& strName);
     // Takes the force out of the view, the queues and the generators, and deletes it.
     void RemoveForceObject(CForceObject* pForce);
     void RemoveCollisionObject(CCollisionObject* pObject);
@@ -198,6 +200,7 @@ public:
 
     COwnedList<CForceObject> m_vForceObjects;
     COwnedList<CCollisionObject> m_vCollisionObjects;
+    bool m_bRenderingMaterialExport = false; // a force named "ground" stays out of the images
 
     // ---- Assets and collection meshes (TreeModelAssets.cpp) ----
 

@@ -34,6 +34,25 @@ std::string CTreeModel::MakeUniqueCollisionName(const std::string& strBase) cons
     return MakeFirstFreeName(strBase, GetNames(m_vCollisionObjects));
 }
 
+CForceObject* CTreeModel::AddForceObject(std::unique_ptr<CForceObject> pNewForce, const std::string& strName)
+{
+    pNewForce->SetName(strName);
+    pNewForce->SetLodCount(m_sLod.m_nCount, m_sLod.m_bEnabled);
+    CForceObject* pForce = m_vForceObjects.Add(std::move(pNewForce));
+
+    OnMeshesChanged(/*bGenerators=*/false, /*bNodes=*/false);
+    OnMaterialsChanged(/*bGenerators=*/false, /*bNodes=*/false);
+    DistributeForceObjects();
+
+    if (!SysApp().IsRestoringObjects())
+    {
+        SysApp().SelectAll(false);
+        pForce->SetSelected(true);
+        SysApp().OnSelectionChanged();
+    }
+    return pForce;
+}
+
 void CTreeModel::RemoveForceObject(CForceObject* pForce)
 {
     if (!m_vForceObjects.Contains(pForce))

@@ -44,6 +44,7 @@ public:
     RylLight();
     ~RylLight() override;
 
+    void SetSelected(bool bSelected) override;
     SObjectGuid GetClassGuid() const override;
     std::string GetClassName() const override { return "Light"; }
     void Calculate() override;

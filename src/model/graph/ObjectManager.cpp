@@ -3,6 +3,8 @@
 #include "framework/app/RylSysApp.h"
 #include "gl/RylDisplaySystem.h"
 #include "model/TreeModel.h"
+#include "model/forces/CollisionObject.h"
+#include "model/forces/ForceObject.h"
 #include "model/graph/Generator.h"
 #include "model/graph/Link.h"
 #include "model/graph/Node.h"
@@ -108,6 +110,24 @@ CLink* CreateLink(CTreeModel* pModel, CGenerator* pSource, CGenerator* pTarget)
     if (pTarget && RemoveLinksTo(*pModel, *pTarget) && pTarget->IsHandDrawn())
         MakeHandDrawnTarget(*pModel, pSource, *pTarget);
     return pModel->AddLink(std::move(pLink));
+}
+
+CForceObject* CreateForce(CTreeModel* pModel)
+{
+    if (!RYL_CHECK(pModel != nullptr))
+        return nullptr;
+
+    CForceObject* pForce = pModel->AddForceObject(std::make_unique<CForceObject>(pModel), "Force");
+    pModel->OnMaterialsChanged(/*bGenerators=*/true, /*bNodes=*/false);
+    pModel->OnMeshesChanged(/*bGenerators=*/true, /*bNodes=*/false);
+    return pForce;
+}
+
+CCollisionObject* CreateCollisionObject(CTreeModel* pModel)
+{
+    if (!RYL_CHECK(pModel != nullptr))
+        return nullptr;
+    return pModel->m_vCollisionObjects.Add(std::make_unique<CCollisionObject>(pModel));
 }
 
 void DeleteNodes(const std::vector<CNode*>& vNodes)

@@ -1,0 +1,19 @@
+#include "model/forces/PropertyRow.h"
+
+#include "framework/object/RylPropertyContainer.h"
+#include "framework/properties/RylProperty.h"
+
+RylProperty* SPropertyRow::Create(RylPropertyContainer& cOwner) const
+{
+    RylProperty* pProperty = cOwner.AddProperty(m_pszName, m_cDefault.GetType());
+    if (!m_vChoices.empty())
+        pProperty->SetEnumeration(m_vChoices, m_vChoiceValues);
+    if (m_fMin > -FLT_MAX || m_fMax < FLT_MAX)
+        pProperty->SetClamp(m_fMin, m_fMax);
+
+    // Silently: the owner is not whole yet, and must neither calculate nor run an action.
+    pProperty->SetManaged(false);
+    pProperty->SetValue(m_cDefault);
+    pProperty->SetManaged(true);
+    return pProperty;
+}
