@@ -4,6 +4,7 @@
 #include "model/TreeModel.h"
 #include "model/forces/CollisionObject.h"
 #include "model/forces/ForceObject.h"
+#include "model/forces/RylLight.h"
 #include "model/graph/Generator.h"
 #include "model/graph/Link.h"
 #include "model/nodes/root/StartNode.h"
@@ -96,7 +97,7 @@ void CTreeModel::GetSelectedForcesAndControlPoints(std::vector<RylDisplayObject*
 int32_t CTreeModel::GetSelectedObjectCount() const
 {
     int32_t nCount = m_sSelectionCounts.GetTotal();
-    for (const RylDisplayObject* pObject : std::initializer_list<const RylDisplayObject*>{GetAxis()})
+    for (const RylDisplayObject* pObject : std::initializer_list<const RylDisplayObject*>{GetAxis(), GetLight()})
         nCount += pObject && pObject->IsSelected();
     return nCount;
 }
