@@ -5,8 +5,7 @@ float SAttenuation::GetFactor(float fDistance) const
     switch (m_eType)
     {
     case EAttenuationType::Linear:
-    case EAttenuationType::Quadratic:
-    {
+    case EAttenuationType::Quadratic: {
         if (fDistance <= m_fStart)
             return 1.0f;
         if (fDistance >= m_fEnd)
@@ -38,8 +37,7 @@ RylVector3 SForceField::GetOffset(float fWeight, const SGrowthState& sGrowth) co
     case EForceType::Gnarl:
         vecTowards = Cross(vecGrowth, m_vecAxis);
         break;
-    case EForceType::Twist:
-    {
+    case EForceType::Twist: {
         // Each node reads the axis in its own start frame, so all twist alike wherever they point.
         const RylVector3 vecAxis = m_vecAxis * sGrowth.m_matStart;
         vecTowards = Cross(vecGrowth, vecAxis);

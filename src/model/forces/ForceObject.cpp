@@ -61,10 +61,10 @@ using enum EForce;
 
 constexpr auto c_occlusionProperties = {OcclusionOffset, OcclusionContrast, OcclusionMin, OcclusionMax};
 
-constexpr auto c_advancedProperties = {
-    Color,        IndicatorScale,  ObstructionDistance, MaxIterations,       MaxAngle,
-    GiveUpAction, AmbientOccluder, LevelOfDetail,       OcclusionOffset,     OcclusionContrast,
-    OcclusionMin, OcclusionMax,    FalloffDistance,     AttenuationIndicator};
+constexpr auto c_advancedProperties = {Color,           IndicatorScale,      ObstructionDistance, MaxIterations,
+                                       MaxAngle,        GiveUpAction,        AmbientOccluder,     LevelOfDetail,
+                                       OcclusionOffset, OcclusionContrast,   OcclusionMin,        OcclusionMax,
+                                       FalloffDistance, AttenuationIndicator};
 
 // How the mesh looks, and how the force itself does: neither changes the way the tree grows.
 constexpr auto c_meshLookProperties = {IncludeInModel,    Material,     MeshColor,   OcclusionOffset,

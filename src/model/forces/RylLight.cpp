@@ -54,8 +54,9 @@ const std::vector<SLightRow>& GetRows()
 // Null for the properties of the transform.
 const SLightRow* FindRow(const RylProperty* pProperty)
 {
-    const auto itRow = std::ranges::find_if(
-        GetRows(), [&](const SLightRow& row) { return pProperty && pProperty->GetName() == row.m_sProperty.m_pszName; });
+    const auto itRow = std::ranges::find_if(GetRows(), [&](const SLightRow& row) {
+        return pProperty && pProperty->GetName() == row.m_sProperty.m_pszName;
+    });
     return itRow != GetRows().end() ? &*itRow : nullptr;
 }
 
