@@ -12,7 +12,6 @@
 namespace
 {
 constexpr float c_fOpen = FLT_MAX;
-constexpr float c_fManyIterations = 1073741823.0f;
 
 // In the order of EForceType.
 constexpr const char* c_apszTypeNames[c_nForceTypeCount] = {"Direction", "Magnet", "Gnarl",  "Twist",       "Curl",
@@ -36,7 +35,7 @@ const std::vector<SPropertyRow>& GetRows()
         {"Mesh:Collide action", 0, -c_fOpen, c_fOpen, {"None", "Obstruct", "Prune", "Stop"}},
         {"Mesh:Keep action", 0, -c_fOpen, c_fOpen, {"All", "Hits", "Misses"}},
         {"Mesh:Obstruction distance", 0.0f},
-        {"Mesh:Max iterations", 30, 1, c_fManyIterations},
+        {"Mesh:Max iterations", 30, 1, INT_MAX / 2},
         {"Mesh:Max angle", 0.5f, 0, 1},
         {"Mesh:Give up action", 0, -c_fOpen, c_fOpen, {"None", "Prune", "Stop", "Destroy"}, {0, 2, 3, 4}},
         {"Mesh:Ambient occluder", false},

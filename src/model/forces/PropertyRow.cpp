@@ -8,8 +8,10 @@ RylProperty* SPropertyRow::Create(RylPropertyContainer& cOwner) const
     RylProperty* pProperty = cOwner.AddProperty(m_pszName, m_cDefault.GetType());
     if (!m_vChoices.empty())
         pProperty->SetEnumeration(m_vChoices, m_vChoiceValues);
-    if (m_fMin > -FLT_MAX || m_fMax < FLT_MAX)
-        pProperty->SetClamp(m_fMin, m_fMax);
+    else if (m_cDefault.GetType() == RylPropertyType::Integer)
+        pProperty->SetClamp(TruncateToInt(m_dMin), TruncateToInt(m_dMax));
+    else if (m_cDefault.GetType() == RylPropertyType::Real)
+        pProperty->SetClamp(m_dMin, m_dMax);
 
     // Silently: the owner is not whole yet, and must neither calculate nor run an action.
     pProperty->SetManaged(false);

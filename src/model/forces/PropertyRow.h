@@ -16,8 +16,8 @@ struct SPropertyRow
 
     const char* m_pszName;
     RylVariant m_cDefault;
-    float m_fMin = -FLT_MAX;
-    float m_fMax = FLT_MAX;
+    double m_dMin = -FLT_MAX;
+    double m_dMax = FLT_MAX;
     std::vector<std::string> m_vChoices = {};
     std::vector<int> m_vChoiceValues = {}; // without them, a choice stands for its position
 };

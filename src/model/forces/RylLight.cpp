@@ -32,7 +32,7 @@ const std::vector<SLightRow>& GetRows()
         {{"Icon:Scale", 1.0f, 0}, false},
         {{"Icon:Show influence", 1, -c_fOpen, c_fOpen, {"Never", "When selected", "Always"}}, false,
          "Show the extents of the influence of this light when attenuated"},
-        {{"Icon:Attenuation segments", 5, 3, 1073741823.0f}, false},
+        {{"Icon:Attenuation segments", 5, 3, INT_MAX / 2}, false},
         {{"Color:Diffuse", RylVariant::FromColor(0xFFFFFFFF)}, true,
          "Diffuse color of the light; affected by light direction"},
         {{"Color:Ambient", RylVariant::FromColor(0xFFCECECE)}, true,
