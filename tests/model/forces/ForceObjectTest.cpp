@@ -58,9 +58,8 @@ TEST_F(Force, AttenuationFallsBetweenItsTwoDistances)
     {
         int m_nType;
         float m_fFalloff, m_fDistance, m_fExpected;
-    } aCases[] = {{0, 5, 99, 1},        {1, 5, 9, 1},  {1, 5, 12.5f, 0.5f}, {1, 5, 20, 0},
-                  {2, 5, 12.5f, 0.25f}, {3, 5, 15, 1}, {3, 5, 15.1f, 0},    {1, 40, 7.5f, 0.5f},
-                  {1, 0, 15, 1},        {2, 0, 16, 0}};
+    } aCases[] = {{0, 5, 99, 1}, {1, 5, 9, 1},     {1, 5, 12.5f, 0.5f}, {1, 5, 20, 0}, {2, 5, 12.5f, 0.25f},
+                  {3, 5, 15, 1}, {3, 5, 15.1f, 0}, {1, 40, 7.5f, 0.5f}, {1, 0, 15, 1}, {2, 0, 16, 0}};
     CForceObject* pForce = AddForce(m_model, EForceType::Magnet);
     for (const auto& test : aCases)
     {

@@ -5,8 +5,8 @@
 #include "model/forces/ForceObject.h"
 #include "support/model/ModelFixture.h"
 
-// A square of side 20 in the plane z = 0, facing up. Level n holds its two triangles nLods - n times, so that the levels
-// can be told apart. Returns its ID.
+// A square of side 20 in the plane z = 0, facing up. Level n holds its two triangles nLods - n times, so that the
+// levels can be told apart. Returns its ID.
 inline int AddFloorMesh(CTreeModel& model, int nLods = 1)
 {
     const int nIndex = model.GetAssets().AddMesh("Floor");
