@@ -110,6 +110,7 @@ private:
     EWindStyle GetStyle() const;
     void SetStyle(EWindStyle eStyle);
     void ApplyPresetStyle();
+    void ApplyStyleSwitches(EWindStyle eStyle);
     void ReplaceLegacyStyle();
 
     void AskAndExportWindData();
