@@ -7,6 +7,7 @@
 #include "model/graph/Generator.h"
 #include "model/graph/ObjectManager.h"
 #include "model/nodes/root/StartNode.h"
+#include "model/wind/Fan.h"
 
 #include <omp.h>
 
@@ -77,6 +78,7 @@ void CComputeRun::Finish()
     cModel.m_bInitialComputes = std::exchange(cModel.m_bFirstComputePending, false);
     cModel.m_bRedrawRequested = true;
     cModel.m_bWindAnchorDirty = true;
+    cModel.GetFan()->UpdateWind(cModel.GetWindState());
     cModel.MarkOverlaysForRebuild();
 
     if (!cModel.m_sDegradation.m_bInteractiveEditing)

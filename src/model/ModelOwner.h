@@ -9,7 +9,6 @@
 class CNode;
 class RylDisplayObject;
 class RylPropertyContainer;
-class RylXMLInterface;
 struct SWindWizardAnswers;
 
 class CModelOwner
@@ -31,11 +30,6 @@ public:
     // Adds a template file's generators to the model, unselected and linked to nothing outside the template. A missing
     // or bad file is reported on the console.
     virtual void LoadHandDrawnTemplate(const std::string& /*strPath*/) {}
-
-    // Append an object's element below the cursor, and restore the existing object whose element is at the cursor.
-    // False when there is no document to do it.
-    virtual bool WriteObject(RylPropertyContainer*, RylXMLInterface&) { return false; }
-    virtual bool RestoreObject(RylXMLInterface&) { return false; }
 
     // Dialogs. An empty name, or false, means that the user cancelled.
     virtual std::string AskOpenFileName(const std::string& /*strCaption*/, const std::string& /*strFilter*/)

@@ -21,6 +21,8 @@ struct SRenderResources
 CTreeModel::CTreeModel() : m_pAssets(std::make_unique<CAssets>(this)), m_pLight(std::make_unique<RylLight>())
 {
     SetName("Tree Model");
+    m_pWindState = std::make_unique<CWindState>();
+    m_pFan = std::make_unique<CFan>(this);
     CreateTimelineCurves();
     CreateNodeTemplates();
     CreateTreeGenerator();

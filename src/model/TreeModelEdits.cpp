@@ -8,6 +8,7 @@
 #include "model/forces/ForceObject.h"
 #include "model/graph/Generator.h"
 #include "model/nodes/root/StartNode.h"
+#include "model/wind/Fan.h"
 
 #include <cstdio>
 
@@ -63,7 +64,9 @@ void CTreeModel::ScaleScene(float fFactor, const std::string& strLabel)
     CModelOwner& cOwner = GetOwner();
     cOwner.RecordUndo(m_pRootNode, strLabel);
     cOwner.RecordUndo(m_pRootNode->GetGenerator(), strLabel);
+    cOwner.RecordUndo(GetFan(), strLabel);
     m_pRootNode->ScaleOffsets(fFactor, strLabel);
+    m_pFan->Scale(fFactor);
 
     for (CForceObject* pForce : m_vForceObjects)
     {

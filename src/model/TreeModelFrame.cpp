@@ -50,6 +50,8 @@ bool CTreeModel::UpdateForFrame(const SCameraView& sView)
     m_pAssets->UpdateTextures();
     if (!ComputeIfPending())
         return false;
+    if (m_bWindAnchorDirty)
+        UpdateWindAnchor();
 
     if (!sView.m_bPicking)
         CleanUpControlPoints();

@@ -9,6 +9,7 @@
 #include "model/graph/Link.h"
 #include "model/nodes/root/StartNode.h"
 #include "model/nodes/shared/ControlPoint.h"
+#include "model/wind/Fan.h"
 
 #include <ranges>
 
@@ -97,7 +98,7 @@ void CTreeModel::GetSelectedForcesAndControlPoints(std::vector<RylDisplayObject*
 int32_t CTreeModel::GetSelectedObjectCount() const
 {
     int32_t nCount = m_sSelectionCounts.GetTotal();
-    for (const RylDisplayObject* pObject : std::initializer_list<const RylDisplayObject*>{GetAxis(), GetLight()})
+    for (const RylDisplayObject* pObject : std::initializer_list<const RylDisplayObject*>{GetAxis(), GetLight(), GetFan()})
         nCount += pObject && pObject->IsSelected();
     return nCount;
 }

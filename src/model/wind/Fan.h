@@ -115,7 +115,7 @@ private:
 
     void AskAndExportWindData();
     void AskAndImportWindData();
-    bool WriteWindXml(RylXMLInterface& cXml);
+    void WriteWindXml(RylXMLInterface& cXml);
     bool ReadWindXml(RylXMLInterface& cXml, const char* pszUndoLabel, std::vector<RylProperty*> vKept);
 
     void TurnBlades();

@@ -5,6 +5,8 @@
 #include "framework/properties/RylProperty.h"
 #include "framework/xml/RylXMLInterface.h"
 #include "model/TreeModel.h"
+#include "model/document/ObjectReader.h"
+#include "model/document/ObjectWriter.h"
 #include "model/wind/Fan.h"
 
 namespace
@@ -29,7 +31,8 @@ bool GoToFanElement(RylXMLInterface& cXml)
 bool CFan::ExportWindData(const std::string& strPath)
 {
     RylXMLInterface cXml;
-    if (WriteWindXml(cXml) && cXml.SaveFile(strPath, /*bCompressed=*/false))
+    WriteWindXml(cXml);
+    if (cXml.SaveFile(strPath, /*bCompressed=*/false))
         return true;
 
     Printf("<alert>The wind data could not be written to [%s].\n", strPath);
@@ -63,11 +66,7 @@ void CFan::AskAndImportWindData()
 
 void CFan::CopyWindSettings()
 {
-    RylXMLInterface cXml;
-    if (!WriteWindXml(cXml))
-        return;
-
-    GetWindClipboard() = std::move(cXml);
+    WriteWindXml(GetWindClipboard());
     m_sProperties.m_sCommands.m_pPaste->SetEnabled(true);
     SysApp().UpdatePropertyBar(/*bRebuild=*/true, /*bImmediate=*/false);
 }
@@ -83,12 +82,12 @@ bool CFan::HasCopiedWindSettings()
     return GetWindClipboard().IsValid();
 }
 
-bool CFan::WriteWindXml(RylXMLInterface& cXml)
+void CFan::WriteWindXml(RylXMLInterface& cXml)
 {
     // A style that was only just chosen has yet to set its switches.
     RefreshIfDirty();
     cXml.NewDocument(c_szRootElement);
-    return m_pTreeModel->GetOwner().WriteObject(this, cXml);
+    SerializeObject(*this, cXml);
 }
 
 // The rotation and the given properties keep their values.
@@ -103,10 +102,8 @@ bool CFan::ReadWindXml(RylXMLInterface& cXml, const char* pszUndoLabel, std::vec
     for (const RylProperty* pProperty : vKept)
         vValues.push_back(pProperty->GetValue());
 
-    CModelOwner& cOwner = m_pTreeModel->GetOwner();
-    cOwner.RecordUndo(this, pszUndoLabel);
-    if (!cOwner.RestoreObject(cXml))
-        return false;
+    m_pTreeModel->GetOwner().RecordUndo(this, pszUndoLabel);
+    CObjectReader(*m_pTreeModel, EReadMode::Restore).LoadObjects(cXml);
 
     for (size_t i = 0; i < vKept.size(); ++i)
         vKept[i]->SetValue(vValues[i]);

@@ -6,6 +6,7 @@
 #include "gl/CameraView.h"
 #include "gl/GlState.h"
 #include "model/TreeModel.h"
+#include "model/forces/FixedMaterial.h"
 #include "model/wind/Fan.h"
 #include "model/wind/PerlinNoiseKernel.h"
 #include "model/wind/WindState.h"
@@ -18,24 +19,21 @@ constexpr float c_fIconScale = 1.7f;
 constexpr double c_dBladeDegreesPerSecond = 900.0; // at full strength
 constexpr int c_nNoiseSize = 256;
 
-void SetMaterial(GLenum eParameter, float fGrey, float fAlpha)
+void UseMaterial(float fGrey)
 {
-    const GLfloat afColor[] = {fGrey, fGrey, fGrey, fAlpha};
-    glMaterialfv(GL_FRONT_AND_BACK, eParameter, afColor);
+    const SFixedMaterial sMaterial = {.m_cAmbient = {fGrey, fGrey, fGrey},
+                                      .m_cDiffuse = {fGrey, fGrey, fGrey},
+                                      .m_cSpecular = {0.352f, 0.352f, 0.352f, 0.352f},
+                                      .m_fShininess = 64.0f};
+    sMaterial.Apply();
 }
 
 // The model-view matrix must be the identity.
 void LightFromCamera()
 {
     constexpr GLfloat c_afAtCamera[] = {0.0f, 0.0f, 0.0f, 1.0f};
-    constexpr GLfloat c_afWhite[] = {1.0f, 1.0f, 1.0f, 1.0f};
-
-    glEnable(GL_LIGHTING);
-    for (GLenum eLight = GL_LIGHT0; eLight <= GL_LIGHT7; ++eLight)
-        SetGlEnabled(eLight, eLight == GL_LIGHT7);
+    UseOnlyHeadlight(GL_LIGHT7);
     glLightfv(GL_LIGHT7, GL_POSITION, c_afAtCamera);
-    for (const GLenum eParameter : {GL_DIFFUSE, GL_AMBIENT, GL_SPECULAR})
-        glLightfv(GL_LIGHT7, eParameter, c_afWhite);
 }
 
 // Looks at the origin from the direction in which the view looks at the scene.
@@ -92,11 +90,13 @@ void CFan::TurnBlades()
 void CFan::DrawFanIcon(const SCameraView& sView) const
 {
     const CGlProgramGuard cFixedFunction(0);
-    const CGlAttribGuard cState(GL_ENABLE_BIT | GL_CURRENT_BIT | GL_LIGHTING_BIT | GL_TEXTURE_BIT | GL_VIEWPORT_BIT);
+    const CGlAttribGuard cState(GL_ENABLE_BIT | GL_CURRENT_BIT | GL_LIGHTING_BIT | GL_TEXTURE_BIT | GL_POLYGON_BIT | GL_VIEWPORT_BIT);
     glDisable(GL_SAMPLE_ALPHA_TO_COVERAGE);
-    glDisable(GL_COLOR_MATERIAL);
-    for (const GLenum eCapability : {GL_TEXTURE_2D, GL_MULTISAMPLE, GL_BLEND, GL_CULL_FACE})
+    glDisable(GL_ALPHA_TEST);
+    for (const GLenum eCapability : {GL_MULTISAMPLE, GL_BLEND, GL_CULL_FACE})
         glEnable(eCapability);
+    glCullFace(GL_BACK);
+    glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
 
     const SViewportRect& sRect = sView.m_sViewport;
     glViewport(sRect.m_nX + sRect.m_nWidth - c_nInsetSize, sRect.m_nY + sRect.m_nHeight - 2 * c_nInsetSize,
@@ -117,15 +117,11 @@ void CFan::DrawFanIcon(const SCameraView& sView) const
     glRotatef(90.0f, 1.0f, 0.0f, 0.0f); // the meshes stand along Y
     glScalef(c_fIconScale, c_fIconScale, c_fIconScale);
 
-    SetMaterial(GL_EMISSION, 0.0f, 0.0f);
-    SetMaterial(GL_SPECULAR, 0.352f, 0.352f);
-    glMaterialf(GL_FRONT_AND_BACK, GL_SHININESS, 64.0f);
-    m_cFanTexture.Bind();
-
-    SetMaterial(GL_AMBIENT_AND_DIFFUSE, 1.0f, 1.0f);
+    SetGlEnabled(GL_TEXTURE_2D, m_cFanTexture.Bind());
+    UseMaterial(1.0f);
     glCallList(m_uiFanDisplayList);
 
-    SetMaterial(GL_AMBIENT_AND_DIFFUSE, 0.4f, 1.0f);
+    UseMaterial(0.4f);
     glRotatef(m_fBladeAngle, 1.0f, 0.0f, 0.0f);
     glCallList(m_uiBladesDisplayList);
 }

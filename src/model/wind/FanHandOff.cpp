@@ -184,8 +184,12 @@ void CFan::UpdateWind(CWindState& cState)
     const RylBoundingBox& boxModel = m_pTreeModel->GetExtents();
     const float fHeight = boxModel.IsValid() ? std::max(boxModel.m_vecMax.z, 0.0f) : cState.GetParams().Global.Height;
 
+    // Not GetMatrix, which reports a changed transform and so leads back here.
+    RylMatrix4 matRotation;
+    matRotation.Rotate(GetRotation());
+
     cState.SetParams(Convert(m_sProperties, fHeight));
-    cState.SetDirection(Normalized(GetMatrix().Row(0)));
+    cState.SetDirection(Normalized(matRotation.Row(0)));
     cState.SetStrength(Value(m_sProperties.m_sSettings.m_pStrength));
 }
 

@@ -1,0 +1,108 @@
+#include "framework/xml/RylXMLInterface.h"
+#include "support/framework/TempFolder.h"
+#include "support/model/WindFixture.h"
+
+namespace
+{
+class FanData : public CWindTest
+{
+protected:
+    FanData()
+    {
+        SWindWizardAnswers sAnswers;
+        sAnswers.m_ePlant = EPlantKind::Palm;
+        m_other.GetFan()->ApplyWindWizard(sAnswers);
+        SetProperty(m_other.GetFan(), "Settings:Strength", 0.8);
+        SetProperty(m_other.GetFan(), "Transform:Rotation:Angle", 40);
+
+        Set("Settings:Strength", 0.3);
+        Set("Transform:Rotation:Angle", 270);
+        m_app.m_vUndoRecords.clear();
+    }
+
+    // Everything that the wind state was told of the settings.
+    static std::string Describe(const CTreeModel& model)
+    {
+        CWindState state;
+        state.SetParams(model.GetWindState().GetParams());
+        state.m_abEffectOptions = model.GetWindState().m_abEffectOptions;
+        RylXMLInterface xml;
+        xml.NewDocument("Root");
+        state.WriteXml(xml);
+        return xml.SaveToString();
+    }
+
+    void ExpectSettingsOfOther() const
+    {
+        using Floats = std::array<float, sizeof(SWindParams) / sizeof(float)>;
+        SWindParams sExpected = m_other.GetWindState().GetParams();
+        sExpected.Global.Height = m_state.GetParams().Global.Height;
+        const auto afExpected = std::bit_cast<Floats>(sExpected);
+        const auto afActual = std::bit_cast<Floats>(m_state.GetParams());
+        for (size_t i = 0; i < afActual.size(); ++i)
+            EXPECT_NEAR(afActual[i], afExpected[i], 1e-3f) << "float " << i;
+        EXPECT_EQ(m_state.m_abEffectOptions, m_other.GetWindState().m_abEffectOptions);
+        EXPECT_EQ(Get("Transform:Rotation:Angle"), 270.0f);
+        EXPECT_FALSE(m_fan.IsEnabled());
+    }
+
+    CTestModel m_other;
+    CTempFolder m_folder;
+};
+
+TEST_F(FanData, AFileCarriesEverythingButSwitchStrengthAndDirection)
+{
+    m_owner.m_strFileName = m_folder.Path("palm.qkv");
+    ASSERT_TRUE(m_other.GetFan()->ExportWindData(m_owner.m_strFileName));
+    EXPECT_NE(m_folder.Read("palm.qkv").find("<QuercoriaWind_v6>\n\t<Fan>"), std::string::npos);
+
+    Press("Wind Commands:Import...");
+    ExpectSettingsOfOther();
+    EXPECT_EQ(Get("Settings:Strength"), 0.3f);
+    ASSERT_EQ(m_app.m_vUndoRecords.size(), 1u);
+    EXPECT_EQ(m_app.m_vUndoRecords[0].m_strLabel, "wind parameter import");
+}
+
+TEST_F(FanData, TheClipboardAlsoCarriesTheStrengthAndCanBePastedAgain)
+{
+    m_other.GetFan()->CopyWindSettings();
+    EXPECT_TRUE(CFan::HasCopiedWindSettings());
+    for (int i = 0; i < 2; ++i)
+    {
+        m_fan.ResetToDefaults();
+        Press("Wind Commands:Paste");
+        ExpectSettingsOfOther();
+        EXPECT_EQ(Get("Settings:Strength"), 0.8f);
+    }
+}
+
+TEST_F(FanData, AWrongOrBrokenFileAlertsAndChangesNothing)
+{
+    m_other.GetFan()->ExportWindData(m_folder.Path("whole.qkv"));
+    const std::string strBefore = Describe(m_model);
+    for (const std::string& strPath :
+         {m_folder.Path("missing.qkv"), m_folder.Write("empty.qkv", ""),
+          m_folder.Write("cut.qkv", m_folder.Read("whole.qkv").substr(0, 5000)),
+          m_folder.Write("bare.qkv", "<QuercoriaWind_v6/>"),
+          m_folder.Write("generator.qkv", "<Generator Type=\"Stick\"><Properties/></Generator>")})
+    {
+        m_app.m_vMessages.clear();
+        EXPECT_FALSE(m_fan.ImportWindData(strPath)) << strPath;
+        ASSERT_FALSE(m_app.m_vMessages.empty());
+        EXPECT_TRUE(m_app.m_vMessages.back().starts_with("<alert>"));
+    }
+    Press("Wind Commands:Import..."); // and cancel the dialog
+
+    EXPECT_EQ(Describe(m_model), strBefore);
+    EXPECT_EQ(m_model.m_vGenerators.size(), 1u);
+    EXPECT_TRUE(m_app.m_vUndoRecords.empty());
+}
+
+TEST_F(FanData, AFailedExportAlerts)
+{
+    m_owner.m_strFileName = m_folder.Path("no such folder/wind.qkv");
+    Press("Wind Commands:Export...");
+    ASSERT_FALSE(m_app.m_vMessages.empty());
+    EXPECT_TRUE(m_app.m_vMessages.back().starts_with("<alert>"));
+}
+} // namespace
