@@ -98,7 +98,8 @@ void CTreeModel::GetSelectedForcesAndControlPoints(std::vector<RylDisplayObject*
 int32_t CTreeModel::GetSelectedObjectCount() const
 {
     int32_t nCount = m_sSelectionCounts.GetTotal();
-    for (const RylDisplayObject* pObject : std::initializer_list<const RylDisplayObject*>{GetAxis(), GetLight(), GetFan()})
+    for (const RylDisplayObject* pObject :
+         std::initializer_list<const RylDisplayObject*>{GetAxis(), GetLight(), GetFan()})
         nCount += pObject && pObject->IsSelected();
     return nCount;
 }

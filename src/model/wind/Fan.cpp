@@ -94,8 +94,8 @@ bool CFan::RefreshChangedSwitches()
     for (int i = 0; i < c_nWindLeafGroups; ++i)
     {
         const SWindLeafGroupProps& sGroup = s.m_aLeafGroups[i];
-        if (AnyChanged({sGroup.m_pRippleStyle, sGroup.m_pTumbleEnabled, sGroup.m_pTwitchEnabled,
-                        sGroup.m_pOcclusionEnabled}))
+        if (AnyChanged(
+                {sGroup.m_pRippleStyle, sGroup.m_pTumbleEnabled, sGroup.m_pTwitchEnabled, sGroup.m_pOcclusionEnabled}))
         {
             RefreshLeafGroupStates(i);
             bRefreshed = true;
@@ -113,8 +113,8 @@ bool CFan::RefreshChangedSwitches()
 
     if (bRefreshed)
         SysApp().UpdatePropertyBar(/*bRebuild=*/false, /*bImmediate=*/false);
-    return bRefreshed ||
-           AnyChanged({s.m_pLeafEnabled, s.m_sGlobal.m_pEnabled, s.m_sGlobal.m_pPreserveShape, s.m_sRolling.m_pEnabled});
+    return bRefreshed || AnyChanged({s.m_pLeafEnabled, s.m_sGlobal.m_pEnabled, s.m_sGlobal.m_pPreserveShape,
+                                     s.m_sRolling.m_pEnabled});
 }
 
 bool CFan::IsActionProperty(const RylProperty* pProperty) const

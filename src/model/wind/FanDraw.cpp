@@ -90,7 +90,8 @@ void CFan::TurnBlades()
 void CFan::DrawFanIcon(const SCameraView& sView) const
 {
     const CGlProgramGuard cFixedFunction(0);
-    const CGlAttribGuard cState(GL_ENABLE_BIT | GL_CURRENT_BIT | GL_LIGHTING_BIT | GL_TEXTURE_BIT | GL_POLYGON_BIT | GL_VIEWPORT_BIT);
+    const CGlAttribGuard cState(GL_ENABLE_BIT | GL_CURRENT_BIT | GL_LIGHTING_BIT | GL_TEXTURE_BIT | GL_POLYGON_BIT |
+                                GL_VIEWPORT_BIT);
     glDisable(GL_SAMPLE_ALPHA_TO_COVERAGE);
     glDisable(GL_ALPHA_TEST);
     for (const GLenum eCapability : {GL_MULTISAMPLE, GL_BLEND, GL_CULL_FACE})

@@ -57,10 +57,10 @@ constexpr SConditions c_aConditions[] = {
 
 SWindSwitches GetSwitches(const SPreset& sPreset)
 {
-    const SWindSwitches::SLeafGroup sGroup = {
-        .m_nRippleStyle = sPreset.m_bLeafRipple ? LEAF_RIPPLE_VERTEX_NORMAL : LEAF_RIPPLE_NONE,
-        .m_bTumble = sPreset.m_bLeafTumble,
-        .m_bTwitch = sPreset.m_bLeafTumble};
+    const SWindSwitches::SLeafGroup sGroup = {.m_nRippleStyle =
+                                                  sPreset.m_bLeafRipple ? LEAF_RIPPLE_VERTEX_NORMAL : LEAF_RIPPLE_NONE,
+                                              .m_bTumble = sPreset.m_bLeafTumble,
+                                              .m_bTwitch = sPreset.m_bLeafTumble};
     return {.m_bGlobalMotion = sPreset.m_bGlobalMotion,
             .m_anBranchStyles = {sPreset.m_eBranches, BRANCH_WIND_DISABLED},
             .m_bLeafMotion = sPreset.m_bLeafRipple,

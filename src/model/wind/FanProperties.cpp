@@ -159,14 +159,16 @@ void DescribeBranchLevel(SRows& v, SWindBranchLevelProps& s, int nNumber)
     const int nPalm = bFirst ? c_nFromPalm : c_nCustomOnly;
 
     v.Choice(s.m_pStyle, strLevel + "Style", bFirst ? BRANCH_WIND_SIMPLE : BRANCH_WIND_DISABLED, c_nCustomOnly,
-             {"Disabled", "Simple", "Directional", "Directional (palm frond style)"}).Advanced();
+             {"Disabled", "Simple", "Directional", "Directional (palm frond style)"})
+        .Advanced();
     v.Curve(s.m_pDistance, strLevel + "Distance", 4, Hump, nSway);
     v.Curve(s.m_pFrequency, strLevel + "Frequency", 5, Rise, nSway);
     v.Curve(s.m_pWhip, strLevel + "Whip", 0.5f, Falling, nPalm).EnabledBox().Advanced();
     v.Curve(s.m_pDirectionAdherence, strLevel + "Direction adherence", 0.1f, Rise, nPalm).Advanced();
     v.Curve(s.m_pTurbulence, strLevel + "Turbulence", 0.3f, std::nullopt, nPalm).EnabledBox().Advanced();
     v.Choice(s.m_pOscillationStyle, strLevel + "Oscillation style", c_nOscillationSwaying, c_nCustomOnly,
-             {"Basic", "Swaying"}).Advanced();
+             {"Basic", "Swaying"})
+        .Advanced();
     v.Real(s.m_pSwayBias, strLevel + "Sway bias", 0.75f, nSway).Between(0, 1).Advanced();
     v.Real(s.m_pSwayFreq, strLevel + "Sway freq", 0.3f, nSway).Between(0, 1).Advanced();
 }
@@ -175,7 +177,8 @@ void DescribeLeafGroup(SRows& v, SWindLeafGroupProps& s, int nNumber)
 {
     const std::string strRipple = FormatString("Leaf Motion:Ripple %d:", nNumber);
     v.Choice(s.m_pRippleStyle, strRipple + "Style", LEAF_RIPPLE_VERTEX_NORMAL, c_nCustomOnly,
-             {"None", "Vertex normal", "Computed"}).Advanced();
+             {"None", "Vertex normal", "Computed"})
+        .Advanced();
     v.Curve(s.m_pRippleDistance, strRipple + "Distance", 0.25f, Hump, c_nFromFast);
     v.Curve(s.m_pRippleFrequency, strRipple + "Frequency", 5, Rise, c_nFromFast);
 
@@ -198,7 +201,8 @@ void DescribeLeafGroup(SRows& v, SWindLeafGroupProps& s, int nNumber)
 void DescribeFrondMotion(SRows& v, SWindFrondProps& s)
 {
     v.Choice(s.m_pStyle, "Frond Motion:Ripple:Style", FROND_RIPPLE_ONE_SIDED, c_nCustomOnly,
-             {"None", "One sided", "Two sided"}).Advanced();
+             {"None", "One sided", "Two sided"})
+        .Advanced();
     v.Curve(s.m_pDistance, "Frond Motion:Ripple:Distance", 0.2f, Hump, c_nFromPalm);
     v.Curve(s.m_pFrequency, "Frond Motion:Ripple:Frequency", 0.3f, Rise, c_nFromPalm);
     v.Real(s.m_pTile, "Frond Motion:Ripple:Tile", 30, c_nFromPalm).Between(0, FLT_MAX).Advanced();

@@ -56,9 +56,9 @@ SDependents RippleRule(const SWindLeafGroupProps& s, bool bGroup = true)
 
 SDependents TumbleRule(const SWindLeafGroupProps& s, bool bGroup = true)
 {
-    return {bGroup && s.m_pTumbleEnabled->GetBool(),
-            {s.m_pTumbleFlip, s.m_pTumbleTwist, s.m_pTumbleFrequency, s.m_pTumbleDirectionAdherence,
-             s.m_pTwitchEnabled}};
+    return {
+        bGroup && s.m_pTumbleEnabled->GetBool(),
+        {s.m_pTumbleFlip, s.m_pTumbleTwist, s.m_pTumbleFrequency, s.m_pTumbleDirectionAdherence, s.m_pTwitchEnabled}};
 }
 
 SDependents TwitchRule(const SWindLeafGroupProps& s, bool bGroup = true)

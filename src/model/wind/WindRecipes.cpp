@@ -208,9 +208,13 @@ struct SLeafFactors
 };
 
 // By ELeafDescription.
-constexpr SLeafFactors c_aSharedLeafFactors[] = {
-    {0.5f, 0.75f, 1, 1}, {1, 0.55f, 1.5f, 0.75f}, {0.25f, 0.75f, 0.65f, 0.75f}, {1, 0.55f, 1.5f, 0.75f}, {1, 0.55f, 1.5f, 0.75f}};
-constexpr SLeafFactors c_aIndividualLeafFactors[] = {{0.33f, 1, 1, 1}, {0.5f, 0.5f, 1, 0.5f}, {0.25f, 0.75f, 0.65f, 0.75f}};
+constexpr SLeafFactors c_aSharedLeafFactors[] = {{0.5f, 0.75f, 1, 1},
+                                                 {1, 0.55f, 1.5f, 0.75f},
+                                                 {0.25f, 0.75f, 0.65f, 0.75f},
+                                                 {1, 0.55f, 1.5f, 0.75f},
+                                                 {1, 0.55f, 1.5f, 0.75f}};
+constexpr SLeafFactors c_aIndividualLeafFactors[] = {
+    {0.33f, 1, 1, 1}, {0.5f, 0.5f, 1, 0.5f}, {0.25f, 0.75f, 0.65f, 0.75f}};
 
 // Without the best quality the leaves do not tumble, and a wider, slower ripple makes up for it.
 SLeafFactors GetLeafFactors(const SWindWizardAnswers& sAnswers)

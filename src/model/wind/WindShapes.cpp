@@ -27,7 +27,10 @@ RylBezierSpline MakeWindShape(EWindShape eShape)
     case EWindShape::Hump:
         return Through({{0, 0, 1, 0, 0.15f}, {0.3f, 1, 1, 0, 0.2f}, {1, 0.2f, 1, 0, 0.4f}});
     case EWindShape::SwayDistance:
-        return Through({{0, 0, 1, 0.02f, 0.17f}, {0.26f, 0.3f, 1, 0.06f, 0.11f}, {0.56f, 0.21f, 1, 0.08f, 0.2f}, {1, 0.99f, 1, -0.04f, 0.29f}});
+        return Through({{0, 0, 1, 0.02f, 0.17f},
+                        {0.26f, 0.3f, 1, 0.06f, 0.11f},
+                        {0.56f, 0.21f, 1, 0.08f, 0.2f},
+                        {1, 0.99f, 1, -0.04f, 0.29f}});
     case EWindShape::SwayFrequency:
         return Through({{0, 0, 1, 0, 0.16f}, {0.5f, 1.01f, 1, 0, 0.19f}, {1, 0.74f, 1, 0.05f, 0.21f}});
     case EWindShape::Adherence:
@@ -47,7 +50,10 @@ RylBezierSpline MakeWindShape(EWindShape eShape)
     case EWindShape::SingleFrond:
         return Through({{0, 0, 1, 0.02f, 0.34f}, {1, 1, 1, 0.09f, 0.43f}});
     case EWindShape::LeafDistance:
-        return Through({{0, 0, 1, 0, 0.2f}, {0.25f, 0.32f, 1, 0.06f, 0.11f}, {0.55f, 0.22f, 1, 0.08f, 0.2f}, {1, 0.99f, 1, -0.04f, 0.29f}});
+        return Through({{0, 0, 1, 0, 0.2f},
+                        {0.25f, 0.32f, 1, 0.06f, 0.11f},
+                        {0.55f, 0.22f, 1, 0.08f, 0.2f},
+                        {1, 0.99f, 1, -0.04f, 0.29f}});
     case EWindShape::LeafFrequency:
         return Through({{0, 0, 1, -0.01f, 0.15f}, {0.42f, 0.99f, 1, 0.04f, 0.21f}, {1, 0.77f, 1, 0.02f, 0.27f}});
     case EWindShape::GrassDistance:

@@ -9,10 +9,11 @@ namespace
 {
 // "blueberr" and "cherr" match the plural too.
 constexpr std::string_view c_aFruitWords[] = {
-    "apple", "pear", "peach", "lemon", "cone", "blueberr", "cherr", "coconut", "mango", "olive", "persimmon", "plum",
-    "pomegranate", "pecan", "walnut", "orange", "lime", "banana", "plantain", "fruit", "apricot", "carambola", "abiu",
-    "almond", "avocado", "cashew", "durian", "guava", "grape", "jujube", "kiwi", "lychee", "medlar", "nectarine",
-    "sapodilla", "soursop", "tamarillo", "bud"};
+    "apple",   "pear",      "peach",     "lemon",   "cone",        "blueberr",  "cherr",  "coconut",
+    "mango",   "olive",     "persimmon", "plum",    "pomegranate", "pecan",     "walnut", "orange",
+    "lime",    "banana",    "plantain",  "fruit",   "apricot",     "carambola", "abiu",   "almond",
+    "avocado", "cashew",    "durian",    "guava",   "grape",       "jujube",    "kiwi",   "lychee",
+    "medlar",  "nectarine", "sapodilla", "soursop", "tamarillo",   "bud"};
 constexpr std::string_view c_aFlowerWords[] = {"flower", "petal", "blossom"};
 constexpr std::string_view c_aStationaryWords[] = {"clip", "thorn"};
 

@@ -76,8 +76,13 @@ TEST_F(Fan, StylesOfOlderVersionsAreReplacedOnReading)
     {
         EWindStyle m_eSwitches, m_eStored, m_eExpected;
     };
-    for (const SCase& s : {SCase{Fast, LegacyBetter, Better}, {Fast, LegacyBest, Best}, {Palm, Custom, Palm},
-                           {Best, Custom, Best}, {Better, Custom, Better}, {Fast, Custom, Fast}, {Fastest, Custom, NoWind}})
+    for (const SCase& s : {SCase{Fast, LegacyBetter, Better},
+                           {Fast, LegacyBest, Best},
+                           {Palm, Custom, Palm},
+                           {Best, Custom, Best},
+                           {Better, Custom, Better},
+                           {Fast, Custom, Fast},
+                           {Fastest, Custom, NoWind}})
     {
         SetStyle(s.m_eSwitches);
         m_app.m_strOutput.clear();
@@ -97,13 +102,20 @@ TEST_F(Fan, ShowsWhatTheStyleAndTheSwitchesLeaveInUse)
         const char* m_pszPath;
         bool m_bShown;
     };
-    for (const SCase& s : {SCase{NoWind, "Settings:Enabled", false}, {NoWind, "Wind Commands:Copy", true},
-                           {NoWind, "Transform:Rotation:Angle", true}, {Fastest, "Settings:Enabled", true},
-                           {Fast, "Branch Motion:Level 1:Distance", false}, {Better, "Branch Motion:Level 1:Distance", true},
-                           {Better, "Leaf Motion:Tumble 1:Flip", false}, {Best, "Leaf Motion:Tumble 1:Flip", true},
-                           {Best, "Leaf Motion:Tumble 2:Flip", false}, {Best, "Frond Motion:Ripple:Tile", false},
-                           {Palm, "Frond Motion:Ripple:Tile", true}, {Palm, "Branch Motion:Level 2:Distance", false},
-                           {Custom, "Branch Motion:Level 2:Distance", true}, {Custom, "Rolling:Enabled", false}})
+    for (const SCase& s : {SCase{NoWind, "Settings:Enabled", false},
+                           {NoWind, "Wind Commands:Copy", true},
+                           {NoWind, "Transform:Rotation:Angle", true},
+                           {Fastest, "Settings:Enabled", true},
+                           {Fast, "Branch Motion:Level 1:Distance", false},
+                           {Better, "Branch Motion:Level 1:Distance", true},
+                           {Better, "Leaf Motion:Tumble 1:Flip", false},
+                           {Best, "Leaf Motion:Tumble 1:Flip", true},
+                           {Best, "Leaf Motion:Tumble 2:Flip", false},
+                           {Best, "Frond Motion:Ripple:Tile", false},
+                           {Palm, "Frond Motion:Ripple:Tile", true},
+                           {Palm, "Branch Motion:Level 2:Distance", false},
+                           {Custom, "Branch Motion:Level 2:Distance", true},
+                           {Custom, "Rolling:Enabled", false}})
     {
         SetStyle(s.m_eStyle);
         BuildShaders();

@@ -1,6 +1,6 @@
+#include "model/wind/WindState.h"
 #include "framework/xml/RylXMLInterface.h"
 #include "model/wind/PerlinNoiseKernel.h"
-#include "model/wind/WindState.h"
 #include "support/framework/MathMatchers.h"
 
 #include <gtest/gtest.h>
@@ -100,9 +100,10 @@ TEST_F(WindState, ValuesStandWhereTheShadersReadThem)
     At(2.0f);
 
     const std::pair<size_t, float> aExpected[] = {
-        {3, 1}, {7, 2}, {9, 0.02f}, {10, 2}, {12, 4}, {14, 6}, {16, 0.3f}, {17, 0.5f}, {19, 4}, {22, 0.75f}, {25, 9},
-        {26, 8}, {28, 10}, {33, 200.0f / 6}, {34, 12}, {36, 14}, {38, 16}, {40, 0.25f}, {43, 200.0f / 9}, {44, 18},
-        {46, 20}, {48, 10}, {52, 32}, {57, 0.2f}, {58, 0.1f}, {61, -0.5f}};
+        {3, 1},     {7, 2},   {9, 0.02f},  {10, 2},     {12, 4},          {14, 6},  {16, 0.3f},
+        {17, 0.5f}, {19, 4},  {22, 0.75f}, {25, 9},     {26, 8},          {28, 10}, {33, 200.0f / 6},
+        {34, 12},   {36, 14}, {38, 16},    {40, 0.25f}, {43, 200.0f / 9}, {44, 18}, {46, 20},
+        {48, 10},   {52, 32}, {57, 0.2f},  {58, 0.1f},  {61, -0.5f}};
     for (const auto& [i, fValue] : aExpected)
         EXPECT_FLOAT_EQ(m_values[i], fValue) << "float " << i;
 
