@@ -1,3 +1,4 @@
+#include "framework/properties/RylProperty.h"
 #include "gl/CameraView.h"
 #include "model/TreeModel.h"
 #include "model/wind/Fan.h"
