@@ -7,4 +7,7 @@ struct SLodBasis
     float m_fRadius = 0.0f;
     float m_fFrondArea = 0.0f;
     float m_fLength = 0.0f;
+
+    float m_fLargestLeaf = 0.0f;
+    float m_fSmallestLeaf = 0.0f;
 };

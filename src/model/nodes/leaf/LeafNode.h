@@ -1,0 +1,227 @@
+// One leaf: a card that the shaders turn to the camera, or a copy of a mesh oriented in space. It floats at a distance
+// from its parent or is welded to its surface, and keeps one skin for each level of detail at which it survives. The
+// vertices of a skin are relative to the leaf's position, so spreading moves a leaf without rebuilding it.
+//
+// Leaves are the most numerous objects of a model: whatever only a build needs stays out of this class.
+#pragma once
+
+#include "model/graph/Node.h"
+#include "model/nodes/leaf/LeafRecords.h"
+
+#include <span>
+
+class CSkin;
+struct SAssetMesh;
+struct SAssetMeshLod;
+struct SLeafGrowth;
+struct SLeafMeshBuild;
+struct SLeafSeasonTiming;
+
+struct SLeafLod
+{
+    std::unique_ptr<CSkin> m_pSkin;
+    bool m_bRemoved = false; // the leaf is dropped at this level, which then has no skin
+};
+
+class CLeafNode final : public CNode
+{
+public:
+    static constexpr float c_fMaxWindScalar = 10.0f;
+
+    CLeafNode();
+    ~CLeafNode() override;
+
+    // ---- The kind and its documents (LeafNode.cpp) ----
+
+    SObjectGuid GetClassGuid() const override;
+    std::string GetClassName() const override { return "Leaf"; }
+    SObjectGuid GetKindId() const override;
+    std::unique_ptr<CNode> CreateInstance() const override;
+    std::string GetIconFileName(const PropertyList& vProperties, const CGenerator& generator) const override;
+    bool IsLeafNode() const override { return true; }
+    bool TakesPartInCulling() const override { return true; }
+    void WriteXml(RylXMLInterface& xml) override;
+    void ReadXml(RylXMLInterface& xml) override;
+
+    const RylVector3& GetLeafPosition() const { return m_vecPosition; }
+    // None for a level that does not exist, is not built, or drops the leaf.
+    const CSkin* GetSkin(int nLod) const { return FindSkin(nLod); }
+    bool IsCameraFacing() const { return m_bCameraFacing; }
+    bool IsWelded() const { return m_bWelded; }
+    EGeometryKind GetGeometryKind() const;
+
+    // ---- Properties and assets (LeafNodeProperties.cpp) ----
+
+    void Calculate() override;
+    void GetPropertyTabs(std::vector<SPropertyTab>& vTabs, const PropertyList* pGeneratorProperties) const override;
+    bool IsPropertyShown(const RylProperty* pProperty) const override;
+    bool IsGeneratorPropertyShown(const RylProperty* pProperty, const PropertyList& vProperties,
+                                  bool bHandDrawn) const override;
+    bool IsActionProperty(const RylProperty* pProperty) const override;
+    bool IsKindActionProperty(const RylProperty* pProperty, const PropertyList& vProperties) const override;
+    void OnPropertyAction(RylProperty* pProperty) override;
+    void OnGeneratorPropertyAction(RylProperty* pProperty, CGenerator& generator) override;
+
+    void ResetKindEdits() override;
+    void ResetLightmapScale() override;
+    void ResetGeneratorLightmapScale(const PropertyList& vProperties) const override;
+    bool UsesWind(const PropertyList&) const override { return true; }
+    int GetWindGroupPropertyIndex() const override { return static_cast<int>(ELeaf::WindScalar); }
+    void InitCurveProperty(const PropertyList& vProperties) const override;
+    void AdjustWindProperties(const PropertyList& vProperties, int nGroup, bool bIndividualLeaves) const override;
+
+    // A mesh ID, or one of the values of MaterialGroup.h.
+    int GetMeshChoice() const override { return Edit(ELeaf::Type).GetInheritedChoice(); }
+    int GetMeshPropertyIndex() const override { return static_cast<int>(ELeaf::Type); }
+    bool HasMeshOverride() const override { return !Edit(ELeaf::Type).HasNoOffset(); }
+    void ClearMeshOverride() override { Edit(ELeaf::Type).ResetOffset(); }
+
+    void CollectMaterialIds(AssetIdSet& setBranchIds, AssetIdSet& setOtherIds) const override;
+    void CollectUsedAssets(SUsedAssets& used) const override;
+    void CollectUsedCollections(AssetIdSet& setMeshIds) const override;
+    void DirtyForMeshes(const AssetIdSet& setMeshIds) override;
+    bool UsesAnyMesh(bool bInitialCompute, const AssetIdSet& setMeshIds) const override;
+    bool DependsOnAssets(int nPass) const override;
+    void AddToCollections() override;
+
+    // ---- Placement and collision (LeafNodePlacement.cpp) ----
+
+    float GetCountMultiplier(const PropertyList& vProperties) const override;
+    void Compute() override;
+    // A leaf takes its wind, its distance and its weld from the parent's skin.
+    bool DependsOnParentGeometry() const override { return true; }
+
+    SLeafSphere GetLeafSphere(bool bPlacedPosition, bool bAccurate) const override;
+    float GetCullScalar() const override { return Value(ELeaf::CullScalar); }
+    float GetSpreadScalar() const override { return Value(ELeaf::SpreadScalar); }
+    void SetCulled(bool bCulled) override { m_bCulled = bCulled; }
+    void SetSpreadPosition(const RylVector3& vecPosition) override;
+    void RestorePosition() override;
+
+    // ---- Geometry and levels of detail (LeafNodeGeometry.cpp) ----
+
+    void BuildLodBasis(CGenerator& generator) override;
+    void BuildGeometry() override;
+    void AssignBoneId(int nLod, SBone& parentBone) override;
+    bool GetMeshAssetGeometry(EGeometryKind eKind, int nLod, SMeshAssetPiece& piece) const override;
+
+    // ---- Lighting, occlusion and lightmap (LeafNodeLighting.cpp) ----
+
+    // The point from which the leaf's normals lean away.
+    std::optional<RylVector3> GetLightingReferencePoint() const;
+    // On the way along the branches from the leaf (0) to the foot of the tree (1).
+    RylVector3 GetAnatomicalPoint(float fFraction) const;
+
+    void CollectOcclusionGeometry(int nLod, uint32_t uiMask, SOcclusionPoints& points) const override;
+    void ApplyOcclusionResults(int nLod, uint32_t uiMask, SOcclusionResults& results) override;
+    void GatherLightmapCharts(SLightmapGather& gather) override;
+    void ApplyLightmapCharts(SLightmapApply& apply) override;
+
+    // ---- Display (LeafNodeDraw.cpp) ----
+
+    void AddLeafMeshesToBuffer(const SBufferRequest& request) override;
+    void AddLeafCardsToBuffer(const SBufferRequest& request) override;
+    void AddFrameLines(const SFrameLineRequest& request) override;
+    void AddSkinsToRenderBatches(CTreeModel& model, const SBatchRequest& request) override;
+    SDisplayScalars GetDisplayScalars() const override;
+    void BindKindMaterial(EGeometryKind eKind, int nLod) override;
+    void DrawOverlay(bool bRecurse, int nLod) override;
+
+    // ---- Handles (LeafNodeManipulators.cpp) ----
+
+    void AddManipulators(std::vector<CNodeManipulator>& vManipulators) override;
+    void UpdateManipulators(std::vector<CNodeManipulator>& vManipulators) override;
+
+private:
+    float Value(ELeaf eRecord) const { return Edit(eRecord).GetFloat(); }
+    template <typename TChoice>
+    TChoice Chosen(ELeaf eRecord) const
+    {
+        return static_cast<TChoice>(Edit(eRecord).GetChoiceIndex());
+    }
+    int GetMaterial() const { return Edit(ELeaf::Type).GetChoice(); }
+    int GetWindGroup() const { return Edit(ELeaf::WindGroup).GetChoiceIndex() == 0 ? 1 : 2; }
+    bool IsCard() const;
+    const SAssetMesh* FindMesh() const; // none for a card, or when the asset is gone
+    CSkin* FindSkin(int nLod) const;
+    void WriteLods(RylXMLInterface& xml) const;
+    void ReadLods(RylXMLInterface& xml);
+
+    std::vector<int> GetCollections() const;
+    bool UsesMeshFrom(const AssetIdSet& setMeshIds) const;
+
+    // Placement
+    void ApplyGrowth(float fPercent) override;
+    int FindGrowthStartFrame(const CNode& parent, float fPercent) const;
+    bool IsUnborn() const;
+    std::optional<RylVector3> WeldToParent(const SSpineLocation& location);
+    RylVector3 FloatOffParent() const;
+    bool AcceptsSpread() const { return !m_bWelded && !m_bEdited && !Edit(ELeaf::IgnoreSpread).GetBool(); }
+    void SetCollisionOffset(const RylVector3& vecOffset);
+    void UpdateExtents();
+
+    // Geometry
+    bool IsMirrored() const;
+    float GetLodFraction(size_t uiLod) const;
+    bool IsRemovedAtLod(float t) const;
+    float GetSmallness() const;
+    float GetLodGain() const { return std::max(1.0f, Value(ELeaf::LodSizeScale)) - 1.0f; }
+    static CSkin* PrepareLod(SLeafLod& lod, bool bRemoved);
+    static void CopyLod(const CSkin& source, CSkin& target);
+    static void SetFaces(CSkin& skin, std::span<const uint32_t> triangles, std::span<const uint32_t> quads);
+    static RylVector3 GetMeanPosition(const CSkin& skin);
+    void WriteSharedVertexData(CSkin& skin) const;
+    void WriteLodPositions();
+    void ComputeCollapsePositions(const RylVector3& vecCentroid, CSkin& skin) const;
+    void ApplyLodGrowth(const RylVector3& vecCentroid, CSkin& skin, float fStart, float fEnd) const;
+
+    // Cards (LeafNodeCard.cpp)
+    void BuildCardLods();
+    RylMatrix3 ComputeCardFrame() const;
+    void BuildCardLod(CSkin& skin) const;
+    void SmoothCardCorners(CSkin& skin, const RylMatrix3& matFrame, float fDegrees) const;
+
+    // Meshes (LeafNodeMeshPose.cpp, LeafNodeMesh.cpp)
+    float ComputeMeshSize(const SAssetMesh* pMesh) const;
+    SLeafGrowth ComputeMeshGrowth(float fFullSize) const;
+    RylMatrix3 ComputeMeshOrientation(const SLeafGrowth& growth) const;
+    void ApplySkySensitivity(RylMatrix3& matFrame, float fGrown) const;
+    bool HasFlippedRotations() const;
+    SLeafSeasonTiming ComputeSeasonTiming() const;
+    std::optional<float> GetSeasonScale(const SLeafSeasonTiming& timing, float fSeason) const;
+    void BuildMeshLods();
+    const SAssetMeshLod& ChooseMeshLevel(const SAssetMesh& mesh, float t) const;
+    void BuildMeshLod(CSkin& skin, const SAssetMeshLod& level, const SLeafMeshBuild& build) const;
+    void PlaceMeshVertices(CSkin& skin, const SAssetMeshLod& level, const SLeafMeshBuild& build) const;
+    void WriteMeshAnimation(CSkin& skin, const SAssetMeshLod& level, const SLeafMeshBuild& build) const;
+
+    // Lighting
+    std::optional<RylVector3> GetParentCurveReference() const;
+    std::optional<RylVector3> FindPointOn(const CNode& ancestor, float fPercent) const;
+    RylVector3 RemapLightingNormal(const RylVector3& vecNormal) const;
+    void BendMeshNormals(CSkin& skin) const;
+    CSkin* FindOcclusionSkin(int nLod, uint32_t uiMask) const;
+    void PassOcclusionToLowerLods(const CSkin& source);
+    CSkin* FindChartSkin(int nLod, bool bSelectedOnly) const;
+
+    // Display
+    CSkin* FindShownSkin(int nLod) const;
+    void AddToBuffer(const SBufferRequest& request) const;
+    void DrawHints() const;
+    SPlacementSpot FindHandleSpot() const;
+    std::vector<CNodeManipulator> MakeManipulators();
+
+    std::vector<SLeafLod> m_vLods;
+    RylVector3 m_vecPosition;        // the anchor of the skins
+    RylVector3 m_vecPlacedPosition;  // where it would be without spreading
+    RylVector3 m_vecCollisionOffset; // from there to the anchor; it outlasts computes
+    RylVector3 m_vecGrowthOffset;
+    float m_fWidth = 0.0f; // of a card; for a mesh both are its scale
+    float m_fHeight = 0.0f;
+    uint32_t m_uiGrowthIndex = 0; // frames since the leaf began to grow
+
+    bool m_bWelded = false;
+    bool m_bCameraFacing = false;
+    bool m_bGrowthAnimated = false;
+    bool m_bJustPlaced = false; // between Compute and BuildGeometry
+};
