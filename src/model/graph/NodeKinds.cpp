@@ -1,5 +1,6 @@
 #include "model/graph/NodeKinds.h"
 
+#include "model/nodes/leaf/LeafNode.h"
 #include "model/nodes/root/StartNode.h"
 
 namespace
@@ -12,6 +13,7 @@ std::unique_ptr<CNode> Create()
 
 const SNodeKind c_aNodeKinds[] = {
     {ENodeKind::Start, "CStartNode Template", Create<CStartNode>},
+    {ENodeKind::Leaf, "CLeafNode Template", Create<CLeafNode>},
 };
 } // namespace
 

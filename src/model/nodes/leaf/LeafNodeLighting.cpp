@@ -7,6 +7,7 @@
 #include "geometry/LightmapCharts.h"
 #include "geometry/Skin.h"
 #include "model/TreeModel.h"
+#include "model/UnwrapSettings.h"
 #include "model/graph/Generator.h"
 #include "model/graph/NodeGeometryTypes.h"
 #include "model/nodes/leaf/LeafNode.h"
@@ -21,8 +22,14 @@ constexpr uint32_t c_uiOccludeFacingLeaves = 0x4;
 constexpr uint32_t c_uiOccludeOrientedLeaves = 0x8;
 
 // A leaf that turns with the camera is sampled at these places round its anchor.
-constexpr RylVector3 c_avecFacingSamples[] = {{},         c_vecUnitX,  -c_vecUnitX, c_vecUnitY,
+constexpr RylVector3 c_avecFacingSamples[] = {{},          c_vecUnitX, -c_vecUnitX, c_vecUnitY,
                                               -c_vecUnitY, c_vecUnitZ, -c_vecUnitZ};
+
+EChartMode GetChartMode(bool bCameraFacing)
+{
+    const SUnwrapSettings& settings = GetUnwrapSettings();
+    return static_cast<EChartMode>(bCameraFacing ? settings.m_nFacingLeaves : settings.m_nNonFacingLeaves);
+}
 
 bool HasDistinctLevels(const SAssetMesh* pMesh)
 {
@@ -50,7 +57,7 @@ void BlendOcclusion(const CSkin& source, float fSourceScale, bool bTwoSided, CSk
             const float fFalloff = Square(DistanceSquared(vertex.m_vecPosition, other.m_vecPosition * fSourceScale));
             const float fWeight = fFalloff < 1.0f / c_fMaxWeight ? c_fMaxWeight : 1.0f / fFalloff;
             const RylVector4& vecOcclusion = source.Extras()[i].m_vecOcclusion;
-            vecDirection += RylVector3(vecOcclusion.x, vecOcclusion.y, vecOcclusion.z) * fWeight;
+            vecDirection += vecOcclusion.Xyz() * fWeight;
             fOpenness += vecOcclusion.w * fWeight;
             fWeights += fWeight;
         }
@@ -166,7 +173,8 @@ void CLeafNode::BendMeshNormals(CSkin& skin) const
 // Only the full level of detail is sampled; the others take their values from it.
 CSkin* CLeafNode::FindOcclusionSkin(int nLod, uint32_t uiMask) const
 {
-    const bool bWanted = nLod == 0 && (uiMask & (m_bCameraFacing ? c_uiOccludeFacingLeaves : c_uiOccludeOrientedLeaves));
+    const bool bWanted =
+        nLod == 0 && (uiMask & (m_bCameraFacing ? c_uiOccludeFacingLeaves : c_uiOccludeOrientedLeaves));
     CSkin* pSkin = bWanted ? FindSkin(0) : nullptr;
     return pSkin && pSkin->GetVertexCount() > 0 && IsEffectivelyValid() ? pSkin : nullptr;
 }
@@ -201,12 +209,12 @@ void CLeafNode::ApplyOcclusionResults(int nLod, uint32_t uiMask, SOcclusionResul
     if (!pSkin)
         return;
 
-    RylVector4 vecMean(0.0f, 0.0f, 0.0f, 0.0f);
+    RylVector4 vecMean;
     if (m_bCameraFacing)
     {
         for (size_t i = 0; i < std::size(c_avecFacingSamples); ++i)
-            vecMean = vecMean + results.Next();
-        vecMean = vecMean * (1.0f / std::size(c_avecFacingSamples));
+            vecMean += results.Next();
+        vecMean *= 1.0f / std::size(c_avecFacingSamples);
         vecMean.w = std::min(vecMean.w, pSkin->Extras().front().m_vecOcclusion.w);
     }
 
@@ -214,7 +222,7 @@ void CLeafNode::ApplyOcclusionResults(int nLod, uint32_t uiMask, SOcclusionResul
     for (SSkinVertexExtra& extra : pSkin->Extras())
     {
         const RylVector4& vecResult = m_bCameraFacing ? vecMean : results.Next();
-        extra.m_vecOcclusion = {vecResult.x, vecResult.y, vecResult.z, std::min(extra.m_vecOcclusion.w, vecResult.w)};
+        extra.m_vecOcclusion = {vecResult.Xyz(), std::min(extra.m_vecOcclusion.w, vecResult.w)};
     }
     PassOcclusionToLowerLods(*pSkin);
 }

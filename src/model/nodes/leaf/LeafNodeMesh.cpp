@@ -128,7 +128,8 @@ void CLeafNode::PlaceMeshVertices(CSkin& skin, const SAssetMeshLod& level, const
             // Seeded by position, so that the vertices of a seam stay together.
             const float fPlace = std::abs(source.Position.x * fMirror + source.Position.y + source.Position.z);
             CRandomStream stream(FloatToSeed(fPlace * 1000.0f * fJitterSeed));
-            vertex.m_vecPosition += vertex.m_vecNormal * (stream.DrawSigned() * fJitter * jitter.EvaluateCurve(fDistance));
+            vertex.m_vecPosition +=
+                vertex.m_vecNormal * (stream.DrawSigned() * fJitter * jitter.EvaluateCurve(fDistance));
         }
 
         SSkinVertexExtra& extra = skin.Extras()[i];
@@ -153,10 +154,13 @@ void CLeafNode::WriteMeshAnimation(CSkin& skin, const SAssetMeshLod& level, cons
     {
         const float fDistance = GetVertexDistance(level, i);
         SSkinVertex& vertex = skin.Vertices()[i];
-        vertex.m_vecWindExtra = {Clamp(fWind * wind.EvaluateCurve(fDistance), -c_fMaxWindScalar, c_fMaxWindScalar), fWindKey};
+        vertex.m_vecWindExtra = {Clamp(fWind * wind.EvaluateCurve(fDistance), -c_fMaxWindScalar, c_fMaxWindScalar),
+                                 fWindKey};
         vertex.m_fWindExtra3 = mesh.RippleDirectionIsNormal ? DirectionSortKey(vertex.m_vecNormal) : fRippleKey;
         if (build.m_sSeason)
-            vertex.m_vecDetailUv = {change.EvaluateCurve(GetColourChange(*build.m_sSeason, fSeason, fDistance)), c_fSeasonMarker};
-        skin.Extras()[i].m_vecGrowth = fGrowthSpeed ? Normalized(vertex.m_vecPosition) * *fGrowthSpeed : m_vecGrowthOffset;
+            vertex.m_vecDetailUv = {change.EvaluateCurve(GetColourChange(*build.m_sSeason, fSeason, fDistance)),
+                                    c_fSeasonMarker};
+        skin.Extras()[i].m_vecGrowth =
+            fGrowthSpeed ? Normalized(vertex.m_vecPosition) * *fGrowthSpeed : m_vecGrowthOffset;
     }
 }

@@ -56,7 +56,8 @@ SLeafGrowth CLeafNode::ComputeMeshGrowth(float fFullSize) const
     const float fStartSize = Value(ELeaf::StartSize);
     if (m_uiGrowthIndex == 0)
         return {.m_fSizeFraction = fStartSize, .m_fVertexSpeed = 0.0f};
-    if (Chosen<ELeafGrowthSync>(ELeaf::GrowthSync) == ELeafGrowthSync::ParentStartAndEnd && m_pGenerator->GetLevel() > 1)
+    if (Chosen<ELeafGrowthSync>(ELeaf::GrowthSync) == ELeafGrowthSync::ParentStartAndEnd &&
+        m_pGenerator->GetLevel() > 1)
         return {.m_fSizeFraction = GetParentNode()->GetGrowthLengthRatio(), .m_fVertexSpeed = 0.0f};
 
     const COffsetProperty& speed = Edit(ELeaf::GrowthSpeed);
@@ -178,7 +179,8 @@ std::optional<float> CLeafNode::GetSeasonScale(const SLeafSeasonTiming& timing, 
 
     using enum ELeafVisibilityStyle;
     const auto eStyle = Chosen<ELeafVisibilityStyle>(ELeaf::VisibilityStyle);
-    const bool bScales = eStyle == ELeafVisibilityStyle::Scale || eStyle == (bAppearing ? ScaleInPopOut : PopInScaleOut);
+    const bool bScales =
+        eStyle == ELeafVisibilityStyle::Scale || eStyle == (bAppearing ? ScaleInPopOut : PopInScaleOut);
     if (fVisible < (bScales ? c_fSmallestScale : c_fPopLevel) ||
         fSeason > timing.m_fStart + timing.m_fChange + timing.m_fLife)
         return std::nullopt;

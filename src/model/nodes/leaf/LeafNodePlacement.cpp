@@ -137,7 +137,8 @@ void CLeafNode::ApplyGrowth(float fPercent)
 
     const CNode& parent = *GetParentNode();
     m_nGrowthStartFrame = FindGrowthStartFrame(parent, fPercent);
-    m_uiGrowthIndex = static_cast<uint32_t>(std::max<int64_t>(int64_t{timeline.m_uiTimelineFrame} - m_nGrowthStartFrame, 0));
+    m_uiGrowthIndex =
+        static_cast<uint32_t>(std::max<int64_t>(int64_t{timeline.m_uiTimelineFrame} - m_nGrowthStartFrame, 0));
     if (Chosen<ELeafGrowthSync>(ELeaf::GrowthSync) == ELeafGrowthSync::InPlace)
         return;
 

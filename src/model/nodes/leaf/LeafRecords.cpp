@@ -66,9 +66,16 @@ CPropertyTable MakeTable()
         Flag(UseActualSize, "Leaves:Use actual size").DirtiesGeometry().RebuildsBar().Advanced(),
         Flag(IgnoreSizeScalar, "Leaves:Ignore size scalar").DirtiesGeometry().RebuildsBar(),
         Flag(Flip, "Leaves:Flip").Value(true).DirtiesGeometry().Advanced(),
-        MeshList(Type, "Leaves:Type").OffersCards().OffersInherit().OffersSimpleLeaf().Seed(ESeed::Skin).DirtiesGeometry(),
+        MeshList(Type, "Leaves:Type")
+            .OffersCards()
+            .OffersInherit()
+            .OffersSimpleLeaf()
+            .Seed(ESeed::Skin)
+            .DirtiesGeometry(),
 
-        Choice(Orientation, "Meshes:Orientation", {"Default", "Sky sensitive", "Camera facing"}).DirtiesNode().RebuildsBar(),
+        Choice(Orientation, "Meshes:Orientation", {"Default", "Sky sensitive", "Camera facing"})
+            .DirtiesNode()
+            .RebuildsBar(),
         SkinShare(ParentSensitivity, "Meshes:Sensitivity:Parent", 0.8),
         SkinShare(ParentAmount, "Meshes:Sensitivity:Parent amount", 0.8),
         SkinShare(AngleSensitivity, "Meshes:Sensitivity:Angle", 0.8),
@@ -90,15 +97,25 @@ CPropertyTable MakeTable()
         SkinShare(CardOffsetC, "Cards:Leaf card offset C", 0, 1).Advanced(),
         SkinShare(CardOffsetD, "Cards:Leaf card offset D", 0, 1).Advanced(),
 
-        Choice(GlobalStyle, "Lighting:Global style", {"Parent curve reference", "Anatomical anchor"}).DirtiesNode().RebuildsBar(),
+        Choice(GlobalStyle, "Lighting:Global style", {"Parent curve reference", "Anatomical anchor"})
+            .DirtiesNode()
+            .RebuildsBar(),
         Flag(PerVertexSmoothing, "Lighting:Per vertex smoothing").DirtiesGeometry(),
-        SkinCurve(GlobalReference, "Lighting:Global reference", 1).HideValue().Min(0).Parent(P::LinearGrowth).Advanced(),
+        SkinCurve(GlobalReference, "Lighting:Global reference", 1)
+            .HideValue()
+            .Min(0)
+            .Parent(P::LinearGrowth)
+            .Advanced(),
         SkinShare(GlobalAnchor, "Lighting:Global anchor", 0.5),
         SkinShare(GlobalSmoothing, "Lighting:Global smoothing", 0.5),
         SkinShare(LocalSmoothing, "Lighting:Local smoothing", 0.5).Advanced(),
         SkinShare(CardSmoothing, "Lighting:Card smoothing", 0.5).Advanced(),
         SkinShare(Puffiness, "Lighting:Puffiness", 0),
-        ProfileCurve(LightingRange, "Lighting:Range", P::LinearGrowth).Value(0).Range(0, 1).DirtiesGeometry().Advanced(),
+        ProfileCurve(LightingRange, "Lighting:Range", P::LinearGrowth)
+            .Value(0)
+            .Range(0, 1)
+            .DirtiesGeometry()
+            .Advanced(),
 
         SkinShare(Dimming, "Ambient Occlusion:Dimming", 0).Parent(P::LinearDecay).Cascade(1).Profile(P::Max).Advanced(),
         Real(OcclusionOffset, "Ambient Occlusion:Offset").Value(0.5).RebuildsBatches().Advanced(),
@@ -112,11 +129,34 @@ CPropertyTable MakeTable()
 
         Flag(KeepOverride, "Level of Detail:Keep override").DirtiesGeometry().Advanced(),
         TransitionCurve(LodSizeScale, "Level of Detail:Size scale", 2, 0.1),
-        TransitionCurve(Keep, "Level of Detail:Keep", 0.25, 0.1).Seed(ESeed::Lod).Profile(P::LinearDecay).AltProfileColour(),
-        Curve(PositionInfluence, "Level of Detail:Position influence").Value(1).HideValue().Range(0, 1).Parent(P::LinearDecay).ClampParent().Cascade(1).DirtiesNode().RegeneratesChildren().Advanced(),
+        TransitionCurve(Keep, "Level of Detail:Keep", 0.25, 0.1)
+            .Seed(ESeed::Lod)
+            .Profile(P::LinearDecay)
+            .AltProfileColour(),
+        Curve(PositionInfluence, "Level of Detail:Position influence")
+            .Value(1)
+            .HideValue()
+            .Range(0, 1)
+            .Parent(P::LinearDecay)
+            .ClampParent()
+            .Cascade(1)
+            .DirtiesNode()
+            .RegeneratesChildren()
+            .Advanced(),
         Real(SizeInfluence, "Level of Detail:Size influence").Range(0, 1).DirtiesGeometry().Advanced(),
-        TransitionCurve(Fuzziness, "Level of Detail:Fuzziness", 0.5).HideValue().Max(1).NoParent().Seed(ESeed::Lod).Advanced(),
-        Curve(MeshIndex, "Level of Detail:Mesh index").Value(1).Range(0, 1).Profile(P::LinearDecay).AltProfileColour().DirtiesNode().RegeneratesChildren(),
+        TransitionCurve(Fuzziness, "Level of Detail:Fuzziness", 0.5)
+            .HideValue()
+            .Max(1)
+            .NoParent()
+            .Seed(ESeed::Lod)
+            .Advanced(),
+        Curve(MeshIndex, "Level of Detail:Mesh index")
+            .Value(1)
+            .Range(0, 1)
+            .Profile(P::LinearDecay)
+            .AltProfileColour()
+            .DirtiesNode()
+            .RegeneratesChildren(),
         TransitionCurve(CollapsePoint, "Level of Detail:Collapse:Point %", 0.65).Max(2),
         TransitionCurve(CollapseLine, "Level of Detail:Collapse:Line %", 0.75).Max(1),
         TransitionCurve(GrowPoint, "Level of Detail:Grow:Point %", 0.8).Max(2),
@@ -128,7 +168,8 @@ CPropertyTable MakeTable()
         PlacementCurve(StartSize, "Growth:Start Scalars:Size", 0).Range(0, 1),
         GrowthCurve(StartOrientation, "Growth:Start Scalars:Orientation"),
         GrowthCurve(StartRotation, "Growth:Start Scalars:Rotation"),
-        Choice(GrowthSync, "Growth:Timing:Sync with", {"Parent", "Siblings", "Parent's start and end", "In place"}).DirtiesNode(),
+        Choice(GrowthSync, "Growth:Timing:Sync with", {"Parent", "Siblings", "Parent's start and end", "In place"})
+            .DirtiesNode(),
         PlacementCurve(GrowthStart, "Growth:Timing:Start %", 1).Range(0, 1),
         PlacementCurve(GrowthOffset, "Growth:Timing:Offset", 0),
         PlacementCurve(OrientationTime, "Growth:Timing:Orientation time", 2).Min(0),
@@ -138,7 +179,9 @@ CPropertyTable MakeTable()
         SkinShare(ChangeDuration, "Season:Change duration", 0.2, 0.05).Profile(P::LinearGrowth),
         SkinCurve(LifeDuration, "Season:Life duration", 0.2, 0.05).Range(0, 2),
         SkinCurve(Visibility, "Season:Visibility", 0, 0.05).Range(-1, 1).Profile(P::Max),
-        Choice(VisibilityStyle, "Season:Visibility style", {"Pop", "Scale", "Scale in, pop out", "pop in, scale out"}).DirtiesNode().RebuildsBar(),
+        Choice(VisibilityStyle, "Season:Visibility style", {"Pop", "Scale", "Scale in, pop out", "pop in, scale out"})
+            .DirtiesNode()
+            .RebuildsBar(),
 
         SkinCurve(LightmapScale, "Lightmap:Scale", 1).Min(0).DirtiesNode(),
     };
