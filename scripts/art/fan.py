@@ -31,7 +31,7 @@ def body():
 
 def blades():
     """Pitched so that they push the air along +X as the view turns them, clockwise when seen from there."""
-    blade = sphere(1, sides=12, rings=6).scaled(0.175, 0.125, 0.014).turned(-28, X).moved(x=0.215)
+    blade = sphere(1, sides=12, rings=6).scaled(0.175, 0.125, 0.014).turned(28, X).moved(x=0.215)
     hub = sphere(0.085, sides=12, rings=6)
     return (blade.around(4) + hub).aimed(X).painted(0.98, 0.5)
 
