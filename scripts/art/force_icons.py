@@ -65,13 +65,14 @@ def twist_indicator():
 
 def curl():
     """A shoot that rolls up about the X axis, like a young fern."""
-    scroll = [(0, -(11 - 8 * t) * np.cos(3.2 * pi * t), 3 + (11 - 8 * t) * np.sin(3.2 * pi * t)) for t in steps(44)]
-    stalk = [(0, -11, z) for z in (-17, -10, -3, 1)]
+    scroll = [(0, (11 - 8 * t) * np.cos(3.2 * pi * t), 3 + (11 - 8 * t) * np.sin(3.2 * pi * t)) for t in steps(44)]
+    stalk = [(0, 11, z) for z in (-17, -10, -3, 1)]
     return tube(stalk + scroll, np.linspace(2.2, 1.3, 48)) + sphere(2.2, sides=10, rings=6).moved(*scroll[-1])
 
 
 def curl_indicator():
-    return cylinder(0.9, -12, 12, sides=8).aimed(X).moved(z=3) + torus(3, 0.7, steps=16).aimed(X).moved(12, 0, 3).around(2)
+    axle = cylinder(0.9, -12, 12, sides=8) + torus(3, 0.7, steps=16).moved(z=12).around(2, X)
+    return axle.aimed(X).moved(z=3)
 
 
 def planar():
