@@ -105,8 +105,8 @@ def lamp():
     beams = arrow(0.5, 0.045, head=0.1, sides=8).aimed(-Z).moved(x=0.3, z=-0.6).around(3)
     return {
         "Light": shade,
-        "LightDiffuse": lens + beams,
-        "LightAmbient": torus(0.58, 0.1, steps=24, sides=8).moved(z=0.08),
+        "LightDiffuse": lens + beams + torus(0.72, 0.09, steps=24, sides=8).moved(z=-0.4),
+        "LightAmbient": torus(0.43, 0.09, steps=24, sides=8).moved(z=0.3),
         "LightSpecular": sphere(0.26).moved(z=0.78),
     }
 

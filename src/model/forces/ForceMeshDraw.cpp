@@ -30,8 +30,7 @@ RylColor GetMiniatureColor(const CForceObject& force)
 
 struct CForcePainter::SPlacedMesh
 {
-    const CSkin& m_cSkin;
-    CRenderBuffer& m_cBuffer;
+    int m_nLod;
     RylMatrix4 m_matWorld; // already part of the model-view matrix; the programs need it on its own
 };
 
@@ -39,11 +38,10 @@ void CForcePainter::DrawMeshForce(const SCameraView& view)
 {
     const int nCurrent = m_cModel.m_sLod.m_nCurrentIndex;
     const int nLod = m_cForce.HasLod(nCurrent) ? nCurrent : 0;
-    const CSkin& skin = m_cForce.m_vLods[nLod].m_cSkin;
-    if (!skin.HasGeometry())
+    if (!m_cForce.m_vLods[nLod].m_cSkin.HasGeometry())
         return;
 
-    SPlacedMesh mesh{skin, GetBuffer(nLod), m_cForce.GetMatrix()};
+    SPlacedMesh mesh{nLod, m_cForce.GetMatrix()};
     if (!m_cForce.m_bMeshIsCollection)
     {
         DrawMesh(mesh, view);
@@ -81,7 +79,7 @@ CRenderBuffer& CForcePainter::GetBuffer(int nLod)
     return buffer;
 }
 
-void CForcePainter::DrawMesh(const SPlacedMesh& mesh, const SCameraView& view) const
+void CForcePainter::DrawMesh(const SPlacedMesh& mesh, const SCameraView& view)
 {
     const CGlAttribGuard state(GL_ENABLE_BIT | GL_VIEWPORT_BIT);
     if (m_cForce.m_bMeshIsCollection && !m_cForce.IsIncludedMesh(/*bNeedMaterial=*/false))
@@ -114,7 +112,7 @@ void CForcePainter::DrawMesh(const SPlacedMesh& mesh, const SCameraView& view) c
         DrawWire(mesh, color * RylColor(1.25f, 1.25f, 1.25f, 1.25f));
 }
 
-void CForcePainter::DrawWithMaterial(const SPlacedMesh& mesh) const
+void CForcePainter::DrawWithMaterial(const SPlacedMesh& mesh)
 {
     const CGlAttribGuard state(GL_ENABLE_BIT | GL_LINE_BIT);
     const bool bOverdraw = m_cModel.m_eRenderMode == ERenderMode::Overdraw;
@@ -147,7 +145,7 @@ bool CForcePainter::ShowsSelectionOutline() const
            (m_cForce.IsSelected() && m_cModel.m_eHighlightStyle != ESelectionStyle::Box);
 }
 
-void CForcePainter::DrawSelectionOutline(const SPlacedMesh& mesh) const
+void CForcePainter::DrawSelectionOutline(const SPlacedMesh& mesh)
 {
     const CGlAttribGuard state(GL_ENABLE_BIT | GL_LINE_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     glDisable(GL_BLEND);
@@ -189,7 +187,7 @@ RylColor CForcePainter::GetShapeColor() const
     return RylColor::FromPacked(m_cForce.Property(EForce::MeshColor).GetColor());
 }
 
-void CForcePainter::DrawFilled(const SPlacedMesh& mesh, const RylColor& color) const
+void CForcePainter::DrawFilled(const SPlacedMesh& mesh, const RylColor& color)
 {
     glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
     glEnable(GL_POLYGON_OFFSET_FILL);
@@ -197,7 +195,7 @@ void CForcePainter::DrawFilled(const SPlacedMesh& mesh, const RylColor& color) c
     DrawPass(mesh, &color);
 }
 
-void CForcePainter::DrawWire(const SPlacedMesh& mesh, const RylColor& color) const
+void CForcePainter::DrawWire(const SPlacedMesh& mesh, const RylColor& color)
 {
     const CGlAttribGuard state(GL_POLYGON_BIT);
     glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
@@ -206,18 +204,19 @@ void CForcePainter::DrawWire(const SPlacedMesh& mesh, const RylColor& color) con
 }
 
 // Without a colour the mesh is drawn with its material, or white when there are no programs.
-void CForcePainter::DrawPass(const SPlacedMesh& mesh, const RylColor* pFlatColor) const
+void CForcePainter::DrawPass(const SPlacedMesh& mesh, const RylColor* pFlatColor)
 {
     if (!m_cModel.UsesShaders())
     {
         glColor4fv((pFlatColor ? *pFlatColor : RylColor()).Data());
-        const CGlPrimitiveGuard faces(CRenderBuffer::GetPrimitiveOf(mesh.m_cSkin));
-        mesh.m_cSkin.DrawImmediate(/*bWithNormals=*/false, /*bWithAnchor=*/false);
+        const CSkin& skin = m_cForce.m_vLods[mesh.m_nLod].m_cSkin;
+        const CGlPrimitiveGuard faces(skin.HasQuadArray() ? GL_QUADS : GL_TRIANGLES);
+        skin.DrawImmediate(/*bWithNormals=*/false, /*bWithAnchor=*/false);
         return;
     }
 
     const CGlAttribGuard state(GL_ENABLE_BIT);
     m_cModel.BeginShadedDraw(pFlatColor ? 0 : m_cForce.GetMaterialId(), mesh.m_matWorld, pFlatColor);
-    mesh.m_cBuffer.Draw();
+    GetBuffer(mesh.m_nLod).Draw();
     m_cModel.EndShadedDraw();
 }

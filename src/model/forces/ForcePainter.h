@@ -39,12 +39,12 @@ private:
 
     void DrawMeshForce(const SCameraView& view);
     CRenderBuffer& GetBuffer(int nLod);
-    void DrawMesh(const SPlacedMesh& mesh, const SCameraView& view) const;
-    void DrawWithMaterial(const SPlacedMesh& mesh) const;
-    void DrawSelectionOutline(const SPlacedMesh& mesh) const;
-    void DrawFilled(const SPlacedMesh& mesh, const RylColor& color) const;
-    void DrawWire(const SPlacedMesh& mesh, const RylColor& color) const;
-    void DrawPass(const SPlacedMesh& mesh, const RylColor* pFlatColor) const;
+    void DrawMesh(const SPlacedMesh& mesh, const SCameraView& view);
+    void DrawWithMaterial(const SPlacedMesh& mesh);
+    void DrawSelectionOutline(const SPlacedMesh& mesh);
+    void DrawFilled(const SPlacedMesh& mesh, const RylColor& color);
+    void DrawWire(const SPlacedMesh& mesh, const RylColor& color);
+    void DrawPass(const SPlacedMesh& mesh, const RylColor* pFlatColor);
     RylColor GetShapeColor() const;
     bool ShowsSelectionOutline() const;
 

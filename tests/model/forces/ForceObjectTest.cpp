@@ -152,3 +152,15 @@ TEST_F(Force, ScalingChangesLengthsOnly)
         EXPECT_EQ(pForce->GetMaxScale(), eType == EForceType::Mesh ? 2 : 1);
     }
 }
+
+TEST_F(Force, IconsAndMeshesAreHiddenSeparatelyAndSelectingShowsAForce)
+{
+    CForceObject* pMagnet = AddForce(m_model, EForceType::Magnet);
+    CForceObject* pMesh = AddForce(m_model, EForceType::Mesh);
+    m_model.ToggleMeshForceVisibility();
+    EXPECT_TRUE(pMesh->IsHidden() && !pMagnet->IsHidden());
+    m_model.ToggleForceVisibility();
+    EXPECT_FALSE(m_model.AnyForceVisible());
+    pMagnet->SetSelected(true);
+    EXPECT_TRUE(m_model.AnyForceVisible());
+}
