@@ -19,7 +19,7 @@ int GetFlareCount(const CNode& node, const SFlareRecords& records)
 {
     const int nCount = node.Edit(records.m_nNumber).GetInt();
     if (nCount > c_nMaxFlares)
-        PrintError(&node, "Asks for %d flares; it gets %d.\n", nCount, c_nMaxFlares);
+        Printf("<error>Node '%s' asks for %d flares; it gets %d.\n", node.GetName(), nCount, c_nMaxFlares);
     return std::min(nCount, c_nMaxFlares);
 }
 } // namespace

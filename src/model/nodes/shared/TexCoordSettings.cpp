@@ -43,6 +43,13 @@ void STexCoordSettings::SetClampStyle(int nChoice)
     m_bVClamp = nChoice == CLAMP_BOTH || nChoice == CLAMP_V;
 }
 
+float STexCoordSettings::AdvanceV(float fV, float fShift, float fDistance) const
+{
+    if (!m_bVAbsolute)
+        return fV + fShift * m_fVTile * c_fVTileScale;
+    return fDistance != 0.0f ? (fShift + fDistance) / fDistance * fV : fV;
+}
+
 CClampWindow::CClampWindow(const STexCoordSettings& settings, float fRepeats)
     : m_fSpan(c_fFullTurn / fRepeats), m_fStart(GetWindowStart(settings.m_fUOffset)), m_fEnd(m_fStart + m_fSpan),
       m_fLeft(settings.m_fClampLeft), m_fRight(settings.m_fClampRight)

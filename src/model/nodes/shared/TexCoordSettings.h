@@ -16,6 +16,8 @@ struct STexCoordSettings
     // V as the clamp maps it, and the same mapping carried on beyond the clamp's ends.
     float ClampV(float fV) const { return m_bVClamp ? Lerp(m_fClampBottom, m_fClampTop, Clamp01(fV)) : fV; }
     float MapV(float fV) const { return m_bVClamp ? Lerp(m_fClampBottom, m_fClampTop, fV) : fV; }
+    // V at a vertex that has moved further along a spine, from the given distance.
+    float AdvanceV(float fV, float fShift, float fDistance) const;
 
     float m_fUTile = 0.0f;
     bool m_bUAbsolute = false;
