@@ -45,6 +45,28 @@ void SpreadByArea(const SCurveTable& sTable, float fArea, int nCount, std::vecto
     if (vPositions.back() < 1.0f)
         vPositions.push_back(1.0f);
 }
+
+// Thousands of branches ask one curve for the same few counts. A table never changes, and holding it keeps its address
+// from being used for another.
+const std::vector<float>& RecallSpread(const SCurveTable& sTable, int nCount)
+{
+    struct SSpread
+    {
+        std::shared_ptr<const SCurveTable> m_pTable;
+        int m_nCount = 0;
+        std::vector<float> m_vPositions;
+    };
+    thread_local std::array<SSpread, 32> asRecent;
+
+    SSpread& sSpread = asRecent[static_cast<size_t>(nCount) % asRecent.size()];
+    if (sSpread.m_pTable.get() != &sTable || sSpread.m_nCount != nCount)
+    {
+        sSpread.m_pTable = sTable.shared_from_this();
+        sSpread.m_nCount = nCount;
+        SpreadByArea(sTable, sTable.m_fArea, nCount, sSpread.m_vPositions, [&](int j) { return sTable.m_afY[j]; });
+    }
+    return sSpread.m_vPositions;
+}
 } // namespace
 
 bool RylBezierSpline::RandomDistributionSample(CRandomStream& cStream, RylSplinePoint& sSample,
@@ -93,14 +115,20 @@ void RylBezierSpline::ComputeDistribution(int nCount, std::vector<float>& vPosit
                                           bool bInverted) const
 {
     const SCurveTable& sTable = GetTable();
-    if (bInverted && !pOther)
+    if (pOther)
+    {
+        const STableSum sSum{sTable, &pOther->GetTable()};
+        SpreadByArea(sTable, sSum.GetArea(), nCount, vPositions, [&](int j) { return sSum.GetY(j); });
+    }
+    else if (bInverted)
     {
         SpreadByArea(sTable, SCurveTable::c_nSize - sTable.m_fArea, nCount, vPositions,
                      [&](int j) { return 1.0f - sTable.m_afY[j]; });
-        return;
     }
-    const STableSum sSum{sTable, pOther ? &pOther->GetTable() : nullptr};
-    SpreadByArea(sTable, sSum.GetArea(), nCount, vPositions, [&](int j) { return sSum.GetY(j); });
+    else
+    {
+        vPositions = RecallSpread(sTable, nCount);
+    }
 }
 
 void RylBezierSpline::ComputeDistributionWithPower(int nCount, std::vector<float>& vPositions, float fPower) const

@@ -272,7 +272,7 @@ enum class EWeldStyle
     GrowthFriendly
 };
 
-enum class ETextureLayer
+enum class ETexCoordLayer
 {
     Base,
     Detail,

@@ -89,15 +89,15 @@ void FinishPart(const SBranchBuild& build, int nPart)
 void BuildSkinTriangles(SSpinePart& part, bool bBorder)
 {
     uint32_t uiCapacity = 0;
-    ForEachBand(part, bBorder,
-                [&](size_t, SRingRange lower, SRingRange upper) { uiCapacity += 3 * (lower.m_nCount + upper.m_nCount - 2); });
+    ForEachBand(part, bBorder, [&](size_t, SRingRange lower, SRingRange upper) {
+        uiCapacity += 3 * (lower.m_nCount + upper.m_nCount - 2);
+    });
     CSkin& skin = *part.m_pBranchSkin;
     skin.ResizeIndices(uiCapacity);
 
     // The ring with fewer vertices repeats some, which the strip leaves out.
     uint32_t uiCursor = 0;
-    const auto AddBand = [&](size_t uiBand, SRingRange lower, SRingRange upper)
-    {
+    const auto AddBand = [&](size_t uiBand, SRingRange lower, SRingRange upper) {
         part.m_vSamples[uiBand].m_nFirstTriangleIndex = static_cast<int>(uiCursor);
         skin.ResetAssignment();
         const int nSteps = std::max(lower.m_nCount, upper.m_nCount);
@@ -120,8 +120,7 @@ void BuildSkinQuads(SSpinePart& part, bool bBorder)
     skin.ResizeQuadIndices(uiCapacity);
 
     auto itIndex = skin.QuadIndices().begin();
-    const auto AddBand = [&](size_t, SRingRange lower, SRingRange upper)
-    {
+    const auto AddBand = [&](size_t, SRingRange lower, SRingRange upper) {
         if (lower.m_nCount != upper.m_nCount)
             return;
         for (int i = 0; i < lower.m_nCount - 1; ++i)

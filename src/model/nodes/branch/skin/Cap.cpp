@@ -19,7 +19,8 @@ class CCapBuilder
 public:
     CCapBuilder(const SCapSettings& settings, const SSpinePoint& end, CSkin& skin, CSkin& branchSkin)
         : m_sSettings(settings), m_sEnd(end), m_cSkin(skin), m_cBranchSkin(branchSkin), m_rim(GetRing(branchSkin, end)),
-          m_nAround(end.m_nRingVertexCount - 1), m_nTipRing(settings.m_nRings - 1), m_vecDirection(end.m_matFrame.Row(2))
+          m_nAround(end.m_nRingVertexCount - 1), m_nTipRing(settings.m_nRings - 1),
+          m_vecDirection(end.m_matFrame.Row(2))
     {
         skin.ResizeVertices(GetIndex(m_nTipRing, 0) + 1);
     }
@@ -45,12 +46,15 @@ public:
     {
         m_cSkin.ResizeQuadIndices(4 * (m_nAround * (m_nTipRing - 1) + m_nAround / 2));
         auto itIndex = m_cSkin.QuadIndices().begin();
-        const auto AddQuad = [&](const std::array<uint32_t, 4>& auiQuad) { itIndex = std::ranges::copy(auiQuad, itIndex).out; };
+        const auto AddQuad = [&](const std::array<uint32_t, 4>& auiQuad) {
+            itIndex = std::ranges::copy(auiQuad, itIndex).out;
+        };
         const int nInner = m_nTipRing - 1;
         for (int nRing = 0; nRing < nInner; ++nRing)
         {
             for (int i = 0; i < m_nAround; ++i)
-                AddQuad({GetIndex(nRing + 1, i + 1), GetIndex(nRing + 1, i), GetIndex(nRing, i), GetIndex(nRing, i + 1)});
+                AddQuad(
+                    {GetIndex(nRing + 1, i + 1), GetIndex(nRing + 1, i), GetIndex(nRing, i), GetIndex(nRing, i + 1)});
         }
         for (int i = 0; i + 1 < m_nAround; i += 2)
             AddQuad({GetIndex(nInner, i), GetIndex(nInner, i + 1), GetIndex(nInner, i + 2), GetIndex(m_nTipRing, 0)});
@@ -73,15 +77,19 @@ public:
             for (int i = 0; i < GetCount(nRing); ++i)
             {
                 const uint32_t uiIndex = GetIndex(nRing, i);
-                const RylVector2 vecOnCircle = nRing < m_nTipRing ? OnUvCircle(GetAngle(i) + m_sSettings.m_fAngle) : c_vecUvMiddle;
+                const RylVector2 vecOnCircle =
+                    nRing < m_nTipRing ? OnUvCircle(GetAngle(i) + m_sSettings.m_fAngle) : c_vecUvMiddle;
                 const float fUpSlope = m_sSettings.m_fSlope < 0.0f ? 1.0f - vecOnCircle.x : vecOnCircle.x;
-                const float fHeight = (vRelief[uiIndex] * fAmount * fProfile + fRise * fUpSlope) * m_sSettings.m_fGrowthScale;
-                const RylVector3 vecFlat =
-                    nRing < m_nTipRing ? Lerp(m_rim[i].m_vecPosition, m_sEnd.m_vecPosition, fInward) : m_sEnd.m_vecPosition;
+                const float fHeight =
+                    (vRelief[uiIndex] * fAmount * fProfile + fRise * fUpSlope) * m_sSettings.m_fGrowthScale;
+                const RylVector3 vecFlat = nRing < m_nTipRing
+                                               ? Lerp(m_rim[i].m_vecPosition, m_sEnd.m_vecPosition, fInward)
+                                               : m_sEnd.m_vecPosition;
 
                 SSkinVertex& vertex = m_cSkin.Vertices()[uiIndex];
                 vertex.m_vecPosition = vecFlat + m_vecDirection * fHeight;
-                vertex.m_vecBaseUv = Lerp(Lerp(c_vecUvMiddle, vecOnCircle, m_sSettings.m_fUvScale), c_vecUvMiddle, fInward);
+                vertex.m_vecBaseUv =
+                    Lerp(Lerp(c_vecUvMiddle, vecOnCircle, m_sSettings.m_fUvScale), c_vecUvMiddle, fInward);
                 vertex.m_vecDetailUv = vertex.m_vecBaseUv;
                 vertex.m_fBlendWeight = 1.0f;
                 vertex.m_vecWind = m_rim[0].m_vecWind;
@@ -97,15 +105,15 @@ public:
     {
         const RylVector3 vecTip = GetVertex(m_nTipRing, 0).m_vecPosition;
         for (SSkinVertex& vertex : m_cSkin.Vertices())
-            vertex.m_vecPosition = Lerp(vertex.m_vecPosition, vecTip, m_sSettings.m_fBorder) + m_vecDirection * m_sSettings.m_fOffset;
+            vertex.m_vecPosition =
+                Lerp(vertex.m_vecPosition, vecTip, m_sSettings.m_fBorder) + m_vecDirection * m_sSettings.m_fOffset;
     }
 
     void ComputeFrames()
     {
         RylMatrix3 matSlope = m_sEnd.m_matFrame;
         matSlope.RotateZ(-RadToDeg(m_sSettings.m_fAngle));
-        const auto SetFrame = [&](SSkinVertex& vertex, const RylVector3& vecNormal)
-        {
+        const auto SetFrame = [&](SSkinVertex& vertex, const RylVector3& vecNormal) {
             vertex.m_vecNormal = NormalizedOr(vecNormal, m_vecDirection);
             vertex.m_vecBinormal = NormalizedOr(Cross(vertex.m_vecNormal, matSlope.Row(0)), matSlope.Row(1));
             vertex.m_vecTangent = NormalizedOr(Cross(vertex.m_vecBinormal, vertex.m_vecNormal), matSlope.Row(0));
@@ -115,8 +123,10 @@ public:
         {
             for (int i = 0; i < m_nAround; ++i)
             {
-                const RylVector3 vecInward = GetVertex(nRing + 1, i).m_vecPosition - GetVertex(std::max(nRing - 1, 0), i).m_vecPosition;
-                const RylVector3 vecAround = GetVertex(nRing, i + 1).m_vecPosition - GetVertex(nRing, i + m_nAround - 1).m_vecPosition;
+                const RylVector3 vecInward =
+                    GetVertex(nRing + 1, i).m_vecPosition - GetVertex(std::max(nRing - 1, 0), i).m_vecPosition;
+                const RylVector3 vecAround =
+                    GetVertex(nRing, i + 1).m_vecPosition - GetVertex(nRing, i + m_nAround - 1).m_vecPosition;
                 SetFrame(GetVertex(nRing, i), Cross(Normalized(vecAround), Normalized(vecInward)));
             }
         }
@@ -138,7 +148,8 @@ public:
         for (int i = 0; i <= m_nAround; ++i)
         {
             const SSkinVertex& edge = GetVertex(0, i);
-            const RylMatrix3 matTurn = RotationToward(edge.m_vecNormal, m_rim[i].m_vecNormal, std::min(m_sSettings.m_fOffset, 1.0f));
+            const RylMatrix3 matTurn =
+                RotationToward(edge.m_vecNormal, m_rim[i].m_vecNormal, std::min(m_sSettings.m_fOffset, 1.0f));
             SSkinVertex& vertex = border[i];
             vertex.m_vecNormal = edge.m_vecNormal * matTurn;
             vertex.m_vecBinormal = edge.m_vecBinormal * matTurn;
@@ -172,7 +183,8 @@ private:
         for (int nRing = 0; nRing <= m_nTipRing; ++nRing)
         {
             for (int i = 0; i < GetCount(nRing); ++i)
-                vRelief[GetIndex(nRing, i)] = m_sSettings.SampleDisplacement(Lerp(OnUvCircle(GetAngle(i)), c_vecUvMiddle, GetInward(nRing)));
+                vRelief[GetIndex(nRing, i)] =
+                    m_sSettings.SampleDisplacement(Lerp(OnUvCircle(GetAngle(i)), c_vecUvMiddle, GetInward(nRing)));
         }
         const float fLowest = std::min(std::ranges::min(vRelief), CDisplacementSource::c_fNeutral);
         const float fRange = std::ranges::max(vRelief) - fLowest;
@@ -185,8 +197,10 @@ private:
     {
         const STexCoordSettings& detail = m_sSettings.m_sDetailTexCoords;
         vertex.m_vecPosition = vecPosition;
-        vertex.m_vecBaseUv.y = m_sSettings.m_sBaseTexCoords.AdvanceV(vertex.m_vecBaseUv.y, fLength, m_sSettings.m_fPartLength);
-        vertex.m_vecDetailUv.y = detail.ClampV(detail.AdvanceV(vertex.m_vecDetailUv.y, fLength, m_sSettings.m_fPartLength));
+        vertex.m_vecBaseUv.y =
+            m_sSettings.m_sBaseTexCoords.AdvanceV(vertex.m_vecBaseUv.y, fLength, m_sSettings.m_fPartLength);
+        vertex.m_vecDetailUv.y =
+            detail.ClampV(detail.AdvanceV(vertex.m_vecDetailUv.y, fLength, m_sSettings.m_fPartLength));
     }
 
     const SCapSettings& m_sSettings;
@@ -226,6 +240,7 @@ void CCap::Build(const SCapSettings& settings, const SSpinePoint& end, CSkin& br
     builder.ComputeFrames();
     if (settings.m_fBorder != 0.0f)
         builder.BuildBorderRing();
+    m_skin.ApplyStoredAmbientOcclusion(/*bResetWhenAbsent=*/true, /*bClearPending=*/true);
 }
 
 void CCap::SetLodPositions(CSkin& branchSkin, bool bCollapseCap, bool bCollapseEnd)

@@ -1,7 +1,7 @@
 #include "model/nodes/branch/skin/CapSettings.h"
 
+#include "model/graph/Generator.h"
 #include "model/nodes/branch/skin/Tube.h"
-#include "model/nodes/shared/LodBasis.h"
 
 namespace
 {
@@ -15,11 +15,11 @@ bool IsWideEnoughForCap(const SBranchBuild& build, SSpinePart& part)
     if (build.m_sShape.m_fRadius != 0.0f)
         fMeasure = build.Value(EBranch::Radius) * std::sqrt(fMeasure) / build.m_sShape.m_fRadius;
 
-    const SLodBasis* pBasis = build.m_cNode.GetLodBasis(*build.m_cNode.GetGenerator());
-    if (!pBasis)
+    const std::optional<SLodBasis>& basis = build.m_cNode.GetGenerator()->GetLodBasis();
+    if (!basis)
         return fMeasure > 0.0f;
     return std::max(0.0f, build.LodCurve(EBranch::LodCapThreshold)) * fMeasure >
-           (1.0f - build.Value(EBranch::LodCapThreshold)) * pBasis->m_fRadius;
+           (1.0f - build.Value(EBranch::LodCapThreshold)) * basis->m_fRadius;
 }
 
 int GetCapSegments(const SBranchBuild& build)
@@ -62,7 +62,8 @@ float SCapSettings::SampleDisplacement(const RylVector2& vecUv) const
     constexpr RylVector2 c_vecMiddle(0.5f, 0.5f);
     const RylVector2 vecV(-m_vecDisplacementU.y, m_vecDisplacementU.x);
     const RylVector2 vecCentred = vecUv - c_vecMiddle;
-    const RylVector2 vecImage = vecCentred.x * m_vecDisplacementU + vecCentred.y * vecV + m_vecDisplacementShift + c_vecMiddle;
+    const RylVector2 vecImage =
+        vecCentred.x * m_vecDisplacementU + vecCentred.y * vecV + m_vecDisplacementShift + c_vecMiddle;
     return m_cDisplacement.Sample(vecImage.x, vecImage.y);
 }
 

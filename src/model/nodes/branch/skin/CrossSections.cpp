@@ -32,7 +32,8 @@ int GetSegmentCount(const SBranchBuild& build)
         float fLength = build.m_sShape.m_fSpineLength;
         if (build.IsGrowing() && build.m_cNode.GetParentRadius() != -1.0f)
             fLength -= build.m_cNode.GetParentRadius() / c_fChildRadiusShare;
-        fCount = build.Value(EBranch::SegmentsLength) * DivideOrZero(fLength, build.m_fSizeScalar) * c_fSegmentsPerLength;
+        fCount =
+            build.Value(EBranch::SegmentsLength) * DivideOrZero(fLength, build.m_fSizeScalar) * c_fSegmentsPerLength;
     }
     const int nCount = TruncateToInt(fCount * build.LodCurve(EBranch::LodLengthSegments) * fMultiplier);
     return std::max(nCount, build.m_sShape.m_bForked ? 2 : 1);
@@ -322,7 +323,8 @@ void BuildCrossSections(CSpineNode& node, SSpineLod& lod, const SLodStep& step)
         build.m_sShape.m_bForked = false;
     }
     if (build.m_sShape.m_bForked)
-        lod.m_vecForkDirection = Normalized(GetFirstSegment(lod.Part(c_nLeftArm)) + GetFirstSegment(lod.Part(c_nRightArm)));
+        lod.m_vecForkDirection =
+            Normalized(GetFirstSegment(lod.Part(c_nLeftArm)) + GetFirstSegment(lod.Part(c_nRightArm)));
 
     ApplyGrowthToCrossSections(build);
     ComputeWindValues(build);

@@ -96,7 +96,8 @@ void JoinWebVertices(SSkinVertex& left, SSkinVertex& right, bool bKeepLodPositio
         pVertex->m_vecPosition = vecMiddle;
         if (!bKeepLodPositions)
             pVertex->m_vecLodPosition = vecMiddle;
-        pVertex->m_vecBinormal = NormalizedOr(Cross(pVertex->m_vecNormal, pVertex->m_vecTangent), pVertex->m_vecBinormal);
+        pVertex->m_vecBinormal =
+            NormalizedOr(Cross(pVertex->m_vecNormal, pVertex->m_vecTangent), pVertex->m_vecBinormal);
     }
 }
 } // namespace
@@ -115,8 +116,8 @@ void SpreadForkRing(const SBranchBuild& build)
         const float fFraction = FractionOfRow(i, nCount);
         const RylVector3 vecBefore = SampleRing(before, fFraction, &SSkinVertex::m_vecPosition);
         const RylVector3 vecAfter = GetPartRing(build, i < nCount / 2 ? c_nRightArm : c_nLeftArm, 1)[i].m_vecPosition;
-        fork[i].m_vecPosition =
-            Lerp(fork[i].m_vecPosition, (vecBefore + vecAfter) * 0.5f, fSpread * std::abs(std::sin(fFraction * c_fTwoPi)));
+        fork[i].m_vecPosition = Lerp(fork[i].m_vecPosition, (vecBefore + vecAfter) * 0.5f,
+                                     fSpread * std::abs(std::sin(fFraction * c_fTwoPi)));
     }
 }
 

@@ -95,7 +95,8 @@ void RepeatFaces(std::span<uint32_t> indices, uint32_t uiFronds, uint32_t uiFron
 }
 
 // Makes the section's row in a later frond from that in the first.
-void CopyRow(CSkin& skin, const SSpinePoint& section, uint32_t uiFrondStart, float fDegrees, bool bMirrorU, bool bCollapses)
+void CopyRow(CSkin& skin, const SSpinePoint& section, uint32_t uiFrondStart, float fDegrees, bool bMirrorU,
+             bool bCollapses)
 {
     RylMatrix3 matTurn = RylMatrix3::Rotation(section.m_matFrame.Row(2), fDegrees);
     matTurn.Orthonormalize();
@@ -141,8 +142,8 @@ bool ReplicateFronds(const SFrondBuild& build)
     const std::span<SSpinePoint> range = build.GetRange();
     for (const SSpinePoint& section : range)
     {
-        const float fProfile = spacing.EvaluateCurve(
-            DivideOrZero(section.m_fPercent - range.front().m_fPercent, range.back().m_fPercent - range.front().m_fPercent));
+        const float fProfile = spacing.EvaluateCurve(DivideOrZero(section.m_fPercent - range.front().m_fPercent,
+                                                                  range.back().m_fPercent - range.front().m_fPercent));
         for (int nFrond = 1; nFrond < nFronds; ++nFrond)
         {
             CopyRow(skin, section, nFrond * uiFrondVertices, fStep * static_cast<float>(nFrond) * fProfile,
@@ -167,9 +168,11 @@ bool FinishStrips(const SFrondBuild& build)
 } // namespace
 
 SFrondBuild::SFrondBuild(CSpineNode& node, SSpineLod& lod, const SLodStep& step, int nPart)
-    : SBranchBuild(node, lod, step), m_nPart(nPart), m_sPart(lod.Part(nPart)), m_bLeafStyle(IsOn(EBranch::LeafStyleFronds)),
+    : SBranchBuild(node, lod, step), m_nPart(nPart), m_sPart(lod.Part(nPart)),
+      m_bLeafStyle(IsOn(EBranch::LeafStyleFronds)),
       m_bNamesMesh(Edit(EBranch::FrondMaterial).GetInheritedChoice() != 0), m_nMeshId(ResolveMeshId(node)),
-      m_pMesh(m_nMeshId != 0 ? std::as_const(m_cModel.GetAssets()).GetMesh(m_nMeshId) : nullptr), m_nFlip(ResolveFlip(node))
+      m_pMesh(m_nMeshId != 0 ? std::as_const(m_cModel.GetAssets()).GetMesh(m_nMeshId) : nullptr),
+      m_nFlip(ResolveFlip(node))
 {
 }
 

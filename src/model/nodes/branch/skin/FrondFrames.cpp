@@ -18,8 +18,8 @@ struct SRowBending
 SRowBending GetBending(const SFrondBuild& build, float fAlong)
 {
     const auto Read = [&](EBranch eRecord) { return build.Value(eRecord) * build.Edit(eRecord).EvaluateCurve(fAlong); };
-    return {Read(EBranch::FrondNormalsAlignment) * c_fDegreesPerUnit, Read(EBranch::FrondNormalsSpread) * c_fDegreesPerUnit,
-            Read(EBranch::FrondNormalsLightSeamReduction)};
+    return {Read(EBranch::FrondNormalsAlignment) * c_fDegreesPerUnit,
+            Read(EBranch::FrondNormalsSpread) * c_fDegreesPerUnit, Read(EBranch::FrondNormalsLightSeamReduction)};
 }
 
 void Turn(const RylMatrix3& matTurn, std::initializer_list<RylVector3*> directions)
@@ -49,14 +49,15 @@ void ComputeRowFrames(const SFrondBuild& build, const SSpinePoint& section, cons
     const int nCount = section.m_nFrondRowCount;
     const std::span<SSkinVertex> row = build.GetRow(section);
     const std::span<SSkinVertex> before = all.subspan(std::max(section.m_nFrondRowStart - nCount, 0));
-    const std::span<SSkinVertex> after = all.subspan(std::min<size_t>(section.m_nFrondRowStart + nCount, all.size() - nCount));
+    const std::span<SSkinVertex> after =
+        all.subspan(std::min<size_t>(section.m_nFrondRowStart + nCount, all.size() - nCount));
     const RylMatrix3& matFrame = section.m_matFrame;
     const RylVector3 vecStartDirection = build.m_cNode.GetStartFrame().Row(1);
 
     for (int i = 0; i < nCount; ++i)
     {
-        const RylVector3 vecAcross =
-            NormalizedOr(row[std::max(i - 1, 0)].m_vecPosition - row[std::min(i + 1, nCount - 1)].m_vecPosition, matFrame.Row(0));
+        const RylVector3 vecAcross = NormalizedOr(
+            row[std::max(i - 1, 0)].m_vecPosition - row[std::min(i + 1, nCount - 1)].m_vecPosition, matFrame.Row(0));
         const RylVector3 vecAlong = NormalizedOr(after[i].m_vecPosition - before[i].m_vecPosition, matFrame.Row(2));
         SSkinVertex& vertex = row[i];
         vertex.m_vecNormal = NormalizedOr(Cross(vecAcross, vecAlong), matFrame.Row(1));
@@ -86,6 +87,7 @@ void ComputeFrondFrames(const SFrondBuild& build)
     for (size_t i = 0; i < range.size(); ++i)
     {
         if (!range[i].m_bFrondSkipped)
-            ComputeRowFrames(build, range[i], GetBending(build, static_cast<float>(i) / static_cast<float>(range.size())));
+            ComputeRowFrames(build, range[i],
+                             GetBending(build, static_cast<float>(i) / static_cast<float>(range.size())));
     }
 }

@@ -70,7 +70,8 @@ float GetMiddle(const std::vector<float>& vRow)
 void ComputeContour(const SFrondBuild& build, int nPoints, std::vector<float>& vContour)
 {
     const COffsetProperty& contour = build.Edit(EBranch::FrondContour);
-    const bool bFullWidth = build.m_cNode.GetChoiceAs<EContourStyle>(EBranch::FrondContourStyle) == EContourStyle::FullWidth;
+    const bool bFullWidth =
+        build.m_cNode.GetChoiceAs<EContourStyle>(EBranch::FrondContourStyle) == EContourStyle::FullWidth;
     vContour.resize(nPoints);
     for (int i = 0; i < nPoints; ++i)
     {
@@ -123,13 +124,16 @@ public:
         : m_sBuild(build), m_sSize(size), m_vContour(vContour),
           m_cDisplacement(build, EBranch::FrondDisplacementSource, build.m_cNode.GetFrondMaterial()),
           m_vecImageTile(build.Value(EBranch::FrondDisplacementUTile), build.Value(EBranch::FrondDisplacementVTile)),
-          m_vecImageShift(build.Value(EBranch::FrondDisplacementUOffset), -build.Value(EBranch::FrondDisplacementVOffset)),
+          m_vecImageShift(build.Value(EBranch::FrondDisplacementUOffset),
+                          -build.Value(EBranch::FrondDisplacementVOffset)),
           m_fImageOffset(build.Value(EBranch::FrondDisplacementOffset)),
-          m_fRoll(build.Value(EBranch::FrondRoll) * (build.m_sShape.m_bFlipped ? -c_fDegreesPerFrondRoll : c_fDegreesPerFrondRoll)),
+          m_fRoll(build.Value(EBranch::FrondRoll) *
+                  (build.m_sShape.m_bFlipped ? -c_fDegreesPerFrondRoll : c_fDegreesPerFrondRoll)),
           m_fGrowthSpeed(build.GetGrowthSpeed(build.m_sPart)),
           m_fRippleShare(build.IsGrowing() ? build.m_cNode.GetGrowthLengthRatio() : 1.0f),
-          m_eMapping(build.m_cNode.GetChoiceAs<EFrondMapping>(EBranch::FrondMapping)), m_cStream(build.MakeWindStream()),
-          m_fFrondPhase(m_cStream.Draw() * c_fLeafWindPhaseRange), m_fDirectionKey(GetLeafDirectionKey(build))
+          m_eMapping(build.m_cNode.GetChoiceAs<EFrondMapping>(EBranch::FrondMapping)),
+          m_cStream(build.MakeWindStream()), m_fFrondPhase(m_cStream.Draw() * c_fLeafWindPhaseRange),
+          m_fDirectionKey(GetLeafDirectionKey(build))
     {
     }
 
@@ -156,7 +160,8 @@ private:
         const float fWidthProfile = Profile(EBranch::FrondWidth, fAlong);
         const float fHalfWidth = (fWidthProfile != 0.0f ? fWidthProfile : fLeast) * m_sSize.m_fHalfWidth;
         const float fHeight = Profile(EBranch::FrondHeight, fAlong) * m_sSize.m_fHeight;
-        const float fRelief = m_sBuild.Value(EBranch::FrondDisplacementAmount) * Profile(EBranch::FrondDisplacementAmount, fAlong);
+        const float fRelief =
+            m_sBuild.Value(EBranch::FrondDisplacementAmount) * Profile(EBranch::FrondDisplacementAmount, fAlong);
         RylMatrix3 matFrame = section.m_matFrame;
         matFrame.RotateZ(m_fRoll * Profile(EBranch::FrondRoll, fAlong) + 90.0f);
 
@@ -184,15 +189,16 @@ private:
             SSkinVertexExtra& extra = skin.Extras()[section.m_nFrondRowStart + i];
             extra.m_vecOcclusion = {section.m_vecPosition, 0.0f};
             extra.m_vecRingU = {0.0f, 1.0f, 0.0f, 1.0f};
-            extra.m_vecGrowth = section.m_vecGrowthVector +
-                                (vecPosition - section.m_vecPosition) * (std::abs(vecImageUv.x - 0.5f) * 2.0f * m_fGrowthSpeed);
+            extra.m_vecGrowth = section.m_vecGrowthVector + (vecPosition - section.m_vecPosition) *
+                                                                (std::abs(vecImageUv.x - 0.5f) * 2.0f * m_fGrowthSpeed);
         }
     }
 
     void SetLeafWind(const SSpinePoint& section, std::span<SSkinVertex> row)
     {
-        const float fWeight = Clamp(Profile(EBranch::WindWeight, section.m_fPercent) * m_sBuild.Value(EBranch::WindWeight),
-                                    -c_fMostLeafWindWeight, c_fMostLeafWindWeight);
+        const float fWeight =
+            Clamp(Profile(EBranch::WindWeight, section.m_fPercent) * m_sBuild.Value(EBranch::WindWeight),
+                  -c_fMostLeafWindWeight, c_fMostLeafWindWeight);
         for (SSkinVertex& vertex : row)
         {
             vertex.m_vecWindExtra = {fWeight, m_fDirectionKey};
@@ -203,7 +209,8 @@ private:
     // The edges ripple most, the middle not at all.
     void SetRipple(float fAlong, std::span<SSkinVertex> row) const
     {
-        const float fRipple = m_sBuild.Value(EBranch::WindRippleScale) * Profile(EBranch::WindRippleScale, fAlong) * m_fRippleShare;
+        const float fRipple =
+            m_sBuild.Value(EBranch::WindRippleScale) * Profile(EBranch::WindRippleScale, fAlong) * m_fRippleShare;
         for (SSkinVertex& vertex : row)
         {
             vertex.m_vecWindExtra.y = std::abs(vertex.m_vecBaseUv.x - 0.5f) * 2.0f * fRipple;

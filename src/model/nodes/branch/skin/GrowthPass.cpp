@@ -34,8 +34,9 @@ float GetGrownFraction(const SBranchBuild& build, float fLength)
 void CutAtGrownLength(SSpinePart& part)
 {
     std::vector<SSpinePoint>& vSamples = part.m_vSamples;
-    const auto itTip = std::find_if(vSamples.begin() + 1, vSamples.end(),
-                                    [&](const SSpinePoint& sample) { return sample.m_fDistance >= part.m_fGrownLength; });
+    const auto itTip = std::find_if(vSamples.begin() + 1, vSamples.end(), [&](const SSpinePoint& sample) {
+        return sample.m_fDistance >= part.m_fGrownLength;
+    });
     if (itTip == vSamples.end())
         return;
 

@@ -99,15 +99,16 @@ class CMeshBender
 {
 public:
     CMeshBender(const SFrondBuild& build, const SAssetMeshLod& level, const SGuides& guides, CSkin& skin)
-        : m_sBuild(build), m_sMesh(*build.m_pMesh), m_sLevel(level), m_sGuides(guides), m_cSkin(skin), m_range(build.GetRange()),
-          m_boxMesh(level.OrigExtents), m_fMeshScale(m_sMesh.GetLodScale(level)),
+        : m_sBuild(build), m_sMesh(*build.m_pMesh), m_sLevel(level), m_sGuides(guides), m_cSkin(skin),
+          m_range(build.GetRange()), m_boxMesh(level.OrigExtents), m_fMeshScale(m_sMesh.GetLodScale(level)),
           m_fLength(m_range.back().m_fDistance - m_range.front().m_fDistance), m_fLift(GetLift()),
-          m_fRoll(build.Value(EBranch::FrondRoll) * c_fDegreesPerFrondRoll), m_fNormalBias(build.Value(EBranch::FrondMeshNormalBias)),
-          m_fRipple(build.Value(EBranch::WindRippleScale)), m_fWindWeight(build.Value(EBranch::WindWeight)),
-          m_fGrowthSpeed(build.GetGrowthSpeed(build.m_sPart)),
+          m_fRoll(build.Value(EBranch::FrondRoll) * c_fDegreesPerFrondRoll),
+          m_fNormalBias(build.Value(EBranch::FrondMeshNormalBias)), m_fRipple(build.Value(EBranch::WindRippleScale)),
+          m_fWindWeight(build.Value(EBranch::WindWeight)), m_fGrowthSpeed(build.GetGrowthSpeed(build.m_sPart)),
           m_fRippleDirectionKey(DirectionSortKey(m_sMesh.RippleDirection * build.m_cNode.GetStartFrame())),
           m_bMirrored(build.m_nFlip & FROND_FLIP_SHAPE), m_bInverted(build.IsOn(EBranch::FrondNormalsInvert)),
-          m_bLiftsBySpine(build.m_cNode.GetChoiceAs<EOffsetDirection>(EBranch::FrondMeshOffsetDirection) == EOffsetDirection::Spine),
+          m_bLiftsBySpine(build.m_cNode.GetChoiceAs<EOffsetDirection>(EBranch::FrondMeshOffsetDirection) ==
+                          EOffsetDirection::Spine),
           m_cStream(build.MakeWindStream()), m_fFrondPhase(m_cStream.Draw() * c_fLeafWindPhaseRange)
     {
         // The mesh's y axis then follows the spine, even when it is wider on one side.
@@ -153,15 +154,17 @@ public:
         vertex.m_vecWind.z = LerpWindWeight(lower.m_sVertex.m_vecWind.z, upper.m_sVertex.m_vecWind.z, t);
 
         const RylMatrix3 matFrond = m_bLiftsBySpine ? GetSpineFrame(segment, fAlong) : GetStripFrame(lower, upper);
-        vertex.m_vecPosition += matFrond.Row(2) * (source.Position.z * m_fLift * Profile(EBranch::FrondMeshZScale, fAlong));
+        vertex.m_vecPosition +=
+            matFrond.Row(2) * (source.Position.z * m_fLift * Profile(EBranch::FrondMeshZScale, fAlong));
         BlendFrame(source, matFrond, vertex);
 
         const RylVector3 vecOnSpine = segment.Interpolate(&SSpinePoint::m_vecPosition);
         SSkinVertexExtra& extra = m_cSkin.Extras()[uiVertex];
         extra.m_vecOcclusion = {vecOnSpine, 0.0f};
         extra.m_vecUnwrappedUv = source.LightmapTexCoord;
-        extra.m_vecGrowth = segment.Interpolate(&SSpinePoint::m_vecGrowthVector) +
-                            (vertex.m_vecPosition - vecOnSpine) * (std::abs(vertex.m_vecBaseUv.x - 0.5f) * 2.0f * m_fGrowthSpeed);
+        extra.m_vecGrowth =
+            segment.Interpolate(&SSpinePoint::m_vecGrowthVector) +
+            (vertex.m_vecPosition - vecOnSpine) * (std::abs(vertex.m_vecBaseUv.x - 0.5f) * 2.0f * m_fGrowthSpeed);
 
         vertex.m_vecBaseUv = source.TexCoord;
         vertex.m_vecDetailUv = source.TexCoord2;
@@ -169,7 +172,8 @@ public:
             MakeLeaf(uiVertex, vertex);
         else
             SetRipple(fAcross, vertex);
-        vertex.m_vecLodPosition = m_sBuild.m_sStep.m_bNextCullsFronds ? vecOnSpine - m_cSkin.GetOrigin() : vertex.m_vecPosition;
+        vertex.m_vecLodPosition =
+            m_sBuild.m_sStep.m_bNextCullsFronds ? vecOnSpine - m_cSkin.GetOrigin() : vertex.m_vecPosition;
         return true;
     }
 
@@ -188,7 +192,8 @@ private:
 
     float GetShareOfMesh(const RylVector3& vecPosition, int nAxis) const
     {
-        return Clamp01(DivideOrZero(m_fMeshScale * vecPosition[nAxis] - m_boxMesh.m_vecMin[nAxis], m_boxMesh.GetSize()[nAxis]));
+        return Clamp01(
+            DivideOrZero(m_fMeshScale * vecPosition[nAxis] - m_boxMesh.m_vecMin[nAxis], m_boxMesh.GetSize()[nAxis]));
     }
 
     // The rows on either side of a distance from the frond's start. At the very start they are the first and the last.
@@ -213,14 +218,16 @@ private:
         const auto i = std::upper_bound(vLengths.begin() + 1, vLengths.end() - 1, fTarget) - vLengths.begin() - 1;
         const float t = DivideOrZero(fTarget - vLengths[i], vLengths[i + 1] - vLengths[i]);
         const std::span<SSkinVertex> row = m_sBuild.GetRow(section);
-        return {LerpStripVertex(row[i], row[i + 1], t, m_sBuild.m_bLeafStyle), row[i + 1].m_vecPosition - row[i].m_vecPosition};
+        return {LerpStripVertex(row[i], row[i + 1], t, m_sBuild.m_bLeafStyle),
+                row[i + 1].m_vecPosition - row[i].m_vecPosition};
     }
 
     // These two give the directions that the mesh's axes take.
     static RylMatrix3 GetStripFrame(const SRowPoint& lower, const SRowPoint& upper)
     {
         const RylVector3 vecAcross = Normalized(lower.m_vecSegment);
-        const RylVector3 vecUp = Normalized(Cross(vecAcross, lower.m_sVertex.m_vecPosition - upper.m_sVertex.m_vecPosition));
+        const RylVector3 vecUp =
+            Normalized(Cross(vecAcross, lower.m_sVertex.m_vecPosition - upper.m_sVertex.m_vecPosition));
         return {-vecAcross, Normalized(Cross(vecUp, -vecAcross)), vecUp};
     }
 
@@ -240,8 +247,7 @@ private:
     // From the strip's frame toward the mesh's own.
     void BlendFrame(const SAssetMeshVertex& source, const RylMatrix3& matFrond, SSkinVertex& vertex) const
     {
-        const auto Blend = [&](const RylVector3& vecStrip, RylVector3 vecMesh, const RylVector3& vecLastResort)
-        {
+        const auto Blend = [&](const RylVector3& vecStrip, RylVector3 vecMesh, const RylVector3& vecLastResort) {
             if (m_bMirrored)
                 vecMesh.x = -vecMesh.x;
             const RylVector3 vecUnit = NormalizedOr(Lerp(vecStrip, vecMesh * matFrond, m_fNormalBias), {});
@@ -269,7 +275,8 @@ private:
     {
         if (!m_sMesh.RippleDirectionIsNormal)
             vertex.m_vecWindExtra.x = m_fRippleDirectionKey;
-        vertex.m_vecWindExtra.y = std::abs(fAcross - 0.5f) * 2.0f * m_fRipple * Profile(EBranch::WindRippleScale, vertex.m_fWindExtra3);
+        vertex.m_vecWindExtra.y =
+            std::abs(fAcross - 0.5f) * 2.0f * m_fRipple * Profile(EBranch::WindRippleScale, vertex.m_fWindExtra3);
         if (fAcross < 0.5f)
             vertex.m_fWindExtra3 += c_fFarSideRippleLag;
     }

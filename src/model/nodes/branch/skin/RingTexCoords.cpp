@@ -113,7 +113,8 @@ public:
         for (int i = 0; i < section.m_nRingVertexCount; ++i)
         {
             const float fFraction = FractionOfRow(i, section.m_nRingVertexCount);
-            ring[i].m_vecBaseUv = {m_fBaseRepeats * fFraction + m_sBase.m_fUOffset + m_sBase.m_fTwist * section.m_fBaseTexV,
+            ring[i].m_vecBaseUv = {m_fBaseRepeats * fFraction + m_sBase.m_fUOffset +
+                                       m_sBase.m_fTwist * section.m_fBaseTexV,
                                    section.m_fBaseTexV};
             if (m_sDetail.m_bUClamp)
             {
@@ -227,7 +228,8 @@ private:
         const std::vector<SSpinePoint>& vSections = m_sPart.m_vSamples;
         float fSpacing = Distance(vSections[uiRing].m_vecPosition, vSections[uiRing - 1].m_vecPosition);
         if (uiRing + 1 < vSections.size())
-            fSpacing = std::min(fSpacing, Distance(vSections[uiRing].m_vecPosition, vSections[uiRing + 1].m_vecPosition));
+            fSpacing =
+                std::min(fSpacing, Distance(vSections[uiRing].m_vecPosition, vSections[uiRing + 1].m_vecPosition));
         return 0.5f * fSpacing;
     }
 

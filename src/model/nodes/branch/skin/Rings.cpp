@@ -242,9 +242,9 @@ bool BuildRings(const SBranchBuild& build, int nPart)
 void OptimizeCrossSections(const SBranchBuild& build, int nPart)
 {
     const COffsetProperty& optimization = build.Edit(EBranch::SegmentsOptimization);
-    const float fThreshold =
-        std::max(optimization.GetFloat() * c_fDegreesPerOptimization,
-                 build.Value(EBranch::LodOptimization) * c_fDegreesPerOptimization * build.LodCurve(EBranch::LodOptimization));
+    const float fThreshold = std::max(optimization.GetFloat() * c_fDegreesPerOptimization,
+                                      build.Value(EBranch::LodOptimization) * c_fDegreesPerOptimization *
+                                          build.LodCurve(EBranch::LodOptimization));
     SSpinePart& part = build.m_sLod.Part(nPart);
     std::vector<SSpinePoint>& vSections = part.m_vSamples;
     if (fThreshold == 0.0f || vSections.size() < 3)
@@ -259,7 +259,8 @@ void OptimizeCrossSections(const SBranchBuild& build, int nPart)
     for (size_t i = 1; i + 1 < vSections.size(); ++i)
     {
         const SSpinePoint& section = vSections[i];
-        const bool bNeeded = nKept < nShapingRings || nKept == part.m_nFrondStartSample || nKept == part.m_nFrondEndSample;
+        const bool bNeeded =
+            nKept < nShapingRings || nKept == part.m_nFrondStartSample || nKept == part.m_nFrondEndSample;
         if (bNeeded || AngleBetweenVectors(section.m_matFrame.Row(2), vSections[nKept - 1].m_matFrame.Row(2)) >=
                            optimization.EvaluateCurve(section.m_fPercent) * fThreshold)
         {

@@ -117,7 +117,8 @@ int CSegmentLayout::FindAbove(float fValue) const
 
 int CSegmentLayout::FindAtOrAbove(float fValue, int nFrom) const
 {
-    const auto it = std::find_if(m_vBoundaries.begin() + nFrom, m_vBoundaries.end(), [=](float f) { return f >= fValue; });
+    const auto it =
+        std::find_if(m_vBoundaries.begin() + nFrom, m_vBoundaries.end(), [=](float f) { return f >= fValue; });
     return it != m_vBoundaries.end() ? static_cast<int>(it - m_vBoundaries.begin()) : c_nNone;
 }
 

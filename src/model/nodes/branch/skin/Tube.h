@@ -55,5 +55,6 @@ TField SampleRing(std::span<TElement> ring, float fFraction, TField TElement::*p
     const int nLast = static_cast<int>(ring.size()) - 1;
     const float fIndex = static_cast<float>(nLast) * fFraction;
     const int nBefore = static_cast<int>(fIndex);
-    return Lerp(ring[nBefore].*pField, ring[std::min(nBefore + 1, nLast)].*pField, fIndex - static_cast<float>(nBefore));
+    return Lerp(ring[nBefore].*pField, ring[std::min(nBefore + 1, nLast)].*pField,
+                fIndex - static_cast<float>(nBefore));
 }

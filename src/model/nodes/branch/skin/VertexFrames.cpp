@@ -30,8 +30,10 @@ void BlendTowardWeld(SSkinVertex& vertex, std::span<SSkinVertex> weld, float fFr
 {
     RylVector3& vecNormal = vertex.m_vecNormal;
     if (bNormalToo)
-        vecNormal = NormalizedOr(Lerp(vecNormal, SampleRing(weld, fFraction, &SSkinVertex::m_vecNormal), fShare), vecNormal);
-    const RylVector3 vecBinormal = Lerp(vertex.m_vecBinormal, SampleRing(weld, fFraction, &SSkinVertex::m_vecBinormal), fShare);
+        vecNormal =
+            NormalizedOr(Lerp(vecNormal, SampleRing(weld, fFraction, &SSkinVertex::m_vecNormal), fShare), vecNormal);
+    const RylVector3 vecBinormal =
+        Lerp(vertex.m_vecBinormal, SampleRing(weld, fFraction, &SSkinVertex::m_vecBinormal), fShare);
     vertex.m_vecTangent = NormalizedOr(Cross(vecBinormal, vecNormal), vertex.m_vecTangent);
     vertex.m_vecBinormal = NormalizedOr(Cross(vecNormal, vertex.m_vecTangent), vertex.m_vecBinormal);
 }
@@ -41,7 +43,8 @@ class CRingFrames
 {
 public:
     CRingFrames(const SBranchBuild& build, SSpinePart& part, size_t uiRing)
-        : m_sBuild(build), m_sSection(part.m_vSamples[uiRing]), m_sBefore(part.m_vSamples[std::max<size_t>(uiRing, 1) - 1]),
+        : m_sBuild(build), m_sSection(part.m_vSamples[uiRing]),
+          m_sBefore(part.m_vSamples[std::max<size_t>(uiRing, 1) - 1]),
           m_sAfter(part.m_vSamples[std::min(uiRing + 1, part.m_vSamples.size() - 1)]),
           m_ring(GetRing(*part.m_pBranchSkin, m_sSection)), m_before(GetRing(*part.m_pBranchSkin, m_sBefore)),
           m_after(GetRing(*part.m_pBranchSkin, m_sAfter)),
@@ -51,8 +54,8 @@ public:
         // Near the parent the normals lean along the branch, which hides the seam in the lighting.
         const COffsetProperty& reduction = build.Edit(EBranch::BranchLightSeamReduction);
         const float fSeamBlend = 1.0f - reduction.GetFloat();
-        m_fSurfaceShare = ((1.0f - fSeamBlend) * m_sSection.m_fPercent + fSeamBlend) *
-                          reduction.EvaluateCurve(m_sSection.m_fPercent);
+        m_fSurfaceShare =
+            ((1.0f - fSeamBlend) * m_sSection.m_fPercent + fSeamBlend) * reduction.EvaluateCurve(m_sSection.m_fPercent);
     }
 
     // Calls back with each vertex, once it has its frame, and with its fraction of the way round.
@@ -132,6 +135,7 @@ void BuildVertexFrames(const SBranchBuild& build, int nPart)
         }
         const float fPercent = i > 0 ? part.m_vSamples[i].m_fPercent : 0.0f;
         const float fShare = Clamp(blending.EvaluateCurve(fPercent), 0.0f, c_fMostWeldBlending);
-        frames.Build([&](SSkinVertex& vertex, float fFraction) { BlendTowardWeld(vertex, weld, fFraction, fShare, i > 0); });
+        frames.Build(
+            [&](SSkinVertex& vertex, float fFraction) { BlendTowardWeld(vertex, weld, fFraction, fShare, i > 0); });
     }
 }

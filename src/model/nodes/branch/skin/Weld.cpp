@@ -55,9 +55,10 @@ class CWeld
 {
 public:
     CWeld(const SBranchBuild& build, const CNode& parent, std::vector<SSurfaceHit>& vHits)
-        : m_sBuild(build), m_cNode(build.m_cNode), m_cParent(parent), m_pParentBranch(dynamic_cast<const CSpineNode*>(&parent)),
-          m_sPart(build.m_sLod.Part(c_nMainPart)), m_vSections(m_sPart.m_vSamples), m_cSkin(*m_sPart.m_pBranchSkin),
-          m_base(GetRing(m_cSkin, m_vSections[0])), m_baseExtras(GetRingExtras(m_cSkin, m_vSections[0])), m_vHits(vHits),
+        : m_sBuild(build), m_cNode(build.m_cNode), m_cParent(parent),
+          m_pParentBranch(dynamic_cast<const CSpineNode*>(&parent)), m_sPart(build.m_sLod.Part(c_nMainPart)),
+          m_vSections(m_sPart.m_vSamples), m_cSkin(*m_sPart.m_pBranchSkin), m_base(GetRing(m_cSkin, m_vSections[0])),
+          m_baseExtras(GetRingExtras(m_cSkin, m_vSections[0])), m_vHits(vHits),
           m_bClassic(m_cNode.GetChoiceAs<EWeldStyle>(EBranch::WeldStyle) == EWeldStyle::Classic)
     {
         if (m_pParentBranch)
@@ -159,7 +160,9 @@ private:
     // Whether one stretch of this branch's own material lies under the whole of the first ring.
     bool DoTexturesMatch(bool bCrossesDetailSeam) const
     {
-        const auto Touches = [this](int nPart) { return std::ranges::count(m_vHits, nPart, &SSurfaceHit::m_nPart) > 0; };
+        const auto Touches = [this](int nPart) {
+            return std::ranges::count(m_vHits, nPart, &SSurfaceHit::m_nPart) > 0;
+        };
         if (Touches(c_nLeftArm) && Touches(c_nRightArm))
             return false;
         const int nMaterial = m_cNode.GetBranchMaterial();
@@ -185,7 +188,8 @@ private:
             {
                 const float fFraction = FractionOfRow(i, nCount);
                 const RylVector3 vecTop = SampleRing(weldRing, fFraction, &SSkinVertex::m_vecPosition);
-                const RylVector3 vecOnCone = Lerp(SampleRing(m_base, fFraction, &SSkinVertex::m_vecPosition), vecTop, fHeight);
+                const RylVector3 vecOnCone =
+                    Lerp(SampleRing(m_base, fFraction, &SSkinVertex::m_vecPosition), vecTop, fHeight);
                 const RylVector3 vecOnTube = vecTop + vecAxis * Dot(vecOnCone - vecTop, vecAxis);
                 ring[i].m_vecPosition = Lerp(vecOnTube, vecOnCone, fConeShare);
             }
@@ -215,12 +219,14 @@ private:
             {
                 const float fFraction = FractionOfRow(i, section.m_nRingVertexCount);
                 const RylVector3 vecFoot = SampleRing(m_base, fFraction, &SSkinVertex::m_vecPosition);
-                const float t =
-                    DivideOrZero(Distance(ring[i].m_vecPosition, vecFoot) * fSpeed, Distance(vecFoot, boxBase.GetCenter()));
-                ring[i].m_vecBlendUv = Lerp(SampleRing(m_base, fFraction, &SSkinVertex::m_vecBlendUv), rectUv.GetCenter(), t);
+                const float t = DivideOrZero(Distance(ring[i].m_vecPosition, vecFoot) * fSpeed,
+                                             Distance(vecFoot, boxBase.GetCenter()));
+                ring[i].m_vecBlendUv =
+                    Lerp(SampleRing(m_base, fFraction, &SSkinVertex::m_vecBlendUv), rectUv.GetCenter(), t);
                 ring[i].m_fBlendWeight = fFade * t;
-                extras[i].m_vecUnclampedDetailUv = Lerp(
-                    SampleRing(m_baseExtras, fFraction, &SSkinVertexExtra::m_vecUnclampedDetailUv), rectDetailUv.GetCenter(), t);
+                extras[i].m_vecUnclampedDetailUv =
+                    Lerp(SampleRing(m_baseExtras, fFraction, &SSkinVertexExtra::m_vecUnclampedDetailUv),
+                         rectDetailUv.GetCenter(), t);
             }
         }
     }
