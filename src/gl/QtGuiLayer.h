@@ -6,6 +6,7 @@
 class QDragMoveEvent;
 class QDropEvent;
 class QKeyEvent;
+class QWidget;
 
 class CQtGuiLayer : public RylDisplaySystem
 {
@@ -14,4 +15,14 @@ public:
     virtual void KeyReleaseEvent(QKeyEvent* /*pEvent*/) {}
     virtual void DragMoveEvent(QDragMoveEvent* /*pEvent*/) {}
     virtual void DropEvent(QDropEvent* /*pEvent*/) {}
+
+    // While this holds, the host keeps showing the last frame and passes on no input.
+    virtual bool IsBusy() const { return false; }
+
+    // Null until a widget hosts the layer.
+    QWidget* GetHostWidget() const { return m_pwHost; }
+    void SetHostWidget(QWidget* pwHost) { m_pwHost = pwHost; }
+
+private:
+    QWidget* m_pwHost = nullptr;
 };

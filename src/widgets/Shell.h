@@ -20,6 +20,7 @@ class CTreeWindow;
 class QMenu;
 class QObject;
 class RylPropertyContainer;
+struct SWindWizardAnswers;
 
 // Which of a curve property's two curves the curve editor shows.
 enum class ECurveKind
@@ -78,6 +79,14 @@ public:
     virtual void CompileTree() {}
     virtual void ComputeAmbientOcclusion() {}
     virtual void StepTimeline(int /*nFrames*/) {}
+
+    // ---- What the views ask ----
+
+    // True while the simplification tool runs: no OpenGL view paints.
+    virtual bool AreViewsSuspended() const { return false; }
+    // Shows the wind wizard's dialog. False when it was cancelled.
+    virtual bool AskWindWizard(SWindWizardAnswers&) { return false; }
+    virtual void RequestColorSetPaneUpdate() {}
 
     // ---- Help ----
 

@@ -1,0 +1,36 @@
+// A tool bar, a ribbon and a framed OpenGL view, one above the other. The bars take no room while they are empty.
+#pragma once
+
+#include <QWidget>
+
+#include <memory>
+
+class CDisplaySystemWidget;
+class QToolBar;
+class RylDisplaySystem;
+
+class CDisplaySystemGroupWidget : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit CDisplaySystemGroupWidget(std::unique_ptr<RylDisplaySystem> pDisplaySystem, QWidget* pwParent = nullptr);
+    ~CDisplaySystemGroupWidget() override;
+
+    QToolBar* GetToolBar() const { return m_pwToolBar; }
+    // Its layout is a CFlowLayout.
+    QWidget* GetRibbon() const { return m_pwRibbon; }
+    CDisplaySystemWidget* GetGlWidget() const { return m_pwView; }
+    RylDisplaySystem* GetDisplaySystem() const;
+
+    QSize sizeHint() const override { return {300, 400}; }
+
+protected:
+    void closeEvent(QCloseEvent* pEvent) override;
+    bool eventFilter(QObject* pWatched, QEvent* pEvent) override;
+
+private:
+    QToolBar* m_pwToolBar;
+    QWidget* m_pwRibbon;
+    CDisplaySystemWidget* m_pwView = nullptr;
+};
