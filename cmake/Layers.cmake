@@ -40,6 +40,8 @@ function(quercoria_layer name)
         file(GLOB_RECURSE headers CONFIGURE_DEPENDS src/${name}/*.h)
         target_sources(${name} PRIVATE ${headers})
         set_target_properties(${name} PROPERTIES AUTOMOC ON AUTOGEN_ORIGIN_DEPENDS OFF)
+        # Qt 6.4's moc cannot parse <concepts>; with its include guard defined, it skips that header.
+        set_target_properties(${name} PROPERTIES AUTOMOC_MOC_OPTIONS -D_GLIBCXX_CONCEPTS)
         target_precompile_headers(${name} REUSE_FROM widget_headers)
     else()
         target_precompile_headers(${name} REUSE_FROM standard_headers)
