@@ -11,6 +11,14 @@ class RylDisplayObject;
 class RylPropertyContainer;
 struct SWindWizardAnswers;
 
+// What the pointer is about to do to the node under it, which decides how much is outlined.
+enum class EEditOutlineMode
+{
+    Edit = 0,
+    NavigationFocus = 1,
+    ComputeFocus = 2
+};
+
 class CModelOwner
 {
 public:
@@ -22,6 +30,9 @@ public:
     virtual void RemoveSceneObject(RylDisplayObject*) {}
     virtual bool AbortManipulation() { return false; }
     virtual bool IsNavigationKeyHeld() const { return false; }
+    virtual EEditOutlineMode GetEditOutlineMode() const { return EEditOutlineMode::Edit; }
+    // Shown to a user who is there to close it; the program then prints the message and ends.
+    virtual void ShowShaderError(const std::string& /*strMessage*/, const std::string& /*strDetails*/) {}
     // The objects that the property bar shows are about to be deleted.
     virtual void ClearPropertyBar() {}
     // A mesh was dropped on empty space: the view asks whether to make a mesh force of it.

@@ -38,6 +38,7 @@ class CForceObject;
 class CGenerator;
 class CLink;
 class CNode;
+class CRenderBuffer;
 class CShader;
 class CShaderManager;
 class CSkin;
@@ -497,9 +498,9 @@ public:
     bool m_bShadersDisabled = false;
     bool m_bShaderBuildFailed = false;
     bool m_bShadersOutOfDate = false;
-    RylMatrix4 m_matView; // turns leaf cards towards the camera
-    RylMatrix4 m_matShadow;
-    RylMatrix4 m_matShadowSecond;
+    RylMatrix4 m_matView;         // from the model's axes to those of camera-facing leaves; transpose it to place them
+    RylMatrix4 m_matShadow;       // the light's view and projection
+    RylMatrix4 m_matShadowSecond; // its projection alone
     uint32_t m_uiShadowTexture = 0;
     bool m_bLightFromCamera = false;
     bool m_bLightFromBehind = false;
@@ -579,6 +580,26 @@ private:
     std::unique_ptr<RylDisplayObject> m_pAxis;
 
     // ---- Render batches, overlays and shaders ----
+
+    void ReleaseGraphics();
+    void CheckShaderLimits();
+    void BindBatchMaterial(int32_t nColorSetId, int32_t nMaterialId, bool bSpikes);
+    RylMatrix4 SetLightDirectionConstants(const SCameraView& sView);
+    void SetLightColorConstants();
+
+    void TimeFrame();
+    void DrawTree();
+    void SetUpBatchState();
+    void DrawRenderBatches();
+    void DrawBatch(EGeometryKind eKind, CRenderBuffer& buffer, bool bFlat);
+    void DrawNodeAndForceOverlays();
+    void DrawSelectionHighlight();
+    void DrawSelectionFlat();
+    void DrawEditTargetOutline();
+    void DrawEditedNodeGeometry();
+    void DrawFrameLines();
+    void DrawFrameOnlyBoxes();
+    void DrawBillboardOutline(const SCameraView& sView);
 
     std::unique_ptr<SRenderResources> m_pRenderResources;
     bool m_bUseQuadsForBranches = false;

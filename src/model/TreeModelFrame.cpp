@@ -59,6 +59,7 @@ bool CTreeModel::UpdateForFrame(const SCameraView& sView)
     UpdateDegradationState();
     if (!m_bRenderingOcclusionSamples)
         ApplyRenderModeToDrawFlags();
+    UpdateRenderBatches();
     return true;
 }
 

@@ -8,45 +8,26 @@
 #include "model/TreeModel.h"
 #include "model/graph/Node.h"
 #include "model/graph/NodeOverlayBuffers.h"
+#include "model/render/DrawGroups.h"
 
 #include <map>
 
 namespace
 {
-struct SDrawGroup
-{
-    EGeometryKind m_eKind;
-    void (CNode::*m_pfnAdd)(const SBufferRequest&);
-    bool (CTreeModel::*m_pfnUsesQuads)() const; // none: always triangles
-    int m_nWindGroup = 1;
-};
-
-const SDrawGroup c_aDrawGroups[] = {
-    {GEOMETRY_ZONES, &CNode::AddZonesToBuffer, &CTreeModel::UseQuadsForFrondsAndLeaves},
-    {GEOMETRY_BRANCHES, &CNode::AddBranchesToBuffer, &CTreeModel::UseQuadsForBranches},
-    {GEOMETRY_SUBD_BRANCHES, &CNode::AddSubDBranchesToBuffer, &CTreeModel::UseQuadsForSubDBranches},
-    {GEOMETRY_CAPS, &CNode::AddCapsToBuffer, &CTreeModel::UseQuadsForBranches},
-    {GEOMETRY_SUBD_CAPS, &CNode::AddSubDCapsToBuffer, &CTreeModel::UseQuadsForSubDBranches},
-    {GEOMETRY_FRONDS, &CNode::AddFrondsToBuffer, &CTreeModel::UseQuadsForFrondsAndLeaves},
-    {GEOMETRY_LEAF_CARDS_1, &CNode::AddLeafCardsToBuffer, &CTreeModel::UseQuadsForFrondsAndLeaves, 1},
-    {GEOMETRY_LEAF_CARDS_2, &CNode::AddLeafCardsToBuffer, &CTreeModel::UseQuadsForFrondsAndLeaves, 2},
-    {GEOMETRY_LEAF_MESHES_1, &CNode::AddLeafMeshesToBuffer, &CTreeModel::UseQuadsForFrondsAndLeaves, 1},
-    {GEOMETRY_LEAF_MESHES_2, &CNode::AddLeafMeshesToBuffer, &CTreeModel::UseQuadsForFrondsAndLeaves, 2},
-    {GEOMETRY_PROXIES, &CNode::AddProxiesToBuffer, nullptr},
-};
-
 // False when the node has no such geometry.
 bool DrawGroup(CNode& node, CTreeModel& model, const SDrawGroup& group)
 {
     const int nLod = model.m_sLod.m_nCurrentIndex;
     SNodeOverlayBuffers buffers;
-    (node.*group.m_pfnAdd)({.m_nLod = nLod, .m_nWindGroup = group.m_nWindGroup, .m_pBuffers = &buffers});
+    group.AddGeometry(node, nLod, buffers);
     if (buffers.IsEmpty())
         return false;
 
     buffers.Finish();
     node.BindKindMaterial(group.m_eKind, nLod);
-    buffers.Draw(group.m_pfnUsesQuads && (model.*group.m_pfnUsesQuads)());
+    model.BindShaderForKind(group.m_eKind, true);
+    buffers.Draw(group.UsesQuads(model));
+    model.EndShadedDraw();
     return true;
 }
 
@@ -81,7 +62,7 @@ void CNode::Draw(int, bool, const SCameraView&)
         DrawCageOutline();
     glColor4f(1.0f, 0.5f, 0.0f, 1.0f);
 
-    for (const SDrawGroup& group : c_aDrawGroups)
+    for (const SDrawGroup& group : GetDrawGroups())
     {
         if (!(model.m_uiDrawFlags & c_auiKindDrawFlags[group.m_eKind]) || !DrawGroup(*this, model, group))
             continue;

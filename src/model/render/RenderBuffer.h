@@ -1,5 +1,5 @@
 // Skinned geometry as the shaders receive it: either many skins appended into one list, or one borrowed skin.
-// Filling needs no OpenGL context; the data goes to the graphics card when it is first drawn.
+// Only drawing needs an OpenGL context: the data goes to the graphics card when it is first drawn.
 #pragma once
 
 #include "framework/math/RylBoundingBox.h"
@@ -10,6 +10,7 @@
 #include <vector>
 
 class CSkin;
+struct RylMatrix3;
 
 class CRenderBuffer
 {
@@ -28,6 +29,7 @@ public:
     // The skins of one buffer must all have the same primitive. bRawVertices leaves their display occlusion and
     // anchor as stored; bUnwrappedUvs puts the lightmap coordinates in place of the detail coordinates.
     void AppendSkin(CSkin& skin, bool bRawVertices, bool bUnwrappedUvs);
+    void AppendSkins(std::span<CSkin* const> skins, bool bRawVertices, bool bUnwrappedUvs);
     // Takes the skin's box and face count without its geometry.
     void AddSkinBounds(const CSkin& skin);
     // Draws that skin's own arrays instead of the lists. Call it again whenever the skin has changed or moved.
@@ -42,6 +44,8 @@ public:
 
     // Uploads what has changed. False, with nothing done, when the buffer is empty.
     bool Draw();
+    // For leaves without a shader program: turns each vertex and moves it to its anchor.
+    void DrawAnchored(const RylMatrix3& matTurn) const;
 
     int32_t m_nVertexTotal = 0; // what the builder reports to the statistics
     int32_t m_nTriangleTotal = 0;
@@ -66,11 +70,12 @@ private:
     };
 
     void UploadIfEnabled();
-    void BindVertexAttributes(bool bBufferObjects) const;
+    unsigned int GetDrawMode() const;
 
     const CSkin* m_pSkin = nullptr;
     std::vector<uint32_t> m_vIndices;
-    std::vector<SSkinVertex> m_vVertices;
+    std::vector<SSkinVertex> m_vVertices; // never shrinks, so that a refill constructs nothing
+    size_t m_uiVertexCount = 0;
     CBufferObject m_cIndexBufferObject;
     CBufferObject m_cVertexBufferObject;
     RylBoundingBox m_boxExtents;
@@ -78,6 +83,9 @@ private:
     int32_t m_ePrimitive = c_nTriangles;
     bool m_bUploadPending = false;
 };
+
+// Deletes the buffer objects of released buffers, which wait for a current context.
+void DeleteReleasedBufferObjects();
 
 // Switches off every vertex array that the model's drawing can leave on.
 void DisableVertexArrays();

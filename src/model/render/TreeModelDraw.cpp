@@ -1,11 +1,214 @@
-#include "model/TreeModel.h"
+// The model's frame, and the drawing of its batches.
+#include "gl/GlState.h"
 
-void CTreeModel::InitGraphics()
+#include "framework/ScopedValue.h"
+#include "framework/app/RylSysApp.h"
+#include "framework/math/RylColor.h"
+#include "gl/CameraView.h"
+#include "model/TreeModel.h"
+#include "model/forces/ForceObject.h"
+#include "model/nodes/root/StartNode.h"
+#include "model/render/DrawState.h"
+#include "model/render/RenderResources.h"
+
+namespace
 {
-    RylDisplayObject::InitGraphics();
+// Where something softens the edge of a leaf, the test removes only what cannot be seen; else it draws the edge.
+constexpr float c_fSoftAlphaThreshold = 0.1f;
+constexpr float c_fHardAlphaThreshold = 0.4f;
+
+bool IsTargetMultisampled()
+{
+    GLint nSampleBuffers = 0;
+    if (GLEW_ARB_multisample)
+        glGetIntegerv(GL_SAMPLE_BUFFERS, &nSampleBuffers);
+    return nSampleBuffers > 0;
 }
 
-void CTreeModel::Draw(int, bool, const SCameraView&)
+void SetTransparencyState(ETransparencyStyle eStyle)
 {
+    using enum ETransparencyStyle;
+    if (eStyle < AlphaToCoverage || eStyle > Opaque)
+    {
+        Printf("<error>[INTERNAL ERROR] Invalid transparency style [%d].\n", int(eStyle));
+        return;
+    }
+
+    const bool bCoverage = eStyle == AlphaToCoverage && IsTargetMultisampled();
+    const bool bBlend = eStyle == Blend || eStyle == BlendAndAlphaTest;
+    if (bCoverage)
+        glEnable(GL_MULTISAMPLE);
+    SetAlphaToCoverage(bCoverage);
+    SetAlphaBlending(bBlend);
+    SetGlEnabled(GL_ALPHA_TEST, eStyle != Blend && eStyle != Opaque);
+    glAlphaFunc(GL_GREATER, bCoverage || bBlend ? c_fSoftAlphaThreshold : c_fHardAlphaThreshold);
+}
+
+void SetKindState(EGeometryKind eKind)
+{
+    // Surfaces step back a little, so that the lines drawn on them show.
+    switch (eKind)
+    {
+    case GEOMETRY_SUBD_BRANCHES:
+    case GEOMETRY_SUBD_CAPS:
+        break;
+    case GEOMETRY_ZONES:
+        SetPolygonOffset(2.0f, 4.0f);
+        SetPlainColorState(true);
+        break;
+    case GEOMETRY_OUTLINES:
+        SetPlainColorState(true);
+        break;
+    default:
+        SetPolygonOffset(1.0f, 2.0f);
+        break;
+    }
+}
+} // namespace
+
+void CTreeModel::Draw(int, bool, const SCameraView& sView)
+{
+    const SDegradationSettings& degradation = m_sDegradation;
+    if (m_bComputing ||
+        (!sView.m_bPicking && m_bRenderingShadowMap && degradation.m_bLowDetailNavigation && degradation.m_bFrameOnly))
+        return;
+
+    m_pRenderResources->m_bUsedGraphics = true;
+    if (std::exchange(m_bTemplateAdded, false))
+        m_bHighlightPending = true;
+    UpdateBillboardMatrix(sView);
+    if (UsesShaders())
+        SetViewShaderConstants(sView);
+
+    // The nodes draw themselves for picking.
+    if (sView.m_bPicking && !m_bRenderingShadowMap)
+    {
+        DisableMultisampling();
+        return;
+    }
+
+    if (!m_bRenderingShadowMap)
+        TimeFrame();
+
+    const bool bSkinsHeldBack = degradation.m_bInteractiveEditing && degradation.m_bInteractiveEnabled &&
+                                !degradation.m_bInteractiveAllowSkinCompute;
+    const CScopedValue frameOnly(m_bDrawingFrameOnly, bSkinsHeldBack || degradation.m_bFrameOnly);
+    const CScopedValue flags(m_uiDrawFlags, m_uiDrawFlags | (m_bDrawingFrameOnly ? DRAW_FRAME : 0u));
+    const CGlAttribGuard color(GL_CURRENT_BIT);
+    DrawTree();
+
+    DrawBillboardOutline(sView);
+    if (!m_bDrawingFrameOnly)
+    {
+        DrawSelectionHighlight();
+        DrawEditTargetOutline();
+    }
+    DrawFrameLines();
+    if (m_bDrawingFrameOnly)
+        DrawFrameOnlyBoxes();
     m_bRedrawRequested = false;
+}
+
+void CTreeModel::TimeFrame()
+{
+    if (std::exchange(m_pRenderResources->m_bFrameTimerRunning, true))
+    {
+        m_cFrameTimer.Stop();
+        m_fFrameMilliseconds = m_cFrameTimer.GetElapsedMilliseconds();
+    }
+    m_cFrameTimer.Start();
+}
+
+void CTreeModel::DrawTree()
+{
+    glDisable(GL_CULL_FACE);
+    const CGlAttribGuard state(GL_ENABLE_BIT | GL_LINE_BIT | GL_POINT_BIT | GL_POLYGON_BIT | GL_COLOR_BUFFER_BIT);
+    SetUpBatchState();
+    DrawRenderBatches();
+    if (!m_bRenderingShadowMap)
+        DrawNodeAndForceOverlays();
+}
+
+void CTreeModel::SetUpBatchState()
+{
+    // These two matter only to the fixed-function pipeline.
+    SetGlEnabled(GL_TEXTURE_2D, m_uiDrawFlags & DRAW_TEXTURES);
+    SetGlEnabled(GL_LIGHTING, m_uiDrawFlags & DRAW_LIGHTING);
+    SetHighlightColor(RylColor());
+
+    if (m_eRenderMode == ERenderMode::Wireframe)
+        glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
+    if (m_bRenderingShadowMap)
+    {
+        // The pick program cuts the leaves out itself.
+        SetPlainColorState(false);
+        DisableMultisampling();
+    }
+    else if (m_eRenderMode == ERenderMode::Overdraw)
+    {
+        SetPlainColorState(true);
+        glDisable(GL_DEPTH_TEST);
+    }
+    else if (!m_bRenderingOcclusionSamples)
+    {
+        SetTransparencyState(m_eTransparencyStyle);
+    }
+}
+
+void CTreeModel::DrawRenderBatches()
+{
+    RenderBatchRow* pRow = m_pRenderResources->FindRow(m_sLod.m_nCurrentIndex);
+    // Low-detail navigation shows the frame in place of the tree.
+    if (!pRow || m_sDegradation.m_bFrameOnly)
+        return;
+
+    const bool bSpikes = m_sDegradation.m_bEnabled && m_sDegradation.m_bDrawProxiesAsSpikes;
+    for (auto& [key, batch] : *pRow)
+    {
+        const EGeometryKind eKind = key.m_eKind;
+        CRenderBuffer& buffer = m_bDrawingHighlight ? batch.m_cSelected : batch.m_cPlain;
+        if (!(m_uiDrawFlags & c_auiKindDrawFlags[eKind]) || buffer.GetIndexCount() == 0 ||
+            (m_bRenderingShadowMap && eKind == GEOMETRY_OUTLINES))
+            continue;
+
+        const CGlAttribGuard state(GL_ENABLE_BIT | GL_POLYGON_BIT);
+        if (!m_bDrawingHighlight)
+        {
+            SetKindState(eKind);
+            BindBatchMaterial(0, key.m_nMaterialId, bSpikes && eKind == GEOMETRY_PROXIES);
+            if (eKind == GEOMETRY_OUTLINES || m_eRenderMode == ERenderMode::Overdraw)
+                SetHighlightColor(RylColor());
+        }
+        DrawBatch(eKind, buffer, m_bDrawingHighlight);
+
+        // A zone without a material shows its mesh.
+        if (eKind == GEOMETRY_ZONES && key.m_nMaterialId == 0 && !m_bDrawingHighlight && !m_bRenderingShadowMap)
+        {
+            SetHighlightColor(RylColor());
+            glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
+            DrawBatch(eKind, buffer, true);
+        }
+    }
+    CShader::Unbind();
+}
+
+void CTreeModel::DrawBatch(EGeometryKind eKind, CRenderBuffer& buffer, bool bFlat)
+{
+    BindShaderForKind(eKind, m_bRenderingShadowMap, bFlat);
+    const bool bCards = eKind == GEOMETRY_LEAF_CARDS_1 || eKind == GEOMETRY_LEAF_CARDS_2;
+    const bool bLeaves = bCards || eKind == GEOMETRY_LEAF_MESHES_1 || eKind == GEOMETRY_LEAF_MESHES_2;
+    if (bLeaves && !IsGlProgramBound())
+        buffer.DrawAnchored(bCards ? m_matView.Transposed().GetBasis() : RylMatrix3());
+    else
+        buffer.Draw();
+}
+
+void CTreeModel::DrawNodeAndForceOverlays()
+{
+    const CGlAttribGuard state(GL_ENABLE_BIT | GL_LINE_BIT | GL_POINT_BIT);
+    SetPlainColorState(true);
+    glEnable(GL_LINE_SMOOTH);
+    glLineWidth(1.0f);
+    if (m_pRootNode)
+        m_pRootNode->DrawOverlay(true, m_sLod.m_nCurrentIndex);
 }

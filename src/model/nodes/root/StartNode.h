@@ -48,6 +48,7 @@ public:
 
     void AddZonesToBuffer(const SBufferRequest& request) override;
     void AddFrameLines(const SFrameLineRequest& request) override;
+    void AddSkinsToRenderBatches(CTreeModel& model, const SBatchRequest& request) override;
 
     // ---- Settings (StartNodeSettings.cpp) ----
 

@@ -1,5 +1,6 @@
 // The root node shows as the rim of its disc.
 #include "framework/app/RylSysApp.h"
+#include "model/TreeModel.h"
 #include "model/graph/NodeOverlayBuffers.h"
 #include "model/nodes/root/StartNode.h"
 
@@ -34,4 +35,11 @@ void CStartNode::AddFrameLines(const SFrameLineRequest& request)
     if (bWanted && request.m_pHighlightBuffers && ShowsDisc() && !SysApp().IsRenderingScreenshot())
         AddCircle(*request.m_pHighlightBuffers);
     CNode::AddFrameLines(request);
+}
+
+void CStartNode::AddSkinsToRenderBatches(CTreeModel& model, const SBatchRequest& request)
+{
+    if (ShowsDisc() && IsInBatch(request))
+        model.AddSkinToRenderBatch(GEOMETRY_OUTLINES, request.m_nLod, request.m_nColumn, 0, &m_cShapeSkin);
+    CNode::AddSkinsToRenderBatches(model, request);
 }

@@ -1,0 +1,40 @@
+// OpenGL settings that the model's passes have in common. The caller guards what they change.
+#pragma once
+
+#include "gl/GlState.h"
+
+inline void SetAlphaToCoverage(bool bOn)
+{
+    if (GLEW_ARB_multisample)
+        SetGlEnabled(GL_SAMPLE_ALPHA_TO_COVERAGE, bOn);
+}
+
+inline void DisableMultisampling()
+{
+    SetAlphaToCoverage(false);
+    if (GLEW_ARB_multisample)
+        glDisable(GL_MULTISAMPLE);
+}
+
+inline void SetAlphaBlending(bool bOn)
+{
+    SetGlEnabled(GL_BLEND, bOn);
+    if (bOn)
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+}
+
+// No lighting, texture or alpha test.
+inline void SetPlainColorState(bool bBlend)
+{
+    glDisable(GL_LIGHTING);
+    glDisable(GL_TEXTURE_2D);
+    glDisable(GL_ALPHA_TEST);
+    SetAlphaToCoverage(false);
+    SetAlphaBlending(bBlend);
+}
+
+inline void SetPolygonOffset(float fFactor, float fUnits)
+{
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(fFactor, fUnits);
+}

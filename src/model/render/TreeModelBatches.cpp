@@ -1,0 +1,137 @@
+// Gathering the nodes' skins into render batches, and counting them. Nothing here calls OpenGL.
+//
+// One walk of the tree sorts the skins into their batches; the copying, which is the cost, then runs in parallel. A
+// batch therefore holds its skins in tree order whatever the number of threads.
+#include "framework/ScopedValue.h"
+#include "geometry/Skin.h"
+#include "model/TreeModel.h"
+#include "model/forces/ForceObject.h"
+#include "model/nodes/root/StartNode.h"
+#include "model/render/RenderResources.h"
+
+namespace
+{
+CRenderBuffer& ChooseBuffer(SRenderBatch& batch, bool bSelected)
+{
+    return bSelected ? batch.m_cSelected : batch.m_cPlain;
+}
+
+void AddToStatistics(SModelStatistics& statistics, EGeometryKind eKind, const CRenderBuffer& buffer)
+{
+    if (const int32_t nPrimitives = buffer.GetPrimitiveCount(); nPrimitives > 0)
+    {
+        statistics.m_anPrimitiveCounts[eKind] += nPrimitives;
+        statistics.m_aePrimitiveTypes[eKind] = buffer.GetPrimitive();
+    }
+    if (buffer.GetExtents().IsValid())
+        statistics.m_cExtents.Grow(buffer.GetExtents());
+    statistics.m_nVertexTotal += buffer.m_nVertexTotal;
+    statistics.m_nTriangleTotal += buffer.m_nTriangleTotal;
+}
+} // namespace
+
+void CTreeModel::AddSkinToRenderBatch(EGeometryKind eKind, int32_t nLod, int32_t /*nColumn*/, int32_t nMaterialId,
+                                      CSkin* pSkin, int32_t nExtraVertices, int32_t nExtraTriangles)
+{
+    RenderBatchRow* pRow = m_pRenderResources->FindRow(nLod);
+    if (!pRow || !pSkin || pSkin->GetVertexCount() == 0)
+        return;
+
+    SRenderBatch& batch = (*pRow)[{eKind, nMaterialId, CRenderBuffer::GetPrimitiveOf(*pSkin)}];
+    CRenderBuffer& buffer = ChooseBuffer(batch, m_bBuildingHighlight);
+    if (m_bBuildingHighlight && m_eHighlightStyle == ESelectionStyle::Box)
+        buffer.AddSkinBounds(*pSkin);
+    else
+        batch.m_vGathered.push_back(pSkin);
+    buffer.m_bLines = eKind == GEOMETRY_OUTLINES;
+    buffer.m_nVertexTotal += nExtraVertices;
+    buffer.m_nTriangleTotal += nExtraTriangles;
+}
+
+void CTreeModel::UpdateRenderBatches()
+{
+    // A cage is made of its children's polygons, so it cannot be shown with them held back.
+    const CScopedValue degradation(m_sDegradation.m_bInteractiveEnabled,
+                                   m_sDegradation.m_bInteractiveEnabled && !m_bSelectionHasCage);
+    if (m_bBatchesNeedReset || m_pRenderResources->m_vRenderBatches.size() != m_vbLodRowsToBuild.size())
+        ResetRenderBatches();
+
+    const int32_t nLod = m_sLod.m_nCurrentIndex;
+    if (m_pRenderResources->FindRow(nLod) && m_vbLodRowsToBuild[size_t(nLod)])
+        BuildRenderBatches(nLod, false);
+    else if (nLod != m_pRenderResources->m_nCountedLod)
+        GatherStatistics();
+}
+
+void CTreeModel::BuildRenderBatches(int32_t nLod, bool bHighlight)
+{
+    RenderBatchRow* pRow = m_pRenderResources->FindRow(nLod);
+    if (!pRow || size_t(nLod) >= m_vbLodRowsToBuild.size())
+        return;
+
+    for (auto& [key, batch] : *pRow)
+        ChooseBuffer(batch, bHighlight).Clear();
+
+    const CScopedValue building(m_bBuildingHighlight, bHighlight);
+    if (m_pRootNode)
+        m_pRootNode->AddSkinsToRenderBatches(*this, {.m_nLod = nLod, .m_bSelectedOnly = bHighlight});
+    for (auto& [key, batch] : *pRow)
+    {
+        ChooseBuffer(batch, bHighlight)
+            .AppendSkins(batch.m_vGathered, bHighlight, m_eRenderMode == ERenderMode::LightmapDensity);
+        batch.m_vGathered.clear();
+    }
+
+    if (!bHighlight)
+    {
+        // A material that has gone out of use gives its memory back.
+        std::erase_if(*pRow, [](const auto& entry) { return entry.second.m_cPlain.GetVertices().empty(); });
+        m_vbLodRowsToBuild[size_t(nLod)] = false;
+        m_pRenderResources->m_bFrameOnlyLinesOutOfDate = true;
+        m_bEditTargetChanged = m_bEditTargetChanged || m_pHandDrawnEditTarget;
+    }
+    GatherStatistics();
+}
+
+void CTreeModel::ResetRenderBatches()
+{
+    m_bBatchesNeedReset = false;
+    m_vbLodRowsToBuild.assign(m_vbLodRowsToBuild.size(), true);
+    m_pRenderResources->m_vRenderBatches.resize(m_vbLodRowsToBuild.size());
+    for (RenderBatchRow& row : m_pRenderResources->m_vRenderBatches)
+    {
+        for (auto& [key, batch] : row)
+        {
+            batch.m_cPlain.Clear();
+            batch.m_cSelected.Clear();
+        }
+    }
+    MarkOverlaysForRebuild();
+}
+
+void CTreeModel::ClearRenderBatches()
+{
+    m_pRenderResources->m_vRenderBatches.clear();
+}
+
+void CTreeModel::GatherStatistics()
+{
+    const RenderBatchRow* pRow = m_pRenderResources->FindRow(m_sLod.m_nCurrentIndex);
+    if (!pRow)
+        return;
+
+    m_pRenderResources->m_nCountedLod = m_sLod.m_nCurrentIndex;
+    m_sStatistics.Reset();
+    m_sStatisticsSecond.Reset();
+    for (const auto& [key, batch] : *pRow)
+    {
+        if (!(m_uiDrawFlags & c_auiKindDrawFlags[key.m_eKind]))
+            continue;
+        AddToStatistics(m_sStatistics, key.m_eKind, batch.m_cPlain);
+        AddToStatistics(m_sStatisticsSecond, key.m_eKind, batch.m_cSelected);
+    }
+
+    // With nothing on show the extents stay those of the compute, so the camera still has something to frame.
+    if (m_sStatistics.m_cExtents.IsValid())
+        SetExtents(m_sStatistics.m_cExtents);
+}

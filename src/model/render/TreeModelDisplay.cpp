@@ -1,0 +1,64 @@
+// The switches that decide how the model is shown.
+#include "framework/app/RylSysApp.h"
+#include "model/TreeModel.h"
+#include "model/nodes/shared/ControlPoint.h"
+
+void CTreeModel::SetDrawFlags(uint32_t uiFlags)
+{
+    m_uiDrawFlags = uiFlags;
+    MarkOverlaysForRebuild();
+    MarkBatchesForRebuild();
+    SysApp().RequestRedraw();
+    SysApp().UpdateUndoRedoUI();
+}
+
+void CTreeModel::SetRenderMode(ERenderMode eMode)
+{
+    if (eMode != m_eRenderMode)
+        m_ePreviousRenderMode = std::exchange(m_eRenderMode, eMode);
+    MarkOverlaysForRebuild();
+    MarkBatchesForRebuild();
+    SysApp().MarkTreeWindowStateChanged();
+    SysApp().RequestRedraw();
+}
+
+void CTreeModel::ToggleRenderMode()
+{
+    SetRenderMode(m_eRenderMode == ERenderMode::Wireframe ? m_ePreviousRenderMode : ERenderMode::Wireframe);
+}
+
+void CTreeModel::SetHighlightStyle(int32_t nStyle)
+{
+    if (nStyle == int32_t(m_eHighlightStyle))
+        return;
+    if (nStyle <= int32_t(ESelectionStyle::Outline))
+        m_eHighlightStyle = ESelectionStyle::Outline;
+    else
+        m_eHighlightStyle = nStyle == int32_t(ESelectionStyle::Wireframe) ? ESelectionStyle::Wireframe
+                                                                          : ESelectionStyle::Box;
+    MarkOverlaysForRebuild();
+    SysApp().RequestRedraw();
+}
+
+void CTreeModel::RequestHighlightRebuild()
+{
+    if (!SysApp().IsSerializingDocument())
+        m_bHighlightPending = true;
+    MarkOverlaysForRebuild();
+    m_iManipulatorMode = 1;
+}
+
+void CTreeModel::UpdateControlPointVisibility()
+{
+    for (CControlPoint* pPoint : m_vControlPoints)
+        pPoint->SetHidden(!m_bHighlightPending);
+}
+
+void CTreeModel::SetShadersEnabled(bool bEnabled)
+{
+    m_bShadersDisabled = !bEnabled || m_bShaderBuildFailed;
+    m_uiDrawFlags = m_bShadersDisabled ? m_uiDrawFlags & ~DRAW_LIT_SHADERS : m_uiDrawFlags | DRAW_LIT_SHADERS;
+    m_bShadersOutOfDate = true;
+    MarkBatchesForRebuild();
+    SysApp().RequestRedraw();
+}

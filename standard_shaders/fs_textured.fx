@@ -1,0 +1,7 @@
+// Leaves, fronds and meshes.
+#include "lighting.fx"
+
+void main()
+{
+    WriteFragment(ReadSurface(v_vTexCoords));
+}
