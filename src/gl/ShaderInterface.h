@@ -37,13 +37,13 @@ enum class EShaderUniformSlot
     MaterialTransmission = 25,
     MaterialLighting = 26, // light scalar, shininess, 1 - contrast, transmission view dependence
     MaterialSurface = 27,  // transmission shadow lightness, 1, alpha scalar, culling sign
-    NormalMapView = 28,    // x
+    NormalMapView = 28,    // x; y: the material has a mask; z: it transmits light
     LightDirection = 29,
     LightAmbient = 30,
     LightScaledDiffuse = 31,
     LightSpecular = 32,
     LightDiffuse = 33,
-    PassFlags = 34, // x: shadow pass, z: transmission-mask pass
+    PassFlags = 34, // x: shadow pass, z: transmission-mask pass, w: lighting is off
     SelectionTint = 35,
     LevelOfDetail = 36,    // transition blend, level position
     ShadowParameters = 37, // bias, 1 / map size, 0, shadows drawn

@@ -10,17 +10,14 @@
 #include "model/graph/Link.h"
 #include "model/graph/ObjectManager.h"
 #include "model/nodes/root/StartNode.h"
+#include "model/render/RenderResources.h"
 #include "model/wind/Fan.h"
 #include "model/wind/WindState.h"
-
-// The model holds none of these yet; each definition gives way to its header.
-struct SRenderResources
-{
-};
 
 CTreeModel::CTreeModel() : m_pAssets(std::make_unique<CAssets>(this)), m_pLight(std::make_unique<RylLight>())
 {
     SetName("Tree Model");
+    m_pRenderResources = std::make_unique<SRenderResources>();
     m_pWindState = std::make_unique<CWindState>();
     m_pFan = std::make_unique<CFan>(this);
     CreateTimelineCurves();
@@ -33,6 +30,7 @@ CTreeModel::~CTreeModel()
     // The owner is being taken apart too, and must not be called back.
     SetOwner(nullptr);
     DeleteContents(true, true);
+    DestroyRenderResources();
 }
 
 SObjectGuid CTreeModel::GetClassGuid() const

@@ -581,7 +581,7 @@ private:
 
     // ---- Render batches, overlays and shaders ----
 
-    void ReleaseGraphics();
+    void DestroyRenderResources();
     void CheckShaderLimits();
     void BindBatchMaterial(int32_t nColorSetId, int32_t nMaterialId, bool bSpikes);
     RylMatrix4 SetLightDirectionConstants(const SCameraView& sView);

@@ -44,7 +44,7 @@ public:
 
     // Uploads what has changed. False, with nothing done, when the buffer is empty.
     bool Draw();
-    // For leaves without a shader program: turns each vertex and moves it to its anchor.
+    // For geometry stored about its anchor, without a shader program: turns each vertex and moves it to its anchor.
     void DrawAnchored(const RylMatrix3& matTurn) const;
 
     int32_t m_nVertexTotal = 0; // what the builder reports to the statistics

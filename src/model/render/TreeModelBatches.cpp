@@ -8,6 +8,7 @@
 #include "model/forces/ForceObject.h"
 #include "model/nodes/root/StartNode.h"
 #include "model/render/RenderResources.h"
+#include "model/wind/Fan.h"
 
 namespace
 {
@@ -96,6 +97,8 @@ void CTreeModel::BuildRenderBatches(int32_t nLod, bool bHighlight)
 void CTreeModel::ResetRenderBatches()
 {
     m_bBatchesNeedReset = false;
+    for (CForceObject* pForce : m_vForceObjects)
+        pForce->MarkLodGeometryForRebuild();
     m_vbLodRowsToBuild.assign(m_vbLodRowsToBuild.size(), true);
     m_pRenderResources->m_vRenderBatches.resize(m_vbLodRowsToBuild.size());
     for (RenderBatchRow& row : m_pRenderResources->m_vRenderBatches)
@@ -130,8 +133,11 @@ void CTreeModel::GatherStatistics()
         AddToStatistics(m_sStatistics, key.m_eKind, batch.m_cPlain);
         AddToStatistics(m_sStatisticsSecond, key.m_eKind, batch.m_cSelected);
     }
+    for (CForceObject* pForce : m_vForceObjects)
+        pForce->AddStatistics(m_sStatistics, m_sStatisticsSecond);
 
     // With nothing on show the extents stay those of the compute, so the camera still has something to frame.
     if (m_sStatistics.m_cExtents.IsValid())
         SetExtents(m_sStatistics.m_cExtents);
+    m_pFan->UpdateWind(*m_pWindState);
 }

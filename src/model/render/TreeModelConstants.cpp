@@ -9,6 +9,8 @@
 #include "model/nodes/root/StartNode.h"
 #include "model/render/RenderResources.h"
 #include "model/render/ScopedUniform.h"
+#include "model/wind/Fan.h"
+#include "model/wind/WindState.h"
 
 #include <cmath>
 
@@ -22,6 +24,30 @@ constexpr RylColor c_colorOverdraw(1.0f, 0.0f, 0.0f, 0.05f);
 constexpr int c_nShadowPassFlag = 0;
 constexpr int c_nBackLightFlag = 2;
 constexpr int c_nUnlitFlag = 3;
+
+// For each slot from Slot::WindFirst on, the floats of SWindShaderValues that it takes.
+constexpr int c_nUnused = -1;
+constexpr std::array<int, 4> c_aanWindSlots[] = {
+    {0, 1, 2, 3},                   // direction and strength
+    {7, 8, 9, 10},                  // global motion
+    {12, 13, 14, 15},               // branch motion
+    {20, 21, 22, 23},               // branch sway
+    {24, 25, c_nUnused, c_nUnused}, // whip
+    {4, 5, 6, c_nUnused},           // anchor
+    {11, 17, 19, c_nUnused},        // direction adherence
+    {16, 18, c_nUnused, c_nUnused}, // turbulence
+    {26, 27, 35, c_nUnused},        // leaf group 1: ripple
+    {28, 29, 30, 31},               // tumble
+    {32, 33, 34, c_nUnused},        // twitch
+    {36, 37, 45, c_nUnused},        // leaf group 2: ripple
+    {38, 39, 40, 41},               // tumble
+    {42, 43, 44, c_nUnused},        // twitch
+    {46, 47, 48, 49},               // fronds
+    {50, 51, 52, 53},               // rolling: noise
+    {54, 55, 56, 57},               // minimums and ripple
+    {58, 59, 60, 61},               // drift, lighting and vertical offset
+};
+static_assert(Slot::WindFirst + int(std::size(c_aanWindSlots) - 1) == Slot::WindLast);
 
 RylMatrix4 GetGlMatrix(GLenum eName)
 {
@@ -103,6 +129,7 @@ void CTreeModel::SetViewShaderConstants(const SCameraView& sView)
     shaders.SetMatrixTransposed(Slot::ShadowMatrix, matLight);
     shaders.SetComponent(Slot::PassFlags, c_nShadowPassFlag, m_bRenderingShadowMap ? 1.0f : 0.0f);
     CShaderManager::SetTexture(m_bRenderingShadowMap ? 0 : m_uiShadowTexture, ETextureUnit::Shadow);
+    CShaderManager::SetTexture(m_pFan->GetNoiseTexture(), ETextureUnit::NoiseKernel);
 
     if (m_sLod.m_bEnabled)
         shaders.SetVector4(Slot::LevelOfDetail, m_sLod.m_fTransitionBlend, m_sLod.m_fFraction, 0.0f, 0.0f);
@@ -154,6 +181,31 @@ void CTreeModel::SetHighlightColor(const RylColor& color)
     const RylColor& colorShown = m_eRenderMode == ERenderMode::Overdraw ? c_colorOverdraw : color;
     glColor4fv(colorShown.Data());
     GetShaderManager().SetVector4v(Slot::FlatColor, colorShown.Data());
+}
+
+// ---- The wind ----
+
+void CTreeModel::UpdateWindShaderConstants(bool bWindOff)
+{
+    if (!m_pRenderResources->m_cShaders.GetForKind(GEOMETRY_BRANCHES, EShaderVariant::Lit))
+        return;
+
+    const float fTime = m_bFixedTimeRendering ? m_fFixedTime : float(SysApp().GetElapsedSeconds());
+    SWindShaderValues values;
+    m_pWindState->Advance(!bWindOff && m_pFan->IsEnabled(), fTime, values);
+
+    CShaderManager& shaders = GetShaderManager();
+    shaders.SetVector4(Slot::WindTime, fTime, std::cos(fTime) + 1.0f, std::sin(fTime) + 1.0f,
+                       m_pFan->IsEnabled() ? 1.0f : 0.0f);
+    shaders.SetFloat(Slot::MaterialBlend, values.m_fStrength);
+    for (int nSlot = 0; nSlot < std::ssize(c_aanWindSlots); ++nSlot)
+    {
+        for (int nComponent = 0; nComponent < 4; ++nComponent)
+        {
+            if (const int nValue = c_aanWindSlots[nSlot][size_t(nComponent)]; nValue != c_nUnused)
+                shaders.SetComponent(Slot::WindFirst + nSlot, nComponent, values[size_t(nValue)]);
+        }
+    }
 }
 
 // ---- Single objects ----

@@ -196,8 +196,8 @@ void CTreeModel::DrawBatch(EGeometryKind eKind, CRenderBuffer& buffer, bool bFla
 {
     BindShaderForKind(eKind, m_bRenderingShadowMap, bFlat);
     const bool bCards = eKind == GEOMETRY_LEAF_CARDS_1 || eKind == GEOMETRY_LEAF_CARDS_2;
-    const bool bLeaves = bCards || eKind == GEOMETRY_LEAF_MESHES_1 || eKind == GEOMETRY_LEAF_MESHES_2;
-    if (bLeaves && !IsGlProgramBound())
+    const bool bAnchored = eKind > GEOMETRY_FRONDS; // leaves, zones and proxies
+    if (bAnchored && !IsGlProgramBound())
         buffer.DrawAnchored(bCards ? m_matView.Transposed().GetBasis() : RylMatrix3());
     else
         buffer.Draw();
@@ -211,4 +211,6 @@ void CTreeModel::DrawNodeAndForceOverlays()
     glLineWidth(1.0f);
     if (m_pRootNode)
         m_pRootNode->DrawOverlay(true, m_sLod.m_nCurrentIndex);
+    for (CForceObject* pForce : m_vForceObjects)
+        pForce->DrawMeshNormals(m_sLod.m_nCurrentIndex);
 }

@@ -5,6 +5,8 @@
 #include "framework/app/RylSysApp.h"
 #include "model/TreeModel.h"
 #include "model/render/RenderResources.h"
+#include "model/wind/Fan.h"
+#include "model/wind/WindState.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -33,6 +35,11 @@ SShaderOptions GetShaderOptions(const CTreeModel& model)
     options.m_nShadowSamples = SysApp().GetShadowSampleCount();
     options.m_bScreenshotAssist = model.m_afScreenshotAssist[0] > 0.0f;
     options.m_bSeasonBlending = model.m_sTimelineData.m_bSeason;
+    for (int nOption = 0; nOption < WIND_OPTION_COUNT; ++nOption)
+    {
+        if (model.GetWindState().m_abEffectOptions[size_t(nOption)])
+            options.m_vWindOptions.emplace_back(CWindState::GetOptionName(nOption));
+    }
     return options;
 }
 } // namespace
@@ -43,9 +50,10 @@ void CTreeModel::InitGraphics()
 {
     m_pAssets->InitGraphics();
     BuildShaders();
+    m_pWindState->WarmUp(0.0f, float(SysApp().GetElapsedSeconds()), 0.2f);
 }
 
-void CTreeModel::ReleaseGraphics()
+void CTreeModel::DestroyRenderResources()
 {
     const bool bUsedGraphics = m_pRenderResources->m_bUsedGraphics;
     if (bUsedGraphics)
@@ -61,6 +69,7 @@ void CTreeModel::BuildShaders()
     DrainGlErrors();
     SRenderResources& resources = *m_pRenderResources;
     resources.m_bUsedGraphics = true;
+    m_pFan->CollectWindEffectOptions(*m_pWindState, false);
     m_bShadersDisabled = m_bShadersDisabled || !ShadersSupported();
     resources.m_cShaders.Release();
 
@@ -69,6 +78,8 @@ void CTreeModel::BuildShaders()
         const std::string strFolder = SysApp().GetApplicationFolder() + "/../standard_shaders/";
         const bool bBuilt = resources.m_cShaders.Build(resources.m_cShaderManager, strFolder, GetShaderOptions(*this));
         m_bShaderBuildFailed = ReportGlError("<error> OpenGL error [%s] detected during shader load\n") || !bBuilt;
+        if (resources.m_cShaders.LacksVertexTextures())
+            m_pFan->RefreshPropertyStates();
     }
     if (m_bShaderBuildFailed)
     {

@@ -1,0 +1,367 @@
+#include "gl/GlState.h"
+
+#include "assets/Assets.h"
+#include "gl/ShaderManager.h"
+#include "model/render/RenderBuffer.h"
+#include "model/render/ShaderSet.h"
+#include "model/wind/Fan.h"
+#include "model/wind/WindState.h"
+#include "support/framework/TempFolder.h"
+#include "support/model/ModelRenderer.h"
+#include "support/model/ShapeNode.h"
+
+#include <filesystem>
+#include <fstream>
+
+namespace
+{
+constexpr int c_nSize = 96;
+
+constexpr EGeometryKind c_aeSurfaceKinds[] = {GEOMETRY_BRANCHES,      GEOMETRY_SUBD_CAPS,    GEOMETRY_FRONDS,
+                                              GEOMETRY_LEAF_CARDS_1,  GEOMETRY_LEAF_CARDS_2, GEOMETRY_LEAF_MESHES_1,
+                                              GEOMETRY_LEAF_MESHES_2, GEOMETRY_ZONES,        GEOMETRY_PROXIES};
+
+struct SRgb
+{
+    int r, g, b;
+    bool operator==(const SRgb&) const = default;
+};
+
+SRgb GetPixel(const RylImage& image, int x = c_nSize / 2, int y = c_nSize / 2)
+{
+    const uint8_t* pPixel = image.GetPixel(x, y);
+    return {pPixel[2], pPixel[1], pPixel[0]};
+}
+
+template <typename TTest>
+int CountPixels(const RylImage& image, const TTest& test)
+{
+    int nCount = 0;
+    for (int i = 0; i < c_nSize * c_nSize; ++i)
+        nCount += test(GetPixel(image, i % c_nSize, i / c_nSize));
+    return nCount;
+}
+
+int CountCovered(const RylImage& image)
+{
+    return CountPixels(image, [](const SRgb& color) { return color != SRgb{}; });
+}
+
+std::string GetShaderFolder()
+{
+    return SysApp().GetApplicationFolder() + "/../standard_shaders/";
+}
+
+// One node, seen squarely against black, with the light behind the camera.
+class Drawing : public CShapeTest
+{
+protected:
+    CSkin& ShowOnly(EGeometryKind eKind, int nMaterialId = 0)
+    {
+        m_node.m_vShapes.clear();
+        return m_node.AddSquare(eKind, m_vecCentre, 4.0f, nMaterialId);
+    }
+
+    // A material whose diffuse layer is green on its left half and clear on its right.
+    SAssetMaterial& AddHalfLeafMaterial()
+    {
+        RylImage image(16, 16, 4);
+        for (int i = 0; i < 16 * 16; ++i)
+        {
+            image.GetPixel(i % 16, i / 16)[1] = 200;
+            image.GetPixel(i % 16, i / 16)[3] = i % 16 < 8 ? 255 : 0;
+        }
+        const std::string strPath = m_folder.Path() + "/leaf.tga";
+        EXPECT_TRUE(image.Save(strPath));
+        CAssets& assets = m_model.GetAssets();
+        const int nColorSet = assets.GetColorSets()[size_t(assets.AddColorSet("Leaf"))].ID;
+        const int nId = assets.AddMaterialFromImage(strPath, nColorSet, false);
+        assets.RequestTextureUpdate();
+        return *assets.FindMaterial(nId);
+    }
+
+    RylImage Render() { return m_renderer.Render(m_shot); }
+
+    const RylVector3 m_vecCentre{3.0f, 0.0f, 30.0f};
+    CTempFolder m_folder;
+    CShapeNode& m_node = AddShapeNode();
+    CModelRenderer m_renderer{m_model};
+    SShot m_shot{.m_nSize = c_nSize,
+                 .m_fElevation = 0.0f,
+                 .m_boxFramed = {m_vecCentre - RylVector3(3, 3, 3), m_vecCentre + RylVector3(3, 3, 3)},
+                 .m_vecLight = c_vecUnitY,
+                 .m_colorBackground = {0, 0, 0, 0}};
+};
+} // namespace
+
+TEST_F(Drawing, EveryKindStandsInTheSamePlaceOnEveryPath)
+{
+    ShowOnly(GEOMETRY_BRANCHES);
+    const int nExpected = CountCovered(Render());
+    ASSERT_GT(nExpected, 1000);
+
+    for (const auto& [bShaders, bBuffers] : {std::pair{true, false}, {true, true}, {false, true}})
+    {
+        m_model.SetShadersEnabled(bShaders);
+        m_app.m_bVertexBuffers = bBuffers;
+        for (const EGeometryKind eKind : c_aeSurfaceKinds)
+        {
+            ShowOnly(eKind);
+            EXPECT_NEAR(CountCovered(Render()), nExpected, 0.06 * nExpected) << eKind << bShaders << bBuffers;
+        }
+    }
+    EXPECT_EQ(m_app.m_strOutput, "");
+}
+
+TEST_F(Drawing, CardsFaceTheCameraUpright)
+{
+    ShowOnly(GEOMETRY_LEAF_CARDS_1, AddHalfLeafMaterial().ID);
+    m_model.SetRenderMode(ERenderMode::Unlit);
+    const int nExpected = CountCovered(Render());
+    for (const auto& [fAzimuth, fElevation] : {std::pair{0.0f, 0.0f}, {70.0f, 30.0f}, {200.0f, -50.0f}, {-90.0f, 89.0f}})
+    {
+        m_shot.m_fAzimuth = fAzimuth;
+        m_shot.m_fElevation = fElevation;
+        const RylImage image = Render();
+        EXPECT_NEAR(CountCovered(image), nExpected, 60);
+        EXPECT_EQ(GetPixel(image, c_nSize / 2 - 10), (SRgb{0, 200, 0}));
+        EXPECT_EQ(GetPixel(image, c_nSize / 2 + 10), SRgb{});
+    }
+}
+
+TEST_F(Drawing, RenderModesShowWhatTheyAreNamedFor)
+{
+    CSkin& skin = ShowOnly(GEOMETRY_BRANCHES, AddHalfLeafMaterial().ID);
+    for (SSkinVertexExtra& extra : skin.Extras())
+        extra.m_vecOcclusion.w = 0.5f;
+
+    using enum ERenderMode;
+    const std::pair<ERenderMode, SRgb> aCases[] = {
+        {Wireframe, {0, 0, 0}}, {GeometryNormalMap, {128, 128, 255}}, {AmbientOcclusion, {128, 128, 128}},
+        {Overdraw, {13, 0, 0}}, {NormalMap, {128, 128, 255}},         {UnlitOccluded, {0, 100, 0}}};
+    for (const auto& [eMode, expected] : aCases)
+    {
+        m_model.SetRenderMode(eMode);
+        const RylImage image = Render();
+        const SRgb color = GetPixel(image, c_nSize / 2 - 10);
+        EXPECT_LE(std::abs(color.r - expected.r) + std::abs(color.g - expected.g) + std::abs(color.b - expected.b), 3)
+            << int(eMode) << ": " << color.r << " " << color.g << " " << color.b;
+        EXPECT_GT(CountCovered(image), 100);
+    }
+}
+
+TEST_F(Drawing, DensityGoesFromBlueToRedAsAChartGrows)
+{
+    CSkin& skin = ShowOnly(GEOMETRY_BRANCHES);
+    m_model.m_eRenderMode = ERenderMode::LightmapDensity;
+    const auto RenderWithChart = [&](float fSide) {
+        for (size_t i = 0; i < 4; ++i)
+            skin.Extras()[i].m_vecUnwrappedUv = skin.Vertices()[i].m_vecBaseUv * fSide;
+        m_model.MarkBatchesForRebuild();
+        return GetPixel(Render());
+    };
+    const SRgb sparse = RenderWithChart(0.001f);
+    const SRgb dense = RenderWithChart(1.0f);
+    EXPECT_GT(sparse.b, 2 * sparse.r);
+    EXPECT_GT(dense.r, 2 * dense.b);
+}
+
+TEST_F(Drawing, ShadowsHaveTheShapeOfTheLeafThatCastsThem)
+{
+    ShowOnly(GEOMETRY_BRANCHES);
+    m_node.AddSquare(GEOMETRY_LEAF_CARDS_1, m_vecCentre + RylVector3(0, -8, 8), 3.0f, AddHalfLeafMaterial().ID);
+    m_shot.m_vecLight = {0.0f, 1.0f, -1.0f};
+
+    const RylImage image = Render();
+    EXPECT_LT(GetPixel(image, c_nSize / 2 - 8).r + 40, GetPixel(image, c_nSize / 2 + 8).r);
+    m_model.SetRenderMode(ERenderMode::RealisticNoShadows);
+    EXPECT_NEAR(GetPixel(Render(), c_nSize / 2 - 8).r, GetPixel(image, c_nSize / 2 + 8).r, 4);
+}
+
+TEST_F(Drawing, LightPassesThroughLeavesButNotThroughBark)
+{
+    const int nMaterialId = AddHalfLeafMaterial().ID;
+    const auto GetGain = [&](EGeometryKind eKind) {
+        ShowOnly(eKind, nMaterialId);
+        SAssetColorSet& colorSet = m_model.GetAssets().GetColorSets().back();
+        colorSet.UseTransmission = false;
+        const int nOpaque = GetPixel(Render(), c_nSize / 2 - 10).g;
+        colorSet.UseTransmission = true;
+        return GetPixel(Render(), c_nSize / 2 - 10).g - nOpaque;
+    };
+    m_shot.m_vecLight = -c_vecUnitY;
+    EXPECT_GT(GetGain(GEOMETRY_LEAF_MESHES_1), 40);
+    EXPECT_EQ(GetGain(GEOMETRY_BRANCHES), 0);
+}
+
+TEST_F(Drawing, AWeldShowsTheParentsTexture)
+{
+    SAssetMaterial& material = AddHalfLeafMaterial();
+    for (SSkinVertex& vertex : ShowOnly(GEOMETRY_BRANCHES, material.ID).Vertices())
+    {
+        vertex.m_vecBlendUv = {0.25f, 0.5f};
+        vertex.m_fBlendWeight = 0.0f;
+    }
+    EXPECT_GT(GetPixel(Render(), c_nSize / 2 + 10).g, 0);
+    material.BlendBranchIntersections = false;
+    EXPECT_EQ(GetPixel(Render(), c_nSize / 2 + 10).g, 0);
+}
+
+TEST_F(Drawing, GeometryShrinksTowardsTheNextLevelOfDetail)
+{
+    m_model.SetLodEnabled(true);
+    m_model.SetLodCount(2);
+    m_model.m_sLod.m_ePreviewStyle = ELodPreviewStyle::Manual;
+    m_model.m_sLod.m_fTransitionWidth = 1.0f;
+    for (const EGeometryKind eKind : {GEOMETRY_BRANCHES, GEOMETRY_LEAF_CARDS_1})
+    {
+        ShowOnly(eKind);
+        m_model.m_sLod.m_fManualFraction = 0.0f;
+        const int nFull = CountCovered(Render());
+        m_model.m_sLod.m_fManualFraction = 0.5f;
+        EXPECT_NEAR(CountCovered(Render()), nFull / 4, 60);
+    }
+}
+
+TEST_F(Drawing, TheSelectionAndTheEditTargetAreOutlined)
+{
+    ShowOnly(GEOMETRY_BRANCHES);
+    const auto CountColor = [&](SRgb wanted) {
+        return CountPixels(Render(), [&](const SRgb& color) { return color == wanted; });
+    };
+    m_node.GetGenerator()->SetSelected(true);
+    m_model.RequestHighlightRebuild();
+    for (const int nStyle : {1, 2, 4})
+    {
+        m_model.SetHighlightStyle(nStyle);
+        const int nCyan = CountColor({0, 255, 255});
+        EXPECT_TRUE(nCyan > 30 && nCyan < 500) << nStyle << ": " << nCyan;
+    }
+
+    m_model.OnObjectRecalculated();
+    EXPECT_EQ(CountColor({0, 255, 255}), 0);
+    EXPECT_EQ(CountColor({255, 255, 255}), 0);
+    m_model.SetHandDrawnEditNode(&m_node);
+    EXPECT_GT(CountColor({255, 255, 255}), 100);
+}
+
+TEST_F(Drawing, OnlyTheNodesDrawForPicking)
+{
+    ShowOnly(GEOMETRY_BRANCHES);
+    Render();
+    SCameraView view = m_renderer.GetView();
+    view.m_bPicking = true;
+    const COffscreenTarget& target = m_renderer.GetTarget();
+    const COffscreenTarget::CScope scope(target);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+    m_model.Draw(0, false, view);
+    EXPECT_EQ(target.ReadPixel(c_nSize / 2, c_nSize / 2), 0u);
+    m_model.GetShaderManager().SetVector4(EShaderUniformSlot::PickColor, 7 / 255.0f, 1 / 255.0f, 0.0f, 0.0f);
+    m_node.Draw(0, false, view);
+    EXPECT_EQ(target.ReadPixel(c_nSize / 2, c_nSize / 2), 0x0107u);
+}
+
+// ---- Wind ----
+
+TEST_F(Drawing, WindMovesTheTreeAndCalmLeavesItStill)
+{
+    ShowOnly(GEOMETRY_BRANCHES);
+    SetProperty(m_model.GetFan(), "Presets:Style", 256);
+    const auto Moves = [&] {
+        m_shot.m_fTime += 20.0f;
+        const RylImage before = Render();
+        m_shot.m_fTime += 0.5f;
+        return Render() != before;
+    };
+    SetProperty(m_model.GetFan(), "Settings:Enabled", 1);
+    EXPECT_TRUE(Moves());
+    SetProperty(m_model.GetFan(), "Settings:Enabled", 0);
+    EXPECT_FALSE(Moves());
+}
+
+TEST_F(Drawing, EveryWindOptionBuildsAndChangesThePicture)
+{
+    // Each option is tried on top of those that it refines.
+    struct SCase
+    {
+        std::string m_strOption;
+        std::vector<std::string> m_vBase;
+        EGeometryKind m_eKind = GEOMETRY_BRANCHES;
+    };
+    std::vector<SCase> vCases = {{"GLOBAL_WIND", {}},
+                                 {"GLOBAL_PRESERVE_SHAPE", {"GLOBAL_WIND"}},
+                                 {"FROND_RIPPLE_ONE_SIDED", {}, GEOMETRY_FRONDS},
+                                 {"FROND_RIPPLE_TWO_SIDED", {"FROND_RIPPLE_ONE_SIDED"}, GEOMETRY_FRONDS},
+                                 {"FROND_RIPPLE_ADJUST_LIGHTING", {"FROND_RIPPLE_ONE_SIDED"}, GEOMETRY_FRONDS},
+                                 {"ROLLING", {"BRANCH_1_SIMPLE"}}};
+    for (const std::string n : {"1", "2"})
+    {
+        const std::string strBranch = "BRANCH_" + n + "_";
+        vCases.push_back({strBranch + "SIMPLE", {}});
+        for (const char* pszOption : {"DIRECTIONAL", "DIRECTIONAL_FROND", "WHIP", "OSC_COMPLEX"})
+            vCases.push_back({strBranch + pszOption, {strBranch + "SIMPLE"}});
+        vCases.push_back({strBranch + "TURBULENCE", {strBranch + "DIRECTIONAL"}});
+
+        const EGeometryKind eKind = n == "1" ? GEOMETRY_LEAF_MESHES_1 : GEOMETRY_LEAF_CARDS_2;
+        for (const char* pszOption : {"LEAF_RIPPLE_VERTEX_NORMAL_", "LEAF_RIPPLE_COMPUTED_", "LEAF_TUMBLE_", "LEAF_TWITCH_"})
+            vCases.push_back({pszOption + n, {}, eKind});
+        vCases.push_back({"LEAF_OCCLUSION_" + n, {"LEAF_TUMBLE_" + n}, eKind});
+    }
+    ASSERT_EQ(vCases.size(), size_t(WIND_OPTION_COUNT));
+
+    // The wind's values are set by hand, to a moment at which every motion is under way.
+    ShowOnly(GEOMETRY_BRANCHES);
+    m_model.SetRenderMode(ERenderMode::RealisticNoShadows);
+    Render();
+    CShaderManager& shaders = m_model.GetShaderManager();
+    shaders.SetComponent(EShaderUniformSlot::WindTime, 3, 1.0f);
+    for (auto eSlot = EShaderUniformSlot::WindFirst; eSlot <= EShaderUniformSlot::WindLast; eSlot = eSlot + 1)
+        shaders.SetVector4(eSlot, 0.4f, 0.45f, 0.3f, 0.35f);
+    shaders.SetVector4(EShaderUniformSlot::WindFirst, 1.0f, 0.0f, 0.0f, 1.0f);
+    shaders.SetVector4(EShaderUniformSlot::WindFirst + 1, 0.4f, 1.0f, 1.0f / 30.0f, 2.0f);
+    shaders.SetVector3(EShaderUniformSlot::WindFirst + 5, 5.0f, 0.0f, 30.0f);
+    shaders.SetFloat(EShaderUniformSlot::WindFirst + 6, 0.1f);
+
+    const auto RenderWith = [&](const std::vector<std::string>& vOptions, EGeometryKind eKind) {
+        CShaderSet set;
+        EXPECT_TRUE(set.Build(shaders, GetShaderFolder(), {5, vOptions, true, true})) << shaders.GetLastError();
+        CRenderBuffer buffer;
+        buffer.AppendSkin(ShowOnly(eKind), false, false);
+        const COffscreenTarget::CScope scope(m_renderer.GetTarget());
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        if (const CShader* pShader = set.GetForKind(eKind, EShaderVariant::Lit); pShader && pShader->Bind())
+            buffer.Draw();
+        CShader::Unbind();
+        return m_renderer.GetTarget().ReadImage();
+    };
+    std::map<std::pair<std::vector<std::string>, EGeometryKind>, RylImage> mapBases;
+    for (SCase& test : vCases)
+    {
+        RylImage& base = mapBases[{test.m_vBase, test.m_eKind}];
+        if (base.IsEmpty())
+            base = RenderWith(test.m_vBase, test.m_eKind);
+        test.m_vBase.push_back(test.m_strOption);
+        const RylImage image = RenderWith(test.m_vBase, test.m_eKind);
+        EXPECT_TRUE(image != base) << test.m_strOption;
+        EXPECT_GT(CountCovered(image), 500) << test.m_strOption;
+    }
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+}
+
+TEST_F(Drawing, WithoutVertexTexturesOnlyRollingWindIsDropped)
+{
+    const std::string strFolder = m_folder.Path() + "/";
+    std::filesystem::copy(GetShaderFolder(), strFolder);
+
+    CShaderSet set;
+    CShaderManager& shaders = m_model.GetShaderManager();
+    std::ofstream(strFolder + "rolling.fx") << "not a shader\n";
+    std::ofstream(strFolder + "fs_pick.fx", std::ios::app) << "#ifndef SEASON_BLENDING\n#error\n#endif\n";
+    EXPECT_TRUE(set.Build(shaders, strFolder, {1, {"ROLLING"}, false, true})) << shaders.GetLastError();
+    EXPECT_TRUE(set.LacksVertexTextures() && m_app.Printed("VTF unavailable"));
+
+    EXPECT_FALSE(set.Build(shaders, strFolder, {}));
+    EXPECT_EQ(set.Get(EShaderFamily::GroundPlane, EShaderVariant::Lit), nullptr);
+    EXPECT_NE(shaders.GetLastError().find("fs_pick.fx"), std::string::npos);
+}

@@ -1,0 +1,120 @@
+#include "model/render/RenderBuffer.h"
+#include "model/render/ShaderSet.h"
+#include "support/model/ShapeNode.h"
+
+using RenderBatches = CShapeTest;
+
+TEST_F(RenderBatches, ABufferHoldsItsSkinsInOrderAtAnyThreadCountAndAfterARefill)
+{
+    CShapeNode& node = AddShapeNode();
+    std::vector<CSkin*> vSkins;
+    for (int i = 0; i < 500; ++i)
+        vSkins.push_back(&node.AddSquare(GEOMETRY_BRANCHES, {float(i), 0, 0}, 1.0f));
+
+    CRenderBuffer buffer;
+    for (const int nThreads : {4, 1})
+    {
+        const CScopedThreadCount threads(nThreads);
+        buffer.Clear();
+        buffer.AppendSkin(*vSkins[0], false, false);
+        buffer.AppendSkins(std::span(vSkins).subspan(1), false, false);
+
+        ASSERT_EQ(buffer.GetVertices().size(), 4 * vSkins.size());
+        ASSERT_EQ(buffer.GetPrimitiveCount(), 2 * std::ssize(vSkins));
+        for (uint32_t i = 0; i < buffer.GetIndexCount(); ++i)
+            ASSERT_EQ(buffer.GetVertices()[buffer.GetIndices()[i]].m_vecPosition, vSkins[i / 6]->GetCorner(0, i % 6));
+        EXPECT_EQ(buffer.GetExtents().m_vecMax.x, float(vSkins.size()) - 0.5f);
+        vSkins.resize(100);
+    }
+}
+
+TEST_F(RenderBatches, StatisticsCountWhatIsShownWithoutOpenGl)
+{
+    CShapeNode& node = AddShapeNode();
+    node.AddSquare(GEOMETRY_BRANCHES, {0, 0, 1}, 2.0f);
+    node.AddSquare(GEOMETRY_BRANCHES, {0, 0, 3}, 2.0f, 0, /*bQuad=*/true);
+    node.AddSquare(GEOMETRY_LEAF_CARDS_1, {0, 0, 9}, 2.0f);
+    m_model.UpdateRenderBatches();
+
+    // Two triangles and a quad: read as one kind of primitive, their ten indices would give another count.
+    const SModelStatistics& statistics = m_model.m_sStatistics;
+    EXPECT_EQ(statistics.m_anPrimitiveCounts[GEOMETRY_BRANCHES], 3);
+    EXPECT_EQ(statistics.GetTreeTriangleCount(), 5);
+    EXPECT_EQ(m_model.GetExtents().m_vecMax.z, 10.0f);
+
+    m_model.SetDrawFlags(m_model.m_uiDrawFlags ^ DRAW_LEAF_CARDS);
+    m_model.UpdateRenderBatches();
+    EXPECT_EQ(statistics.GetTreeTriangleCount(), 3);
+    EXPECT_EQ(m_model.GetExtents().m_vecMax.z, 4.0f);
+}
+
+TEST_F(RenderBatches, StatisticsFollowTheLevelOfDetailBackToOneThatIsAlreadyBuilt)
+{
+    CShapeNode& node = AddShapeNode();
+    m_model.SetLodEnabled(true);
+    m_model.SetLodCount(2);
+    const auto CountAt = [&](int nLod) {
+        m_model.m_sLod.m_nCurrentIndex = nLod;
+        m_model.UpdateRenderBatches();
+        return m_model.m_sStatistics.GetTreeTriangleCount();
+    };
+
+    node.AddSquare(GEOMETRY_BRANCHES, {}, 1.0f);
+    EXPECT_EQ(CountAt(0), 2);
+    node.m_vShapes.clear();
+    EXPECT_EQ(CountAt(1), 0);
+    EXPECT_EQ(CountAt(0), 2);
+}
+
+TEST_F(RenderBatches, AHighlightBuildCountsTheSelectionAndLeavesAPendingBuildPending)
+{
+    CShapeNode& selected = AddShapeNode();
+    AddShapeNode().AddSquare(GEOMETRY_FRONDS, {9, 0, 0}, 2.0f);
+    selected.AddSquare(GEOMETRY_FRONDS, {}, 2.0f);
+    selected.GetGenerator()->SetSelected(true);
+
+    for (const ESelectionStyle eStyle : {ESelectionStyle::Outline, ESelectionStyle::Box})
+    {
+        m_model.SetHighlightStyle(int(eStyle));
+        m_model.ResetRenderBatches();
+        m_model.BuildRenderBatches(0, true);
+        EXPECT_EQ(m_model.m_sStatisticsSecond.GetTreeTriangleCount(), 2);
+        EXPECT_EQ(m_model.m_sStatisticsSecond.m_cExtents.m_vecMax.x, 1.0f);
+        m_model.UpdateRenderBatches();
+        EXPECT_EQ(m_model.m_sStatistics.GetTreeTriangleCount(), 4);
+    }
+}
+
+TEST_F(RenderBatches, StylesAndModesAreStoredAsTheKeysExpect)
+{
+    for (const auto& [nAsked, nStored] : {std::pair{0, 1}, {2, 2}, {3, 4}, {1, 1}, {5, 4}})
+    {
+        m_model.SetHighlightStyle(nAsked);
+        EXPECT_EQ(int(m_model.m_eHighlightStyle), nStored);
+    }
+
+    m_model.SetRenderMode(ERenderMode::Unlit);
+    m_model.ToggleRenderMode();
+    EXPECT_EQ(m_model.m_eRenderMode, ERenderMode::Wireframe);
+    m_model.SetRenderMode(ERenderMode::Wireframe);
+    m_model.ToggleRenderMode();
+    EXPECT_EQ(m_model.m_eRenderMode, ERenderMode::Unlit);
+}
+
+TEST(ShaderSet, EachStageGetsOnlyItsOwnDefines)
+{
+    const SShaderOptions options{9, {"GLOBAL_WIND", "ROLLING"}, true, true};
+    EXPECT_EQ(options.GetVertexPrefix(), "#version 120\n#define NUM_SHADOW_SAMPLES 9\n#define GLOBAL_WIND true\n"
+                                         "#define ROLLING true\n#define SCREENSHOT_ASSIST true\n");
+    EXPECT_EQ(options.GetFragmentPrefix(), "#version 120\n#define NUM_SHADOW_SAMPLES 9\n#define ROLLING true\n"
+                                           "#define SCREENSHOT_ASSIST true\n#define SEASON_BLENDING true\n");
+}
+
+TEST(ShaderSet, AFailureNamesOnlyTheLimitsThatAreNotMet)
+{
+    const std::string strLimited = DescribeShaderFailure("Card", 6, 512);
+    EXPECT_NE(strLimited.find("(Card) did not meet"), std::string::npos);
+    EXPECT_NE(strLimited.find("this card has [6]"), std::string::npos);
+    EXPECT_EQ(strLimited.find("UNIFORM"), std::string::npos);
+    EXPECT_NE(DescribeShaderFailure("", 8, 512).find("1. Inadequate graphics card\n"), std::string::npos);
+}
