@@ -98,7 +98,7 @@ void CRenderBuffer::CBufferObject::Upload(unsigned int eTarget, std::span<const 
 
     if (eError == GL_OUT_OF_MEMORY)
         SysApp().OnHighSpeedRenderingFailed(
-            Format("OpenGL failed to allocate %.1f MB of video RAM\n", double(data.size()) / (1024.0 * 1024.0)));
+            FormatString("OpenGL failed to allocate %.1f MB of video RAM\n", double(data.size()) / (1024.0 * 1024.0)));
     else if (eError != GL_NO_ERROR)
         SysApp().OnHighSpeedRenderingFailed(GetGlErrorText(eError));
 }

@@ -62,12 +62,12 @@ std::optional<EShaderFamily> GetFamily(EGeometryKind eKind)
 
 std::string BeginPrefix(int nShadowSamples)
 {
-    return Format("#version 120\n#define NUM_SHADOW_SAMPLES %d\n", nShadowSamples);
+    return FormatString("#version 120\n#define NUM_SHADOW_SAMPLES %d\n", nShadowSamples);
 }
 
 std::string DefineIf(bool bOn, const std::string& strName)
 {
-    return bOn ? Format("#define %s true\n", strName) : std::string();
+    return bOn ? FormatString("#define %s true\n", strName) : std::string();
 }
 
 void UseOptions(CShaderManager& manager, const SShaderOptions& options)
@@ -140,22 +140,22 @@ std::string DescribeShaderFailure(const std::string& strRenderer, int nVaryingVe
 
     std::string strLimits;
     if (nVaryingVectors < c_nVaryingVectors)
-        strLimits += Format("-Must have GL_MAX_VARYING_VECTORS value of %d or higher, this card has [%d]\n",
+        strLimits += FormatString("-Must have GL_MAX_VARYING_VECTORS value of %d or higher, this card has [%d]\n",
                             c_nVaryingVectors, nVaryingVectors);
     if (nVertexUniformComponents < c_nVertexUniformComponents)
-        strLimits += Format("-Must have GL_MAX_VERTEX_UNIFORM_COMPONENTS of %d or higher, this card has [%d]",
+        strLimits += FormatString("-Must have GL_MAX_VERTEX_UNIFORM_COMPONENTS of %d or higher, this card has [%d]",
                             c_nVertexUniformComponents, nVertexUniformComponents);
 
     const std::string strCard = strRenderer.empty() ? std::string() : " (" + strRenderer + ")";
     std::string strMessage = "The Quercoria shaders have failed to load and the app will now exit.\n";
     if (strLimits.empty())
-        strMessage += Format("This is likely due to one of the following reasons:\n\n"
+        strMessage += FormatString("This is likely due to one of the following reasons:\n\n"
                              "1. Inadequate graphics card%s\n"
                              "2. Out of date graphics card drivers\n"
                              "3. Modified or corrupted shaders\n",
                              strCard);
     else
-        strMessage += Format("This graphics card%s did not meet the following minimum requirements:\n\n%s", strCard,
+        strMessage += FormatString("This graphics card%s did not meet the following minimum requirements:\n\n%s", strCard,
                              strLimits);
     return strMessage + (strMessage.ends_with('\n') ? "\n" : "\n\n") +
            "Please write to support@quercoria.example for more information.\n";

@@ -62,7 +62,7 @@ RylVector3 GetLightDirection(const CShaderManager& shaders)
     return {x, y, z};
 }
 
-void SetVector(CShaderManager& shaders, Slot eSlot, const RylVector3& vec, float w)
+void SetSlot(CShaderManager& shaders, Slot eSlot, const RylVector3& vec, float w)
 {
     shaders.SetVector4(eSlot, vec.x, vec.y, vec.z, w);
 }
@@ -117,7 +117,7 @@ void CTreeModel::SetViewShaderConstants(const SCameraView& sView)
     CShaderManager& shaders = resources.m_cShaderManager;
     m_vecViewPosition = sView.m_vecPosition;
     m_vecViewDirection = sView.m_vecDirection;
-    SetVector(shaders, Slot::CameraPosition, m_vecViewPosition, 1.0f);
+    SetSlot(shaders, Slot::CameraPosition, m_vecViewPosition, 1.0f);
     shaders.SetVector3v(Slot::ViewDirection, m_vecViewDirection.Data());
     shaders.SetMatrix(Slot::NormalMatrix, sView.m_matCamera);
     shaders.SetMatrix(Slot::BillboardMatrix, m_matView);
@@ -153,18 +153,18 @@ RylMatrix4 CTreeModel::SetLightDirectionConstants(const SCameraView& sView)
     CShaderManager& shaders = GetShaderManager();
     if (m_bLightFromCamera)
     {
-        SetVector(shaders, Slot::LightDirection, sView.m_vecDirection, 1.0f);
+        SetSlot(shaders, Slot::LightDirection, sView.m_vecDirection, 1.0f);
         return sView.m_matModelView * m_matShadowSecond;
     }
     if (m_bLightFromBehind)
     {
-        SetVector(shaders, Slot::LightDirection, -sView.m_vecDirection, -1.0f);
+        SetSlot(shaders, Slot::LightDirection, -sView.m_vecDirection, -1.0f);
         shaders.SetComponent(Slot::PassFlags, c_nBackLightFlag, 1.0f);
         RylMatrix4 matBehind;
         matBehind.LookAt(-sView.m_vecPosition, sView.m_vecPosition, sView.m_vecUp);
         return matBehind * m_matShadowSecond;
     }
-    SetVector(shaders, Slot::LightDirection, GetLightDirection(shaders), 0.0f);
+    SetSlot(shaders, Slot::LightDirection, GetLightDirection(shaders), 0.0f);
     return m_matShadow;
 }
 
@@ -222,7 +222,7 @@ void CTreeModel::BeginShadedDraw(int32_t nMaterialId, const RylMatrix4& matObjec
     CShaderManager& shaders = GetShaderManager();
     SetHighlightColor(pFlatColor ? *pFlatColor : c_colorOpaqueWhite);
     if (!m_bLightFromCamera && !m_bLightFromBehind)
-        SetVector(shaders, Slot::LightDirection, GetLightDirection(shaders), 0.0f);
+        SetSlot(shaders, Slot::LightDirection, GetLightDirection(shaders), 0.0f);
     SetLightColorConstants();
 
     const RylMatrix4 matModelView = GetGlMatrix(GL_MODELVIEW_MATRIX);
@@ -254,9 +254,9 @@ void CTreeModel::ApplyMaterialUniforms(SAssetColorSet& colorSet, const RylVector
     shaders.SetMatrixTransposed(Slot::ModelViewProjection,
                                 GetGlMatrix(GL_MODELVIEW_MATRIX) * GetGlMatrix(GL_PROJECTION_MATRIX));
     shaders.SetMatrix(Slot::ObjectMatrix, RylMatrix4());
-    SetVector(shaders, Slot::CameraPosition, vecViewpoint, 1.0f);
-    SetVector(shaders, Slot::ViewDirection, (-vecViewpoint).Normalized(), 0.0f);
-    SetVector(shaders, Slot::LightDirection, -c_vecUnitZ, 0.0f);
+    SetSlot(shaders, Slot::CameraPosition, vecViewpoint, 1.0f);
+    SetSlot(shaders, Slot::ViewDirection, (-vecViewpoint).Normalized(), 0.0f);
+    SetSlot(shaders, Slot::LightDirection, -c_vecUnitZ, 0.0f);
     SetLightColors(shaders, GetWhiteLight());
     SetHighlightColor(c_colorOpaqueBlack);
 

@@ -117,6 +117,7 @@ TEST_F(Drawing, CardsFaceTheCameraUpright)
 {
     ShowOnly(GEOMETRY_LEAF_CARDS_1, AddHalfLeafMaterial().ID);
     m_model.SetRenderMode(ERenderMode::Unlit);
+    m_model.SetDrawFlags(DRAW_LEAF_CARDS);
     const int nExpected = CountCovered(Render());
     for (const auto& [fAzimuth, fElevation] : {std::pair{0.0f, 0.0f}, {70.0f, 30.0f}, {200.0f, -50.0f}, {-90.0f, 89.0f}})
     {
