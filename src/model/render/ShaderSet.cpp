@@ -87,7 +87,8 @@ std::string SShaderOptions::GetVertexPrefix() const
 
 std::string SShaderOptions::GetFragmentPrefix() const
 {
-    return BeginPrefix(m_nShadowSamples) + DefineIf(std::ranges::count(m_vWindOptions, c_pszRolling) > 0, c_pszRolling) +
+    return BeginPrefix(m_nShadowSamples) +
+           DefineIf(std::ranges::count(m_vWindOptions, c_pszRolling) > 0, c_pszRolling) +
            DefineIf(m_bScreenshotAssist, "SCREENSHOT_ASSIST") + DefineIf(m_bSeasonBlending, "SEASON_BLENDING");
 }
 
@@ -141,22 +142,22 @@ std::string DescribeShaderFailure(const std::string& strRenderer, int nVaryingVe
     std::string strLimits;
     if (nVaryingVectors < c_nVaryingVectors)
         strLimits += FormatString("-Must have GL_MAX_VARYING_VECTORS value of %d or higher, this card has [%d]\n",
-                            c_nVaryingVectors, nVaryingVectors);
+                                  c_nVaryingVectors, nVaryingVectors);
     if (nVertexUniformComponents < c_nVertexUniformComponents)
         strLimits += FormatString("-Must have GL_MAX_VERTEX_UNIFORM_COMPONENTS of %d or higher, this card has [%d]",
-                            c_nVertexUniformComponents, nVertexUniformComponents);
+                                  c_nVertexUniformComponents, nVertexUniformComponents);
 
     const std::string strCard = strRenderer.empty() ? std::string() : " (" + strRenderer + ")";
     std::string strMessage = "The Quercoria shaders have failed to load and the app will now exit.\n";
     if (strLimits.empty())
         strMessage += FormatString("This is likely due to one of the following reasons:\n\n"
-                             "1. Inadequate graphics card%s\n"
-                             "2. Out of date graphics card drivers\n"
-                             "3. Modified or corrupted shaders\n",
-                             strCard);
+                                   "1. Inadequate graphics card%s\n"
+                                   "2. Out of date graphics card drivers\n"
+                                   "3. Modified or corrupted shaders\n",
+                                   strCard);
     else
-        strMessage += FormatString("This graphics card%s did not meet the following minimum requirements:\n\n%s", strCard,
-                             strLimits);
+        strMessage += FormatString("This graphics card%s did not meet the following minimum requirements:\n\n%s",
+                                   strCard, strLimits);
     return strMessage + (strMessage.ends_with('\n') ? "\n" : "\n\n") +
            "Please write to support@quercoria.example for more information.\n";
 }

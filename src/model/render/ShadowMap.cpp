@@ -104,7 +104,8 @@ void CShadowMap::Render(CTreeModel& model, const RylBoundingBox& box, const std:
     const float fHalfWidth = c_fHalfWidthScale * std::max({vecSize.x, vecSize.y, vecSize.z, 0.001f});
     const auto [x, y, z] = model.GetShaderManager().GetLight().m_afDirection;
     const RylVector3 vecDirection(x, y, z);
-    const RylMatrix4 matView = GetLightView(boxFramed.GetCenter() - vecDirection * (fHalfWidth + c_fNear), vecDirection);
+    const RylMatrix4 matView =
+        GetLightView(boxFramed.GetCenter() - vecDirection * (fHalfWidth + c_fNear), vecDirection);
     model.m_matShadowSecond = GetLightProjection(fHalfWidth);
     model.m_matShadow = matView * model.m_matShadowSecond;
     model.m_uiShadowTexture = m_uiTexture;

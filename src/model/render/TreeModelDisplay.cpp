@@ -34,8 +34,8 @@ void CTreeModel::SetHighlightStyle(int32_t nStyle)
     if (nStyle <= int32_t(ESelectionStyle::Outline))
         m_eHighlightStyle = ESelectionStyle::Outline;
     else
-        m_eHighlightStyle = nStyle == int32_t(ESelectionStyle::Wireframe) ? ESelectionStyle::Wireframe
-                                                                          : ESelectionStyle::Box;
+        m_eHighlightStyle =
+            nStyle == int32_t(ESelectionStyle::Wireframe) ? ESelectionStyle::Wireframe : ESelectionStyle::Box;
     MarkOverlaysForRebuild();
     SysApp().RequestRedraw();
 }

@@ -119,7 +119,8 @@ TEST_F(Drawing, CardsFaceTheCameraUpright)
     m_model.SetRenderMode(ERenderMode::Unlit);
     m_model.SetDrawFlags(DRAW_LEAF_CARDS);
     const int nExpected = CountCovered(Render());
-    for (const auto& [fAzimuth, fElevation] : {std::pair{0.0f, 0.0f}, {70.0f, 30.0f}, {200.0f, -50.0f}, {-90.0f, 89.0f}})
+    for (const auto& [fAzimuth, fElevation] :
+         {std::pair{0.0f, 0.0f}, {70.0f, 30.0f}, {200.0f, -50.0f}, {-90.0f, 89.0f}})
     {
         m_shot.m_fAzimuth = fAzimuth;
         m_shot.m_fElevation = fElevation;
@@ -305,7 +306,8 @@ TEST_F(Drawing, EveryWindOptionBuildsAndChangesThePicture)
         vCases.push_back({strBranch + "TURBULENCE", {strBranch + "DIRECTIONAL"}});
 
         const EGeometryKind eKind = n == "1" ? GEOMETRY_LEAF_MESHES_1 : GEOMETRY_LEAF_CARDS_2;
-        for (const char* pszOption : {"LEAF_RIPPLE_VERTEX_NORMAL_", "LEAF_RIPPLE_COMPUTED_", "LEAF_TUMBLE_", "LEAF_TWITCH_"})
+        for (const char* pszOption :
+             {"LEAF_RIPPLE_VERTEX_NORMAL_", "LEAF_RIPPLE_COMPUTED_", "LEAF_TUMBLE_", "LEAF_TWITCH_"})
             vCases.push_back({pszOption + n, {}, eKind});
         vCases.push_back({"LEAF_OCCLUSION_" + n, {"LEAF_TUMBLE_" + n}, eKind});
     }

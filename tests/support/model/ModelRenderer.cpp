@@ -36,8 +36,22 @@ SCameraView MakeView(const SShot& shot, RylBoundingBox box)
 
     const float f = 1.0f / std::tan(0.5f * view.m_fFieldOfView * c_fRadiansPerDegree);
     const float fDepth = view.m_fNear - view.m_fFar;
-    const float afProjection[] = {
-        f, 0, 0, 0, 0, f, 0, 0, 0, 0, (view.m_fFar + view.m_fNear) / fDepth, -1, 0, 0, 2 * view.m_fFar * view.m_fNear / fDepth, 0};
+    const float afProjection[] = {f,
+                                  0,
+                                  0,
+                                  0,
+                                  0,
+                                  f,
+                                  0,
+                                  0,
+                                  0,
+                                  0,
+                                  (view.m_fFar + view.m_fNear) / fDepth,
+                                  -1,
+                                  0,
+                                  0,
+                                  2 * view.m_fFar * view.m_fNear / fDepth,
+                                  0};
     view.m_matProjection = RylMatrix4::FromArray(afProjection);
     return view;
 }
@@ -84,7 +98,8 @@ RylImage CModelRenderer::Render(const SShot& shot)
 
     CShaderManager& shaders = m_model.GetShaderManager();
     const RylVector3 vecLight = shot.m_vecLight.Normalized();
-    shaders.GetLight() = {{vecLight.x, vecLight.y, vecLight.z}, {0.81f, 0.81f, 0.81f, 1}, {1, 1, 1, 1}, {1, 1, 1, 1}, {1, 1, 1, 1}};
+    shaders.GetLight() = {
+        {vecLight.x, vecLight.y, vecLight.z}, {0.81f, 0.81f, 0.81f, 1}, {1, 1, 1, 1}, {1, 1, 1, 1}, {1, 1, 1, 1}};
     const bool bShadows = m_model.UsesShaders() && (m_model.m_eRenderMode == ERenderMode::Realistic ||
                                                     m_model.m_eRenderMode == ERenderMode::UntexturedShadowed);
     shaders.SetVector4(EShaderUniformSlot::ShadowParameters, 0.001f, 1.0f / c_nShadowMapSize, 0.0f, bShadows ? 1 : 0);
@@ -133,8 +148,8 @@ int AddSampleMaterial(CTreeModel& model, const std::string& strFile)
 {
     CAssets& assets = model.GetAssets();
     const int nColorSet = assets.GetColorSets()[size_t(assets.AddColorSet(strFile))].ID;
-    const int nId =
-        assets.AddMaterialFromImage(SysApp().GetApplicationFolder() + "/../samples/textures/" + strFile, nColorSet, true);
+    const int nId = assets.AddMaterialFromImage(SysApp().GetApplicationFolder() + "/../samples/textures/" + strFile,
+                                                nColorSet, true);
     assets.RequestTextureUpdate();
     assets.UpdateTextures();
     return nId;

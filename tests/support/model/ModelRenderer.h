@@ -16,10 +16,10 @@ class CTreeModel;
 
 struct SShot
 {
-    int m_nSize = 700;          // of the square image
-    float m_fAzimuth = 0.0f;    // in degrees; 0 looks along +y
-    float m_fElevation = 10.0f; // of the camera above the horizon
-    RylBoundingBox m_boxFramed = {}; // the whole model when empty
+    int m_nSize = 700;                          // of the square image
+    float m_fAzimuth = 0.0f;                    // in degrees; 0 looks along +y
+    float m_fElevation = 10.0f;                 // of the camera above the horizon
+    RylBoundingBox m_boxFramed = {};            // the whole model when empty
     RylVector3 m_vecLight{0.5f, 0.45f, -0.74f}; // the way the light travels
     RylColor m_colorBackground{0.55f, 0.65f, 0.78f};
     float m_fTime = 0.0f; // of the wind, in seconds
