@@ -48,6 +48,19 @@ void WriteGuid(RylXMLInterface& xml, const char* pszName, const SObjectGuid& gui
 // Null when the child is missing or holds no identity.
 SObjectGuid ReadGuid(const RylXMLInterface& xml, const char* pszName = "GUID");
 
+// Keeps an object's own reader or writer inside the element at the cursor, and returns there afterwards.
+class [[nodiscard]] CXmlFence
+{
+public:
+    explicit CXmlFence(RylXMLInterface& xml) : m_xml(xml) { xml.SetMark(); }
+    ~CXmlFence() { m_xml.RestoreMark(); }
+    CXmlFence(const CXmlFence&) = delete;
+    CXmlFence& operator=(const CXmlFence&) = delete;
+
+private:
+    RylXMLInterface& m_xml;
+};
+
 // Runs the function with the cursor on each element of that kind. The cursor starts and ends on the root.
 template <typename TFunction>
 void ForEachElement(RylXMLInterface& xml, EObjectKind eKind, TFunction&& visit)

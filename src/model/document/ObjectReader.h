@@ -31,7 +31,8 @@ public:
     // Gives a generator the properties of a "Generator" element of its own kind, except seeds and placement.
     void LoadInto(RylXMLInterface& xml, CGenerator& target);
 
-    // The model's object of that identity, if any. No node may be deleted between two look-ups of nodes.
+    // The model's object of that identity, if any. From the first look-up of a node on, the model's nodes may come
+    // and go only through this reader.
     RylPropertyContainer* FindByGuid(EObjectKind eKind, const SObjectGuid& guid);
 
 private:
@@ -46,8 +47,11 @@ private:
     SResolved ResolveGenerator(const RylXMLInterface& xml);
     SResolved ResolveLink(const RylXMLInterface& xml);
     SResolved ResolveNode(const RylXMLInterface& xml);
+    void ReadCommonPart(RylXMLInterface& xml, RylPropertyContainer& object, EObjectKind eKind);
+    void ReadValues(RylXMLInterface& xml, RylPropertyContainer& object, EObjectKind eKind, bool bKeepGeneration);
     RylPropertyContainer* FindExisting(const RylXMLInterface& xml, EObjectKind eKind);
     CGenerator* FindGenerator(const RylXMLInterface& xml, const char* pszReference);
+    CNode* CreateNode(const RylXMLInterface& xml, CGenerator& generator);
     CNode* FindNodeByGuid(const SObjectGuid& guid);
 
     CTreeModel& m_model;

@@ -1,0 +1,120 @@
+#include "app/CommandLine.h"
+
+#include "framework/text/Format.h"
+
+#include <charconv>
+
+namespace
+{
+using Values = std::span<const std::string>;
+
+struct SOption
+{
+    const char* m_pszName;
+    std::vector<const char*> m_vValueNames;
+    const char* m_pszHelp;
+    bool (*m_pfnTake)(SCommandLine& command, Values values); // false for a value that makes no sense
+};
+
+bool TakeSet(SCommandLine& command, Values values)
+{
+    command.m_vEdits.push_back(SSetPropertyEdit{values[0], values[1], values[2]});
+    return true;
+}
+
+bool TakeRandomize(SCommandLine& command, Values values)
+{
+    SRandomizeEdit edit;
+    const char* pEnd = values[0].data() + values[0].size();
+    const std::from_chars_result result = std::from_chars(values[0].data(), pEnd, edit.m_nSeed);
+    command.m_vEdits.push_back(edit);
+    return result.ec == std::errc() && result.ptr == pEnd;
+}
+
+template <std::string SCommandLine::*pPath>
+bool TakePath(SCommandLine& command, Values values)
+{
+    command.*pPath = values[0];
+    return !values[0].empty();
+}
+
+template <bool SCommandLine::*pSwitch>
+bool TakeSwitch(SCommandLine& command, Values)
+{
+    command.*pSwitch = true;
+    return true;
+}
+
+const SOption c_aOptions[] = {
+    {"-set", {"GENERATOR", "PROPERTY", "VALUE"}, "set a property, such as \"Spine:Length\"; may be repeated", TakeSet},
+    {"-randomize", {"SEED"}, "draw all random seeds anew from this whole number", TakeRandomize},
+    {"-compute",
+     {},
+     "grow the model without a window; print nodes, triangles and time",
+     TakeSwitch<&SCommandLine::m_bCompute>},
+    {"-output", {"FILE.qzh"}, "save the model after -compute", TakePath<&SCommandLine::m_strOutput>},
+    {"-h", {}, "print this text", TakeSwitch<&SCommandLine::m_bHelp>},
+};
+
+std::string Describe(const SOption& option)
+{
+    std::string strText = option.m_pszName;
+    for (const char* pszValue : option.m_vValueNames)
+        strText += FormatString(" %s", pszValue);
+    return strText;
+}
+
+// Takes one option with its values, or the model, off the front. Answers what is wrong, if anything.
+std::string TakeNext(SCommandLine& command, Values& arguments)
+{
+    const std::string& strArgument = arguments.front();
+    arguments = arguments.subspan(1);
+    if (!strArgument.starts_with('-'))
+    {
+        if (!command.m_strModel.empty())
+            return FormatString("more than one model: %s and %s", command.m_strModel, strArgument);
+        command.m_strModel = strArgument;
+        return {};
+    }
+
+    const auto itOption = std::ranges::find(c_aOptions, strArgument, &SOption::m_pszName);
+    if (itOption == std::end(c_aOptions))
+        return "unknown option " + strArgument;
+
+    const size_t uiValues = itOption->m_vValueNames.size();
+    if (arguments.size() < uiValues || !itOption->m_pfnTake(command, arguments.first(uiValues)))
+        return "expected " + Describe(*itOption);
+    arguments = arguments.subspan(uiValues);
+    return {};
+}
+
+std::string FindMissingPart(const SCommandLine& command)
+{
+    if (command.m_strModel.empty() && (command.m_bCompute || !command.m_vEdits.empty()))
+        return "no model is named";
+    if (!command.m_strOutput.empty() && !command.m_bCompute)
+        return "-output needs -compute";
+    return {};
+}
+} // namespace
+
+std::optional<SCommandLine> ParseCommandLine(std::span<const std::string> arguments, std::string& strError)
+{
+    SCommandLine command;
+    strError.clear();
+    while (!arguments.empty() && strError.empty())
+        strError = TakeNext(command, arguments);
+    if (strError.empty() && !command.m_bHelp)
+        strError = FindMissingPart(command);
+    return strError.empty() ? std::optional(command) : std::nullopt;
+}
+
+std::string GetUsage()
+{
+    std::string strUsage = "Usage: quercoria MODEL.qzh [-set GENERATOR PROPERTY VALUE]... [-randomize SEED] -compute "
+                           "[-output FILE.qzh]\n\n";
+    for (const SOption& option : c_aOptions)
+        strUsage += FormatString("  %-31s%s\n", Describe(option), option.m_pszHelp);
+    return strUsage + "\nEdits apply in the order given. OMP_NUM_THREADS sets the number of threads.\n"
+                      "Exit status: 0 on success, 1 when a file or an edit fails, 2 for wrong usage.\n";
+}

@@ -1,0 +1,65 @@
+#include "app/ComputeCommand.h"
+
+#include "framework/text/Format.h"
+#include "model/document/TreeDocument.h"
+#include "model/nodes/root/StartNode.h"
+
+#include <cmath>
+#include <ostream>
+
+namespace
+{
+bool Apply(CTreeModel& model, const SSetPropertyEdit& edit)
+{
+    return model.SetPropertyByName(edit.m_strGenerator, edit.m_strProperty, edit.m_strValue);
+}
+
+bool Apply(CTreeModel& model, const SRandomizeEdit& edit)
+{
+    model.Randomize(edit.m_nSeed);
+    return true;
+}
+
+// Dormant nodes, which a document may bring along, are no part of the tree.
+int CountGrownNodes(const CNode& node)
+{
+    int nCount = 1;
+    if (!node.GetCollisionMark() && !node.HasChildGenerationFailed())
+    {
+        for (const CNode* pChild : node.GetChildNodes())
+            nCount += CountGrownNodes(*pChild);
+    }
+    return nCount;
+}
+} // namespace
+
+bool ApplyEdits(CTreeModel& model, const std::vector<ModelEdit>& vEdits)
+{
+    return std::ranges::all_of(vEdits, [&](const ModelEdit& edit) {
+        return std::visit([&](const auto& each) { return Apply(model, each); }, edit);
+    });
+}
+
+EExitStatus RunCompute(const SCommandLine& command, std::ostream& out)
+{
+    CTreeDocument document;
+    CTreeModel& model = document.m_cTreeModel;
+    if (!document.Load(command.m_strModel) || !ApplyEdits(model, command.m_vEdits))
+        return EExitStatus::Failure;
+
+    RylTimer timer;
+    timer.Start();
+    const bool bComputed = model.ComputeAndCull();
+    timer.Stop();
+    if (!bComputed)
+        return EExitStatus::Failure;
+
+    // No view has chosen a level of detail, so these are the figures of the first.
+    model.UpdateRenderBatches();
+    out << FormatString("%d nodes, %d triangles, %d ms", CountGrownNodes(*model.m_pRootNode),
+                        model.m_sStatistics.GetTreeTriangleCount(), std::lround(timer.GetElapsedMilliseconds()))
+        << std::endl;
+
+    const bool bSaved = command.m_strOutput.empty() || document.Save(command.m_strOutput);
+    return bSaved ? EExitStatus::Success : EExitStatus::Failure;
+}

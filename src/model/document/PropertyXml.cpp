@@ -1,0 +1,246 @@
+#include "model/document/PropertyXml.h"
+
+#include "assets/AssetIds.h"
+#include "framework/app/RylSysApp.h"
+#include "framework/properties/RylInterpColorProperty.h"
+#include "framework/properties/RylMultiProperty.h"
+#include "framework/properties/SplineProperty.h"
+#include "framework/text/Text.h"
+#include "framework/xml/RylXMLInterface.h"
+#include "model/graph/Generator.h"
+
+#include <charconv>
+
+namespace
+{
+// ---- Writing ----
+
+// A template travels without its model's images.
+int GetTemplateValue(const RylProperty& property)
+{
+    const bool bDisplacement = Contains(property.GetName(), "Displacement") && Contains(property.GetName(), "Source");
+    return bDisplacement && property.GetInt() > 0 ? c_nNoiseDisplacementId : property.GetInt();
+}
+
+void WriteValue(const RylProperty& property, RylXMLInterface& xml, bool bTemplate)
+{
+    switch (property.GetType())
+    {
+    case RylPropertyType::Boolean:
+        xml.WriteBool("Value", property.GetBool());
+        break;
+    case RylPropertyType::Integer:
+        xml.WriteInt("Value", bTemplate ? GetTemplateValue(property) : property.GetInt());
+        break;
+    case RylPropertyType::Real:
+        xml.WriteDouble("Value", property.GetFloat());
+        break;
+    case RylPropertyType::String:
+        xml.WriteString("Value", property.GetString());
+        break;
+    case RylPropertyType::Filename:
+    case RylPropertyType::Folder:
+        if (const std::string strPath = property.GetString(); !strPath.empty())
+            xml.WriteString("Value", SysApp().MakeRelativePath(strPath));
+        break;
+    case RylPropertyType::Color:
+        xml.WriteString("Value", FormatString("%x", property.GetColor()));
+        break;
+    default:
+        break;
+    }
+}
+
+void WriteProperty(const RylProperty& property, RylXMLInterface& xml, bool bTemplate)
+{
+    const auto* pCurve = dynamic_cast<const CSplineProperty*>(&property);
+    const auto element = CXmlScope::Add(xml, pCurve ? "SplineProperty" : "Property");
+    xml.WriteString("Name", property.GetName());
+    if (property.IsMultiProperty())
+        xml.WriteInt("MultiPropertyChildren", static_cast<const RylMultiProperty&>(property).GetInstanceCount());
+
+    if (pCurve)
+        pCurve->WriteXml(xml);
+    else
+        WriteValue(property, xml, bTemplate);
+}
+
+// ---- Reading ----
+
+// A character that is no hexadecimal digit counts as 0.
+uint32_t ParseColor(std::string_view strText)
+{
+    uint32_t uiColor = 0;
+    for (const char& c : strText)
+    {
+        uint32_t uiDigit = 0;
+        std::from_chars(&c, &c + 1, uiDigit, 16);
+        uiColor = uiColor << 4 | uiDigit;
+    }
+    return uiColor;
+}
+
+void SetPlainCurve(CSplineProperty& curve, float fValue)
+{
+    curve.SetCurveValue(fValue);
+    curve.SetVariance(0.0f);
+    curve.SetParentPreset(ECurvePreset::Max);
+}
+
+// Reads in two passes, because a value may name a property that only an earlier value brings into being.
+class CPropertyReader
+{
+public:
+    CPropertyReader(RylPropertyContainer& object, RylXMLInterface& xml, const SPropertyReadRules& rules)
+        : m_object(object), m_xml(xml), m_rules(rules)
+    {
+    }
+
+    void Read()
+    {
+        m_xml.ForEachChild([&] { m_vbDone.push_back(false); });
+        if (ReadPass())
+            m_object.Refresh();
+
+        const bool bAnyRead = ReadPass();
+        for (const auto& [strName, uiColor] : m_vHeldColors)
+        {
+            if (RylProperty* pProperty = m_object.FindProperty(strName))
+                pProperty->SetColor(uiColor);
+        }
+        if (bAnyRead || !m_vHeldColors.empty())
+            m_object.Refresh();
+    }
+
+private:
+    // True when some element was used.
+    bool ReadPass()
+    {
+        bool bAnyRead = false;
+        size_t i = 0;
+        m_xml.ForEachChild([&] {
+            if (!m_vbDone[i] && ReadElement())
+                m_vbDone[i] = bAnyRead = true;
+            ++i;
+        });
+        return bAnyRead;
+    }
+
+    bool ReadElement()
+    {
+        const std::string strElement = m_xml.GetCurrentName();
+        const bool bCurveElement = strElement == "SplineProperty";
+        const std::string_view strName = m_xml.ReadText("Name");
+        if (!bCurveElement && strElement != "Property")
+            return false;
+        if (m_rules.m_bKeepGeneration && (Contains(strName, "Random Seeds:") || Contains(strName, "Generation:")))
+            return false;
+
+        RylProperty* pProperty = Find(strName);
+        if (!pProperty || m_object.IsActionProperty(pProperty))
+            return false;
+
+        if (auto* pCurve = dynamic_cast<CSplineProperty*>(pProperty); pCurve && bCurveElement)
+            pCurve->ReadXml(m_xml);
+        else if (pCurve)
+            SetPlainCurve(*pCurve, m_xml.ReadFloat("Value", 0.0f));
+        else
+            ReadPlainProperty(*pProperty);
+        return true;
+    }
+
+    // Elements nearly always stand in the order of the properties, so the search goes on from the last one found.
+    RylProperty* Find(std::string_view strName)
+    {
+        const std::vector<RylProperty*>& vProperties = m_object.GetProperties();
+        for (size_t uiTried = 0; uiTried < vProperties.size(); ++uiTried)
+        {
+            RylProperty* pProperty = vProperties[m_uiNextProperty++ % vProperties.size()];
+            if (pProperty->GetName() == strName)
+            {
+                m_uiNextProperty %= vProperties.size();
+                return pProperty;
+            }
+        }
+        return nullptr;
+    }
+
+    void ResizeList(RylMultiProperty& list)
+    {
+        // Each row has elements of its own in the file, which bounds a count that lies.
+        const int nCount = std::clamp(m_xml.ReadInt("MultiPropertyChildren", 0), 0, static_cast<int>(m_vbDone.size()));
+        for (int i = list.GetInstanceCount(); i > nCount; --i)
+            list.RemoveInstance();
+        for (int i = list.GetInstanceCount(); i < nCount; ++i)
+            list.AddInstance();
+    }
+
+    int ReadInteger(const RylProperty& property) const
+    {
+        const int nValue = m_xml.ReadInt("Value", 0);
+        const bool bMaterial = Contains(property.GetName(), ":Material") && !Contains(property.GetName(), "Seeds:");
+        return bMaterial && !m_rules.m_isValidMaterial(nValue) ? c_nNoMaterialId : nValue;
+    }
+
+    // Numbers are stored unclamped: one may come before the switch that widens its range, and reads clamp anyway.
+    void ReadPlainProperty(RylProperty& property)
+    {
+        if (property.IsMultiProperty())
+            ResizeList(static_cast<RylMultiProperty&>(property));
+
+        switch (property.GetType())
+        {
+        case RylPropertyType::Boolean:
+            property.SetBool(m_xml.ReadBool("Value", false));
+            break;
+        case RylPropertyType::Integer:
+            property.SetValue(ReadInteger(property));
+            break;
+        case RylPropertyType::Real:
+            property.SetValue(m_xml.ReadFloat("Value", 0.0f));
+            break;
+        case RylPropertyType::String:
+            property.SetString(m_xml.ReadString("Value"));
+            break;
+        case RylPropertyType::Filename:
+        case RylPropertyType::Folder:
+            property.SetString(SysApp().MakeAbsolutePath(m_xml.ReadString("Value")));
+            break;
+        case RylPropertyType::Color:
+            if (dynamic_cast<RylInterpColorProperty*>(&property))
+                m_vHeldColors.emplace_back(property.GetName(), ParseColor(m_xml.ReadText("Value")));
+            else
+                property.SetColor(ParseColor(m_xml.ReadText("Value")));
+            break;
+        default:
+            break;
+        }
+    }
+
+    RylPropertyContainer& m_object;
+    RylXMLInterface& m_xml;
+    const SPropertyReadRules& m_rules;
+    std::vector<bool> m_vbDone; // for each child element
+    size_t m_uiNextProperty = 0;
+    std::vector<std::pair<std::string, uint32_t>> m_vHeldColors; // interpolated ones wait for their companions
+};
+} // namespace
+
+void WriteProperties(RylPropertyContainer& object, RylXMLInterface& xml, bool bTemplate)
+{
+    const auto* pTemplateGenerator = bTemplate ? dynamic_cast<const CGenerator*>(&object) : nullptr;
+    const auto element = CXmlScope::Add(xml, "Properties");
+    object.RefreshIfDirty(); // which may add and remove properties
+    for (const RylProperty* pProperty : object.GetProperties())
+    {
+        if (pProperty->IsSaved() && !object.IsActionProperty(pProperty) &&
+            !(pTemplateGenerator && pTemplateGenerator->CheckBeforeSave(pProperty)))
+            WriteProperty(*pProperty, xml, bTemplate);
+    }
+}
+
+void ReadProperties(RylPropertyContainer& object, RylXMLInterface& xml, const SPropertyReadRules& rules)
+{
+    if (const auto element = CXmlScope::Enter(xml, "Properties"))
+        CPropertyReader(object, xml, rules).Read();
+}

@@ -1,0 +1,239 @@
+// Saving and loading the whole model.
+
+#include "assets/Assets.h"
+#include "framework/files/Files.h"
+#include "framework/files/Paths.h"
+#include "model/document/DocumentActivity.h"
+#include "model/document/DocumentPaths.h"
+#include "model/document/ObjectReader.h"
+#include "model/document/ObjectWriter.h"
+#include "model/document/SettingsXml.h"
+#include "model/document/TreeDocument.h"
+#include "model/document/UndoHistory.h"
+#include "model/forces/CollisionObject.h"
+#include "model/forces/ForceObject.h"
+#include "model/graph/Generator.h"
+#include "model/graph/Link.h"
+#include "model/nodes/root/StartNode.h"
+#include "model/wind/WindState.h"
+
+namespace
+{
+void WriteEach(RylXMLInterface& xml, const auto& vObjects)
+{
+    for (RylPropertyContainer* pObject : vObjects)
+        SerializeObject(*pObject, xml);
+}
+
+// A reader needs each node's parent before the node.
+std::vector<CNode*> GetNodesBreadthFirst(const CTreeModel& model)
+{
+    std::vector<CNode*> vNodes;
+    if (model.m_pRootNode)
+        vNodes.push_back(model.m_pRootNode);
+    for (size_t i = 0; i < vNodes.size(); ++i)
+        std::ranges::copy(vNodes[i]->GetChildNodes(), std::back_inserter(vNodes));
+    return vNodes;
+}
+
+void WarnOfMissingMeshes(const CAssets& assets)
+{
+    std::vector<std::string> vMissing;
+    assets.CollectMissingMeshFiles(vMissing);
+    for (const std::string& strMissing : vMissing)
+        Printf("<warning>Unembedded mesh data detected: %s\n", strMissing);
+}
+
+// A stray link or node can be dropped. But with two roots, or two generators of one identity, there is no telling
+// what the links mean.
+bool ContradictsItself(RylXMLInterface& xml)
+{
+    int nRoots = 0;
+    bool bSharedIdentity = false;
+    std::set<std::string_view> setIdentities;
+    ForEachElement(xml, EObjectKind::Generator, [&] {
+        nRoots += xml.ReadAttributeString("Type") == "Tree";
+        const std::string_view strIdentity = xml.ReadText("GUID");
+        bSharedIdentity |= !strIdentity.empty() && !setIdentities.insert(strIdentity).second;
+    });
+    return nRoots > 1 || bSharedIdentity;
+}
+
+bool ReadDocumentFile(const std::string& strPath, RylXMLInterface& xml)
+{
+    if (!FileExists(strPath))
+        Printf("<alert>File [%s] cannot be found.\n", strPath);
+    else if (!xml.LoadFile(strPath) || ContradictsItself(xml))
+        Printf("<alert>File [%s] is invalid or corrupt.\n", strPath);
+    else if (xml.GetTopName() != c_szDocumentRoot || !xml.HasChild(GetElementName(EObjectKind::Window)))
+        Printf("<alert>File [%s] is not a valid Quercoria file.\n", strPath);
+    else
+        return true;
+    return false;
+}
+
+// Everything else grows from the root, so a document may leave it out.
+void EnsureRoot(CTreeModel& model)
+{
+    if (!model.GetTreeGenerator())
+        model.CreateTreeGenerator();
+    else if (!model.m_pRootNode)
+        model.CreateRootNode(model.GetTreeGenerator());
+}
+} // namespace
+
+// ---- Saving ----
+
+bool CTreeDocument::Save(const std::string& strPath, bool bWithAssets)
+{
+    const std::string strTarget = strPath.empty() ? m_strFilename : strPath;
+    WarnOfMissingMeshes(m_cTreeModel.GetAssets());
+    if (!WriteFile(strTarget, bWithAssets, /*bAutoSave=*/false))
+    {
+        Printf("<alert>There was an error saving to the file [%s]\n", strTarget);
+        return false;
+    }
+
+    m_strFilename = strTarget;
+    m_strLastFolder = GetFolderOf(strTarget);
+    m_pUndoHistory->MarkSaved();
+    UpdateDocumentName();
+    if (bWithAssets)
+        SysApp().OnSelectionChanged(); // the panes show the assets' new paths
+    return true;
+}
+
+bool CTreeDocument::AutoSave(const std::string& strPath)
+{
+    return WriteFile(strPath, /*bWithAssets=*/false, /*bAutoSave=*/true);
+}
+
+bool CTreeDocument::SaveIncremental()
+{
+    const std::string strNext = MakeIncrementalName(m_strFilename);
+    if (m_strFilename.empty())
+        Printf("<alert>Cannot save incremental version with no current save file.\n");
+    else if (FileExists(strNext))
+        Printf("<alert>Incremented file already exists. File not saved.\n");
+    else
+        return Save(strNext);
+    return false;
+}
+
+bool CTreeDocument::WriteFile(const std::string& strPath, bool bWithAssets, bool bAutoSave)
+{
+    if (strPath.empty() || !IsSerializerFree() || m_cTreeModel.IsComputing())
+        return false;
+
+    // The file holds the nodes and their triangle count, so these must be those of the last edit.
+    const CScopedValue busy(m_bSerializerBusy, true);
+    if (!m_cTreeModel.ComputeAndCull())
+        return false;
+    m_cTreeModel.UpdateRenderBatches();
+
+    const CScopedActivity saving(
+        {.m_bSerializing = true, .m_bAutoSaving = bAutoSave, .m_strFolder = GetFolderOf(strPath)});
+    RylXMLInterface xml;
+    WriteContents(xml, bWithAssets);
+    return xml.SaveFile(ToForwardSlashes(strPath), /*bCompressed=*/true);
+}
+
+void CTreeDocument::WriteContents(RylXMLInterface& xml, bool bWithAssets)
+{
+    CTreeModel& model = m_cTreeModel;
+    WriteHeader(xml, model);
+    SaveStatistics(xml, model);
+    SaveCoreCollisionObjects(xml, model);
+    WriteSettings(xml, model);
+    model.GetWindState().WriteXml(xml);
+
+    for (const EObjectKind eKind : c_aeSingleKinds)
+    {
+        if (eKind == EObjectKind::Window && m_pUnreadWindow)
+            xml.AppendCopy(*m_pUnreadWindow);
+        else
+            SerializeObject(*GetSingleObject(model, eKind), xml, {.m_bWithAssets = bWithAssets});
+    }
+    WriteEach(xml, model.m_vForceObjects);
+    WriteEach(xml, model.m_vGenerators);
+    WriteEach(xml, model.m_vLinks);
+    WriteEach(xml, model.m_vCollisionObjects);
+    WriteEach(xml, GetNodesBreadthFirst(model));
+}
+
+// ---- Loading ----
+
+bool CTreeDocument::Load(const std::string& strPath)
+{
+    if (GetExtension(StripPath(strPath)) == "qlw")
+    {
+        ShowCompiledFileWarning();
+        return false;
+    }
+    if (!IsSerializerFree())
+    {
+        Printf("<alert>File [%s] is invalid or corrupt.\n", strPath);
+        return false;
+    }
+    RylXMLInterface xml;
+    if (!ReadDocumentFile(strPath, xml))
+        return false;
+
+    ClearUndoStacks(/*bUndo=*/true, /*bRedo=*/true);
+    ClearSelectionHistory();
+    m_strFilename = strPath;
+    m_strLastFolder = GetFolderOf(strPath);
+    {
+        const CScopedValue busy(m_bSerializerBusy, true);
+        const CScopedActivity loading(
+            {.m_bLoading = true, .m_bRestoringObjects = true, .m_strFolder = m_strLastFolder});
+        ReadContents(xml);
+        OnObjectsRead();
+    }
+
+    for (CGenerator* pGenerator : m_cTreeModel.m_vGenerators)
+        pGenerator->RebuildVisibleNodeList();
+    m_cTreeModel.UpdateIsolationState();
+    m_pUndoHistory->MarkSaved();
+    UpdateDocumentName();
+    return true;
+}
+
+void CTreeDocument::ReadContents(RylXMLInterface& xml)
+{
+    ClearPropertyBar();
+    m_cTreeModel.DeleteContents(/*bObjects=*/true, /*bTemplates=*/false);
+    KeepUnreadWindow(xml);
+    ReadVersion(xml, m_cTreeModel);
+
+    CObjectReader reader(m_cTreeModel, EReadMode::Load);
+    const auto ReadAll = [&](EObjectKind eKind) { ForEachElement(xml, eKind, [&] { reader.LoadObjects(xml); }); };
+    std::ranges::for_each(c_aeSingleKinds, ReadAll);
+    std::ranges::for_each(c_aeListedKinds, ReadAll);
+    EnsureRoot(m_cTreeModel);
+    ReadSettings(xml, m_cTreeModel);
+}
+
+// Without a view, the cameras and window settings in the element have nowhere to go but back into the next save.
+void CTreeDocument::KeepUnreadWindow(RylXMLInterface& xml)
+{
+    if (HasView())
+        return;
+    ForEachElement(xml, EObjectKind::Window, [&] {
+        m_pUnreadWindow = std::make_unique<RylXMLInterface>();
+        m_pUnreadWindow->NewDocument(c_szDocumentRoot);
+        m_pUnreadWindow->AppendCopy(xml);
+        m_pUnreadWindow->GoToFirstChild();
+    });
+}
+
+void CTreeDocument::ShowCompiledFileWarning()
+{
+    Printf("<alert> %s", "WARNING:  You have attempted to open a compiled Quercoria Model ('.qlw' file).\n"
+                         "'.qlw' files are tree models that have been optimized for use in real-time\n"
+                         "applications by the Quercoria Compiler and can not be edited.\n\n"
+                         "In order to edit this model you must locate the '.qzh' (Quercoria Procedural\n"
+                         "Model) that was used to generate this file, edit that file in the Quercoria\n"
+                         "Modeler, and recompile it.\n\n"
+                         "Please see the help page entitled 'The Quercoria Pipeline' for more information.");
+}

@@ -1,0 +1,222 @@
+#include "model/document/UndoStep.h"
+
+#include "model/TreeModel.h"
+#include "model/document/DocumentActivity.h"
+#include "model/document/ObjectReader.h"
+#include "model/document/ObjectWriter.h"
+#include "model/forces/CollisionObject.h"
+#include "model/forces/ForceObject.h"
+#include "model/graph/Generator.h"
+#include "model/graph/Link.h"
+
+namespace
+{
+void ForEachList(CTreeModel& model, const auto& visit)
+{
+    visit(model.m_vGenerators);
+    visit(model.m_vLinks);
+    visit(model.m_vForceObjects);
+    visit(model.m_vCollisionObjects);
+}
+
+bool IsHandDrawnElement(RylXMLInterface& xml)
+{
+    const auto extra = CXmlScope::Enter(xml, "Extra");
+    return extra && xml.HasChild("HandDrawn");
+}
+} // namespace
+
+CUndoStep::CUndoStep(CTreeModel& model, std::string strName, uint64_t uiState)
+    : m_pModel(&model), m_strName(std::move(strName)), m_uiState(uiState), m_sOcclusionSettings(model.m_sAoSettings)
+{
+    // Rounding to the six digits of a file would change the tree.
+    m_snapshot.SetExactNumbers(true);
+    WriteHeader(m_snapshot, model);
+    RecordListOrder();
+}
+
+// ---- Recording ----
+
+void CUndoStep::MergeName(const std::string& strLabel)
+{
+    if (strLabel != m_strName)
+        m_strName = "multiple actions";
+}
+
+void CUndoStep::Record(RylPropertyContainer& object)
+{
+    if (!m_setRecorded.insert(object.GetGuid()).second)
+        return;
+
+    const CScopedValue folder(SysApp().GetDocumentActivity().m_strFolder, GetSnapshotFolder());
+    SerializeObject(object, GetSnapshot());
+}
+
+void CUndoStep::RecordCreated(const RylPropertyContainer& object)
+{
+    m_setRecorded.insert(object.GetGuid());
+    const std::optional<EObjectKind> eKind = GetKindOfObject(object);
+    if (eKind && GetSectionName(*eKind) && m_setCreated.insert(object.GetGuid()).second)
+        m_vCreated.push_back({*eKind, object.GetGuid()});
+}
+
+void CUndoStep::RecordOcclusionSettings()
+{
+    m_sOcclusionSettings = m_pModel->m_sAoSettings;
+}
+
+void CUndoStep::Close()
+{
+    if (!m_snapshot.IsValid())
+        return;
+    m_vCompressed = m_snapshot.SaveToMemory();
+    m_snapshot.Clear();
+}
+
+RylXMLInterface& CUndoStep::GetSnapshot()
+{
+    if (!m_snapshot.IsValid())
+        m_snapshot.LoadFromMemory(std::exchange(m_vCompressed, {}));
+    return m_snapshot;
+}
+
+void CUndoStep::RecordListOrder()
+{
+    ForEachList(*m_pModel, [&](const auto& vObjects) {
+        for (size_t i = 0; i < vObjects.size(); ++i)
+            m_mapPositions[vObjects[i]->GetGuid()] = i;
+    });
+}
+
+// ---- Applying ----
+
+void CUndoStep::Apply(CUndoStep& opposite)
+{
+    const CScopedActivity undoing({.m_bApplyingUndo = true, .m_strFolder = GetSnapshotFolder()});
+    SDocumentActivity& sActivity = SysApp().GetDocumentActivity();
+    {
+        const CScopedValue serializing(sActivity.m_bSerializing, true);
+        SnapshotObjectsOfStep(opposite);
+        DeleteCreatedObjects();
+    }
+
+    const CScopedValue restoring(sActivity.m_bRestoringObjects, true);
+    m_pModel->m_sAoSettings = m_sOcclusionSettings;
+    RestoreObjects(opposite);
+    RestoreNodes(opposite);
+}
+
+// Visits the elements of one kind with their identities. An object that the step itself created has no earlier state.
+template <typename TFunction>
+void CUndoStep::ForEachRecorded(EObjectKind eKind, TFunction&& visit)
+{
+    ForEachElement(GetSnapshot(), eKind, [&] {
+        if (const SObjectGuid guid = ReadGuid(m_snapshot); !m_setCreated.contains(guid))
+            visit(guid);
+    });
+}
+
+void CUndoStep::SnapshotObjectsOfStep(CUndoStep& opposite)
+{
+    const auto Snapshot = [&](EObjectKind eKind) {
+        CObjectReader finder(*m_pModel, EReadMode::Restore);
+        ForEachRecorded(eKind, [&](const SObjectGuid& guid) {
+            if (RylPropertyContainer* pObject = finder.FindByGuid(eKind, guid))
+                opposite.Record(*pObject);
+        });
+    };
+    std::ranges::for_each(c_aeSingleKinds, Snapshot);
+    std::ranges::for_each(c_aeListedKinds, Snapshot);
+}
+
+void CUndoStep::DeleteCreatedObjects()
+{
+    CObjectReader finder(*m_pModel, EReadMode::Restore);
+    std::vector<RylDisplayObject*> vObjects;
+    for (const SCreatedObject& created : m_vCreated)
+    {
+        if (RylPropertyContainer* pObject = finder.FindByGuid(created.m_eKind, created.m_guid))
+            vObjects.push_back(static_cast<RylDisplayObject*>(pObject));
+    }
+    if (!vObjects.empty())
+        m_pModel->DeleteObjects(vObjects, /*bRecordUndo=*/true);
+}
+
+void CUndoStep::RestoreObjects(CUndoStep& opposite)
+{
+    using enum EObjectKind;
+    CObjectReader reader(*m_pModel, EReadMode::Restore);
+    for (const EObjectKind eKind : {Window, Assets, Light, Fan, Force, Generator, Link, CollisionObject})
+    {
+        ForEachRecorded(eKind, [&](const SObjectGuid&) {
+            if (const RylPropertyContainer* pCreated = reader.LoadObjects(m_snapshot))
+                opposite.RecordCreated(*pCreated);
+        });
+        RestoreListOrder();
+        // The generators need their settings for each force before these can be read.
+        if (eKind == Force)
+            m_pModel->DistributeForceObjects();
+    }
+    m_pModel->OnLinksChanged();
+}
+
+void CUndoStep::RestoreListOrder() const
+{
+    ForEachList(*m_pModel, [&](auto& vObjects) {
+        vObjects.SortBy([&](const RylSandboxIcon* pObject) {
+            const auto it = m_mapPositions.find(pObject->GetGuid());
+            return it == m_mapPositions.end() ? SIZE_MAX : it->second;
+        });
+    });
+}
+
+// A generated node that is missing cannot just be made: its place follows from its siblings. It grows again instead,
+// with the identity that it had. Restoring one node can bring others within reach, so this takes several rounds.
+void CUndoStep::RestoreNodes(CUndoStep& opposite)
+{
+    GuidSet setDone;
+    if (RestoreNodesAtHand(opposite, setDone, /*bGrown=*/false))
+        return;
+
+    for (bool bGoOn = true; bGoOn;)
+    {
+        const size_t uiDoneBefore = setDone.size();
+        const bool bCancelled = !RegrowNodes();
+        bGoOn = !RestoreNodesAtHand(opposite, setDone, /*bGrown=*/true) && !bCancelled && setDone.size() > uiDoneBefore;
+    }
+}
+
+// True when none is left. A hand-drawn node is made anew once it is known not to have grown by itself.
+bool CUndoStep::RestoreNodesAtHand(CUndoStep& opposite, GuidSet& setDone, bool bGrown)
+{
+    CObjectReader reader(*m_pModel, EReadMode::Restore);
+    bool bAllDone = true;
+    ForEachRecorded(EObjectKind::Node, [&](const SObjectGuid& guid) {
+        if (setDone.contains(guid))
+            return;
+
+        if (RylPropertyContainer* pNode = reader.FindByGuid(EObjectKind::Node, guid))
+        {
+            opposite.Record(*pNode);
+            reader.LoadObjects(m_snapshot);
+            setDone.insert(guid);
+        }
+        else if (const RylPropertyContainer* pCreated =
+                     bGrown && IsHandDrawnElement(m_snapshot) ? reader.LoadObjects(m_snapshot) : nullptr)
+        {
+            opposite.RecordCreated(*pCreated);
+            setDone.insert(guid);
+        }
+        else
+            bAllDone = false;
+    });
+    return bAllDone;
+}
+
+// False when the user cancels.
+bool CUndoStep::RegrowNodes()
+{
+    const CScopedActivity computing({});
+    const CScopedValue enabled(m_pModel->m_bComputeDisabled, false);
+    return m_pModel->ComputeAndCull();
+}

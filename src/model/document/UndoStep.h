@@ -1,0 +1,64 @@
+// One entry of the undo or the redo stack: the state to go back to of every object that an edit changed or deleted,
+// and the objects that it created.
+#pragma once
+
+#include "model/ModelSettings.h"
+#include "model/document/DocumentFormat.h"
+
+#include <unordered_map>
+#include <unordered_set>
+
+class CUndoStep
+{
+public:
+    // uiState names the state of the document that the edit leads to.
+    CUndoStep(CTreeModel& model, std::string strName, uint64_t uiState);
+
+    const std::string& GetName() const { return m_strName; }
+    uint64_t GetState() const { return m_uiState; }
+    void MergeName(const std::string& strLabel);
+
+    // Only the first mention of an object counts. A closed step may still be added to, and must then be closed again.
+    void Record(RylPropertyContainer& object);
+    void RecordCreated(const RylPropertyContainer& object);
+    void RecordOcclusionSettings();
+    // Compresses the snapshot.
+    void Close();
+
+    // Puts the model back into the recorded state, and what it replaces into the opposite step. Meanwhile the
+    // model's own recordings must go to that step too.
+    void Apply(CUndoStep& opposite);
+
+private:
+    struct SCreatedObject
+    {
+        EObjectKind m_eKind;
+        SObjectGuid m_guid;
+    };
+    using GuidSet = std::unordered_set<SObjectGuid>;
+
+    RylXMLInterface& GetSnapshot();
+    template <typename TFunction>
+    void ForEachRecorded(EObjectKind eKind, TFunction&& visit);
+    void RecordListOrder();
+    void RestoreListOrder() const;
+
+    void SnapshotObjectsOfStep(CUndoStep& opposite);
+    void DeleteCreatedObjects();
+    void RestoreObjects(CUndoStep& opposite);
+    void RestoreNodes(CUndoStep& opposite);
+    bool RestoreNodesAtHand(CUndoStep& opposite, GuidSet& setDone, bool bGrown);
+    bool RegrowNodes();
+
+    CTreeModel* m_pModel;
+    std::string m_strName;
+    uint64_t m_uiState;
+    RylXMLInterface m_snapshot; // empty while closed
+    std::vector<uint8_t> m_vCompressed;
+    GuidSet m_setRecorded;
+    std::vector<SCreatedObject> m_vCreated;
+    GuidSet m_setCreated;
+    // Where each generator, link, force and collision object stood in its list: the tree depends on that order.
+    std::unordered_map<SObjectGuid, size_t> m_mapPositions;
+    SAmbientOcclusionSettings m_sOcclusionSettings;
+};
