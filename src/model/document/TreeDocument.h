@@ -99,9 +99,10 @@ public:
 private:
     // False, with a message, while a file is being written or read.
     bool IsSerializerFree() const;
-    bool WriteFile(const std::string& strPath, bool bWithAssets);
+    bool WriteFile(const std::string& strPath, bool bWithAssets, bool bAutoSave);
     void WriteContents(RylXMLInterface& xml, bool bWithAssets);
     void ReadContents(RylXMLInterface& xml);
+    void KeepUnreadWindow(RylXMLInterface& xml);
     void OnObjectsRead();
     void OnUndoStepApplied(size_t uiGeneratorsBefore);
 

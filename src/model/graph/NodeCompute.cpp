@@ -19,6 +19,38 @@ bool HasBroodOf(const std::vector<SBrood>& vBroods, const CGenerator* pGenerator
 {
     return std::ranges::find(vBroods, pGenerator, &SBrood::m_pGenerator) != vBroods.end();
 }
+
+// A generated node's identity follows from its place, so that an undo step still finds the node after it has been
+// deleted and has grown again.
+SObjectGuid DeriveGuid(const CNode& parent, const CGenerator& generator, uint32_t uiNumber)
+{
+    SObjectGuid guid;
+    uint64_t uiState = uiNumber;
+    for (int i = 0; i < 8; ++i)
+    {
+        uiState ^= uint64_t(parent.GetGuid().m_auiWords[i % 4]) << 32 | generator.GetGuid().m_auiWords[i % 4];
+        uiState = (uiState ^ uiState >> 31) * 0x9E3779B97F4A7C15u + 1;
+        guid.m_auiWords[i % 4] = static_cast<uint32_t>(uiState >> 32);
+    }
+    return guid;
+}
+
+// Children keep their identities when one before them is deleted, so a number may be taken.
+void NameNewChildren(const CNode& parent, const CGenerator& generator, const std::vector<CNode*>& vChildren,
+                     size_t uiFirstNew)
+{
+    std::unordered_set<SObjectGuid> setTaken;
+    for (size_t i = 0; i < uiFirstNew && uiFirstNew < vChildren.size(); ++i)
+        setTaken.insert(vChildren[i]->GetGuid());
+
+    auto uiNumber = static_cast<uint32_t>(uiFirstNew);
+    for (size_t i = uiFirstNew; i < vChildren.size(); ++i)
+    {
+        do
+            vChildren[i]->SetGuid(DeriveGuid(parent, generator, uiNumber++));
+        while (setTaken.contains(vChildren[i]->GetGuid()));
+    }
+}
 } // namespace
 
 // ---- Dirty marks ----
@@ -272,6 +304,7 @@ void CNode::PlaceChildren(CGenerator& generator, const std::vector<SChildPlaceme
     for (CNode* pChild : vChildren)
         InsertChild(pChild, nullptr);
 
+    const size_t uiKept = vChildren.size();
     while (vChildren.size() < vPlacements.size())
     {
         CNode* pChild = vChildren.emplace_back(generator.CreateNode());
@@ -279,6 +312,7 @@ void CNode::PlaceChildren(CGenerator& generator, const std::vector<SChildPlaceme
         AddChild(pChild);
         GetChildChanges().m_vAdded.push_back(pChild);
     }
+    NameNewChildren(*this, generator, vChildren, uiKept);
 
     const float fScalar = GetSizeScalar();
     for (uint32_t i = 0; i < vChildren.size(); ++i)

@@ -132,6 +132,9 @@ CCollisionObject* CreateCollisionObject(CTreeModel* pModel)
 
 void DeleteNodes(const std::vector<CNode*>& vNodes)
 {
+    if (const CTreeModel* pModel = vNodes.empty() ? nullptr : vNodes.front()->GetTreeModel())
+        pModel->GetOwner().OnDeletingNodes(vNodes);
+
     // Unlinking first leaves subtrees that do not overlap. vNodes may be a generator's own list: it is not read again.
     for (CNode* pNode : vNodes)
         pNode->SetParent(nullptr);

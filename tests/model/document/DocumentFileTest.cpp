@@ -1,0 +1,239 @@
+#include "assets/Assets.h"
+#include "framework/properties/RylMultiProperty.h"
+#include "framework/text/Text.h"
+#include "model/document/DocumentFormat.h"
+#include "model/document/DocumentPaths.h"
+#include "model/document/PropertyXml.h"
+#include "model/forces/CollisionObject.h"
+#include "model/forces/ForceObject.h"
+#include "support/model/DocumentFixture.h"
+
+#include <sstream>
+
+namespace
+{
+std::string Generator(const std::string& strType, const std::string& strName, const std::string& strProperties = {})
+{
+    return "<Generator Type='" + strType + "'><Name>" + strName + "</Name><GUID>" + strName + "</GUID><Properties>" +
+           strProperties + "</Properties></Generator>";
+}
+
+std::string Link(const std::string& strSource, const std::string& strTarget)
+{
+    return "<Link><SourceGUID>" + strSource + "</SourceGUID><TargetGUID>" + strTarget + "</TargetGUID></Link>";
+}
+
+std::string Property(const std::string& strName, const std::string& strValue, const std::string& strMore = {})
+{
+    return "<Property><Name>" + strName + "</Name>" + strMore + "<Value>" + strValue + "</Value></Property>";
+}
+
+std::string Count(int nCount)
+{
+    return Property("Generation:Mode", std::to_string(static_cast<int>(EGenerationMode::Absolute))) +
+           Property("Generation:Absolute:Number", std::to_string(nCount));
+}
+
+std::string Document(const std::string& strGenerators, const std::string& strLinks = {}, const std::string& strMore = {})
+{
+    return "<Quercoria><Window/><Generators>" + strGenerators + "</Generators><Links>" + strLinks + "</Links>" +
+           strMore + "</Quercoria>";
+}
+
+// Links, forces and the objects of which a model has one get new identities with every load.
+std::vector<std::string> ReadLines(const std::string& strPath)
+{
+    std::istringstream text(ReadGzipFile(strPath).value());
+    std::vector<std::string> vLines;
+    for (std::string strLine; std::getline(text, strLine);)
+    {
+        if (!Contains(strLine, "<GUID>"))
+            vLines.push_back(strLine);
+    }
+    return vLines;
+}
+
+using DocumentFile = CDocumentTest;
+} // namespace
+
+TEST_F(DocumentFile, SavingLoadingAndSavingAgainGivesTheSameFileAndTree)
+{
+    m_model.GetAssets().AddMaterial("Bark");
+    m_document.SelectOnly({m_pLimbs});
+    CreateForce(&m_model)->SetName("Breeze");
+    CreateCollisionObject(&m_model)->SetShape({1, 2, 3}, 0.5f, /*bCapsule=*/true, {1, 2, 7});
+    m_model.m_sAoSettings.m_nSamples = 33;
+    m_document.Edit(m_pLimbs, "Stick:Length", 4.25);
+    m_document.Edit(m_pLimbs->GetNodes()[1], "Common:Position", -0.125);
+    m_pLeaves->GetNodes()[4]->MarkDeleted();
+    m_document.Idle();
+    ASSERT_TRUE(m_document.Save(m_folder.Path("first.qzh")));
+
+    CTestDocument loaded;
+    ASSERT_TRUE(loaded.Load(m_folder.Path("first.qzh")));
+    loaded.Idle();
+    ASSERT_TRUE(loaded.Save(m_folder.Path("second.qzh")));
+
+    EXPECT_TRUE(IsSameTree(ReadLines(m_folder.Path("first.qzh")), ReadLines(m_folder.Path("second.qzh"))));
+    EXPECT_TRUE(IsSameTree(DescribeTree(m_model), DescribeTree(loaded.m_cTreeModel)));
+    EXPECT_TRUE(IsConsistent(loaded.m_cTreeModel));
+    EXPECT_TRUE(GetCurve(loaded.Find("Limbs"), "Forces:Breeze").GetEnabledValue());
+    EXPECT_EQ(loaded.GetName(), "second.qzh");
+    EXPECT_EQ(m_app.m_strOutput, "");
+}
+
+TEST_F(DocumentFile, AHandWrittenDocumentAlwaysGrowsTheSameTree)
+{
+    const std::string strPath = m_folder.Write(
+        "plain.qzh", Document(Generator("Tree", "Tree") + Generator("Stick", "A", Count(4)) +
+                                  Generator("Stick", "B", Count(2) + Property("Stick:Length", "0.5") +
+                                                              Property("No such property", "1")),
+                              Link("Tree", "A") + Link("A", "B")));
+    CTestDocument other;
+    ASSERT_TRUE(m_document.Load(strPath));
+    ASSERT_TRUE(other.Load(strPath));
+    m_document.Idle();
+    other.Idle();
+
+    EXPECT_EQ(m_model.m_pRootNode->CountNodes(), 1 + 4 + 8);
+    EXPECT_EQ(m_document.Find("B")->GetNodes()[0]->GetLength(), 0.5f); // a plain value has no variance
+    EXPECT_TRUE(IsSameTree(m_document.Describe(), other.Describe()));
+    EXPECT_FALSE(m_document.IsModified());
+    EXPECT_EQ(m_app.m_strOutput, "");
+}
+
+TEST_F(DocumentFile, WhatCannotBePartOfATreeIsDropped)
+{
+    const auto Node = [](const std::string& strType, const std::string& strGenerator, char cId, char cParent) {
+        return "<Node Type='" + strType + "'><GeneratorGUID>" + strGenerator + "</GeneratorGUID><ParentGUID>" +
+               std::string(21, cParent) + "A==</ParentGUID><GUID>" + std::string(21, cId) + "A==</GUID></Node>";
+    };
+    ASSERT_TRUE(m_document.Load(m_folder.Write(
+        "odd.qzh",
+        Document(Generator("Tree", "Tree") + Generator("Stick", "A", Count(1)) + Generator("Stick", "B", Count(1)) +
+                     Generator("Unknown", "C"),
+                 Link("Tree", "A") + Link("A", "B") + Link("B", "A") + Link("B", "B") + Link("B", "Tree") +
+                     Link("A", "C"),
+                 "<Nodes>" + Node("Tree", "Tree", 'r', 'x') + Node("Tree", "Tree", 's', 'x') +
+                     Node("Stick", "A", 'a', 'r') + Node("Stick", "A", 'a', 'r') + Node("StickLeaf", "B", 'b', 'a') +
+                     Node("Stick", "B", 'c', 'r') + Node("Stick", "B", 'd', 'x') + "</Nodes>"))));
+
+    EXPECT_EQ(m_model.m_vGenerators.size(), 3u);
+    EXPECT_EQ(m_model.m_vLinks.size(), 2u);
+    EXPECT_EQ(m_model.m_pRootNode->CountNodes(), 2);
+    m_document.Idle();
+    EXPECT_EQ(m_model.m_pRootNode->CountNodes(), 3);
+    EXPECT_TRUE(IsConsistent(m_model));
+
+    ASSERT_TRUE(m_document.Load(m_folder.Write("empty.qzh", "<Quercoria><Window/></Quercoria>")));
+    m_document.Idle();
+    EXPECT_EQ(m_model.m_pRootNode->CountNodes(), 1);
+}
+
+TEST_F(DocumentFile, ABadFileIsReportedAndChangesNothing)
+{
+    ASSERT_TRUE(m_document.Save(m_folder.Path("good.qzh")));
+    const std::string strGood = m_folder.Read("good.qzh");
+    const std::pair<std::string, std::string> aCases[] = {
+        {m_folder.Path("missing.qzh"), "cannot be found"},
+        {m_folder.Write("cut.qzh", strGood.substr(0, strGood.size() / 2)), "is invalid or corrupt"},
+        {m_folder.Write("foreign.qzh", "<html><Window/></html>"), "is not a valid Quercoria file"},
+        {m_folder.Write("template.qzh", "<Quercoria/>"), "is not a valid Quercoria file"},
+        {m_folder.Write("roots.qzh", Document(Generator("Tree", "A") + Generator("Tree", "B"))), "invalid or corrupt"},
+        {m_folder.Write("twins.qzh", Document(Generator("Stick", "A") + Generator("Stick", "A"))), "invalid or corrupt"},
+        {m_folder.Write("compiled.qlw", strGood), "compiled Quercoria Model"},
+    };
+
+    const std::vector<std::string> vBefore = m_document.Describe();
+    for (const auto& [strPath, strMessage] : aCases)
+    {
+        SCOPED_TRACE(strPath);
+        m_app.m_strOutput.clear();
+        EXPECT_FALSE(m_document.Load(strPath));
+        EXPECT_TRUE(m_app.Printed(strMessage)) << m_app.m_strOutput;
+        EXPECT_TRUE(IsSameTree(m_document.Describe(), vBefore));
+        EXPECT_EQ(m_document.GetName(), "good.qzh");
+        EXPECT_TRUE(m_document.Save());
+    }
+}
+
+TEST_F(DocumentFile, OnlyASuccessfulSaveByTheUserChangesPathAndModifiedMark)
+{
+    m_document.Edit(m_pTrunk, "Stick:Radius", 2);
+    m_document.Idle();
+    EXPECT_TRUE(m_document.AutoSave(m_folder.Path("backup.qzh")));
+    EXPECT_FALSE(m_document.AutoSave(m_folder.Path("no/backup.qzh")));
+    EXPECT_EQ(m_app.m_strOutput, "");
+    EXPECT_FALSE(m_document.Save());
+    EXPECT_FALSE(m_document.Save(m_folder.Path("no/oak.qzh")));
+    EXPECT_FALSE(m_document.SaveIncremental());
+    EXPECT_EQ(m_app.GetErrorCount(), 3);
+    EXPECT_EQ(m_document.GetName(), "New Quercoria*");
+
+    EXPECT_TRUE(m_document.Save(m_folder.Path("oak.qzh")));
+    EXPECT_TRUE(m_document.SaveIncremental());
+    EXPECT_EQ(m_document.GetName(), "oak_001.qzh");
+    m_folder.Write("oak_002.qzh", "precious");
+    EXPECT_FALSE(m_document.SaveIncremental());
+    EXPECT_EQ(m_folder.Read("oak_002.qzh"), "precious");
+}
+
+TEST_F(DocumentFile, KeepsTheWindowThatNoViewHasReadAndReadsOlderSettings)
+{
+    ASSERT_TRUE(m_document.Load(m_folder.Write(
+        "in.qzh", "<Quercoria Version='6.5'><AmbientOcclusionDialog><Blur>5</Blur></AmbientOcclusionDialog>"
+                  "<Window><Extra><m_sTimelineData.m_uiEndFrame>77</m_sTimelineData.m_uiEndFrame>"
+                  "<Camera>mine</Camera></Extra></Window></Quercoria>")));
+    EXPECT_EQ(m_model.m_sTimelineData.m_uiEndFrame, 77u);
+    EXPECT_FLOAT_EQ(m_model.m_sAoSettings.m_fBlurPercentage, 0.05f);
+
+    ASSERT_TRUE(m_document.Save(m_folder.Path("out.qzh")));
+    const std::string strText = ReadGzipFile(m_folder.Path("out.qzh")).value();
+    EXPECT_TRUE(Contains(strText, "<Camera>mine</Camera>"));
+    EXPECT_TRUE(Contains(strText, "Version=\"6.5\""));
+    EXPECT_FALSE(Contains(strText, "<Links"));
+}
+
+TEST_F(DocumentFile, PropertiesAreReadByTypeWhateverTheirOrder)
+{
+    RylMultiProperty* pList = m_pTrunk->AddListProperty("Test:Item", RylPropertyType::Integer);
+    RylMultiProperty* pHuge = m_pTrunk->AddListProperty("Test:Huge", RylPropertyType::Integer);
+    RylMultiProperty* pNegative = m_pTrunk->AddListProperty("Test:Negative", RylPropertyType::Integer);
+    pNegative->AddInstance();
+    const RylProperty* pColor = m_pTrunk->AddProperty("Test:Color", RylPropertyType::Color);
+    const RylProperty* pKnown = m_pTrunk->AddProperty("Known:Material", RylPropertyType::Integer);
+    const RylProperty* pUnknown = m_pTrunk->AddProperty("Unknown:Material", RylPropertyType::Integer);
+    const RylProperty* pFile = m_pTrunk->AddProperty("Test:File", RylPropertyType::Filename);
+    const std::string strFirstItem = pList->AddInstance()->GetName();
+    pList->RemoveInstance();
+
+    const auto Rows = [](const std::string& strName, const std::string& strCount) {
+        return Property(strName, "0", "<MultiPropertyChildren>" + strCount + "</MultiPropertyChildren>");
+    };
+    RylXMLInterface xml;
+    ASSERT_TRUE(xml.LoadFromString("<Object><Properties>" + Property(strFirstItem, "9") + Rows("Test:Item", "1") +
+                                   Rows("Test:Huge", "2000000000") + Rows("Test:Negative", "-1") +
+                                   Property("Test:Color", "#fF00ff00") + Property("Known:Material", "3") +
+                                   Property("Unknown:Material", "4") + Property("Test:File", "../bark.png") +
+                                   "</Properties></Object>"));
+    m_app.GetDocumentActivity().m_strFolder = "/trees/oak/";
+    ReadProperties(*m_pTrunk, xml, {.m_isValidMaterial = [](int nId) { return nId == 3; }});
+
+    EXPECT_EQ(pList->GetElement(0, 0)->GetInt(), 9);
+    EXPECT_EQ(pHuge->GetInstanceCount(), 8);
+    EXPECT_EQ(pNegative->GetInstanceCount(), 0);
+    EXPECT_EQ(pColor->GetColor(), 0xff00ff00u);
+    EXPECT_EQ(pKnown->GetInt(), 3);
+    EXPECT_EQ(pUnknown->GetInt(), 0);
+    EXPECT_EQ(pFile->GetString(), "/trees/bark.png");
+}
+
+TEST(DocumentPaths, IncrementalNamesCountOn)
+{
+    const std::pair<const char*, const char*> aCases[] = {
+        {"C:/trees/oak.qzh", "C:/trees/oak_001.qzh"}, {"oak_001.qzh", "oak_002.qzh"}, {"oak_999.qzh", "oak_1000.qzh"},
+        {"oak_v2.qzh", "oak_v2_001.qzh"},             {"oak_.qzh", "oak_001.qzh"},    {"v_1.2/oak", "v_1.2/oak_001."},
+    };
+    for (const auto& [pszPath, pszNext] : aCases)
+        EXPECT_EQ(MakeIncrementalName(pszPath), pszNext);
+}

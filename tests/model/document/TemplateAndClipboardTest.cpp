@@ -1,0 +1,110 @@
+#include "model/forces/ForceObject.h"
+#include "support/model/DocumentFixture.h"
+
+namespace
+{
+using Templates = CDocumentTest;
+using Clipboard = CDocumentTest;
+
+CGenerator* GetParentOf(const CGenerator* pGenerator)
+{
+    std::vector<CGenerator*> vParents;
+    pGenerator->GetTreeModel()->GetParentGenerators(pGenerator, vParents);
+    return vParents.size() == 1 ? vParents[0] : nullptr;
+}
+} // namespace
+
+TEST_F(Templates, AreAddedBelowTheSelectedGeneratorAsOftenAsWanted)
+{
+    const std::string strPath = m_folder.Path("limbs.qnp");
+    m_document.SelectOnly({m_pTree, m_pLimbs, m_pLeaves});
+    ASSERT_TRUE(m_document.SaveAsTemplate(strPath));
+    const std::vector<std::string> vBefore = m_document.Describe();
+
+    CGenerator* pParent = m_pLimbs;
+    for (const int nLevel : {3, 4})
+    {
+        m_document.SelectOnly({pParent});
+        ASSERT_TRUE(m_document.LoadTemplate(strPath));
+        const std::vector<CGenerator*> vAdded = m_model.GetSelectedGenerators();
+        ASSERT_EQ(vAdded.size(), 2u);
+        EXPECT_EQ(GetParentOf(vAdded[0]), pParent);
+        EXPECT_EQ(GetParentOf(vAdded[1]), vAdded[0]);
+        EXPECT_EQ(vAdded[0]->GetLevel(), nLevel);
+        EXPECT_EQ(vAdded[1]->GetLevel(), nLevel + 1);
+        pParent = vAdded[0];
+    }
+    m_document.Idle();
+    EXPECT_EQ(pParent->GetNodeCount(), 27u);
+    EXPECT_EQ(m_document.GetUndoName(), "load template");
+
+    m_document.Undo();
+    m_document.Idle();
+    EXPECT_TRUE(IsSameTree(m_document.Describe(), vBefore));
+    EXPECT_EQ(m_app.m_strOutput, "");
+}
+
+TEST_F(Templates, AnInternalLoadLinksSelectsAndRecordsNothing)
+{
+    m_document.SelectOnly({m_pLimbs});
+    ASSERT_TRUE(m_document.SaveAsTemplate(m_folder.Path("limbs.qnp")));
+    m_document.LoadHandDrawnTemplate(m_folder.Path("limbs.qnp"));
+    ASSERT_EQ(m_model.m_vGenerators.size(), 5u);
+    EXPECT_EQ(m_model.m_vGenerators.back()->GetLevel(), 1);
+    EXPECT_FALSE(m_model.HasIncomingLink(m_model.m_vGenerators.back()));
+    EXPECT_TRUE(m_model.GetSelectedGenerators().empty());
+    EXPECT_EQ(m_document.GetUndoCount(), 0u);
+
+    m_document.LoadHandDrawnTemplate(m_folder.Path("missing.qnp"));
+    EXPECT_TRUE(m_app.Printed("[ERROR]File [" + m_folder.Path("missing.qnp") + "] cannot be found."));
+    EXPECT_FALSE(m_document.LoadTemplate(m_folder.Write("foreign.qnp", "<html/>")));
+    EXPECT_TRUE(m_app.Printed("is not a valid Quercoria template file"));
+    EXPECT_FALSE(m_document.SaveAsTemplate(m_folder.Path("no/limbs.qnp")));
+}
+
+TEST_F(Clipboard, CarriesLinkedGeneratorsAndTheirForcesToAnotherDocument)
+{
+    m_document.SelectOnly({m_pTree, m_pTrunk, m_pLimbs});
+    CForceObject* pForce = CreateForce(&m_model);
+    pForce->SetName("Breeze");
+    m_model.DistributeForceObjects();
+    pForce->SetSelected(true);
+    m_document.Copy(nullptr, /*bCut=*/true);
+    EXPECT_EQ(m_model.m_vGenerators.size(), 2u);
+    EXPECT_FALSE(CTreeDocument::ClipboardHoldsSingleGenerator());
+
+    CTestDocument other;
+    other.Paste();
+    other.Paste();
+    const COwnedList<CGenerator>& vPasted = other.m_cTreeModel.m_vGenerators;
+    ASSERT_EQ(vPasted.size(), 5u);
+    EXPECT_EQ(GetParentOf(vPasted[1]), nullptr);
+    EXPECT_EQ(GetParentOf(vPasted[2]), vPasted[1]);
+    EXPECT_EQ(GetParentOf(vPasted[4]), vPasted[3]);
+    EXPECT_NE(vPasted[1]->GetGuid(), vPasted[3]->GetGuid());
+    EXPECT_TRUE(GetCurve(vPasted[1], "Forces:Breeze").GetEnabledValue());
+    EXPECT_EQ(m_app.GetWarningCount(), 2); // the "Tree" generator stays behind
+}
+
+TEST_F(Clipboard, PasteIntoKeepsNameSeedsAndPlacementAndNeedsTheSameKind)
+{
+    m_document.Edit(m_pTrunk, "Stick:Length", 77);
+    m_document.Edit(m_pTrunk, "Generation:First", 0.7);
+    m_document.Idle();
+    m_document.SelectOnly({m_pTrunk});
+    m_document.Copy();
+    EXPECT_TRUE(CTreeDocument::ClipboardHoldsSingleGenerator());
+
+    const int nSeed = m_pLimbs->FindProperty("Random Seeds:Stick")->GetInt();
+    m_document.SelectOnly({m_pLimbs, m_pLeaves});
+    m_document.PasteInto();
+    m_document.Idle();
+
+    EXPECT_EQ(GetCurve(m_pLimbs, "Stick:Length").GetCurveValue(), 77.0f);
+    EXPECT_EQ(GetCurve(m_pLeaves, "Stick:Length").GetCurveValue(), 10.0f);
+    EXPECT_NE(GetCurve(m_pLimbs, "Generation:First").GetCurveValue(), 0.7f);
+    EXPECT_EQ(m_pLimbs->FindProperty("Random Seeds:Stick")->GetInt(), nSeed);
+    EXPECT_EQ(m_pLimbs->GetNodeCount(), 3u);
+    EXPECT_EQ(m_pLimbs->GetName(), "Limbs");
+    EXPECT_EQ(m_document.GetUndoName(), "Paste into");
+}
