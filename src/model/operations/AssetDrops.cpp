@@ -171,7 +171,7 @@ void DropMesh(CTreeModel& model, const SAssetDragData& drag, RylDisplayObject* p
     auto* pNode = dynamic_cast<CNode*>(pTarget);
     if (!pNode)
     {
-        if (!DropOnForces(model, pTarget, &CForceObject::DropMesh, drag.m_nId))
+        if (!DropOnForces(model, pTarget, &CForceObject::DropMesh, drag.m_nAssetId))
             model.GetOwner().OfferMeshForce(drag.m_nIndex);
         return;
     }
@@ -183,10 +183,10 @@ void DropMesh(CTreeModel& model, const SAssetDragData& drag, RylDisplayObject* p
                 "mesh to the generator will have no effect on the node you dropped the mesh on.",
                 "What should the mesh be applied to?", pNode->HasMeshOverride(), [&] { pNode->ClearMeshOverride(); },
                 [&](CGenerator& generator) {
-                    generator.ApplyDroppedMesh(GetPickedMaterial(model).m_nId, pNode->GetMeshChoice(), drag.m_nId,
+                    generator.ApplyDroppedMesh(GetPickedMaterial(model).m_nId, pNode->GetMeshChoice(), drag.m_nAssetId,
                                                nRecord, /*bAllRows=*/false, /*bAdd=*/false);
                 },
-                [&](CNode& node) { node.ApplyDroppedMesh(drag.m_nId, nRecord); }});
+                [&](CNode& node) { node.ApplyDroppedMesh(drag.m_nAssetId, nRecord); }});
 }
 
 template <class T>
@@ -208,19 +208,19 @@ void CTreeModel::DropAsset(const SAssetDragData& sDrag, RylDisplayObject* pTarge
     switch (sDrag.m_eKind)
     {
     case EAssetKind::ColorSet:
-        DropColorSet(*this, sDrag.m_nId, pTarget);
+        DropColorSet(*this, sDrag.m_nAssetId, pTarget);
         break;
     case EAssetKind::Material:
-        DropMaterial(*this, sDrag.m_nId, pTarget);
+        DropMaterial(*this, sDrag.m_nAssetId, pTarget);
         break;
     case EAssetKind::Mesh:
         DropMesh(*this, sDrag, pTarget);
         break;
     case EAssetKind::Displacement:
-        DropDisplacement(*this, sDrag.m_nId, pTarget);
+        DropDisplacement(*this, sDrag.m_nAssetId, pTarget);
         break;
     case EAssetKind::Mask:
-        DropMask(sDrag.m_nId, pTarget);
+        DropMask(sDrag.m_nAssetId, pTarget);
         break;
     }
     InvalidateCages(nullptr);
