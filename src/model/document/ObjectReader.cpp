@@ -257,8 +257,6 @@ void CObjectReader::ReadValues(RylXMLInterface& xml, RylPropertyContainer& objec
     };
     ReadProperties(object, xml, {IsValidMaterial, bKeepGeneration});
 
-    if (eKind != EObjectKind::Window)
-        static_cast<RylTransform&>(object).MarkMatrixDirty();
     if (eKind == EObjectKind::Node)
     {
         auto& node = static_cast<CNode&>(object);

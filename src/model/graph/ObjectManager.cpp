@@ -22,16 +22,9 @@ bool RemoveLinksTo(CTreeModel& model, CGenerator& target)
     if (vLinks.empty())
         return true;
 
-    const int nEditedNodes = model.CountEditedNodes({&target}, /*bWithDescendants=*/true);
-    if (nEditedNodes > 0 && !SysApp().ConfirmNodeEditLoss(nEditedNodes))
-        return false;
-
     for (CLink* pLink : vLinks)
-    {
         model.GetOwner().RecordUndo(pLink, "link creation");
-        model.RemoveLink(pLink);
-    }
-    return true;
+    return model.DeleteObjects({vLinks.begin(), vLinks.end()}, /*bRecordUndo=*/false);
 }
 
 // A source has one hand-drawn target at a time.

@@ -45,7 +45,7 @@ SDoomedObjects PickDoomedObjects(const CTreeModel& model, const auto& isDoomed, 
             .m_vCollisionObjects = Pick(model.m_vCollisionObjects, isDoomed)};
 }
 
-void RecordEach(CTreeModel& model, const auto& vObjects)
+void RecordEach(CTreeModel& model, auto&& vObjects)
 {
     for (RylPropertyContainer* pObject : vObjects)
         model.GetOwner().RecordUndo(pObject, c_szDeletionLabel);

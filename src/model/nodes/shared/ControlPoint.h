@@ -10,6 +10,7 @@ class CControlPoint : public RylDisplayObject, public CQuercoriaBaseObject
 {
 public:
     CNode* GetOwnerNode() const;
+    int GetIndex() const;
     bool IsMainPoint() const; // a knot, not a handle
     // The model calls it when it has put the point on show.
     void MarkRegistered();
