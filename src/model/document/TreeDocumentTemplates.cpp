@@ -73,7 +73,8 @@ void LinkBelow(CTreeModel& model, const std::vector<CGenerator*>& vParents, CGen
 {
     for (CGenerator* pParent : vParents)
     {
-        CLink* pLink = pParent->GetTemplateNode()->CanHaveChildren() ? CreateLink(&model, pParent, &generator) : nullptr;
+        CLink* pLink =
+            pParent->GetTemplateNode()->CanHaveChildren() ? CreateLink(&model, pParent, &generator) : nullptr;
         if (!pLink)
             continue;
         generator.SetLevel(pParent->GetLevel() + 1);

@@ -139,7 +139,8 @@ private:
     bool MatchesName(const RylProperty& property, const SPropertySnapshot& copied) const
     {
         const std::optional<std::string_view> strRest = GetTextAfter(property.GetName(), m_strLabel);
-        return property.GetName() != m_strRowProperty && strRest && strRest == GetTextAfter(copied.m_strName, m_strLabel);
+        return property.GetName() != m_strRowProperty && strRest &&
+               strRest == GetTextAfter(copied.m_strName, m_strLabel);
     }
 
     CTreeModel& m_model;

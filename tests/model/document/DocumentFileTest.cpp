@@ -34,7 +34,8 @@ std::string Count(int nCount)
            Property("Generation:Absolute:Number", std::to_string(nCount));
 }
 
-std::string Document(const std::string& strGenerators, const std::string& strLinks = {}, const std::string& strMore = {})
+std::string Document(const std::string& strGenerators, const std::string& strLinks = {},
+                     const std::string& strMore = {})
 {
     return "<Quercoria><Window/><Generators>" + strGenerators + "</Generators><Links>" + strLinks + "</Links>" +
            strMore + "</Quercoria>";
@@ -85,10 +86,11 @@ TEST_F(DocumentFile, SavingLoadingAndSavingAgainGivesTheSameFileAndTree)
 TEST_F(DocumentFile, AHandWrittenDocumentAlwaysGrowsTheSameTree)
 {
     const std::string strPath = m_folder.Write(
-        "plain.qzh", Document(Generator("Tree", "Tree") + Generator("Stick", "A", Count(4)) +
-                                  Generator("Stick", "B", Count(2) + Property("Stick:Length", "0.5") +
-                                                              Property("No such property", "1")),
-                              Link("Tree", "A") + Link("A", "B")));
+        "plain.qzh",
+        Document(
+            Generator("Tree", "Tree") + Generator("Stick", "A", Count(4)) +
+                Generator("Stick", "B", Count(2) + Property("Stick:Length", "0.5") + Property("No such property", "1")),
+            Link("Tree", "A") + Link("A", "B")));
     CTestDocument other;
     ASSERT_TRUE(m_document.Load(strPath));
     ASSERT_TRUE(other.Load(strPath));
@@ -108,15 +110,15 @@ TEST_F(DocumentFile, WhatCannotBePartOfATreeIsDropped)
         return "<Node Type='" + strType + "'><GeneratorGUID>" + strGenerator + "</GeneratorGUID><ParentGUID>" +
                std::string(21, cParent) + "A==</ParentGUID><GUID>" + std::string(21, cId) + "A==</GUID></Node>";
     };
-    ASSERT_TRUE(m_document.Load(m_folder.Write(
-        "odd.qzh",
-        Document(Generator("Tree", "Tree") + Generator("Stick", "A", Count(1)) + Generator("Stick", "B", Count(1)) +
-                     Generator("Unknown", "C"),
-                 Link("Tree", "A") + Link("A", "B") + Link("B", "A") + Link("B", "B") + Link("B", "Tree") +
-                     Link("A", "C"),
-                 "<Nodes>" + Node("Tree", "Tree", 'r', 'x') + Node("Tree", "Tree", 's', 'x') +
-                     Node("Stick", "A", 'a', 'r') + Node("Stick", "A", 'a', 'r') + Node("StickLeaf", "B", 'b', 'a') +
-                     Node("Stick", "B", 'c', 'r') + Node("Stick", "B", 'd', 'x') + "</Nodes>"))));
+    ASSERT_TRUE(m_document.Load(
+        m_folder.Write("odd.qzh", Document(Generator("Tree", "Tree") + Generator("Stick", "A", Count(1)) +
+                                               Generator("Stick", "B", Count(1)) + Generator("Unknown", "C"),
+                                           Link("Tree", "A") + Link("A", "B") + Link("B", "A") + Link("B", "B") +
+                                               Link("B", "Tree") + Link("A", "C"),
+                                           "<Nodes>" + Node("Tree", "Tree", 'r', 'x') + Node("Tree", "Tree", 's', 'x') +
+                                               Node("Stick", "A", 'a', 'r') + Node("Stick", "A", 'a', 'r') +
+                                               Node("StickLeaf", "B", 'b', 'a') + Node("Stick", "B", 'c', 'r') +
+                                               Node("Stick", "B", 'd', 'x') + "</Nodes>"))));
 
     EXPECT_EQ(m_model.m_vGenerators.size(), 3u);
     EXPECT_EQ(m_model.m_vLinks.size(), 2u);
@@ -140,7 +142,8 @@ TEST_F(DocumentFile, ABadFileIsReportedAndChangesNothing)
         {m_folder.Write("foreign.qzh", "<html><Window/></html>"), "is not a valid Quercoria file"},
         {m_folder.Write("template.qzh", "<Quercoria/>"), "is not a valid Quercoria file"},
         {m_folder.Write("roots.qzh", Document(Generator("Tree", "A") + Generator("Tree", "B"))), "invalid or corrupt"},
-        {m_folder.Write("twins.qzh", Document(Generator("Stick", "A") + Generator("Stick", "A"))), "invalid or corrupt"},
+        {m_folder.Write("twins.qzh", Document(Generator("Stick", "A") + Generator("Stick", "A"))),
+         "invalid or corrupt"},
         {m_folder.Write("compiled.qlw", strGood), "compiled Quercoria Model"},
     };
 
@@ -231,8 +234,12 @@ TEST_F(DocumentFile, PropertiesAreReadByTypeWhateverTheirOrder)
 TEST(DocumentPaths, IncrementalNamesCountOn)
 {
     const std::pair<const char*, const char*> aCases[] = {
-        {"C:/trees/oak.qzh", "C:/trees/oak_001.qzh"}, {"oak_001.qzh", "oak_002.qzh"}, {"oak_999.qzh", "oak_1000.qzh"},
-        {"oak_v2.qzh", "oak_v2_001.qzh"},             {"oak_.qzh", "oak_001.qzh"},    {"v_1.2/oak", "v_1.2/oak_001."},
+        {"C:/trees/oak.qzh", "C:/trees/oak_001.qzh"},
+        {"oak_001.qzh", "oak_002.qzh"},
+        {"oak_999.qzh", "oak_1000.qzh"},
+        {"oak_v2.qzh", "oak_v2_001.qzh"},
+        {"oak_.qzh", "oak_001.qzh"},
+        {"v_1.2/oak", "v_1.2/oak_001."},
     };
     for (const auto& [pszPath, pszNext] : aCases)
         EXPECT_EQ(MakeIncrementalName(pszPath), pszNext);
