@@ -51,7 +51,8 @@ RylMatrix4 MakePickProjection(const SCameraView& view, const RylVector2& vecPixe
 {
     const SViewportRect& rect = view.m_sViewport;
     const RylVector2 vecExtent(float(rect.m_nWidth), float(rect.m_nHeight));
-    const RylVector2 vecShift = (vecExtent - 2.0f * (vecPixel - RylVector2(float(rect.m_nX), float(rect.m_nY)))) / fSize;
+    const RylVector2 vecShift =
+        (vecExtent - 2.0f * (vecPixel - RylVector2(float(rect.m_nX), float(rect.m_nY)))) / fSize;
 
     RylMatrix4 matPick = RylMatrix4::Scaling({vecExtent.x / fSize, vecExtent.y / fSize, 1.0f});
     matPick.SetTranslation({vecShift.x, vecShift.y, 0.0f});

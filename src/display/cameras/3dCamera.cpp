@@ -150,7 +150,8 @@ void C3dCamera::OnPropertyAction(RylProperty* pProperty)
 std::string C3dCamera::GetPropertyDescription(const RylProperty* pProperty) const
 {
     const auto it = std::ranges::find(m_apProperties, pProperty);
-    return it != m_apProperties.end() ? GetCameraProperties()[size_t(it - m_apProperties.begin())].m_pszDescription : "";
+    return it != m_apProperties.end() ? GetCameraProperties()[size_t(it - m_apProperties.begin())].m_pszDescription
+                                      : "";
 }
 
 void C3dCamera::GetViewProperties(std::vector<RylProperty*>& vProperties) const

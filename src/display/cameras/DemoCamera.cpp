@@ -85,5 +85,6 @@ RylVector3 CDemoCamera::SWanderer::Step(float fTime, float fElapsed)
 {
     m_vecCentre += m_vecDrift * fElapsed;
     const RylVector3 vecPhase = m_vecFrequency * fTime;
-    return m_vecCentre + RylVector3(std::cos(vecPhase.x), std::sin(vecPhase.y), 0.5f * std::sin(vecPhase.z)) * m_fRadius;
+    return m_vecCentre +
+           RylVector3(std::cos(vecPhase.x), std::sin(vecPhase.y), 0.5f * std::sin(vecPhase.z)) * m_fRadius;
 }
