@@ -47,7 +47,5 @@ struct SCameraView
 
     int m_nDrawPosition = 0;    // among the viewports of a frame; icons are animated in the first only
     bool m_bSquarePass = false; // the shadow map is being drawn
-    float m_fSizeFactor = 1.0f; // the scale at which markers keep their size on the screen
-    bool m_bNoOverlays = false; // a pass, such as that of the shadows, that leaves markers out
     bool m_bPicking = false;    // objects are being drawn in their identifying colours
 };

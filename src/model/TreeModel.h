@@ -265,6 +265,8 @@ public:
     int32_t GetSelectedObjectCount() const;
     RylBoundingBox GetSelectedExtents() const;
     void ToggleNodeEditing();
+    // Selects the fan alone, so that the property bar shows the wind of the whole model.
+    void SelectGlobalWind();
 
     bool AnyCollisionObjectVisible() const;
     bool AnyForceVisible() const;

@@ -55,6 +55,10 @@ bool CTreeModel::UpdateForFrame(const SCameraView& sView)
 
     if (!sView.m_bPicking)
         CleanUpControlPoints();
+    if (m_bGrowControlPointSelection)
+        GrowControlPointSelection();
+    if (m_bShrinkControlPointSelection)
+        ShrinkControlPointSelection();
     SelectLodAndValidate(sView);
     UpdateDegradationState();
     if (!m_bRenderingOcclusionSamples)

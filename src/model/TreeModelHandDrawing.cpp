@@ -110,7 +110,6 @@ void CTreeModel::AddControlPoint(CControlPoint* pPoint)
     if (!GetOwner().HasView())
         return;
 
-    pPoint->MarkRegistered();
     m_vControlPoints.push_back(pPoint);
     GetOwner().AddSceneObject(pPoint);
 }

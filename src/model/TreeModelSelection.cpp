@@ -115,6 +115,15 @@ RylBoundingBox CTreeModel::GetSelectedExtents() const
     return cExtents;
 }
 
+void CTreeModel::SelectGlobalWind()
+{
+    SysApp().SelectAll(false);
+    if (m_pFan)
+        m_pFan->SetSelected(true);
+    SysApp().RequestPropertyGroupFocus("");
+    SysApp().OnSelectionChanged();
+}
+
 void CTreeModel::ToggleNodeEditing()
 {
     if (m_bNodeEditing)

@@ -49,6 +49,7 @@ public:
 
     // New generators and Randomize draw their seeds from one source that starts from the clock; this restarts it.
     static void SetSeedSource(uint32_t uiSeed);
+    static uint32_t DrawSeed(); // 31 bits from that source
 
     void ReleaseHeldObjects() override;
     SObjectGuid GetClassGuid() const override;

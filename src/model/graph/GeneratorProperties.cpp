@@ -117,6 +117,11 @@ RylProperty* CreateKindProperty(CGenerator& generator, const SPropertyRecord& re
 }
 } // namespace
 
+uint32_t CGenerator::DrawSeed()
+{
+    return CRandomStream(static_cast<uint32_t>(SeedSource().Next())).DrawSeed();
+}
+
 void CGenerator::SetSeedSource(uint32_t uiSeed)
 {
     SeedSource().Seed(uiSeed);

@@ -34,7 +34,6 @@ struct SHandDrawnData
     bool m_bChanged = false; // control points were edited since the curve was last rebuilt
 
     SHandDrawnAnchor m_sAnchor;
-    float m_fReferenceAngle = 0.0f; // what the kind makes of the anchor
-    bool m_bAnchorSet = false;      // cleared by the kind once it has used the anchor
-    bool m_bBuilt = false;          // the kind has grown its spine from this record
+    bool m_bAnchorSet = false;
+    bool m_bBuilt = false; // the kind has grown its spine from this record
 };

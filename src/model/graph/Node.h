@@ -436,7 +436,7 @@ public:
     virtual std::optional<SSpinePick> PickSpine(const SSpinePickRequest& request) const;
     virtual SPlane GetGroundPlane() const;
     virtual RylMatrix3 GetHandDrawnFrame() const { return {}; }
-    virtual SHandDrawnAnchor GetHandDrawnStart() const { return {}; }
+    virtual std::optional<SHandDrawnAnchor> GetHandDrawnStart() const { return std::nullopt; }
     virtual std::vector<RylVector3> GetSpinePoints() const { return {}; }
     virtual void AdjustGeneratorToDrawnNode() {}
     // These two make and destroy the objects that the user drags.

@@ -1,6 +1,7 @@
 #include "model/graph/NodeKinds.h"
 
 #include "model/nodes/leaf/LeafNode.h"
+#include "model/nodes/branch/SpineNode.h"
 #include "model/nodes/root/StartNode.h"
 
 namespace
@@ -13,6 +14,7 @@ std::unique_ptr<CNode> Create()
 
 const SNodeKind c_aNodeKinds[] = {
     {ENodeKind::Start, "CStartNode Template", Create<CStartNode>},
+    {ENodeKind::Spine, "CSpineNode Template", Create<CSpineNode>},
     {ENodeKind::Leaf, "CLeafNode Template", Create<CLeafNode>},
 };
 } // namespace

@@ -84,6 +84,9 @@ void CNode::WriteHandDrawn(RylXMLInterface& xml) const
     xml.WriteBinary("m_matStartInverse", data.m_matStartInverse.m, sizeof(data.m_matStartInverse.m));
     xml.WriteFloat("m_fStartSizeScalar", data.m_fStartSizeScalar);
     xml.WriteFloat("m_fControlPointScalar", data.m_fControlPointScalar);
+    // Without it a converted branch, and all that grows on it, would come back rolled.
+    if (data.m_bAnchorSet)
+        xml.WriteBinary("m_vecAnchorDirection", &data.m_sAnchor.m_vecDirection, sizeof(RylVector3));
 
     xml.WriteFloat("m_fAbsoluteStartPercent", m_fAbsoluteStartPercent);
     xml.WriteFloat("m_fRelativeStartPercent", m_fRelativeStartPercent);
@@ -116,6 +119,7 @@ void CNode::ReadHandDrawn(RylXMLInterface& xml)
     xml.ReadBinary("m_matStartInverse", data.m_matStartInverse.m, sizeof(data.m_matStartInverse.m));
     data.m_fStartSizeScalar = xml.ReadFloat("m_fStartSizeScalar", data.m_fStartSizeScalar);
     data.m_fControlPointScalar = xml.ReadFloat("m_fControlPointScalar", data.m_fControlPointScalar);
+    data.m_bAnchorSet = xml.ReadBinary("m_vecAnchorDirection", &data.m_sAnchor.m_vecDirection, sizeof(RylVector3));
 
     m_fAbsoluteStartPercent = xml.ReadFloat("m_fAbsoluteStartPercent", 0.0f);
     m_fRelativeStartPercent = xml.ReadFloat("m_fRelativeStartPercent", 0.0f);

@@ -70,7 +70,7 @@ void CFan::ReleaseGraphics()
 
 void CFan::Draw(int, bool, const SCameraView& sView)
 {
-    if (sView.m_bNoOverlays || SysApp().IsRenderingScreenshot())
+    if (sView.m_bSquarePass || SysApp().IsRenderingScreenshot())
         return;
 
     if (sView.m_nDrawPosition == 0 && IsEnabled())

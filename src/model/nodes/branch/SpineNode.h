@@ -6,7 +6,19 @@
 #include "model/nodes/branch/BranchProperties.h"
 #include "model/nodes/branch/SpineRecords.h"
 
+#include <functional>
+
 struct SHandDrawnCurve;
+
+// One part of a spine, for programs that rebuild it. The radii and frames of the cross-sections are followed by those
+// of the path's knots.
+struct SSpineExport
+{
+    std::vector<RylVector3> m_vPath; // a Bezier path fitted to the grown spine
+    std::vector<RylVector3> m_vPositions;
+    std::vector<float> m_vRadii;
+    std::vector<RylMatrix3> m_vFrames;
+};
 
 class CSpineNode : public CNode
 {
@@ -52,8 +64,207 @@ public:
     // The generator's value of a NodeSeed record, plus the node's edit.
     uint32_t GetNodeSeed(EBranch eRecord) const;
 
+    // ---- The kind (SpineNode.cpp) ----
+
+    SObjectGuid GetClassGuid() const override;
+    std::string GetClassName() const override { return "Spine"; }
+    SObjectGuid GetKindId() const override;
+    std::unique_ptr<CNode> CreateInstance() const override;
+    std::string GetIconFileName(const PropertyList& vProperties, const CGenerator& generator) const override;
+    bool CanHaveChildren() const override { return true; }
+    bool OffersInheritedMaterial() const override { return true; }
+    float GetReferenceLength(const CGenerator& generator) const override;
+    void BuildLodBasis(CGenerator& generator) override;
+    bool HasLeafStyleFronds() const;
+
+    void InitCurveProperty(const PropertyList& vProperties) const override;
+    bool UsesWind(const PropertyList& vProperties) const override;
+    void AdjustWindProperties(const PropertyList& vProperties, int nGroup, bool bIndividualLeaves) const override;
+    bool HasWindApply() const override { return true; }
+    bool GetWindApply(const PropertyList& vProperties) const override;
+    void SetWindApply(bool bApply, const PropertyList& vProperties) const override;
+    int GetWindGroupPropertyIndex() const override { return static_cast<int>(EBranch::WindWeight); }
+    void ResetKindEdits() override;
+    void ResetLightmapScale() override;
+    void ResetGeneratorLightmapScale(const PropertyList& vProperties) const override;
+
+    // ---- Computing (SpineNodeCompute.cpp) ----
+
+    void Compute() override;
+    void BuildGeometry() override;
+    bool DependsOnParentGeometry() const override { return m_sShape.m_bWelded; }
+    // Before the node's size scalar, and before forces or breaks shorten it.
+    float ComputeLength() const;
+
+    // ---- What children and tools ask of the spine (SpineNodePlacement.cpp) ----
+
+    float GetLength() const override { return m_sShape.m_fLength; }
+    bool PlaceChild(const SPlacementRequest& request, SPlacementSpot& spot) const override;
+    SRadiusAt GetRadiusAt(float fPercent, uint32_t uiSeedId) const override;
+    SNodeWindData GetWindDataAtPercent(float fPercent, uint32_t uiSeedId) const override;
+    bool IntersectRay(const SRay& ray, const SSurfaceSearch& search, SSurfaceHit& hit) const override;
+    std::vector<RylVector2> GetSpineProfile() const override;
+    SChildCountRange GetChildCountRange() const override;
+    void GetBaseFrame(RylVector3& vecPosition, RylMatrix3& matFrame) const override;
+    std::optional<SSpinePick> PickSpine(const SSpinePickRequest& request) const override;
+    std::optional<SCollisionCapsule> GetCollisionCapsule(float fFraction) const override;
+    float GetSortSize() const override { return m_sShape.m_fRadius * m_fTotalLength; }
+    void AccumulateAnchor(SAnchorSum& anchor) const override;
+    void CollectSpinePoints(std::vector<RylVector3>& vPoints) const override;
+    void CollectBones(int nLod, std::vector<SBone>& vBones) const; // appends
+    SSpineExport GetSpineExportData(int nPart) const;
+
+    // ---- Growth animation (SpineNodeTimeline.cpp) ----
+
+    int ComputeGrowthStartFrame(float fPercent) const override;
+    float GetGrowthPlacement(float fPercent, float fTurn, float fSmoothing, SGrowthPlacement& placement) const override;
+    float GetGrowthLengthRatio() const override;
+    SFrameRange GetLevelRange(const PropertyList& vProperties, const CGenerator& generator) const override;
+    void ResetTimelineProperties(const PropertyList& vProperties) const override;
+
+    // ---- Properties (SpineNodeProperties.cpp, SpineNodeVisibility.cpp) ----
+
+    void Calculate() override;
+    bool IsActionProperty(const RylProperty* pProperty) const override;
+    void OnPropertyAction(RylProperty* pProperty) override;
+    bool IsKindActionProperty(const RylProperty* pProperty, const PropertyList& vProperties) const override;
+    void OnGeneratorPropertyAction(RylProperty* pProperty, CGenerator& generator) override;
+    void UpdateGeneratorPropertyStates(const PropertyList& vProperties) const override;
+    bool IsOmittedFromTemplate(const RylProperty* pProperty, const PropertyList& vProperties) const override;
+    bool UsesSharedGroupChoice(const PropertyList& vProperties) const override;
+    int GetGroupMasterIndex() const override { return static_cast<int>(EBranch::MaterialSyncIndex); }
+    bool IsRandomSeedProperty(const RylProperty* pProperty) const override;
+    // Between two branch generators. Only material lists that are empty are filled.
+    static void CopyMaterialSettings(RylPropertyContainer& source, RylPropertyContainer& target, bool bTexCoords);
+
+    bool IsPropertyShown(const RylProperty* pProperty) const override;
+    bool IsGeneratorPropertyShown(const RylProperty* pProperty, const PropertyList& vProperties,
+                                  bool bHandDrawn) const override;
+    bool IsSeedShown(int nSeed, const PropertyList& vProperties) const override;
+    void GetPropertyTabs(std::vector<SPropertyTab>& vTabs, const PropertyList* pGeneratorProperties) const override;
+
+    // ---- Assets and collections (SpineNodeAssets.cpp) ----
+
+    int GetMaterialId(int nRecord) const override;
+    int GetSecondaryMaterialId(int nRecord) const override;
+    int GetMeshChoice() const override { return Edit(EBranch::FrondMaterial).GetInheritedChoice(); }
+    int GetMeshPropertyIndex() const override { return static_cast<int>(EBranch::FrondMaterial); }
+    bool HasMeshOverride() const override { return !Edit(EBranch::FrondMaterial).HasNoOffset(); }
+    void ClearMeshOverride() override { Edit(EBranch::FrondMaterial).ResetOffset(); }
+    void CollectMaterialIds(AssetIdSet& setBranchIds, AssetIdSet& setOtherIds) const override;
+    void CollectUsedAssets(SUsedAssets& used) const override;
+    void CollectUsedCollections(AssetIdSet& setMeshIds) const override;
+    void DirtyForMeshes(const AssetIdSet& setMeshIds) override;
+    bool UsesAnyMesh(bool bInitialCompute, const AssetIdSet& setMeshIds) const override;
+    bool DependsOnAssets(int nPass) const override;
+    bool IsInCollection() const override;
+    void AddToCollections() override;
+
+    // ---- Passes over the finished skins (SpineNodeSurfaces.cpp) ----
+
+    void ExtendBounds(RylBoundingBox& box) const override;
+    bool GetMeshAssetGeometry(EGeometryKind eKind, int nLod, SMeshAssetPiece& piece) const override;
+    void CollectOcclusionGeometry(int nLod, uint32_t uiMask, SOcclusionPoints& points) const override;
+    void ApplyOcclusionResults(int nLod, uint32_t uiMask, SOcclusionResults& results) override;
+    void GatherLightmapCharts(SLightmapGather& gather) override;
+    void ApplyLightmapCharts(SLightmapApply& apply) override;
+    void RestoreLodTexCoords(int nLod) override;
+    void UseUnwrappedUvsAsBaseTexCoords() override;
+    void ApplyToBranchSkins(const std::vector<RylVector3>& vPoints) override;
+
+    // ---- Documents (SpineNodeXml.cpp) ----
+
+    void WriteXml(RylXMLInterface& xml) override;
+    void ReadXml(RylXMLInterface& xml) override;
+
+    // ---- Display (SpineNodeDisplay.cpp, SpineNodeDraw.cpp) ----
+
+    void AddBranchesToBuffer(const SBufferRequest& request) override;
+    void AddCapsToBuffer(const SBufferRequest& request) override;
+    void AddFrondsToBuffer(const SBufferRequest& request) override;
+    void AddLeafMeshesToBuffer(const SBufferRequest& request) override;
+    void AddFrameLines(const SFrameLineRequest& request) override;
+    void AddSkinsToRenderBatches(CTreeModel& model, const SBatchRequest& request) override;
+    void BindKindMaterial(EGeometryKind eKind, int nLod) override;
+    SDisplayScalars GetDisplayScalars() const override;
+    void AddManipulators(std::vector<CNodeManipulator>& vManipulators) override;
+    void UpdateManipulators(std::vector<CNodeManipulator>& vManipulators) override;
+    void DrawOverlay(bool bRecurse, int nLod) override;
+
+    // ---- Hand drawing (SpineNodeHandDrawn.cpp) ----
+
+    bool CanBeHandDrawn() const override { return true; }
+    bool HasEditableSpine() const override { return true; }
+    void SetHandDrawn(bool bOn, const RylVector3& vecStart, const RylMatrix3& matStart, float fCurveFit,
+                      bool bKeepSettings) override;
+    void ClearHandDrawn() override;
+    void ClearHandDrawnFlag(const PropertyList& vProperties) const override;
+    void AdjustGeneratorToDrawnNode() override;
+    RylMatrix3 GetHandDrawnFrame() const override;
+    std::optional<SHandDrawnAnchor> GetHandDrawnStart() const override;
+    std::vector<RylVector3> GetSpinePoints() const override;
+    void FinishUpdate() override;
+    void UpdateControlPoints() override;
+    void DeleteControlPoints() override;
+    float GetCurveFit() const override { return Edit(EBranch::NewCurveFit).GetFloat(); }
+    int GetNewControlPointStyle() const override { return Edit(EBranch::NewControlPointStyle).GetChoiceIndex(); }
+    float GetResampleCurveFitScalar() const override;
+    int GetResampleControlPointStyle() const override;
+
+protected:
+    void ApplyGrowth(float fPercent) override;
+    void UpdateNodePropertyStates() override;
+
 private:
+    friend class CSpineGrower;
+
+    // The three surfaces of a part, as the passes over finished skins meet them.
+    struct SSurface
+    {
+        EGeometryKind m_eKind; // branches, caps or fronds
+        CSkin& m_cSkin;
+        const SSpinePart& m_sPart;
+        int m_nPart;
+        int m_nMaterialId;
+    };
+
+    const SSpineLod* FindLod(int nLod) const;               // none for an index out of range
+    const std::vector<SSpinePoint>& GetMainSamples() const; // at full detail; empty without geometry
+    // Part by part: the branch, the cap and the fronds, as far as they exist.
+    void ForEachSurface(int nLod, const std::function<void(const SSurface&)>& visit) const;
+    RylVector3 GetSinkOffset() const;
+
+    bool HasStartedToGrow();
+    void ResetGeometry();
+    void UpdateWeldState();
+    void RefreshMaterials();
+    void AllocateParts();
+    SLodStep MakeLodStep(int nLod) const;
+    void BuildAllCrossSections();
+    void CullLods();
+    void BuildSkins();
+    void ClearFronds();
+    bool BuildLodFronds(SSpineLod& lod, const SLodStep& step);
+    void FinishBranchSkins(int nLod);
+    void SinkSkins();
+    size_t HashPlacementData() const;
+    bool HasMaskedChildren() const;
+
+    static bool CanSyncMaterials(const PropertyList& vProperties);
+    int ChoosePart(float fPercent, uint32_t uiSeedId) const;
+    bool UsesMesh(int nMeshId) const;
+    std::vector<int> GetFedCollections() const;
+    void WriteLod(RylXMLInterface& xml, const SSpineLod& lod) const;
+    bool IsOnShow() const;
+    EGeometryKind GetFrondKind() const;
+    void AddSurfacesToBuffer(EGeometryKind eKind, const SBufferRequest& request) const;
+    float GetHandleSize() const;
+    std::vector<CNodeManipulator> MakeManipulators();
+    void DrawHints(const SSpineLod& shown) const;
+    bool BuildHandDrawnSpine();
+
     SSpineShape m_sShape;
+    SSpineShape m_sGrownShape; // as growth left it: every build starts from here
     SSpineGrowth m_sGrowth;
     std::array<GrownSpine, c_nMaxParts> m_avSpinePoints;
     std::vector<SSpineLod> m_vLods;

@@ -3,6 +3,7 @@
 
 #include "geometry/Bone.h"
 #include "geometry/Skin.h"
+#include "model/nodes/shared/RayIndex.h"
 #include "model/nodes/shared/SpinePoint.h"
 
 #include <array>
@@ -71,6 +72,10 @@ struct SSpinePart
     // The mesh fronds when there are any, else the strips; may be null.
     CSkin* GetFrondGeometry() const;
     CSkin* GetCapSkin() const; // may be null
+    std::array<CSkin*, 4> GetSkins() const
+    {
+        return {m_pBranchSkin.get(), GetCapSkin(), m_pFrondSkin.get(), m_pFrondMeshSkin.get()};
+    }
     // The cross-sections before growth animation cut them.
     const std::vector<SSpinePoint>& GetUncutSamples() const
     {
@@ -88,6 +93,7 @@ struct SSpinePart
     std::unique_ptr<CSkin> m_pFrondSkin;
     std::unique_ptr<CSkin> m_pFrondMeshSkin;
     std::vector<SBone> m_vBones;
+    CRayIndex m_cRayIndex; // of the branch skin, at full detail
 
     int m_nFrondStartSample = -1;
     int m_nFrondEndSample = -1;

@@ -15,6 +15,13 @@ struct SSpineFrame
 };
 using GrownSpine = std::vector<SSpineFrame>;
 
+inline std::vector<RylVector3> GetPositions(const GrownSpine& vSpine)
+{
+    std::vector<RylVector3> vPositions(vSpine.size());
+    std::ranges::transform(vSpine, vPositions.begin(), &SSpineFrame::m_vecPosition);
+    return vPositions;
+}
+
 struct SSpinePoint : SSpineFrame
 {
     float m_fDistance = 0.0f;    // from the first sample, along the polyline

@@ -1,0 +1,250 @@
+// How branches and their generators answer changes of their properties.
+#include "framework/app/RylSysApp.h"
+#include "framework/properties/RylMultiProperty.h"
+#include "model/TreeModel.h"
+#include "model/graph/Generator.h"
+#include "model/graph/MaterialGroup.h"
+#include "model/nodes/branch/SpineNode.h"
+#include "model/nodes/shared/CurveProperty.h"
+
+namespace
+{
+bool CountsLengthSegments(ESegmentStyle eStyle)
+{
+    return eStyle == ESegmentStyle::RadialRelative || eStyle == ESegmentStyle::Absolute;
+}
+
+bool CountsRadialSegments(ESegmentStyle eStyle)
+{
+    return eStyle == ESegmentStyle::LengthRelative || eStyle == ESegmentStyle::Absolute;
+}
+
+// A count is a whole number, a density any number from 0.
+void MakeCountOrDensity(CSplineProperty& curve, bool bCount, float fLeastCount)
+{
+    curve.SetFlag(ESplineFlag::Integer, bCount);
+    curve.SetValueClamp(bCount ? fLeastCount : 0.0f, FLT_MAX);
+}
+
+// A restored object's buttons are written like any other value, and must not act.
+bool AreButtonsLive()
+{
+    return !SysApp().IsRestoringObjects() && !SysApp().IsApplyingUndo();
+}
+
+bool HasSeveralRows(const PropertyList& vProperties, EBranch eRecord)
+{
+    return static_cast<const RylMultiProperty*>(PropertyOf(vProperties, eRecord))->GetInstanceCount() > 1;
+}
+
+const SPropertyRecord& GetRecord(EBranch eRecord)
+{
+    return GetBranchPropertyTable().GetRecords()[static_cast<size_t>(eRecord)];
+}
+
+RylProperty* FindRecord(const RylPropertyContainer& object, EBranch eRecord)
+{
+    return object.FindProperty(GetRecord(eRecord).m_strName);
+}
+
+void CopyRecord(RylPropertyContainer& source, RylPropertyContainer& target, EBranch eRecord)
+{
+    CopyNamedPropertyValue(source, target, GetRecord(eRecord).m_strName);
+}
+
+void CopyMaterialRows(RylPropertyContainer& source, RylPropertyContainer& target, EBranch eSwitch, EBranch eList)
+{
+    const RylProperty* pSwitch = FindRecord(source, eSwitch);
+    const auto* pFrom = dynamic_cast<const RylMultiProperty*>(FindRecord(source, eList));
+    auto* pTo = dynamic_cast<RylMultiProperty*>(FindRecord(target, eList));
+    if (!pSwitch || !pSwitch->GetBool() || !pFrom || !pTo || pTo->GetInstanceCount() > 0)
+        return;
+
+    for (int nRow = 0; nRow < pFrom->GetInstanceCount() && pTo->AddInstance(); ++nRow)
+    {
+        for (const int nColumn : {GetMaterialColumn(GetRecord(eList)), GetWeightColumn(GetRecord(eList))})
+        {
+            const RylProperty* pFromElement = pFrom->GetElement(nRow, nColumn);
+            RylProperty* pToElement = pTo->GetElement(nRow, nColumn);
+            if (pFromElement && pToElement)
+                CopyNamedPropertyValue(source, target, pFromElement->GetName());
+        }
+    }
+}
+
+// Only tiles that follow the size of the branch suit another branch.
+void CopyRelativeTiles(RylPropertyContainer& source, RylPropertyContainer& target)
+{
+    const RylProperty* pFrom = FindRecord(source, EBranch::BaseStyle);
+    RylProperty* pTo = FindRecord(target, EBranch::BaseStyle);
+    if (!pFrom || !pTo)
+        return;
+
+    const auto eStyle = static_cast<ETexCoordStyle>(pFrom->GetInt());
+    const bool bU = eStyle == ETexCoordStyle::Relative || eStyle == ETexCoordStyle::URelative;
+    const bool bV = eStyle == ETexCoordStyle::Relative || eStyle == ETexCoordStyle::VRelative;
+    if (bU)
+        CopyRecord(source, target, EBranch::BaseUTile);
+    if (bV)
+        CopyRecord(source, target, EBranch::BaseVTile);
+    if (bU || bV)
+        pTo->SetInt(pFrom->GetInt());
+}
+} // namespace
+
+// ---- Node edits ----
+
+void CSpineNode::Calculate()
+{
+    CNode::Calculate();
+    if (m_bRebuildingNodeEdits || !HasProperties())
+        return;
+
+    CTreeModel& model = *GetTreeModel();
+    bool bUpdateStates = false;
+    bool bRebuildBar = false;
+    for (const SPropertyRecord& record : GetPropertyRecords())
+    {
+        const COffsetProperty& edit = Edit(record.m_nIndex);
+        if (!edit.IsOffsetChanged())
+            continue;
+        m_bEdited = m_bEdited || !edit.HasNoOffset();
+
+        if (record.m_bRefreshPropertyBar)
+            SysApp().UpdatePropertyBar(/*bRebuild=*/true, /*bImmediate=*/false);
+        else if (record.m_bDirtyNode)
+            SetDirty();
+        else if (record.m_bDirtyNodeGeometry)
+            SetGeometryDirty();
+
+        if (record.m_bHandDrawnRebuild && !SysApp().IsRestoringObjects())
+            RebuildHandDrawnCurve();
+        if (record.m_bModelReacts)
+        {
+            model.OnObjectRecalculated();
+            model.MarkBatchesForRebuild();
+        }
+        bUpdateStates |= record.m_bUpdateKindStates;
+        bRebuildBar |= record.m_bRebuildPropertyBar;
+    }
+
+    if (bUpdateStates)
+        UpdateNodePropertyStates();
+    if (bRebuildBar && IsSelected())
+        SysApp().UpdatePropertyBar(/*bRebuild=*/true, /*bImmediate=*/false);
+}
+
+void CSpineNode::UpdateNodePropertyStates()
+{
+    if (!HasProperties())
+        return;
+
+    const auto SetInteger = [&](EBranch eRecord, bool bInteger) {
+        if (CSplineProperty* pCurve = Edit(eRecord).GetLinkedCurve())
+            pCurve->SetFlag(ESplineFlag::Integer, bInteger);
+        else
+            Edit(eRecord).GetLinkedProperty()->SetType(bInteger ? RylPropertyType::Integer : RylPropertyType::Real);
+    };
+    const auto eStyle = GetChoiceAs<ESegmentStyle>(EBranch::SegmentsStyle);
+    SetInteger(EBranch::SegmentsLength, CountsLengthSegments(eStyle));
+    SetInteger(EBranch::PhysicsBones, GetChoiceAs<EMeasureStyle>(EBranch::PhysicsBoneStyle) != EMeasureStyle::Relative);
+    for (const EBranch eRecord : {EBranch::SegmentsRadial, EBranch::SegmentsCap, EBranch::SegmentsFrondShape})
+        SetInteger(eRecord, CountsRadialSegments(eStyle));
+
+    if (IsSelected())
+        SysApp().UpdatePropertyBar(/*bRebuild=*/true, /*bImmediate=*/false);
+}
+
+bool CSpineNode::IsRandomSeedProperty(const RylProperty* pProperty) const
+{
+    using enum EBranch;
+    return pProperty &&
+           std::ranges::any_of(std::array{DisturbanceSeed, BreakSeed, ForkSeed, FlareSeed},
+                               [&](EBranch eRecord) { return Edit(eRecord).GetLinkedProperty() == pProperty; });
+}
+
+// ---- Push buttons ----
+
+bool CSpineNode::IsActionProperty(const RylProperty* pProperty) const
+{
+    return pProperty &&
+           (pProperty == Edit(EBranch::EditGlobalWind).GetLinkedProperty() ||
+            pProperty == Edit(EBranch::ToggleHandDrawn).GetLinkedProperty() || CNode::IsActionProperty(pProperty));
+}
+
+bool CSpineNode::IsKindActionProperty(const RylProperty* pProperty, const PropertyList& vProperties) const
+{
+    return pProperty == PropertyOf(vProperties, EBranch::EditGlobalWind) ||
+           pProperty == PropertyOf(vProperties, EBranch::ToggleHandDrawn);
+}
+
+void CSpineNode::OnPropertyAction(RylProperty* pProperty)
+{
+    if (AreButtonsLive() && !m_bRebuildingNodeEdits)
+    {
+        if (pProperty == Edit(EBranch::EditGlobalWind).GetLinkedProperty())
+        {
+            GetTreeModel()->SelectGlobalWind();
+        }
+        else if (pProperty == Edit(EBranch::ToggleHandDrawn).GetLinkedProperty())
+        {
+            GetTreeModel()->SetNodeHandDrawn(this, /*bForce=*/false, /*bOn=*/false, /*bKeepSettings=*/false);
+            SysApp().RequestRedraw();
+            SysApp().UpdatePropertyBar(/*bRebuild=*/true, /*bImmediate=*/true);
+        }
+    }
+    CNode::OnPropertyAction(pProperty);
+}
+
+void CSpineNode::OnGeneratorPropertyAction(RylProperty* pProperty, CGenerator& generator)
+{
+    if (!AreButtonsLive())
+        return;
+    if (pProperty == PropertyOf(generator.GetKindProperties(), EBranch::EditGlobalWind))
+        generator.GetTreeModel()->SelectGlobalWind();
+    else if (pProperty == PropertyOf(generator.GetKindProperties(), EBranch::ToggleHandDrawn))
+        generator.GetTreeModel()->ToggleHandDrawn(&generator);
+}
+
+// ---- A generator's properties ----
+
+void CSpineNode::UpdateGeneratorPropertyStates(const PropertyList& vProperties) const
+{
+    const auto eStyle = static_cast<ESegmentStyle>(PropertyOf(vProperties, EBranch::SegmentsStyle)->GetInt());
+    const auto eBones = static_cast<EMeasureStyle>(PropertyOf(vProperties, EBranch::PhysicsBoneStyle)->GetInt());
+    MakeCountOrDensity(CurveOf(vProperties, EBranch::SegmentsLength), CountsLengthSegments(eStyle), 1.0f);
+    MakeCountOrDensity(CurveOf(vProperties, EBranch::PhysicsBones), eBones != EMeasureStyle::Relative, 0.0f);
+    for (const EBranch eRecord : {EBranch::SegmentsRadial, EBranch::SegmentsCap, EBranch::SegmentsFrondShape})
+        MakeCountOrDensity(CurveOf(vProperties, eRecord), CountsRadialSegments(eStyle), 1.0f);
+}
+
+bool CSpineNode::IsOmittedFromTemplate(const RylProperty* pProperty, const PropertyList& vProperties) const
+{
+    return pProperty == PropertyOf(vProperties, EBranch::PhysicsCapOverride);
+}
+
+bool CSpineNode::CanSyncMaterials(const PropertyList& vProperties)
+{
+    return HasSeveralRows(vProperties, EBranch::BranchMaterial) &&
+           (HasSeveralRows(vProperties, EBranch::FrondMaterial) || HasSeveralRows(vProperties, EBranch::CapMaterial));
+}
+
+bool CSpineNode::UsesSharedGroupChoice(const PropertyList& vProperties) const
+{
+    return PropertyOf(vProperties, EBranch::MaterialSyncIndex)->GetBool() && CanSyncMaterials(vProperties);
+}
+
+void CSpineNode::CopyMaterialSettings(RylPropertyContainer& source, RylPropertyContainer& target, bool bTexCoords)
+{
+    using enum EBranch;
+    CopyMaterialRows(source, target, HasBranch, BranchMaterial);
+    CopyMaterialRows(source, target, HasCap, CapMaterial);
+    CopyMaterialRows(source, target, HasFrond, FrondMaterial);
+    if (!bTexCoords)
+        return;
+
+    CopyRelativeTiles(source, target);
+    for (const EBranch eRecord : {DetailStyle, DetailUTile, DetailVTile, DetailTwist, DetailClampStyle, DetailClampLeft,
+                                  DetailClampRight, DetailClampBottom, DetailClampTop})
+        CopyRecord(source, target, eRecord);
+}

@@ -1,0 +1,61 @@
+#include "model/nodes/shared/RayIndex.h"
+
+namespace
+{
+constexpr uint32_t c_uiIndicesPerRun = 3 * 24;
+
+// Keeps rounding from losing a hit on a face of the box.
+void Widen(RylBoundingBox& box)
+{
+    constexpr float c_fSlack = 1e-4f;
+    const float fMargin = c_fSlack * (box.m_vecMin.Length() + box.m_vecMax.Length());
+    const RylVector3 vecMargin(fMargin, fMargin, fMargin);
+    box = {box.m_vecMin - vecMargin, box.m_vecMax + vecMargin};
+}
+} // namespace
+
+void CRayIndex::Build(const CSkin* pSkin)
+{
+    m_vBoxes.clear();
+    // A short skin is searched as fast without boxes.
+    if (!pSkin || pSkin->GetIndexCount() <= 2 * c_uiIndicesPerRun)
+        return;
+
+    m_vBoxes.resize((pSkin->GetIndexCount() + c_uiIndicesPerRun - 1) / c_uiIndicesPerRun);
+    for (uint32_t i = 0; i < pSkin->GetIndexCount(); ++i)
+        m_vBoxes[i / c_uiIndicesPerRun].Grow(pSkin->GetCorner(i, 0));
+    std::ranges::for_each(m_vBoxes, Widen);
+}
+
+bool CRayIndex::Intersect(const CSkin& skin, const SRay& ray, SSkinVertex& vertex, SSkinVertexExtra& extra,
+                          float& fDistance, const SRayTriangleOptions& options) const
+{
+    if (m_vBoxes.empty())
+        return skin.IntersectRayTriangles(ray, vertex, extra, fDistance, options);
+
+    const SRaySlopes slopes = PrecomputeRaySlopes(ray.m_vecOrigin, ray.m_vecDirection);
+    bool bFound = false;
+    for (uint32_t uiRun = options.m_uiFirstPosition / c_uiIndicesPerRun; uiRun < m_vBoxes.size(); ++uiRun)
+    {
+        if (!RayIntersectsBox(slopes, m_vBoxes[uiRun]))
+            continue;
+
+        SRayTriangleOptions run = options;
+        run.m_uiFirstPosition = std::max(options.m_uiFirstPosition, uiRun * c_uiIndicesPerRun);
+        run.m_uiEndPosition = std::min(options.m_uiEndPosition, (uiRun + 1) * c_uiIndicesPerRun);
+        SSkinVertex runVertex;
+        SSkinVertexExtra runExtra;
+        float fRunDistance = 0.0f;
+        if (!skin.IntersectRayTriangles(ray, runVertex, runExtra, fRunDistance, run) ||
+            (bFound && fRunDistance >= fDistance))
+            continue;
+
+        bFound = true;
+        vertex = runVertex;
+        extra = runExtra;
+        fDistance = fRunDistance;
+        if (options.m_bStopEarly && fDistance < options.m_fStopDistance)
+            break;
+    }
+    return bFound;
+}

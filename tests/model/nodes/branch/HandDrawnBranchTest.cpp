@@ -1,0 +1,207 @@
+// Drawing branches, converting grown ones, and editing them through their control points.
+#include "model/graph/HandDrawnData.h"
+#include "model/nodes/shared/ControlPoint.h"
+#include "support/model/BranchTrees.h"
+
+namespace
+{
+class CViewOwner : public CModelOwner
+{
+public:
+    bool HasView() const override { return true; }
+    void AddSceneObject(RylDisplayObject* pObject) override { m_setShown.insert(pObject); }
+    void RemoveSceneObject(RylDisplayObject* pObject) override { m_setShown.erase(pObject); }
+
+    std::set<RylDisplayObject*> m_setShown;
+};
+
+class HandDrawnBranch : public CModelTest
+{
+protected:
+    HandDrawnBranch()
+    {
+        m_model.SetOwner(&m_cOwner);
+        m_model.m_bNodeEditing = true;
+        m_model.ComputeAndCull();
+    }
+    ~HandDrawnBranch() override { m_model.SetOwner(nullptr); }
+
+    // A wavy line that rises by 20 and drifts sideways by 6.
+    CSpineNode& Draw(CNode* pParent, float fPercent, int nPart = 0)
+    {
+        m_model.m_pHandDrawParent = pParent;
+        m_model.ConvertToHandDrawn(fPercent, 0.0f, nPart);
+        auto& node = dynamic_cast<CSpineNode&>(*m_model.m_pHandDrawnNode);
+        m_vStroke.clear();
+        for (int i = 0; i <= 100; ++i)
+        {
+            const float t = static_cast<float>(i) / 100.0f;
+            m_vStroke.push_back(m_model.m_vecHandDrawStart + RylVector3(6 * t * t + t * std::sin(12 * t), 0, 20 * t));
+        }
+        m_model.ApplyHandDrawnStroke(m_vStroke);
+        m_model.ComputeAndCull();
+        m_model.EndHandDrawing();
+        m_model.ComputeAndCull();
+        return node;
+    }
+    CSpineNode& DrawAndSelectTrunk()
+    {
+        CSpineNode& trunk = Draw(m_model.m_pRootNode, 0.0f);
+        trunk.SetSelected(true);
+        EXPECT_GE(m_model.m_vControlPoints.size(), 10u);
+        return trunk;
+    }
+    CControlPoint& Point(size_t i) { return *m_model.m_vControlPoints.at(i); }
+    std::vector<int> GetSelectedKnots() const
+    {
+        std::vector<int> vIndices;
+        for (const CControlPoint* pPoint : m_model.m_vControlPoints)
+        {
+            if (pPoint->IsMainPoint() && pPoint->IsSelected())
+                vIndices.push_back(pPoint->GetIndex());
+        }
+        return vIndices;
+    }
+
+    CViewOwner m_cOwner;
+    std::vector<RylVector3> m_vStroke;
+};
+
+void Press(RylPropertyContainer& object, const std::string& strButton)
+{
+    RylProperty* pButton = object.FindProperty(strButton);
+    pButton->SetBool(!pButton->GetBool());
+}
+} // namespace
+
+TEST_F(HandDrawnBranch, AStrokeMakesItsGeneratorOnceAndTheSpineFollowsIt)
+{
+    CSpineNode& trunk = Draw(m_model.m_pRootNode, 0.0f);
+    EXPECT_EQ(trunk.GetGenerator()->GetName(), "Trunk");
+    EXPECT_LT(Distance(trunk.GetSpinePoints().back(), m_vStroke.back()), 0.6f);
+    EXPECT_EQ(GetCurve(trunk.GetGenerator(), "Spine:Length").GetCurveValue(), trunk.GetLength());
+
+    const CSpineNode& left = Draw(&trunk, 0.4f, c_nLeftArm);
+    const CSpineNode& right = Draw(&trunk, 0.6f, c_nRightArm);
+    EXPECT_EQ(left.GetGenerator(), right.GetGenerator());
+    EXPECT_EQ(left.GetGenerator()->GetName(), "Branches");
+    EXPECT_EQ(left.GetGenerator()->GetLevel(), 2);
+    EXPECT_EQ(left.GetSeedId() % 2, 0u);
+    EXPECT_EQ(right.GetSeedId() % 2, 1u);
+    EXPECT_LT(Distance(right.GetSpinePoints().back(), m_vStroke.back()), 0.6f);
+    EXPECT_TRUE(IsConsistent(m_model));
+    EXPECT_EQ(m_app.m_strOutput, "");
+}
+
+TEST_F(HandDrawnBranch, AStrokeThatFindsNoSpotMakesNoNode)
+{
+    CGenerator* pTrunk = AddPlainBranches(m_model, m_pTree);
+    m_model.ComputeAndCull();
+    m_model.m_pHandDrawParent = &GetBranch(pTrunk);
+    m_model.ConvertToHandDrawn(2.0f, 0.0f, 0);
+    EXPECT_EQ(m_model.m_pHandDrawnNode, nullptr);
+    EXPECT_TRUE(GetBranch(pTrunk).GetChildren().empty());
+}
+
+TEST_F(HandDrawnBranch, ConvertingKeepsTheShapeAndConvertingBackRestoresIt)
+{
+    CGenerator* pTrunk = AddPlainBranches(m_model, m_pTree);
+    SetProperty(pTrunk, "Spine:Perturbance", 1);
+    SetProperty(pTrunk, "Spine:Start angle", 0.2);
+    m_model.ComputeAndCull();
+    CSpineNode& trunk = GetBranch(pTrunk);
+    const GrownSpine vGrown = trunk.GetGrownSpine(c_nMainPart);
+
+    trunk.EnsureNodeEdits();
+    Press(trunk, "Hand Drawn:Toggle hand drawn");
+    m_model.ComputeAndCull();
+    ASSERT_TRUE(trunk.IsHandDrawn());
+    EXPECT_LT(Distance(trunk.GetSpinePoints().back(), vGrown.back().m_vecPosition), 0.6f);
+    EXPECT_GT(Dot(trunk.GetGrownSpine(c_nMainPart)[0].m_matFrame.Row(0), vGrown[0].m_matFrame.Row(0)), 0.95f);
+
+    Press(trunk, "Hand Drawn:Toggle hand drawn");
+    m_model.ComputeAndCull();
+    EXPECT_EQ(trunk.GetSpinePoints(), GetPositions(vGrown));
+}
+
+TEST_F(HandDrawnBranch, ADrawingWithoutAWholeSegmentGrowsNothing)
+{
+    CSpineNode& trunk = Draw(m_model.m_pRootNode, 0.0f);
+    for (const size_t uiCount : {6, 3, 0})
+    {
+        trunk.GetHandDrawnData()->m_vTransformedControlPoints.resize(uiCount);
+        trunk.SetDirty();
+        m_model.ComputeAndCull();
+        EXPECT_EQ(trunk.HasSkin(), uiCount >= 4);
+    }
+}
+
+TEST_F(HandDrawnBranch, ShowingControlPointsChangesNothingAndDraggingOneMovesTheSpine)
+{
+    CSpineNode& trunk = DrawAndSelectTrunk();
+    for (const CControlPoint* pPoint : m_model.m_vControlPoints)
+        pPoint->GetMatrix();
+    Point(0).SetTranslation({5.0f, 5.0f, 5.0f});
+    EXPECT_FALSE(trunk.NeedsCompute());
+
+    CControlPoint& tip = *m_model.m_vControlPoints.back();
+    const RylVector3 vecBefore = tip.GetTranslation();
+    tip.SetTranslation(vecBefore + RylVector3(0.0f, 2.0f, 0.0f));
+    m_model.ComputeAndCull();
+    EXPECT_NEAR(trunk.GetSpinePoints().back().y, vecBefore.y + 2.0f, 0.5f);
+    EXPECT_NEAR(tip.GetTranslation().y, vecBefore.y + 2.0f, 1e-4f);
+    EXPECT_FALSE(trunk.NeedsCompute());
+
+    Press(tip, "Transform:Translation:Reset translation");
+    m_model.ComputeAndCull();
+    EXPECT_LT(Distance(tip.GetTranslation(), vecBefore), 1e-4f);
+}
+
+TEST_F(HandDrawnBranch, HandlesFollowEachOtherAsTheirKnotsStyleAsks)
+{
+    DrawAndSelectTrunk();
+    const RylVector3 vecKnot = Point(3).GetTranslation();
+    Point(4).SetTranslation(vecKnot + RylVector3(0, 0, 3));
+    Point(2).SetTranslation(vecKnot + RylVector3(2, 0, 0));
+    for (const auto& [nStyle, vecExpected] :
+         {std::pair{0, RylVector3(0, 0, 3)}, std::pair{1, RylVector3(-3, 0, 0)}, std::pair{2, RylVector3(-2, 0, 0)}})
+    {
+        SetProperty(&Point(3), "Settings:Style", nStyle);
+        m_model.ComputeAndCull();
+        EXPECT_LT(Distance(Point(4).GetTranslation() - vecKnot, vecExpected), 1e-3f) << nStyle;
+    }
+
+    Point(3).ScaleHandles(5.0f);
+    EXPECT_NEAR(Distance(Point(2).GetTranslation(), vecKnot), 3.0f, 1e-3f);
+    EXPECT_NEAR(Distance(Point(4).GetTranslation(), vecKnot), 3.0f, 1e-3f);
+}
+
+TEST_F(HandDrawnBranch, TheSelectionStepsGrowsAndShrinksByKnots)
+{
+    DrawAndSelectTrunk();
+    Point(0).SetSelected(true);
+    Press(Point(0), "Select:Next");
+    EXPECT_EQ(GetSelectedKnots(), std::vector{3});
+    EXPECT_TRUE(Point(2).IsSelected() && Point(4).IsSelected());
+    m_model.GrowControlPointSelection();
+    EXPECT_EQ(GetSelectedKnots(), (std::vector{0, 3, 6}));
+    m_model.ShrinkControlPointSelection();
+    EXPECT_EQ(GetSelectedKnots(), std::vector{3});
+    Press(Point(3), "Select:To end (Alt + click)");
+    EXPECT_EQ(GetSelectedKnots().size(), m_model.m_vControlPoints.size() / 3);
+}
+
+TEST_F(HandDrawnBranch, TheViewNeverKeepsAControlPointThatIsGone)
+{
+    CSpineNode& trunk = DrawAndSelectTrunk();
+    const size_t uiBefore = m_model.m_vControlPoints.size();
+    Point(3).SetSelected(true);
+    Press(Point(3), "Add Control Point:After");
+    m_model.ComputeAndCull();
+    EXPECT_EQ(m_model.m_vControlPoints.size(), uiBefore + 3);
+    EXPECT_EQ(m_cOwner.m_setShown, std::set<RylDisplayObject*>(m_model.m_vControlPoints.begin(), m_model.m_vControlPoints.end()));
+
+    m_model.RemoveGenerator(trunk.GetGenerator());
+    EXPECT_TRUE(m_model.m_vControlPoints.empty());
+    EXPECT_TRUE(m_cOwner.m_setShown.empty());
+}
