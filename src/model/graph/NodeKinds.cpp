@@ -1,7 +1,7 @@
 #include "model/graph/NodeKinds.h"
 
-#include "model/nodes/leaf/LeafNode.h"
 #include "model/nodes/branch/SpineNode.h"
+#include "model/nodes/leaf/LeafNode.h"
 #include "model/nodes/root/StartNode.h"
 
 namespace

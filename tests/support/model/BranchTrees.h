@@ -73,7 +73,8 @@ inline testing::AssertionResult HaveSameBranches(const CTreeModel& a, const CTre
         return testing::AssertionFailure() << vA.size() << " skins against " << vB.size();
     for (size_t i = 0; i < vA.size(); ++i)
     {
-        if (!std::ranges::equal(vA[i]->Vertices(), vB[i]->Vertices()) || !std::ranges::equal(vA[i]->Extras(), vB[i]->Extras()) ||
+        if (!std::ranges::equal(vA[i]->Vertices(), vB[i]->Vertices()) ||
+            !std::ranges::equal(vA[i]->Extras(), vB[i]->Extras()) ||
             !std::ranges::equal(vA[i]->Indices(), vB[i]->Indices()))
             return testing::AssertionFailure() << "skin " << i << " of " << vA.size() << " differs";
     }

@@ -31,7 +31,8 @@ std::vector<const SPropertyRecord*> ListPlainRecords()
     std::vector<const SPropertyRecord*> vRecords;
     for (const SPropertyRecord& record : GetBranchPropertyTable().GetRecords())
     {
-        if (!record.m_bMaterialChoice && !record.m_bMaterialGroup && !record.m_bDisplacementChoice && !record.m_bPlainBoolean)
+        if (!record.m_bMaterialChoice && !record.m_bMaterialGroup && !record.m_bDisplacementChoice &&
+            !record.m_bPlainBoolean)
             vRecords.push_back(&record);
     }
     return vRecords;
@@ -117,7 +118,8 @@ TEST_F(BranchTree, AnyPropertiesGiveSoundSkins)
             {
                 ASSERT_LT(uiIndex, pSkin->GetVertexCount()) << "seed " << uiSeed;
                 const SSkinVertex& vertex = pSkin->Vertices()[uiIndex];
-                ASSERT_TRUE(std::ranges::all_of(vertex.GetSlots(), [](float f) { return std::isfinite(f); })) << "seed " << uiSeed;
+                ASSERT_TRUE(std::ranges::all_of(vertex.GetSlots(), [](float f) { return std::isfinite(f); }))
+                    << "seed " << uiSeed;
                 ASSERT_NEAR(vertex.m_vecNormal.Length(), 1.0f, 1e-3f) << "seed " << uiSeed;
             }
         }
@@ -166,9 +168,11 @@ TEST_F(BranchTree, DamagedLevelsOfDetailAreReadSafely)
     const SBranchTree tree(model);
     model.ComputeAndCull();
 
-    for (const std::string strLods :
-         {R"(<LODs Count="-4"><LOD Level="0"/></LODs>)", R"(<LODs Count="2000000000"><LOD Level="-1"><Part/></LOD></LODs>)",
-          R"(<LODs Count="3"><LOD Level="1"><Part Index="2"><CapSkin/></Part><Part Index="2"/><Part Index="7"/></LOD></LODs>)"})
+    for (
+        const std::string strLods :
+        {R"(<LODs Count="-4"><LOD Level="0"/></LODs>)",
+         R"(<LODs Count="2000000000"><LOD Level="-1"><Part/></LOD></LODs>)",
+         R"(<LODs Count="3"><LOD Level="1"><Part Index="2"><CapSkin/></Part><Part Index="2"/><Part Index="7"/></LOD></LODs>)"})
     {
         RylXMLInterface xml;
         ASSERT_TRUE(xml.LoadFromString("<Node>" + strLods + "</Node>"));

@@ -199,7 +199,8 @@ TEST_F(HandDrawnBranch, TheViewNeverKeepsAControlPointThatIsGone)
     Press(Point(3), "Add Control Point:After");
     m_model.ComputeAndCull();
     EXPECT_EQ(m_model.m_vControlPoints.size(), uiBefore + 3);
-    EXPECT_EQ(m_cOwner.m_setShown, std::set<RylDisplayObject*>(m_model.m_vControlPoints.begin(), m_model.m_vControlPoints.end()));
+    EXPECT_EQ(m_cOwner.m_setShown,
+              std::set<RylDisplayObject*>(m_model.m_vControlPoints.begin(), m_model.m_vControlPoints.end()));
 
     m_model.RemoveGenerator(trunk.GetGenerator());
     EXPECT_TRUE(m_model.m_vControlPoints.empty());

@@ -220,10 +220,12 @@ TEST_F(SpineNode, RaysFindTheSameHitsWithAndWithoutBoxes)
         const RylVector3 vecAim = part.m_vSamples[i % part.m_vSamples.size()].m_vecPosition;
         const RylVector3 vecAway = Normalized({random.DrawSigned(), random.DrawSigned(), random.DrawSigned()});
         const SRay ray{vecAim + 3.0f * vecAway, -vecAway};
-        const SRayTriangleOptions options{.m_uiFirstPosition = i % 5 * 30, .m_bStopEarly = i % 2 == 0, .m_fStopDistance = 4.0f};
+        const SRayTriangleOptions options{
+            .m_uiFirstPosition = i % 5 * 30, .m_bStopEarly = i % 2 == 0, .m_fStopDistance = 4.0f};
         SSurfaceHit boxed, plain;
         float fDistance = 0.0f;
-        const bool bHit = part.m_pBranchSkin->IntersectRayTriangles(ray, plain.m_sVertex, plain.m_sExtra, fDistance, options);
+        const bool bHit =
+            part.m_pBranchSkin->IntersectRayTriangles(ray, plain.m_sVertex, plain.m_sExtra, fDistance, options);
         ASSERT_EQ(index.Intersect(*part.m_pBranchSkin, ray, boxed.m_sVertex, boxed.m_sExtra, fDistance, options), bHit);
         EXPECT_EQ(boxed.m_sVertex, plain.m_sVertex);
         nHits += bHit;
