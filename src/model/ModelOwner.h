@@ -9,6 +9,7 @@
 class CNode;
 class RylDisplayObject;
 class RylPropertyContainer;
+struct SCameraView;
 struct SWindWizardAnswers;
 
 // What the pointer is about to do to the node under it, which decides how much is outlined.
@@ -29,6 +30,7 @@ public:
     virtual void AddSceneObject(RylDisplayObject*) {}
     virtual void RemoveSceneObject(RylDisplayObject*) {}
     virtual bool AbortManipulation() { return false; }
+    virtual const SCameraView* GetActiveView() const { return nullptr; } // for view-based leaf culling
     virtual bool IsNavigationKeyHeld() const { return false; }
     virtual EEditOutlineMode GetEditOutlineMode() const { return EEditOutlineMode::Edit; }
     // Shown to a user who is there to close it; the program then prints the message and ends.

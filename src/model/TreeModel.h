@@ -341,10 +341,25 @@ public:
     void GrowControlPointSelection();
     void ShrinkControlPointSelection();
 
-    // ---- Leaf and proxy collision ----
+    // ---- Leaf and proxy collision (operations/TreeModelLeafCollision.cpp) ----
 
     // Applies the automatic leaf and proxy collision when it is due, or when forced.
     void RunCollisionCulling(bool bForce);
+    // False before the first compute and while a document or an undo step is read: settings are then only stored.
+    bool CanApplyCollision() const;
+
+    // Spreading starts from where the leaves were placed, and culling from all of them, whatever went before.
+    void SpreadLeaves();
+    void CullLeaves();
+    void RestoreLeafPositions();
+    void RestoreCulledLeaves();
+    void ApplyAutomaticLeafCollision();
+
+    void SetLeafCullTolerance(float fTolerance, bool bApplyNow);
+    void SetLeafSpreadFactor(float fFactor, bool bApplyNow);
+    void SetLeafCollisionEnabled(bool bEnabled);
+    void SetLeafAutoCollision(ELeafAutoCollision eAutomatic);
+    void SetLeafCollisionStyle(ELeafCollisionStyle eStyle);
 
     bool m_bCullingDue = false;
     bool m_bLeafCollisionEnabled = false;
@@ -573,6 +588,12 @@ private:
 
     std::vector<CNode*> m_vControlPointNodes; // deselected nodes that may still show their control points
     std::vector<std::pair<CNode*, int32_t>> m_vControlPointReselect;
+
+    // ---- Leaf collision ----
+
+    void ReapplyLeafCollision(bool bRestoreFirst);
+
+    bool m_bLeafRestoreDue = false; // the next automatic collision first takes back the earlier ones
 
     // ---- Wind, light and axis ----
 

@@ -31,6 +31,7 @@ SAssetMesh CreateSimpleLeafMesh()
         sLod.Extents.Grow(sVertex.Position);
     }
     sLod.Indices = {0, 1, 2, 0, 2, 3};
+    sLod.QuadIndices = {0, 1, 2, 3};
     sLod.OrigExtents = sLod.Extents;
     return sMesh;
 }

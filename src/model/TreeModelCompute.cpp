@@ -165,6 +165,12 @@ void CTreeModel::RunCollisionCulling(bool bForce)
     if (!m_bCullingDue && (!bForce || m_sDegradation.ForbidsCollision()))
         return;
 
+    // Nothing can be culled while a document or an undo step is being read; the next idle pass does it.
+    m_bCullingDue = true;
+    if (!CanApplyCollision())
+        return;
+
+    ApplyAutomaticLeafCollision();
     AssignBoneIds();
     m_bCullingDue = false;
 }

@@ -58,6 +58,7 @@ public:
                                   bool bHandDrawn) const override;
     bool IsSeedShown(int, const PropertyList&) const override { return false; }
     bool IsKindActionProperty(const RylProperty* pProperty, const PropertyList& vProperties) const override;
+    void OnGeneratorPropertyAction(RylProperty* pProperty, CGenerator& generator) override;
     void UpdateGeneratorPropertyStates(const PropertyList& vProperties) const override;
     void ScaleOffsets(float fFactor, const std::string& strUndoLabel) override;
 

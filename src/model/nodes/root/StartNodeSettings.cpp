@@ -39,6 +39,16 @@ void Enable(const PropertyList& vProperties, bool bEnabled, std::initializer_lis
         PropertyOf(vProperties, eRecord)->SetEnabled(bEnabled);
 }
 
+bool CullsAutomatically(const CTreeModel& model)
+{
+    return model.m_eLeafAutoCollision != ELeafAutoCollision::None && model.m_eLeafAutoCollision != ELeafAutoCollision::Spread;
+}
+
+bool SpreadsAutomatically(const CTreeModel& model)
+{
+    return model.m_eLeafAutoCollision != ELeafAutoCollision::None && model.m_eLeafAutoCollision != ELeafAutoCollision::Cull;
+}
+
 // A new limit can change the count that the property answers, and no notice follows from that.
 void LimitLodCount(RylProperty& count, int nMax)
 {
@@ -55,6 +65,7 @@ void LimitLodCount(RylProperty& count, int nMax)
 
 void CStartNode::SetPropertyValue(int nRecord, const RylVariant& value, const RylBezierSpline* pCurve)
 {
+    const RylVariant previous = Edit(nRecord).GetOwnValue();
     CNode::SetPropertyValue(nRecord, value, pCurve);
     CTreeModel* pModel = GetTreeModel();
     if (!pModel)
@@ -65,7 +76,11 @@ void CStartNode::SetPropertyValue(int nRecord, const RylVariant& value, const Ry
     if (strPath.starts_with("Level of Detail:"))
         ForwardLodSetting(*pModel, eRecord);
     else if (strPath.starts_with("Leaf Collision:") || strPath.starts_with("Proxy Collision:"))
-        ForwardCollisionSetting(*pModel, eRecord);
+    {
+        // Handing over the same value again must not undo what the user has spread or culled by hand.
+        if (Edit(nRecord).GetOwnValue() != previous || !pModel->CanApplyCollision())
+            ForwardCollisionSetting(*pModel, eRecord);
+    }
     else if (strPath.starts_with("Degradation:"))
         ApplyDegradationSettings(*pModel, true);
     else if (strPath.starts_with("Interactive Degradation:"))
@@ -114,22 +129,36 @@ void CStartNode::ForwardLodSetting(CTreeModel& model, ETree eRecord) const
 void CStartNode::ForwardCollisionSetting(CTreeModel& model, ETree eRecord) const
 {
     const COffsetProperty& setting = Edit(eRecord);
+    const bool bAutoCull = CullsAutomatically(model);
+    const bool bAutoSpread = SpreadsAutomatically(model);
     switch (eRecord)
     {
     case ETree::LeafCollisionEnabled:
-        model.m_bLeafCollisionEnabled = setting.GetBool();
+        model.SetLeafCollisionEnabled(setting.GetBool());
         break;
     case ETree::LeafAutomatic:
-        model.m_eLeafAutoCollision = static_cast<ELeafAutoCollision>(setting.GetChoiceIndex());
+        model.SetLeafAutoCollision(static_cast<ELeafAutoCollision>(setting.GetChoiceIndex()));
         break;
     case ETree::LeafCollisionStyle:
-        model.m_eLeafCollisionStyle = static_cast<ELeafCollisionStyle>(setting.GetChoiceIndex());
+        model.SetLeafCollisionStyle(static_cast<ELeafCollisionStyle>(setting.GetChoiceIndex()));
         break;
     case ETree::LeafCullTolerance:
-        model.m_fLeafCullTolerance = setting.GetFloat();
+        model.SetLeafCullTolerance(setting.GetFloat(), /*bApplyNow=*/!bAutoCull);
+        if (bAutoCull)
+            model.RunCollisionCulling(/*bForce=*/true);
         break;
     case ETree::LeafSpreadFactor:
-        model.m_fLeafSpreadFactor = setting.GetFloat();
+        model.SetLeafSpreadFactor(setting.GetFloat(), /*bApplyNow=*/!bAutoSpread);
+        if (bAutoSpread)
+            model.RunCollisionCulling(/*bForce=*/true);
+        break;
+    case ETree::LeafViewBased:
+    case ETree::LeafCollisionTest:
+        if (model.m_bLeafCollisionEnabled)
+        {
+            model.SetLeafCollisionEnabled(false);
+            model.SetLeafCollisionEnabled(true);
+        }
         break;
     case ETree::ProxyAutomatic:
         model.m_bProxyCullingEnabled = setting.GetBool();
@@ -212,6 +241,25 @@ bool CStartNode::IsGeneratorPropertyShown(const RylProperty* pProperty, const Pr
 bool CStartNode::IsKindActionProperty(const RylProperty* pProperty, const PropertyList& vProperties) const
 {
     return std::ranges::any_of(c_aeButtons, [&](ETree e) { return PropertyOf(vProperties, e) == pProperty; });
+}
+
+void CStartNode::OnGeneratorPropertyAction(RylProperty* pProperty, CGenerator& generator)
+{
+    if (SysApp().IsRestoringObjects() || SysApp().IsApplyingUndo())
+        return;
+    CTreeModel& model = *generator.GetTreeModel();
+    const auto Is = [&](ETree eButton) { return pProperty == PropertyOf(generator.GetKindProperties(), eButton); };
+
+    if ((Is(ETree::LeafSpreadOut) && SpreadsAutomatically(model)) || (Is(ETree::LeafCull) && CullsAutomatically(model)))
+        model.RunCollisionCulling(/*bForce=*/true);
+    else if (Is(ETree::LeafSpreadOut))
+        model.SpreadLeaves();
+    else if (Is(ETree::LeafCull))
+        model.CullLeaves();
+    else if (Is(ETree::LeafRestoreSpread))
+        model.RestoreLeafPositions();
+    else if (Is(ETree::LeafRestoreCulled))
+        model.RestoreCulledLeaves();
 }
 
 void CStartNode::UpdateGeneratorPropertyStates(const PropertyList& vProperties) const

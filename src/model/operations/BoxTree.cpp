@@ -1,0 +1,76 @@
+#include "model/operations/BoxTree.h"
+
+#include <algorithm>
+
+namespace
+{
+constexpr uint32_t c_uiMaxEntriesPerNode = 8;
+} // namespace
+
+RylBoundingBox MakeSearchCube(const RylVector3& vecCentre, float fHalfSize)
+{
+    constexpr float c_fSlack = 1e-5f;
+    const float fMagnitude = fHalfSize + std::abs(vecCentre.x) + std::abs(vecCentre.y) + std::abs(vecCentre.z);
+    const float fReach = fHalfSize + fMagnitude * c_fSlack;
+    return {vecCentre - RylVector3(fReach, fReach, fReach), vecCentre + RylVector3(fReach, fReach, fReach)};
+}
+
+CBoxTree::CBoxTree(std::span<const RylBoundingBox> boxes)
+{
+    m_vEntries.reserve(boxes.size());
+    for (uint32_t i = 0; i < boxes.size(); ++i)
+    {
+        if (boxes[i].m_vecMin.IsFinite() && boxes[i].m_vecMax.IsFinite() && boxes[i].IsValid())
+            m_vEntries.push_back({boxes[i], i});
+    }
+    AddNode(0, static_cast<uint32_t>(m_vEntries.size()));
+}
+
+// Halves the entries across their longest side.
+void CBoxTree::AddNode(uint32_t uiFirst, uint32_t uiEnd)
+{
+    SNode node;
+    for (uint32_t i = uiFirst; i < uiEnd; ++i)
+        node.m_box.Grow(m_vEntries[i].m_box);
+
+    const size_t uiNode = m_vNodes.size();
+    m_vNodes.emplace_back();
+    if (uiEnd - uiFirst <= c_uiMaxEntriesPerNode)
+    {
+        node.m_uiFirst = uiFirst;
+        node.m_uiEnd = uiEnd;
+    }
+    else
+    {
+        const RylVector3 vecSize = node.m_box.GetSize();
+        const int nAxis = vecSize.x >= vecSize.y && vecSize.x >= vecSize.z ? 0 : (vecSize.y >= vecSize.z ? 1 : 2);
+        const uint32_t uiMiddle = uiFirst + (uiEnd - uiFirst) / 2;
+        SEntry* pEntries = m_vEntries.data();
+        std::nth_element(pEntries + uiFirst, pEntries + uiMiddle, pEntries + uiEnd,
+                         [nAxis](const SEntry& a, const SEntry& b) { return a.m_box.m_vecMin[nAxis] < b.m_box.m_vecMin[nAxis]; });
+        AddNode(uiFirst, uiMiddle);
+        AddNode(uiMiddle, uiEnd);
+    }
+    node.m_uiNext = static_cast<uint32_t>(m_vNodes.size());
+    m_vNodes[uiNode] = node;
+}
+
+void CBoxTree::FindOverlaps(const RylBoundingBox& box, std::vector<uint32_t>& vFound) const
+{
+    vFound.clear();
+    for (uint32_t uiNode = 0; uiNode < m_vNodes.size();)
+    {
+        const SNode& node = m_vNodes[uiNode];
+        if (!node.m_box.Overlaps(box))
+        {
+            uiNode = node.m_uiNext;
+            continue;
+        }
+        for (uint32_t i = node.m_uiFirst; i < node.m_uiEnd; ++i)
+        {
+            if (m_vEntries[i].m_box.Overlaps(box))
+                vFound.push_back(m_vEntries[i].m_uiIndex);
+        }
+        ++uiNode;
+    }
+}

@@ -1,0 +1,42 @@
+// Finds which of many boxes touch a given one, however unevenly they are sized or spread. Any number of threads may
+// search at once.
+#pragma once
+
+#include "framework/math/RylBoundingBox.h"
+
+#include <span>
+#include <vector>
+
+// The cube round a point, widened so that rounding never puts outside it what lies within fHalfSize.
+RylBoundingBox MakeSearchCube(const RylVector3& vecCentre, float fHalfSize);
+
+class CBoxTree
+{
+public:
+    // Boxes that are empty or not finite are never found.
+    explicit CBoxTree(std::span<const RylBoundingBox> boxes);
+
+    // Replaces the list by the positions of the boxes that touch this one, in no particular order.
+    void FindOverlaps(const RylBoundingBox& box, std::vector<uint32_t>& vFound) const;
+
+private:
+    struct SEntry
+    {
+        RylBoundingBox m_box;
+        uint32_t m_uiIndex;
+    };
+
+    // The nodes stand in depth-first order, so a search walks them without a stack.
+    struct SNode
+    {
+        RylBoundingBox m_box;
+        uint32_t m_uiFirst = 0; // the entries of a node without children
+        uint32_t m_uiEnd = 0;
+        uint32_t m_uiNext = 0; // the first node after this one's descendants
+    };
+
+    void AddNode(uint32_t uiFirst, uint32_t uiEnd);
+
+    std::vector<SEntry> m_vEntries;
+    std::vector<SNode> m_vNodes;
+};

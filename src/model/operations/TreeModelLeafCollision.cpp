@@ -1,0 +1,259 @@
+// Spreading and culling all the leaves of a model, by hand or after every compute, and taking both back.
+#include "framework/ScopedValue.h"
+#include "framework/app/ScopedProgress.h"
+#include "framework/text/Format.h"
+#include "model/TreeModel.h"
+#include "model/graph/Generator.h"
+#include "model/nodes/root/StartNode.h"
+#include "model/operations/SphereCollision.h"
+
+namespace
+{
+constexpr uint32_t c_uiCullSeed = 444;
+constexpr int c_nLeavesPerReport = 1024;
+
+// Shows the progress of an operation on the leaves, and afterwards their new state. The progress report runs the
+// event loop, so the model counts as computing meanwhile.
+class CLeafOperation
+{
+public:
+    CLeafOperation(CTreeModel& cModel, bool& bComputing, const char* pszTitle, int nMaximum)
+        : m_cModel(cModel), m_cComputing(bComputing, true), m_cProgress(pszTitle, nMaximum, /*bCancelButton=*/true)
+    {
+    }
+    ~CLeafOperation()
+    {
+        m_cModel.MarkBatchesForRebuild();
+        m_cModel.MarkOverlaysForRebuild();
+        SysApp().RequestRedraw();
+    }
+
+    // The display of an enclosing operation, and its Cancel button, are not this one's.
+    bool Update(int nValue, const std::string& strText = {})
+    {
+        return !m_cProgress.OwnsDisplay() || m_cProgress.Update(nValue, strText);
+    }
+
+private:
+    CTreeModel& m_cModel;
+    CScopedValue<bool> m_cComputing;
+    CScopedProgress m_cProgress;
+};
+
+// In the order of the generators, whose lists are in tree order.
+std::vector<CNode*> GatherLeaves(const CTreeModel& cModel)
+{
+    std::vector<CNode*> vLeaves;
+    for (const CGenerator* pGenerator : cModel.m_vGenerators)
+    {
+        if (pGenerator->GetTemplateNode()->IsLeafNode())
+            pGenerator->CollectNodes(vLeaves);
+    }
+    return vLeaves;
+}
+
+// What other leaves hold is left over from some earlier compute.
+bool HasPlace(const CNode* pLeaf)
+{
+    return pLeaf->IsValidPosition() && !pLeaf->GetCollisionMark() && !pLeaf->IsDormant();
+}
+
+bool IsDocumentBeingRestored()
+{
+    return SysApp().IsRestoringObjects() || SysApp().IsApplyingUndo();
+}
+
+std::vector<SCullSphere> MakeCullSpheres(const std::vector<CNode*>& vLeaves, float fTolerance, bool bAccurate)
+{
+    CRandomStream cStream(c_uiCullSeed);
+    std::vector<SCullSphere> vSpheres;
+    for (const CNode* pLeaf : vLeaves)
+    {
+        const SLeafSphere sphere = pLeaf->GetLeafSphere(/*bPlacedPosition=*/false, bAccurate);
+        vSpheres.push_back({.m_vecCentre = sphere.m_vecCentre,
+                            .m_fRadius = sphere.m_fRadius * fTolerance * pLeaf->GetCullScalar(),
+                            .m_bCulled = !HasPlace(pLeaf),
+                            .m_fDraw = cStream.Draw(),
+                            .m_fWeight = pLeaf->GetCullScalar(),
+                            .m_bProtected = pLeaf->IsEdited()});
+    }
+    return vSpheres;
+}
+} // namespace
+
+// ---- The four operations ----
+
+void CTreeModel::SpreadLeaves()
+{
+    std::vector<CNode*> vLeaves = GatherLeaves(*this);
+    std::erase_if(vLeaves, [](const CNode* pLeaf) { return pLeaf->IsHidden() || pLeaf->IsCulled() || !HasPlace(pLeaf); });
+
+    std::vector<SSpreadSphere> vSpheres;
+    for (const CNode* pLeaf : vLeaves)
+    {
+        const SLeafSphere sphere = pLeaf->GetLeafSphere(/*bPlacedPosition=*/true, /*bAccurate=*/false);
+        vSpheres.push_back({sphere.m_vecCentre, sphere.m_fRadius, pLeaf->GetSpreadScalar()});
+    }
+
+    CLeafOperation cOperation(*this, m_bComputing, "Spreading out leaves", c_nMaxSpreadPasses);
+    const std::vector<RylVector3> vPositions = SpreadSpheres(vSpheres, m_fLeafSpreadFactor, [&](int nPass, int nLeaf) {
+        return cOperation.Update(nPass, FormatString("Iteration %d of %d, leaf %d of %d\n", nPass, c_nMaxSpreadPasses, nLeaf, static_cast<int>(vLeaves.size())));
+    });
+    for (size_t i = 0; i < vLeaves.size(); ++i)
+        vLeaves[i]->SetSpreadPosition(vPositions[i]);
+}
+
+void CTreeModel::CullLeaves()
+{
+    if (!m_pRootNode || IsDocumentBeingRestored())
+        return;
+    const bool bViewBased = m_pRootNode->Edit(ETree::LeafViewBased).GetBool();
+    const bool bAccurate = m_pRootNode->Edit(ETree::LeafCollisionTest).GetChoiceIndex() != 0;
+    const bool bByOctree = m_eLeafCollisionStyle == ELeafCollisionStyle::Accelerated ||
+                           (m_eLeafCollisionStyle == ELeafCollisionStyle::BestGuess && m_sLod.m_nCount < 2);
+
+    // A fresh compute would not have made the dormant leaves, so they must not take draws.
+    std::vector<CNode*> vLeaves = GatherLeaves(*this);
+    std::erase_if(vLeaves, [](const CNode* pLeaf) { return pLeaf->IsDormant(); });
+    std::vector<SCullSphere> vSpheres = MakeCullSpheres(vLeaves, m_fLeafCullTolerance, bAccurate);
+
+    if (const SCameraView* pView = bViewBased ? GetOwner().GetActiveView() : nullptr)
+    {
+        for (size_t i = 0; i < vLeaves.size(); ++i)
+            vSpheres[i].m_bCulled |= vLeaves[i]->IsHidden();
+        ProjectSpheresOntoView(vSpheres, *pView);
+    }
+
+    CLeafOperation cOperation(*this, m_bComputing, "Culling leaves", 0);
+    if (bByOctree && !bViewBased)
+    {
+        CullSpheresByOctree(vSpheres);
+    }
+    else
+    {
+        CullSpheres(vSpheres, [&](int nPass, int nLeaf) {
+            return cOperation.Update(nLeaf, FormatString("Iteration %d, leaf %d of %d\n", nPass + 1, nLeaf, static_cast<int>(vLeaves.size())));
+        });
+    }
+
+    // A leaf that merely found no place must show again as soon as it does.
+    for (size_t i = 0; i < vLeaves.size(); ++i)
+        vLeaves[i]->SetCulled(HasPlace(vLeaves[i]) ? vSpheres[i].m_bCulled : vLeaves[i]->GetCollisionMark());
+}
+
+void CTreeModel::RestoreLeafPositions()
+{
+    const std::vector<CNode*> vLeaves = GatherLeaves(*this);
+    CLeafOperation cOperation(*this, m_bComputing, "Restoring leaf positions", 0);
+    for (size_t i = 0; i < vLeaves.size(); ++i)
+    {
+        vLeaves[i]->RestorePosition();
+        if (i % c_nLeavesPerReport == 0 && !cOperation.Update(0))
+            break;
+    }
+}
+
+void CTreeModel::RestoreCulledLeaves()
+{
+    if (IsDocumentBeingRestored())
+        return;
+    const std::vector<CNode*> vLeaves = GatherLeaves(*this);
+    const int nCount = static_cast<int>(vLeaves.size());
+    CLeafOperation cOperation(*this, m_bComputing, "Restoring culled leaves", nCount);
+    for (int i = 0; i < nCount; ++i)
+    {
+        vLeaves[i]->SetCulled(false);
+        if (i % c_nLeavesPerReport == 0 && !cOperation.Update(i, FormatString("Restoring %d of %d", i, nCount)))
+            break;
+    }
+}
+
+// ---- Automatic collision ----
+
+void CTreeModel::ApplyAutomaticLeafCollision()
+{
+    if (std::exchange(m_bLeafRestoreDue, false))
+    {
+        RestoreCulledLeaves();
+        RestoreLeafPositions();
+    }
+    if (!m_bLeafCollisionEnabled || m_sDegradation.ForbidsCollision())
+        return;
+
+    switch (m_eLeafAutoCollision)
+    {
+    case ELeafAutoCollision::None:
+        break;
+    case ELeafAutoCollision::Cull:
+        CullLeaves();
+        break;
+    case ELeafAutoCollision::Spread:
+        SpreadLeaves();
+        break;
+    case ELeafAutoCollision::SpreadThenCull:
+        RestoreCulledLeaves();
+        SpreadLeaves();
+        CullLeaves();
+        break;
+    case ELeafAutoCollision::CullThenSpread:
+        RestoreLeafPositions();
+        CullLeaves();
+        SpreadLeaves();
+        break;
+    default:
+        Printf("<error>[INTERNAL ERROR] Invalid leaf auto collision style [%d].\n", static_cast<int>(m_eLeafAutoCollision));
+        break;
+    }
+}
+
+bool CTreeModel::CanApplyCollision() const
+{
+    return m_bComputeCompleted && !IsDocumentBeingRestored();
+}
+
+// A document that is being read brings its leaves' state with it. An undo step does not, and the leaves catch up
+// with the settings once it is over.
+void CTreeModel::ReapplyLeafCollision(bool bRestoreFirst)
+{
+    if (!CanApplyCollision() && !SysApp().IsApplyingUndo())
+        return;
+    m_bLeafRestoreDue |= bRestoreFirst;
+    if (CanApplyCollision())
+        ApplyAutomaticLeafCollision();
+    else
+        m_bCullingDue = true;
+}
+
+// ---- Settings ----
+
+void CTreeModel::SetLeafCullTolerance(float fTolerance, bool bApplyNow)
+{
+    m_fLeafCullTolerance = fTolerance;
+    if (bApplyNow && CanApplyCollision())
+        CullLeaves();
+}
+
+void CTreeModel::SetLeafSpreadFactor(float fFactor, bool bApplyNow)
+{
+    m_fLeafSpreadFactor = fFactor;
+    if (bApplyNow && CanApplyCollision())
+        SpreadLeaves();
+}
+
+void CTreeModel::SetLeafCollisionEnabled(bool bEnabled)
+{
+    if (std::exchange(m_bLeafCollisionEnabled, bEnabled) != bEnabled)
+        ReapplyLeafCollision(/*bRestoreFirst=*/!bEnabled);
+}
+
+void CTreeModel::SetLeafAutoCollision(ELeafAutoCollision eAutomatic)
+{
+    m_eLeafAutoCollision = eAutomatic;
+    ReapplyLeafCollision(/*bRestoreFirst=*/true);
+}
+
+void CTreeModel::SetLeafCollisionStyle(ELeafCollisionStyle eStyle)
+{
+    m_eLeafCollisionStyle = eStyle;
+    ReapplyLeafCollision(/*bRestoreFirst=*/true);
+}
