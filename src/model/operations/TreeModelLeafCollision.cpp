@@ -55,7 +55,8 @@ std::vector<CNode*> GatherLeaves(const CTreeModel& cModel)
 // What other leaves hold is left over from some earlier compute.
 bool HasPlace(const CNode* pLeaf)
 {
-    return pLeaf->IsValidPosition() && !pLeaf->GetCollisionMark() && !pLeaf->IsDormant();
+    const bool bSkippedByCompute = pLeaf->IsSelfOrGeneratorHidden() && pLeaf->NeedsCompute();
+    return pLeaf->IsValidPosition() && !pLeaf->GetCollisionMark() && !pLeaf->IsDormant() && !bSkippedByCompute;
 }
 
 bool IsDocumentBeingRestored()

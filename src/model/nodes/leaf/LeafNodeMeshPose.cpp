@@ -30,7 +30,10 @@ void FollowForces(const CNode& node, RylMatrix3& matFrame, const RylVector3& vec
     if (std::ranges::none_of(node.GetForceProperties(), &SForceProperty::IsEnabled))
         return;
     const RylVector3 vecTarget = BendByForces(node, vecDirection, matBefore, matFrame);
-    matFrame = matFrame * RotationTowards(vecDirection, vecTarget, fShare, c_fSmallestBend);
+    const RylMatrix3 matTurn = RotationTowards(vecDirection, vecTarget, fShare, c_fSmallestBend);
+    if (matTurn == RylMatrix3())
+        return;
+    matFrame = matFrame * matTurn;
     matFrame.Orthonormalize();
 }
 } // namespace

@@ -78,7 +78,7 @@ void CStartNode::SetPropertyValue(int nRecord, const RylVariant& value, const Ry
     else if (strPath.starts_with("Leaf Collision:") || strPath.starts_with("Proxy Collision:"))
     {
         // Handing over the same value again must not undo what the user has spread or culled by hand.
-        if (Edit(nRecord).GetOwnValue() != previous || !pModel->CanApplyCollision())
+        if (Edit(nRecord).GetOwnValue() != previous || !m_bValidPosition)
             ForwardCollisionSetting(*pModel, eRecord);
     }
     else if (strPath.starts_with("Degradation:"))

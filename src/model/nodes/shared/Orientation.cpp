@@ -16,18 +16,18 @@ RylVector3 GetPerpendicular(const RylVector3& vec)
 
 RylMatrix3 RotationTowards(const RylVector3& vecFrom, const RylVector3& vecTo, float fShare, float fMinDegrees)
 {
-    const float fAngle = AngleBetweenVectors(vecFrom, vecTo);
-    if (fShare == 0.0f || !(fAngle > fMinDegrees))
+    RylVector3 vecAxis = Cross(vecFrom, vecTo);
+    const float fSine = vecAxis.Normalize();
+    const float fCosine = Dot(vecFrom, vecTo);
+    if (fSine == 0.0f && !(fCosine < 0.0f))
         return {};
 
-    RylVector3 vecAxis = Normalized(Cross(vecFrom, vecTo));
-    if (vecAxis.IsZero())
-    {
-        if (Dot(vecFrom, vecTo) > 0.0f) // the angle is only rounding
-            return {};
-        vecAxis = GetPerpendicular(vecFrom);
-    }
-    return RylMatrix3::Rotation(vecAxis, fAngle * fShare);
+    const float fAngle = RadToDeg(std::atan2(fSine, fCosine));
+    if (fShare == 0.0f || !(fAngle > fMinDegrees))
+        return {};
+    // Between opposite vectors the cross product is zero, or only rounding.
+    constexpr float c_fOpposite = 179.999f;
+    return RylMatrix3::Rotation(fAngle > c_fOpposite ? GetPerpendicular(vecFrom) : vecAxis, fAngle * fShare);
 }
 
 void RollTowardsSky(RylMatrix3& matFrame, float fShare)
