@@ -46,8 +46,9 @@ void CBoxTree::AddNode(uint32_t uiFirst, uint32_t uiEnd)
         const int nAxis = vecSize.x >= vecSize.y && vecSize.x >= vecSize.z ? 0 : (vecSize.y >= vecSize.z ? 1 : 2);
         const uint32_t uiMiddle = uiFirst + (uiEnd - uiFirst) / 2;
         SEntry* pEntries = m_vEntries.data();
-        std::nth_element(pEntries + uiFirst, pEntries + uiMiddle, pEntries + uiEnd,
-                         [nAxis](const SEntry& a, const SEntry& b) { return a.m_box.m_vecMin[nAxis] < b.m_box.m_vecMin[nAxis]; });
+        std::nth_element(
+            pEntries + uiFirst, pEntries + uiMiddle, pEntries + uiEnd,
+            [nAxis](const SEntry& a, const SEntry& b) { return a.m_box.m_vecMin[nAxis] < b.m_box.m_vecMin[nAxis]; });
         AddNode(uiFirst, uiMiddle);
         AddNode(uiMiddle, uiEnd);
     }

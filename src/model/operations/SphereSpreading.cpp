@@ -15,7 +15,8 @@ constexpr int c_nSpheresPerReport = 4096;
 class CRelaxation
 {
 public:
-    CRelaxation(std::span<const SSpreadSphere> spheres, float fFactor) : m_aSpheres(spheres), m_fFactor(fFactor), m_vMoves(spheres.size()), m_vReaches(spheres.size())
+    CRelaxation(std::span<const SSpreadSphere> spheres, float fFactor)
+        : m_aSpheres(spheres), m_fFactor(fFactor), m_vMoves(spheres.size()), m_vReaches(spheres.size())
     {
         for (const SSpreadSphere& sphere : spheres)
         {
@@ -62,7 +63,10 @@ public:
         return fSum;
     }
 
-    std::vector<RylVector3> TakePositions() { return std::move(m_vPositions); }
+    std::vector<RylVector3> TakePositions()
+    {
+        return std::move(m_vPositions);
+    }
 
 private:
     // Of a pair, only the scalar of the first counts.

@@ -87,7 +87,8 @@ std::vector<SCullSphere> MakeCullSpheres(const std::vector<CNode*>& vLeaves, flo
 void CTreeModel::SpreadLeaves()
 {
     std::vector<CNode*> vLeaves = GatherLeaves(*this);
-    std::erase_if(vLeaves, [](const CNode* pLeaf) { return pLeaf->IsHidden() || pLeaf->IsCulled() || !HasPlace(pLeaf); });
+    std::erase_if(vLeaves,
+                  [](const CNode* pLeaf) { return pLeaf->IsHidden() || pLeaf->IsCulled() || !HasPlace(pLeaf); });
 
     std::vector<SSpreadSphere> vSpheres;
     for (const CNode* pLeaf : vLeaves)
@@ -98,7 +99,8 @@ void CTreeModel::SpreadLeaves()
 
     CLeafOperation cOperation(*this, m_bComputing, "Spreading out leaves", c_nMaxSpreadPasses);
     const std::vector<RylVector3> vPositions = SpreadSpheres(vSpheres, m_fLeafSpreadFactor, [&](int nPass, int nLeaf) {
-        return cOperation.Update(nPass, FormatString("Iteration %d of %d, leaf %d of %d\n", nPass, c_nMaxSpreadPasses, nLeaf, static_cast<int>(vLeaves.size())));
+        return cOperation.Update(nPass, FormatString("Iteration %d of %d, leaf %d of %d\n", nPass, c_nMaxSpreadPasses,
+                                                     nLeaf, static_cast<int>(vLeaves.size())));
     });
     for (size_t i = 0; i < vLeaves.size(); ++i)
         vLeaves[i]->SetSpreadPosition(vPositions[i]);
@@ -133,7 +135,8 @@ void CTreeModel::CullLeaves()
     else
     {
         CullSpheres(vSpheres, [&](int nPass, int nLeaf) {
-            return cOperation.Update(nLeaf, FormatString("Iteration %d, leaf %d of %d\n", nPass + 1, nLeaf, static_cast<int>(vLeaves.size())));
+            return cOperation.Update(nLeaf, FormatString("Iteration %d, leaf %d of %d\n", nPass + 1, nLeaf,
+                                                         static_cast<int>(vLeaves.size())));
         });
     }
 
@@ -202,7 +205,8 @@ void CTreeModel::ApplyAutomaticLeafCollision()
         SpreadLeaves();
         break;
     default:
-        Printf("<error>[INTERNAL ERROR] Invalid leaf auto collision style [%d].\n", static_cast<int>(m_eLeafAutoCollision));
+        Printf("<error>[INTERNAL ERROR] Invalid leaf auto collision style [%d].\n",
+               static_cast<int>(m_eLeafAutoCollision));
         break;
     }
 }

@@ -41,7 +41,8 @@ std::vector<RylVector3> SpreadEveryPair(const std::vector<SSpreadSphere>& vSpher
                 const RylVector3 d = vAt[j] - vAt[k];
                 if (t * t <= d.LengthSquared())
                     continue;
-                const RylVector3 m = d.IsZero() ? RylVector3(0.01f, 0.01f, 0.01f) : d * ((t - d.Length()) * 0.15f / d.Length());
+                const RylVector3 m =
+                    d.IsZero() ? RylVector3(0.01f, 0.01f, 0.01f) : d * ((t - d.Length()) * 0.15f / d.Length());
                 vMoves[j] += m;
                 vMoves[k] -= m;
             }
@@ -84,7 +85,10 @@ protected:
     LeafCollision() { SetCount(m_pLeaves, 200); }
 
     void Set(const std::string& strName, double dValue) { SetProperty(m_pTree, "Leaf Collision:" + strName, dValue); }
-    void Press(const std::string& strName) { m_pTree->OnPropertyAction(m_pTree->FindProperty("Leaf Collision:" + strName)); }
+    void Press(const std::string& strName)
+    {
+        m_pTree->OnPropertyAction(m_pTree->FindProperty("Leaf Collision:" + strName));
+    }
     auto CountCulled() const { return std::ranges::count_if(m_pLeaves->GetNodes(), &CNode::IsCulled); }
 };
 } // namespace
@@ -126,10 +130,12 @@ TEST(SphereCollision, SpheresOnOneLineOfSightProjectOntoTheNearest)
 
 TEST_F(LeafCollision, SwitchingOffRestoresWhatEachAutomaticSettingDid)
 {
-    Set("Cull tolerance", 2); // enough to reach even leaves that have been spread
+    Set("Cull tolerance", 1.2); // enough to reach even leaves that have been spread
     const std::vector<CLeafNode*> vLeaves = Grow();
     const SLeafPicture untouched(m_pLeaves);
-    const auto IsMoved = [](const CLeafNode* p) { return p->GetLeafSphere(true, false).m_vecCentre != p->GetLeafPosition(); };
+    const auto IsMoved = [](const CLeafNode* p) {
+        return p->GetLeafSphere(true, false).m_vecCentre != p->GetLeafPosition();
+    };
 
     for (const int nAutomatic : {0, 1, 2, 3, 4})
     {

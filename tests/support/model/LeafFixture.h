@@ -11,7 +11,9 @@
 // A mesh ID, or one of the choices of MaterialGroup.h.
 inline void SetLeafGeometry(CGenerator* pLeaves, int nChoice)
 {
-    static_cast<RylMultiProperty*>(pLeaves->FindProperty("Leaves:Type"))->GetElement(0, c_nGeometryColumn)->SetInt(nChoice);
+    static_cast<RylMultiProperty*>(pLeaves->FindProperty("Leaves:Type"))
+        ->GetElement(0, c_nGeometryColumn)
+        ->SetInt(nChoice);
     pLeaves->Refresh();
 }
 

@@ -41,12 +41,14 @@ void Enable(const PropertyList& vProperties, bool bEnabled, std::initializer_lis
 
 bool CullsAutomatically(const CTreeModel& model)
 {
-    return model.m_eLeafAutoCollision != ELeafAutoCollision::None && model.m_eLeafAutoCollision != ELeafAutoCollision::Spread;
+    return model.m_eLeafAutoCollision != ELeafAutoCollision::None &&
+           model.m_eLeafAutoCollision != ELeafAutoCollision::Spread;
 }
 
 bool SpreadsAutomatically(const CTreeModel& model)
 {
-    return model.m_eLeafAutoCollision != ELeafAutoCollision::None && model.m_eLeafAutoCollision != ELeafAutoCollision::Cull;
+    return model.m_eLeafAutoCollision != ELeafAutoCollision::None &&
+           model.m_eLeafAutoCollision != ELeafAutoCollision::Cull;
 }
 
 // A new limit can change the count that the property answers, and no notice follows from that.

@@ -50,7 +50,11 @@ RylVector3 GetFaceNormal(const CSkin& skin)
 TEST_F(LeafGeometry, ACardIsAQuadRoundItsPivotAndEveryOtherOneIsMirrored)
 {
     SetLeafGeometry(m_pLeaves, c_nNoMeshChoice);
-    for (const auto& [pszPath, fValue] : {std::pair("Leaves:Size", 4.0f), {"Cards:Aspect ratio", 2}, {"Cards:Jitter", 0}, {"Cards:X pivot offset", 0.5f}, {"Cards:Y pivot offset", 0}})
+    for (const auto& [pszPath, fValue] : {std::pair("Leaves:Size", 4.0f),
+                                          {"Cards:Aspect ratio", 2},
+                                          {"Cards:Jitter", 0},
+                                          {"Cards:X pivot offset", 0.5f},
+                                          {"Cards:Y pivot offset", 0}})
         Fix(pszPath, fValue);
 
     for (const CLeafNode* pLeaf : Grow())
@@ -131,7 +135,8 @@ TEST_F(LeafGeometry, FullSmoothingPointsNormalsAwayFromTheReference)
             SetProperty(m_pLeaves, "Lighting:Global style", nStyle);
             for (const CLeafNode* pLeaf : Grow())
             {
-                const RylVector3 vecAway = Normalized(pLeaf->GetLeafPosition() - pLeaf->GetLightingReferencePoint().value());
+                const RylVector3 vecAway =
+                    Normalized(pLeaf->GetLeafPosition() - pLeaf->GetLightingReferencePoint().value());
                 ASSERT_TRUE(IsNear(pLeaf->GetSkin(0)->Vertices()[2].m_vecNormal, vecAway, 1e-3f));
             }
         }

@@ -168,7 +168,8 @@ TEST_F(LeafNode, SurvivesDamagedLevelCounts)
     for (const std::string strCount : {"-1", "2000000000"})
     {
         RylXMLInterface xml;
-        ASSERT_TRUE(xml.LoadFromString("<Node><LODs Count='" + strCount + "'><LOD Level='5'><LeafMeshSkin/></LOD></LODs></Node>"));
+        ASSERT_TRUE(xml.LoadFromString("<Node><LODs Count='" + strCount +
+                                       "'><LOD Level='5'><LeafMeshSkin/></LOD></LODs></Node>"));
         pLeaf->ReadXml(xml);
         EXPECT_EQ(pLeaf->GetSkin(5), nullptr);
         Grow();
