@@ -1,8 +1,9 @@
 # One library for each folder of src/, and the precompiled headers that they share.
 
 set(QUERCORIA_STANDARD_HEADERS
-    <algorithm> <array> <atomic> <cmath> <cstdint> <cstring> <functional> <limits> <map> <memory> <mutex> <numeric>
-    <optional> <set> <span> <string> <string_view> <unordered_map> <unordered_set> <utility> <variant> <vector>)
+    <algorithm> <array> <atomic> <bit> <chrono> <cmath> <cstdint> <cstring> <functional> <limits> <map> <memory> <mutex>
+    <numbers> <numeric> <optional> <random> <ranges> <set> <span> <string> <string_view> <unordered_map>
+    <unordered_set> <utility> <variant> <vector>)
 
 # Single classes only: Qt's umbrella headers undefine GLEW's names.
 set(QUERCORIA_WIDGET_HEADERS

@@ -5,10 +5,10 @@ find_package(GTest REQUIRED)
 find_package(Qt6 REQUIRED COMPONENTS Test)
 include(GoogleTest)
 
-quercoria_precompiled(test_headers HEADERS ${QUERCORIA_STANDARD_HEADERS} <gtest/gtest.h> USES GTest::gtest)
+quercoria_precompiled(test_headers HEADERS ${QUERCORIA_STANDARD_HEADERS} <gmock/gmock.h> USES GTest::gmock)
 quercoria_precompiled(widget_test_headers
-    HEADERS ${QUERCORIA_STANDARD_HEADERS} ${QUERCORIA_WIDGET_HEADERS} <gtest/gtest.h>
-    USES GTest::gtest Qt6::Widgets)
+    HEADERS ${QUERCORIA_STANDARD_HEADERS} ${QUERCORIA_WIDGET_HEADERS} <gmock/gmock.h>
+    USES GTest::gmock Qt6::Widgets)
 
 function(quercoria_test_program name main support headers)
     if(NOT ARGN)

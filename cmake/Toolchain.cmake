@@ -17,8 +17,8 @@ add_compile_options(-Wall -Wextra -Wno-missing-field-initializers -Werror -fPIC)
 add_compile_options(-ffp-contract=off -fno-math-errno)
 
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-    # GCC 12 raises these inside std::string and std::vector for correct code.
-    add_compile_options(-Wno-restrict -Wno-stringop-overflow -Wno-stringop-overread -Wno-array-bounds)
+    # GCC 12 raises these inside std::string, std::variant and std::vector for correct code.
+    add_compile_options(-Wno-restrict -Wno-maybe-uninitialized -Wno-stringop-overflow -Wno-stringop-overread -Wno-array-bounds)
     add_compile_options(-Wsuggest-override)
 endif()
 
