@@ -1,0 +1,122 @@
+#include "support/framework/MathMatchers.h"
+#include "support/model/BranchSkins.h"
+
+namespace
+{
+class Frond : public CBranchSkinTest
+{
+protected:
+    // Flat, 2.5 wide, and lit as it lies.
+    CGenerator* AddFrond(const Settings& vSettings = {})
+    {
+        CGenerator* pFrond = AddPlainBranch(m_model, m_pTree,
+                                            {{"Geometry Types:Frond", 1},
+                                             {"Geometry Types:Branch", 0},
+                                             {"Frond:Shape:Height", 0},
+                                             {"Frond:Normals:Alignment", 0},
+                                             {"Frond:Normals:Spread", 0}});
+        Configure(pFrond, vSettings);
+        return pFrond;
+    }
+
+    const CSkin& ComputeFrond(const CGenerator* pFrond) { return *GetSkins(ComputeBranch(pFrond)).at(0); }
+};
+
+RylBoundingBox GetBox(const CSkin& skin)
+{
+    RylBoundingBox box;
+    for (const SSkinVertex& vertex : skin.Vertices())
+        box.Grow(vertex.m_vecPosition);
+    return box;
+}
+} // namespace
+
+TEST_F(Frond, StripsHaveTheAreaThatTheirPropertiesGive)
+{
+    const std::pair<Settings, float> aCases[] = {
+        {{}, 25.0f},
+        {{{"Frond:Start", 0.2}, {"Frond:End", 0.6}}, 4.0f},
+        {{{"Frond:Shape:Lock aspect ratio", 0}, {"Frond:Shape:Width", 3}, {"Segments:Frond shape", 4}}, 30.0f},
+        {{{"Frond:Count", 3}, {"Frond:Flip", 3}}, 75.0f},
+        {{{"Frond:Count", 2}, {"Frond:Normals:Two sided", 1}}, 100.0f},
+        {{{"Frond:Normals:Invert", 1}, {"Geometry Types:Leaf style fronds", 1}}, 25.0f},
+        {{{"Segments:Frond optimization", 1}, {"Frond:Count", 2}}, 50.0f},
+    };
+    for (const auto& [vSettings, fArea] : aCases)
+    {
+        SCOPED_TRACE(testing::PrintToString(vSettings));
+        const CSkin& skin = ComputeFrond(AddFrond(vSettings));
+        EXPECT_NEAR(skin.ComputeSurfaceArea(), fArea, 0.01f);
+        EXPECT_TRUE(FacesItsNormals(skin));
+    }
+}
+
+TEST_F(Frond, AStraightStripNeedsOnlyItsEndRowsAndAnEmptyRangeNone)
+{
+    EXPECT_EQ(ComputeFrond(AddFrond({{"Segments:Frond optimization", 1}})).GetVertexCount(), 4u);
+    EXPECT_TRUE(GetSkins(ComputeBranch(AddFrond({{"Frond:Start", 0.6}, {"Frond:End", 0.4}}))).empty());
+}
+
+TEST_F(Frond, CopiesShareHalfATurn)
+{
+    const CSkin& skin = ComputeFrond(AddFrond({{"Frond:Count", 3}}));
+    const std::span<const SSkinVertex> vertices = skin.Vertices();
+    for (const size_t uiFrond : {1, 2})
+        EXPECT_NEAR(AngleBetween(vertices[0].m_vecNormal, vertices[uiFrond * vertices.size() / 3].m_vecNormal), 60.0f * uiFrond, 0.1f);
+}
+
+TEST_F(Frond, CenteredMappingKeepsTheMiddleOfTheTextureOnTheSpine)
+{
+    CGenerator* pFrond = AddFrond({{"Segments:Frond shape", 4}, {"Frond:Shape:Height", 2}});
+    SetProfile(pFrond, "Frond:Shape:Contour", ECurvePreset::ExpGrowth);
+    const auto GetU = [&](int i) { return ComputeFrond(pFrond).Vertices()[i].m_vecBaseUv.x; };
+
+    EXPECT_EQ(GetU(0), 0.0f);
+    EXPECT_EQ(GetU(2), 0.5f);
+    EXPECT_EQ(GetU(4), 1.0f);
+    SetProperty(pFrond, "Frond:Mapping", 1);
+    EXPECT_LT(GetU(2), 0.45f);
+}
+
+TEST_F(Frond, TextureRunsOnAcrossAFork)
+{
+    const CSpineNode& node = ComputeBranch(AddFrond({{"Spine:Length", 20}, {"Bifurcation:Chance", 1}, {"Frond:Start", 0.13}}));
+    const std::vector<const CSkin*> vSkins = GetSkins(node);
+
+    ASSERT_EQ(vSkins.size(), 3u);
+    for (const CSkin* pArm : {vSkins[1], vSkins[2]})
+    {
+        EXPECT_NEAR(pArm->Vertices().front().m_vecBaseUv.y, vSkins[0]->Vertices().back().m_vecBaseUv.y, 0.02f);
+        EXPECT_EQ(pArm->Vertices().back().m_vecBaseUv.y, 1.0f);
+    }
+}
+
+TEST_F(Frond, AMeshKeepsItsProportionsAndFacesWhateverTheFlipAndLift)
+{
+    const int nMesh = AddFrondMesh(m_model, /*fFold=*/0.4f);
+    const float fMeshArea = [&] {
+        CGenerator* pFrond = AddFrond();
+        UseFrondMesh(pFrond, nMesh);
+        const CSkin& skin = ComputeFrond(pFrond);
+        // The mesh is 2 by 8 by 0.4, the spine 10 long and upright.
+        const RylVector3 vecSize = GetBox(skin).GetSize();
+        EXPECT_TRUE(IsNear({std::max(vecSize.x, vecSize.y), std::min(vecSize.x, vecSize.y), vecSize.z}, {2.5f, 0.5f, 10.0f}, 0.01f));
+        return skin.ComputeSurfaceArea();
+    }();
+
+    const Settings avCases[] = {{{"Frond:Count", 3}},
+                                {{"Frond:Flip", 2}},
+                                {{"Frond:Mesh:Offset direction", 1}},
+                                {{"Geometry Types:Leaf style fronds", 1}}};
+    for (const Settings& vSettings : avCases)
+    {
+        SCOPED_TRACE(testing::PrintToString(vSettings));
+        CGenerator* pFrond = AddFrond(vSettings);
+        UseFrondMesh(pFrond, nMesh);
+        ASSERT_EQ(GetSkins(ComputeBranch(pFrond)).size(), 1u);
+        const CSkin& skin = ComputeFrond(pFrond);
+        EXPECT_EQ(skin.GetVertexCount(), 45u);
+        EXPECT_NEAR(skin.ComputeSurfaceArea(), fMeshArea, 0.01f);
+        EXPECT_TRUE(FacesItsNormals(skin));
+    }
+}
