@@ -75,7 +75,7 @@ TEST_F(FanDraw, FollowsTheIconMode)
     m_fan.SetSelected(true);
     Draw();
     EXPECT_GT(CountDrawnPixels(), 300);
-    m_view.m_bNoOverlays = true;
+    m_view.m_bSquarePass = true;
     Draw();
     EXPECT_EQ(CountDrawnPixels(), 0);
 }

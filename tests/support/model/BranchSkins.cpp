@@ -45,6 +45,8 @@ CGenerator* AddPlainBranch(CTestModel& model, CGenerator* pParent, const Setting
                            {"Bifurcation:Chance", 0},
                            {"Branch:Radius style", 0},
                            {"Branch:Radius", 1},
+                           {"Displacement:Branch:Amount", 0},
+                           {"Displacement:Cap:Amount", 0},
                            {"Texture Coordinates:Base:U offset", 0},
                            {"Texture Coordinates:Base:V offset", 0}});
     SetProfile(pGenerator, "Branch:Radius", ECurvePreset::Max);
@@ -56,27 +58,30 @@ int AddFrondMesh(CTreeModel& model, float fFold)
 {
     constexpr uint32_t c_uiColumns = 5;
     constexpr uint32_t c_uiRows = 9;
-    const int nId = model.GetAssets().AddMesh("Frond");
-    SAssetMesh& mesh = *model.GetAssets().GetMesh(nId);
+    const int nIndex = model.GetAssets().AddMesh("Frond");
+    SAssetMesh& mesh = model.GetAssets().GetMeshes()[nIndex];
     SAssetMeshLod& lod = mesh.Lods[0];
     for (uint32_t i = 0; i < c_uiColumns * c_uiRows; ++i)
     {
         SAssetMeshVertex& vertex = lod.Vertices.emplace_back();
-        vertex.TexCoord = {static_cast<float>(i % c_uiColumns) / (c_uiColumns - 1), static_cast<float>(i / c_uiColumns) / (c_uiRows - 1)};
+        vertex.TexCoord = {static_cast<float>(i % c_uiColumns) / (c_uiColumns - 1),
+                           static_cast<float>(i / c_uiColumns) / (c_uiRows - 1)};
         const float fX = 2.0f * vertex.TexCoord.x - 1.0f;
         vertex.Position = {fX, 8.0f * vertex.TexCoord.y, fFold * fX * fX};
         vertex.Normal = Normalized({-2.0f * fFold * fX, 0.0f, 1.0f});
         if (i % c_uiColumns > 0 && i >= c_uiColumns)
-            lod.Indices.insert(lod.Indices.end(), {i, i - 1, i - 1 - c_uiColumns, i, i - 1 - c_uiColumns, i - c_uiColumns});
+            lod.Indices.insert(lod.Indices.end(),
+                               {i, i - 1, i - 1 - c_uiColumns, i, i - 1 - c_uiColumns, i - c_uiColumns});
     }
     NormaliseLoadedLod(mesh, 0);
     model.OnMeshesChanged(true, true);
-    return nId;
+    return mesh.ID;
 }
 
 void UseFrondMesh(CGenerator* pGenerator, int nMeshId)
 {
-    pGenerator->ApplyDroppedMesh(0, 0, nMeshId, static_cast<int>(EBranch::FrondMaterial), /*bAllRows=*/true, /*bAdd=*/false);
+    pGenerator->ApplyDroppedMesh(0, 0, nMeshId, static_cast<int>(EBranch::FrondMaterial), /*bAllRows=*/true,
+                                 /*bAdd=*/false);
 }
 
 std::vector<CSpineNode*> ComputeBranches(CTreeModel& model, const CGenerator* pGenerator)
@@ -95,7 +100,8 @@ std::vector<const CSkin*> GetSkins(const CSpineNode& node, int nLod)
 {
     std::vector<const CSkin*> vSkins;
     for (const auto& pPart : node.GetParts(node.GetLods()[nLod]))
-        std::ranges::copy_if(pPart->GetSkins(), std::back_inserter(vSkins), [](const CSkin* p) { return p && p->HasGeometry(); });
+        std::ranges::copy_if(pPart->GetSkins(), std::back_inserter(vSkins),
+                             [](const CSkin* p) { return p && p->HasGeometry(); });
     return vSkins;
 }
 
@@ -120,12 +126,14 @@ testing::AssertionResult FacesItsNormals(const CSkin& skin)
 {
     for (uint32_t i = 0; i < skin.GetIndexCount(); i += 3)
     {
-        const RylVector3 vecFace = Cross(skin.GetCorner(i, 1) - skin.GetCorner(i, 0), skin.GetCorner(i, 2) - skin.GetCorner(i, 0));
+        const RylVector3 vecFace =
+            Cross(skin.GetCorner(i, 1) - skin.GetCorner(i, 0), skin.GetCorner(i, 2) - skin.GetCorner(i, 0));
         RylVector3 vecNormals;
         for (uint32_t uiCorner = 0; uiCorner < 3; ++uiCorner)
             vecNormals += skin.Vertices()[skin.GetIndex(i + uiCorner)].m_vecNormal;
         if (vecFace.Length() > 1e-6f && Dot(vecFace, vecNormals) <= 0.0f)
-            return testing::AssertionFailure() << "triangle " << i / 3 << " of " << skin.GetTriangleCount() << " faces away";
+            return testing::AssertionFailure()
+                   << "triangle " << i / 3 << " of " << skin.GetTriangleCount() << " faces away";
     }
     return testing::AssertionSuccess();
 }

@@ -10,7 +10,7 @@ using Settings = std::vector<std::pair<std::string, double>>;
 void Configure(CGenerator* pGenerator, const Settings& vSettings);
 void SetProfile(CGenerator* pGenerator, const std::string& strPath, ECurvePreset ePreset);
 
-// One straight, unbroken, untapered branch of length 10 and radius 1 on each node of the parent.
+// One straight, smooth, unbroken, untapered branch of length 10 and radius 1 on each node of the parent.
 CGenerator* AddPlainBranch(CTestModel& model, CGenerator* pParent, const Settings& vSettings = {});
 // A mesh of 4 by 8 quads, 2 wide and 8 long, whose edges are raised by fFold. Answers its ID.
 int AddFrondMesh(CTreeModel& model, float fFold);

@@ -62,7 +62,8 @@ TEST_F(Frond, CopiesShareHalfATurn)
     const CSkin& skin = ComputeFrond(AddFrond({{"Frond:Count", 3}}));
     const std::span<const SSkinVertex> vertices = skin.Vertices();
     for (const size_t uiFrond : {1, 2})
-        EXPECT_NEAR(AngleBetween(vertices[0].m_vecNormal, vertices[uiFrond * vertices.size() / 3].m_vecNormal), 60.0f * uiFrond, 0.1f);
+        EXPECT_NEAR(AngleBetween(vertices[0].m_vecNormal, vertices[uiFrond * vertices.size() / 3].m_vecNormal),
+                    60.0f * uiFrond, 0.1f);
 }
 
 TEST_F(Frond, CenteredMappingKeepsTheMiddleOfTheTextureOnTheSpine)
@@ -80,7 +81,8 @@ TEST_F(Frond, CenteredMappingKeepsTheMiddleOfTheTextureOnTheSpine)
 
 TEST_F(Frond, TextureRunsOnAcrossAFork)
 {
-    const CSpineNode& node = ComputeBranch(AddFrond({{"Spine:Length", 20}, {"Bifurcation:Chance", 1}, {"Frond:Start", 0.13}}));
+    const CSpineNode& node =
+        ComputeBranch(AddFrond({{"Spine:Length", 20}, {"Bifurcation:Chance", 1}, {"Frond:Start", 0.13}}));
     const std::vector<const CSkin*> vSkins = GetSkins(node);
 
     ASSERT_EQ(vSkins.size(), 3u);
@@ -100,7 +102,8 @@ TEST_F(Frond, AMeshKeepsItsProportionsAndFacesWhateverTheFlipAndLift)
         const CSkin& skin = ComputeFrond(pFrond);
         // The mesh is 2 by 8 by 0.4, the spine 10 long and upright.
         const RylVector3 vecSize = GetBox(skin).GetSize();
-        EXPECT_TRUE(IsNear({std::max(vecSize.x, vecSize.y), std::min(vecSize.x, vecSize.y), vecSize.z}, {2.5f, 0.5f, 10.0f}, 0.01f));
+        EXPECT_TRUE(IsNear({std::max(vecSize.x, vecSize.y), std::min(vecSize.x, vecSize.y), vecSize.z},
+                           {2.5f, 0.5f, 10.0f}, 0.01f));
         return skin.ComputeSurfaceArea();
     }();
 

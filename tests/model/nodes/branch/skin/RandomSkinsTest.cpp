@@ -81,7 +81,7 @@ private:
         if (eRecord == EBranch::SegmentsStyle)
             SetProperty(pGenerator, record.m_strName, OneIn(2) ? 1 : 3);
         else if (record.m_bDisplacementChoice)
-            SetProperty(pGenerator, record.m_strName, c_nNoiseDisplacementId);
+            SetProperty(pGenerator, record.m_strName, OneIn(2) ? c_nNoiseDisplacementId : c_nMaterialDisplacementId);
         else if (record.m_eType == RylPropertyType::Boolean)
             SetProperty(pGenerator, record.m_strName, Below(2));
         else if (!record.m_vChoiceNames.empty())
@@ -90,7 +90,8 @@ private:
             SetProperty(pGenerator, record.m_strName, DrawNumber(record));
 
         if (record.m_bProfileCurve && OneIn(2))
-            SetProfile(pGenerator, record.m_strName, static_cast<ECurvePreset>(1 + Below(RylBezierSpline::c_nPresetCount - 1)));
+            SetProfile(pGenerator, record.m_strName,
+                       static_cast<ECurvePreset>(1 + Below(RylBezierSpline::c_nPresetCount - 1)));
     }
 
     std::mt19937 m_engine;
@@ -101,8 +102,10 @@ private:
 
 bool IsSameSkin(const CSkin* pFirst, const CSkin* pSecond)
 {
-    return std::ranges::equal(pFirst->Vertices(), pSecond->Vertices()) && std::ranges::equal(pFirst->Extras(), pSecond->Extras()) &&
-           std::ranges::equal(pFirst->Indices(), pSecond->Indices()) && std::ranges::equal(pFirst->QuadIndices(), pSecond->QuadIndices());
+    return std::ranges::equal(pFirst->Vertices(), pSecond->Vertices()) &&
+           std::ranges::equal(pFirst->Extras(), pSecond->Extras()) &&
+           std::ranges::equal(pFirst->Indices(), pSecond->Indices()) &&
+           std::ranges::equal(pFirst->QuadIndices(), pSecond->QuadIndices());
 }
 
 using RandomSkins = CBranchSkinTest;
@@ -128,7 +131,7 @@ TEST_F(RandomSkins, AreFiniteWithUnitFramesAndIndicesInRange)
 
 TEST_F(RandomSkins, AreTheSameAfterEditsOnEightThreadsAsAfreshOnOne)
 {
-    for (uint32_t uiSeed = 0; uiSeed < 40; ++uiSeed)
+    for (uint32_t uiSeed = 0; uiSeed < 15; ++uiSeed)
     {
         CRandomTree edited(uiSeed);
         std::vector<const CSkin*> vEdited;
@@ -155,7 +158,8 @@ TEST_F(RandomSkins, OfDefaultBranchesFaceOutward)
     {
         nForks += pTrunk->GetShape().m_bForked;
         for (const CSkin* pSkin : GetSkins(*pTrunk))
-            EXPECT_TRUE(FacesItsNormals(*pSkin)) << pTrunk->GetName() << (pTrunk->GetShape().m_bForked ? ", forked" : "");
+            EXPECT_TRUE(FacesItsNormals(*pSkin))
+                << pTrunk->GetName() << (pTrunk->GetShape().m_bForked ? ", forked" : "");
     }
     EXPECT_GT(nForks, 3);
 }

@@ -1,4 +1,3 @@
-#include "assets/AssetIds.h"
 #include "model/nodes/branch/skin/Tube.h"
 #include "model/nodes/shared/DirectionKey.h"
 #include "support/framework/MathMatchers.h"
@@ -10,9 +9,8 @@ using Tube = CBranchSkinTest;
 
 const Settings c_vFork = {{"Spine:Length", 20}, {"Bifurcation:Chance", 1}, {"Bifurcation:Spot", 0.4}};
 const Settings c_vWeldedTwig = {{"Branch:Radius", 0.3}, {"Spine:Start angle", 0.4}, {"Branch:Welding:Enabled", 1}};
-const Settings c_vRoughBark = {{"Displacement:Branch:Source", c_nNoiseDisplacementId},
-                               {"Displacement:Branch:Jaggedness", 0.5},
-                               {"Displacement:Cap:Source", c_nNoiseDisplacementId}};
+const Settings c_vRoughBark = {
+    {"Displacement:Branch:Amount", 0.5}, {"Displacement:Branch:Jaggedness", 0.5}, {"Displacement:Cap:Amount", 0.25}};
 
 Settings operator+(Settings vFirst, const Settings& vSecond)
 {
@@ -147,15 +145,15 @@ TEST_F(Tube, TexturesRepeatAsTheirStylesSay)
     {
         CGenerator* pTrunk = AddPlainBranch(m_model, m_pTree, sCase.m_vSettings + Settings{{"Geometry Types:Cap", 0}});
         const RylVector2 vecUv = ComputeMainPart(pTrunk).m_pBranchSkin->Vertices().back().m_vecBaseUv;
-        EXPECT_TRUE(AreNear(vecUv.Data(), sCase.m_vecLastUv.Data(), 2, 1e-3f)) << testing::PrintToString(sCase.m_vSettings);
+        EXPECT_TRUE(AreNear(vecUv.Data(), sCase.m_vecLastUv.Data(), 2, 1e-3f))
+            << testing::PrintToString(sCase.m_vSettings);
     }
 }
 
 TEST_F(Tube, AClampedDetailTextureCoversOnlyItsArc)
 {
-    const Settings vWindow = {{"Segments:Radial", 8},
-                              {"Texture Coordinates:Detail:U tile", 4},
-                              {"Texture Coordinates:Detail:U offset", 4.5}};
+    const Settings vWindow = {
+        {"Segments:Radial", 8}, {"Texture Coordinates:Detail:U tile", 4}, {"Texture Coordinates:Detail:U offset", 4.5}};
     std::vector<float> vU;
     for (const SSkinVertex& vertex : GetRing(ComputeMainPart(AddPlainBranch(m_model, m_pTree, vWindow)), 1))
         vU.push_back(vertex.m_vecDetailUv.x);
@@ -221,7 +219,8 @@ TEST_F(Tube, GrowthCutsTheBranchAndScalesItsRadiusOnceForAllLevels)
 
 TEST_F(Tube, TwoLevelsSwayAndDeeperOnesFollow)
 {
-    const Settings vWind = {{"Wind:Apply", 1}, {"Wind:Weight", 0.5}, {"Wind:Rotation", 0.25}, {"Spine:Start angle", 0.3}};
+    const Settings vWind = {
+        {"Wind:Apply", 1}, {"Wind:Weight", 0.5}, {"Wind:Rotation", 0.25}, {"Spine:Start angle", 0.3}};
     std::vector<CGenerator*> vLevels = {m_pTree};
     for (int i = 0; i < 3; ++i)
     {
