@@ -98,7 +98,6 @@ void C3dDisplaySystem::ApplyViewSettings(SCameraView& view) const
     view.m_fFar = bUsable ? fFar : m_fAutomaticFar;
 
     view.m_eIconMode = m_eIconMode;
-    view.m_fSizeFactor = m_fIconScale;
     view.m_fIconSize = m_fAutomaticFar * c_fIconSizePerFarClip * m_fIconScale;
 }
 
@@ -215,7 +214,7 @@ void C3dDisplaySystem::RenderSquare(int nSize)
     UpdateViews();
     SCameraView view = GetView(m_cLayout.GetViewports().front());
     view.m_sViewport = {0, 0, nSize, nSize};
-    view.m_bSquarePass = view.m_bNoOverlays = true;
+    view.m_bSquarePass = true;
 
     const CGlAttribGuard state(GL_VIEWPORT_BIT | GL_SCISSOR_BIT);
     SetViewportAndScissor(view.m_sViewport);

@@ -6,7 +6,7 @@
 #include "gl/RylGrid.h"
 #include "gl/RylTexture.h"
 #include "gl/RylTextureText.h"
-#include "gl/ShaderManager.h"
+#include "gl/Shader.h"
 #include "model/TreeModel.h"
 #include "model/wind/Fan.h"
 #include "model/wind/WindState.h"
@@ -21,9 +21,7 @@ void DrawGroundDisc(const RylVector3& vecCenter, float fRadius)
     const int nPoints = Clamp(TruncateToInt(5.0f * fRadius), 20, 1000);
     const auto vRim = MakeCircle(vecCenter, c_vecUnitX * fRadius, c_vecUnitY * fRadius, nPoints - 1);
     const auto Emit = [](const RylVector3& vecPoint, float fAlpha) {
-        // Not every driver takes the fixed-function colour for the program's attribute.
         glColor4f(0.0f, 0.0f, 0.0f, fAlpha);
-        glVertexAttrib4f(c_uiColorAttribute, 0.0f, 0.0f, 0.0f, fAlpha);
         glVertex3fv(vecPoint.Data());
     };
 
