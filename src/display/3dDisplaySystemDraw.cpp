@@ -98,6 +98,7 @@ void C3dDisplaySystem::ApplyViewSettings(SCameraView& view) const
     view.m_fFar = bUsable ? fFar : m_fAutomaticFar;
 
     view.m_eIconMode = m_eIconMode;
+    view.m_fIconScale = m_fIconScale;
     view.m_fIconSize = m_fAutomaticFar * c_fIconSizePerFarClip * m_fIconScale;
 }
 

@@ -136,7 +136,8 @@ void CSceneTraversal::DrawObject(RylDisplayObject& object, float fSizeFactor, bo
     {
         if (m_context.m_bPrintSceneGraph)
             Printf(bCulled ? "<t+>%s (culled)\n" : "<t+>%s\n", object.GetName());
-        const SSphere sphere = bCulls ? bounds.value_or(SSphere()) : SSphere{{}, fSizeFactor * object.GetBoundingRadius()};
+        const SSphere sphere =
+            bCulls ? bounds.value_or(SSphere()) : SSphere{{}, fSizeFactor * object.GetBoundingRadius()};
         DrawItself(object, matWorld, bLevelOfDetail ? ComputeScreenLod(sphere) : c_nFullDetail, bCulled, bInModel);
         ReportGlErrors(object);
     }

@@ -38,7 +38,8 @@ struct SCameraView
     RylVector3 m_vecRight{1.0f, 0.0f, 0.0f};
     RylVector3 m_vecUp{0.0f, 0.0f, 1.0f};
 
-    float m_fIconSize = 1.0f; // world units per unit of an icon
+    float m_fIconSize = 1.0f;  // world units per unit of an icon
+    float m_fIconScale = 1.0f; // the user's factor alone, without the size of the scene
     EIconMode m_eIconMode = EIconMode::All;
     bool ShowsIcon(bool bSelected) const
     {

@@ -221,7 +221,8 @@ std::vector<CTransformManipulator::SHitSegment> CTransformManipulator::BuildHitS
     const RylMatrix4 matFrame = GetDisplayFrame();
     std::vector<SHitSegment> vSegments;
     const auto Add = [&](const RylVector3& vecFrom, const RylVector3& vecTo, EHandleKind eKind) {
-        const SHitSegment segment{ProjectToPixel(view, vecFrom, matFrame), ProjectToPixel(view, vecTo, matFrame), eKind};
+        const SHitSegment segment{ProjectToPixel(view, vecFrom, matFrame), ProjectToPixel(view, vecTo, matFrame),
+                                  eKind};
         // An arm that is seen end-on cannot be dragged along.
         if (Distance(segment.m_vecStart, segment.m_vecEnd) > 0.01f)
             vSegments.push_back(segment);

@@ -26,6 +26,7 @@ public:
     SObjectGuid GetClassGuid() const override;
     std::string GetClassName() const override { return "Collision"; }
     void Calculate() override;
+    bool SupportsRendering3D() const override { return true; }
     bool IsPropertyShown(const RylProperty* /*pProperty*/) const override { return true; }
 
     CTreeModel* GetTreeModel() const { return m_pModel; }

@@ -3,8 +3,6 @@
 
 #include "framework/math/RylMatrix3.h"
 
-#include <vector>
-
 class CNode;
 class RylProperty;
 
@@ -19,7 +17,6 @@ enum class ENodeManipulatorKind
 class CNodeManipulator
 {
 public:
-    // Filled by the node.
     ENodeManipulatorKind m_eKind = ENodeManipulatorKind::Ring;
     CNode* m_pNode = nullptr;
     RylProperty* m_pProperty = nullptr; // a handle without one cannot be grabbed
@@ -29,8 +26,4 @@ public:
     float m_fSize = 0.0f;        // a ring's radius or an arrow's length
     float m_fValueScale = 1.0f;  // the drag is divided by it
     bool m_bPixelChange = false; // the drag is measured in pixels, not in model units
-
-    // Filled by the view: the handle as it was last drawn, for hit testing.
-    std::vector<RylVector3> m_vScreenPoints;
-    std::vector<RylVector3> m_vWorldPoints;
 };

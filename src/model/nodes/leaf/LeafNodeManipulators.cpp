@@ -149,10 +149,6 @@ void CLeafNode::UpdateManipulators(std::vector<CNodeManipulator>& vManipulators)
             Printf("<warning>[INTERNAL WARNING]Node manipulator out of bounds [%s, %d].\n", GetName(), nIndex);
             return;
         }
-        // A handle can still be hit where it was last drawn.
-        CNodeManipulator& entry = vManipulators[nIndex++];
-        handle.m_vScreenPoints = std::move(entry.m_vScreenPoints);
-        handle.m_vWorldPoints = std::move(entry.m_vWorldPoints);
-        entry = std::move(handle);
+        vManipulators[nIndex++] = std::move(handle);
     }
 }

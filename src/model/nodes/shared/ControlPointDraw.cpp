@@ -78,5 +78,5 @@ void CControlPoint::Draw(int, bool, const SCameraView& view)
         glColor4f(1.0f, 1.0f, 0.0f, 1.0f);
     else
         glColor4f(fPale, 1.0f, fPale, 1.0f);
-    DrawDot(vecAt, SysApp().GetControlPointSize() * view.m_fIconSize * (IsMainPoint() ? 0.1f : 0.075f), view);
+    DrawDot(vecAt, SysApp().GetControlPointSize() * view.m_fIconScale * (IsMainPoint() ? 0.1f : 0.075f), view);
 }
