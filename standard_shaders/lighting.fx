@@ -6,6 +6,8 @@
 
 // How much of the direct light ambient occlusion takes away; shadows do the rest.
 const float c_fDirectOcclusion = 0.6;
+// Textures hold display values, which darken far faster than light does. This keeps detail in the shade.
+const float c_fLightGamma = 0.7;
 
 vec3 GetBumpedNormal(vec3 vBump)
 {
@@ -57,7 +59,7 @@ vec3 Light(SSurface surface, vec3 vNormal, vec3 vToEye, float fUnderside)
     float fHighlight = pow(max(dot(vSeenNormal, Unit(vToEye - u_vLightDirection)), 1e-4), u_fShininess);
     vec3 vSpecular = u_vSpecular * u_vLightSpecular * surface.vMask.rgb * fHighlight * Saturate(4.0 * vSides.x) *
                      fSunlight * v_vPosition.w;
-    return surface.vColor.rgb * vLight + vSpecular;
+    return surface.vColor.rgb * pow(max(vLight, 1e-6), vec3(c_fLightGamma)) + vSpecular;
 }
 
 vec3 ApplyFog(vec3 vColor)

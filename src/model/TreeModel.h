@@ -413,9 +413,9 @@ public:
 
     // ---- Render batches and statistics (render/TreeModelBatches.cpp); these need no OpenGL context ----
 
-    // Nodes call it from AddSkinsToRenderBatches, with the request's level of detail and column. The two counts go to
-    // the statistics. A null or empty skin is ignored.
-    void AddSkinToRenderBatch(EGeometryKind eKind, int32_t nLod, int32_t nColumn, int32_t nMaterialId, CSkin* pSkin,
+    // Nodes call it from AddSkinsToRenderBatches, with skins that they own. The two counts go to the statistics. A
+    // null or empty skin is ignored. Leaves, zones and proxies are drawn about their skin's anchor.
+    void AddSkinToRenderBatch(EGeometryKind eKind, int32_t nLod, int32_t nMaterialId, CSkin* pSkin,
                               int32_t nExtraVertices = 0, int32_t nExtraTriangles = 0);
     // Brings the batches of the current level of detail, and with them m_sStatistics, up to date.
     void UpdateRenderBatches();

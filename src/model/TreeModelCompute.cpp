@@ -123,11 +123,7 @@ void CTreeModel::PutNodesInTreeOrder()
         return;
 
     std::unordered_map<const CGenerator*, std::vector<CNode*>> mapNodes;
-    int nIndex = 0;
-    VisitInTreeOrder(m_pRootNode, [&](CNode* pNode) {
-        pNode->SetBatchPartitionId(nIndex++);
-        mapNodes[pNode->GetGenerator()].push_back(pNode);
-    });
+    VisitInTreeOrder(m_pRootNode, [&](CNode* pNode) { mapNodes[pNode->GetGenerator()].push_back(pNode); });
 
     for (CGenerator* pGenerator : m_vGenerators)
     {

@@ -396,8 +396,6 @@ public:
 
     // True when the request asks for this node's own skins.
     bool IsInBatch(const SBatchRequest& request) const;
-    // Deals the node to one of the workers that build render batches.
-    void SetBatchPartitionId(int nId) { m_nBatchPartitionId = nId; }
     // What the shaders get in a vertex's alpha: 0 unless selected, and more for an edited node.
     float GetHighlightValue() const;
     // Where a request wants this node's geometry; none when it does not want it.
@@ -540,7 +538,6 @@ private:
     std::unique_ptr<SChildChanges> m_pChildChanges; // between CreateChildren and CommitChildChanges
     mutable std::string m_strDerivedName;
     int m_nPlacementIndex = -1;
-    int m_nBatchPartitionId = 0;
 
     std::atomic<bool> m_bComputeNeeded = true;
     std::atomic<bool> m_bGeometryNeeded = true;

@@ -141,8 +141,7 @@ void CNode::ApplyToBranchSkins(const std::vector<RylVector3>& vPoints)
 
 bool CNode::IsInBatch(const SBatchRequest& request) const
 {
-    return m_nBatchPartitionId % request.m_nColumnCount == request.m_nColumn &&
-           (!request.m_bSelectedOnly || IsSelfOrGeneratorSelected());
+    return !request.m_bSelectedOnly || IsSelfOrGeneratorSelected();
 }
 
 float CNode::GetHighlightValue() const

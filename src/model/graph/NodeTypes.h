@@ -134,12 +134,10 @@ struct SFrameLineRequest
     bool m_bLimitLevels = false; // only generators up to level 2
 };
 
-// One worker's share of a render-batch build.
+// Asks for the skins of one level of detail, for the render batches.
 struct SBatchRequest
 {
     int m_nLod = 0;
-    int m_nColumn = 0;
-    int m_nColumnCount = 1;
     bool m_bSelectedOnly = false;
 };
 

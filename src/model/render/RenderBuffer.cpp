@@ -28,11 +28,6 @@ void CRenderBuffer::Clear()
     m_boxExtents = {};
 }
 
-void CRenderBuffer::Release()
-{
-    *this = CRenderBuffer();
-}
-
 void CRenderBuffer::AppendSkin(CSkin& skin, bool bRawVertices, bool bUnwrappedUvs)
 {
     CSkin* const pSkin = &skin;
@@ -43,7 +38,6 @@ void CRenderBuffer::AppendSkins(std::span<CSkin* const> skins, bool bRawVertices
 {
     if (skins.empty())
         return;
-    m_pSkin = nullptr;
     m_ePrimitive = GetPrimitiveOf(*skins.front());
     m_bUploadPending = true;
 
@@ -87,27 +81,9 @@ void CRenderBuffer::AddSkinBounds(const CSkin& skin)
         m_boxExtents.Grow(skin.GetExtents());
 }
 
-void CRenderBuffer::SetSkin(const CSkin* pSkin)
-{
-    m_pSkin = pSkin;
-    if (pSkin)
-        m_ePrimitive = GetPrimitiveOf(*pSkin);
-    m_bUploadPending = true;
-}
-
 int32_t CRenderBuffer::GetPrimitiveCount() const
 {
-    if (!m_pSkin && m_nPrimitiveCountOverride != 0)
+    if (m_nPrimitiveCountOverride != 0)
         return m_nPrimitiveCountOverride;
     return int32_t(GetIndexCount() / (m_ePrimitive == c_nQuads ? 4 : 3));
-}
-
-std::span<const uint32_t> CRenderBuffer::GetIndices() const
-{
-    return m_pSkin ? GetIndicesOf(*m_pSkin, m_ePrimitive) : m_vIndices;
-}
-
-std::span<const SSkinVertex> CRenderBuffer::GetVertices() const
-{
-    return m_pSkin ? m_pSkin->Vertices() : std::span(m_vVertices).first(m_uiVertexCount);
 }

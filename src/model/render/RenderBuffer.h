@@ -1,4 +1,4 @@
-// Skinned geometry as the shaders receive it: either many skins appended into one list, or one borrowed skin.
+// Skinned geometry as the shaders receive it: any number of skins appended into one list.
 // Only drawing needs an OpenGL context: the data goes to the graphics card when it is first drawn.
 #pragma once
 
@@ -23,8 +23,6 @@ public:
 
     // Empties the buffer and keeps its memory.
     void Clear();
-    // Frees the lists and the buffer objects.
-    void Release();
 
     // The skins of one buffer must all have the same primitive. bRawVertices leaves their display occlusion and
     // anchor as stored; bUnwrappedUvs puts the lightmap coordinates in place of the detail coordinates.
@@ -32,15 +30,13 @@ public:
     void AppendSkins(std::span<CSkin* const> skins, bool bRawVertices, bool bUnwrappedUvs);
     // Takes the skin's box and face count without its geometry.
     void AddSkinBounds(const CSkin& skin);
-    // Draws that skin's own arrays instead of the lists. Call it again whenever the skin has changed or moved.
-    void SetSkin(const CSkin* pSkin);
 
     uint32_t GetIndexCount() const { return static_cast<uint32_t>(GetIndices().size()); }
     int32_t GetPrimitiveCount() const;
     int32_t GetPrimitive() const { return m_ePrimitive; }
     const RylBoundingBox& GetExtents() const { return m_boxExtents; }
-    std::span<const uint32_t> GetIndices() const;
-    std::span<const SSkinVertex> GetVertices() const;
+    std::span<const uint32_t> GetIndices() const { return m_vIndices; }
+    std::span<const SSkinVertex> GetVertices() const { return {m_vVertices.data(), m_uiVertexCount}; }
 
     // Uploads what has changed. False, with nothing done, when the buffer is empty.
     bool Draw();
@@ -72,7 +68,6 @@ private:
     void UploadIfEnabled();
     unsigned int GetDrawMode() const;
 
-    const CSkin* m_pSkin = nullptr;
     std::vector<uint32_t> m_vIndices;
     std::vector<SSkinVertex> m_vVertices; // never shrinks, so that a refill constructs nothing
     size_t m_uiVertexCount = 0;

@@ -31,8 +31,8 @@ void AddToStatistics(SModelStatistics& statistics, EGeometryKind eKind, const CR
 }
 } // namespace
 
-void CTreeModel::AddSkinToRenderBatch(EGeometryKind eKind, int32_t nLod, int32_t /*nColumn*/, int32_t nMaterialId,
-                                      CSkin* pSkin, int32_t nExtraVertices, int32_t nExtraTriangles)
+void CTreeModel::AddSkinToRenderBatch(EGeometryKind eKind, int32_t nLod, int32_t nMaterialId, CSkin* pSkin,
+                                      int32_t nExtraVertices, int32_t nExtraTriangles)
 {
     RenderBatchRow* pRow = m_pRenderResources->FindRow(nLod);
     if (!pRow || !pSkin || pSkin->GetVertexCount() == 0)

@@ -245,8 +245,7 @@ TEST_F(Node, RequestsStopWhereNothingIsShownBelow)
     root.AddBranchesToBuffer({.m_bRecurse = true});
     EXPECT_EQ(visits.m_nLeaves + visits.m_nBranches, 0);
 
-    for (int nColumn = 0; nColumn < 4; ++nColumn)
-        root.AddSkinsToRenderBatches(m_model, {.m_nColumn = nColumn, .m_nColumnCount = 4});
+    root.AddSkinsToRenderBatches(m_model, {});
     EXPECT_EQ(visits.m_nBatches, 6);
 
     Branch(0).MarkDeleted();

@@ -49,8 +49,7 @@ void CShapeNode::AddSkinsToRenderBatches(CTreeModel& model, const SBatchRequest&
     for (SShape& shape : m_vShapes)
     {
         if (IsInBatch(request))
-            model.AddSkinToRenderBatch(shape.m_eKind, request.m_nLod, request.m_nColumn, shape.m_nMaterialId,
-                                       &shape.m_cSkin);
+            model.AddSkinToRenderBatch(shape.m_eKind, request.m_nLod, shape.m_nMaterialId, &shape.m_cSkin);
     }
     CStickNode::AddSkinsToRenderBatches(model, request);
 }

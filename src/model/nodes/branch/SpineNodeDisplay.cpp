@@ -60,7 +60,7 @@ void CSpineNode::AddSkinsToRenderBatches(CTreeModel& model, const SBatchRequest&
             const bool bFronds = surface.m_eKind == GEOMETRY_FRONDS;
             const bool bCountsBones =
                 surface.m_eKind == GEOMETRY_BRANCHES || (bFronds && !surface.m_sPart.m_pBranchSkin);
-            model.AddSkinToRenderBatch(bFronds ? GetFrondKind() : surface.m_eKind, request.m_nLod, request.m_nColumn,
+            model.AddSkinToRenderBatch(bFronds ? GetFrondKind() : surface.m_eKind, request.m_nLod,
                                        surface.m_nMaterialId, &surface.m_cSkin,
                                        bCountsBones ? static_cast<int>(surface.m_sPart.m_vBones.size()) : 0);
         });

@@ -50,7 +50,7 @@ void CLeafNode::AddSkinsToRenderBatches(CTreeModel& model, const SBatchRequest& 
             pSkin->SetAmbientOcclusionDisplay(bOff, scalars.m_fOffset, scalars.m_fContrast, scalars.m_fMin,
                                               scalars.m_fMax, GetExtents(), /*bRelativeExport=*/false);
         }
-        model.AddSkinToRenderBatch(GetGeometryKind(), request.m_nLod, request.m_nColumn, GetMaterial(), pSkin);
+        model.AddSkinToRenderBatch(GetGeometryKind(), request.m_nLod, GetMaterial(), pSkin);
     }
     CNode::AddSkinsToRenderBatches(model, request);
 }

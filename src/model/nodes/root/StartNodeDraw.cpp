@@ -40,6 +40,6 @@ void CStartNode::AddFrameLines(const SFrameLineRequest& request)
 void CStartNode::AddSkinsToRenderBatches(CTreeModel& model, const SBatchRequest& request)
 {
     if (ShowsDisc() && IsInBatch(request))
-        model.AddSkinToRenderBatch(GEOMETRY_OUTLINES, request.m_nLod, request.m_nColumn, 0, &m_cShapeSkin);
+        model.AddSkinToRenderBatch(GEOMETRY_OUTLINES, request.m_nLod, 0, &m_cShapeSkin);
     CNode::AddSkinsToRenderBatches(model, request);
 }
