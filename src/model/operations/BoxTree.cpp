@@ -4,7 +4,7 @@
 
 namespace
 {
-constexpr uint32_t c_uiMaxEntriesPerNode = 8;
+constexpr uint32_t c_uiMaxEntriesPerNode = 16;
 } // namespace
 
 RylBoundingBox MakeSearchCube(const RylVector3& vecCentre, float fHalfSize)
@@ -74,4 +74,19 @@ void CBoxTree::FindOverlaps(const RylBoundingBox& box, std::vector<uint32_t>& vF
         }
         ++uiNode;
     }
+}
+
+std::vector<CBoxTree::SGroup> CBoxTree::GetGroups() const
+{
+    std::vector<SGroup> vGroups;
+    for (const SNode& node : m_vNodes)
+    {
+        if (node.m_uiFirst == node.m_uiEnd)
+            continue;
+        SGroup& group = vGroups.emplace_back(SGroup{node.m_box, {}});
+        group.m_vMembers.reserve(node.m_uiEnd - node.m_uiFirst);
+        for (uint32_t i = node.m_uiFirst; i < node.m_uiEnd; ++i)
+            group.m_vMembers.push_back(m_vEntries[i].m_uiIndex);
+    }
+    return vGroups;
 }

@@ -19,6 +19,15 @@ public:
     // Replaces the list by the positions of the boxes that touch this one, in no particular order.
     void FindOverlaps(const RylBoundingBox& box, std::vector<uint32_t>& vFound) const;
 
+    // A few boxes that lie close together. One search for a whole group is cheaper than one for each member.
+    struct SGroup
+    {
+        RylBoundingBox m_box;
+        std::vector<uint32_t> m_vMembers;
+    };
+    // Every box that can be found is in one group.
+    std::vector<SGroup> GetGroups() const;
+
 private:
     struct SEntry
     {

@@ -10,7 +10,8 @@ constexpr float c_fPullBack = 0.1f;
 constexpr float c_fDamping = 0.5f;
 constexpr float c_fAtRest = 0.01f;                             // the sum of all squared moves of a pass
 constexpr RylVector3 c_vecCoincidentPush(0.01f, 0.01f, 0.01f); // for spheres with no direction between them
-constexpr int c_nSpheresPerReport = 4096;
+constexpr int c_nGroupsPerReport = 1024;
+constexpr int c_nGroupsPerTask = 16;
 
 class CRelaxation
 {
@@ -33,16 +34,19 @@ public:
             m_vReaches[i] = MakeSearchCube(m_vPositions[i], std::abs(m_aSpheres[i].m_fRadius) * m_fLargestScalar);
         const CBoxTree tree(m_vReaches);
 
-        for (int nFirst = 0; nFirst < nCount; nFirst += c_nSpheresPerReport)
+        const std::vector<CBoxTree::SGroup> vGroups = tree.GetGroups();
+        const int nGroups = static_cast<int>(vGroups.size());
+
+        for (int nFirst = 0; nFirst < nGroups; nFirst += c_nGroupsPerReport)
         {
-            const bool bGoOn = progress(nPass, nFirst);
-            const int nEnd = std::min(nFirst + c_nSpheresPerReport, nCount);
-#pragma omp parallel if (nEnd - nFirst > 256)
+            const bool bGoOn = progress(nPass, static_cast<int>(int64_t{nCount} * nFirst / nGroups));
+            const int nEnd = std::min(nFirst + c_nGroupsPerReport, nGroups);
+#pragma omp parallel if (nEnd - nFirst > c_nGroupsPerTask)
             {
-                std::vector<uint32_t> vNeighbours;
-#pragma omp for schedule(dynamic, 64)
+                SScratch scratch;
+#pragma omp for schedule(dynamic, c_nGroupsPerTask)
                 for (int i = nFirst; i < nEnd; ++i)
-                    GatherMove(i, tree, vNeighbours);
+                    GatherGroupMoves(vGroups[i], tree, scratch);
             }
             if (!bGoOn)
                 return false;
@@ -69,37 +73,51 @@ public:
     }
 
 private:
-    // Of a pair, only the scalar of the first counts.
-    float GetTargetDistance(uint32_t uiFirst, uint32_t uiSecond) const
+    struct SScratch
     {
-        const SSpreadSphere& first = m_aSpheres[uiFirst];
-        return (m_aSpheres[uiSecond].m_fRadius + first.m_fRadius) * first.m_fScalar * m_fFactor;
+        std::vector<uint32_t> m_vIndices;
+        std::vector<SSpreadSphere> m_vSpheres; // the same neighbours, where they are now
+    };
+
+    SSpreadSphere GetCurrent(uint32_t i) const
+    {
+        return {m_vPositions[i], m_aSpheres[i].m_fRadius, m_aSpheres[i].m_fScalar};
     }
 
     // Each sphere sums its own pushes, in list order, so that no two threads write to the same one.
-    void GatherMove(uint32_t i, const CBoxTree& tree, std::vector<uint32_t>& vNeighbours)
+    void GatherGroupMoves(const CBoxTree::SGroup& group, const CBoxTree& tree, SScratch& scratch)
     {
-        tree.FindOverlaps(m_vReaches[i], vNeighbours);
-        std::erase_if(vNeighbours, [&](uint32_t k) {
-            const float fTarget = GetTargetDistance(std::min(i, k), std::max(i, k));
-            return k == i || !(Square(fTarget) > DistanceSquared(m_vPositions[i], m_vPositions[k]));
-        });
-        std::ranges::sort(vNeighbours);
+        std::vector<uint32_t>& vIndices = scratch.m_vIndices;
+        tree.FindOverlaps(group.m_box, vIndices);
+        std::ranges::sort(vIndices);
+        scratch.m_vSpheres.clear();
+        for (const uint32_t k : vIndices)
+            scratch.m_vSpheres.push_back(GetCurrent(k));
 
-        RylVector3 vecMove = m_vMoves[i];
-        for (const uint32_t k : vNeighbours)
-            vecMove += i < k ? GetPush(i, k) : -GetPush(k, i);
-        m_vMoves[i] = vecMove + (m_aSpheres[i].m_vecCentre - m_vPositions[i]) * c_fPullBack;
+        for (const uint32_t i : group.m_vMembers)
+        {
+            const size_t uiSelf = std::ranges::lower_bound(vIndices, i) - vIndices.begin();
+            const SSpreadSphere self = GetCurrent(i);
+            RylVector3 vecMove = m_vMoves[i];
+            for (size_t k = 0; k < uiSelf; ++k)
+                AddPush(scratch.m_vSpheres[k], self, -1.0f, vecMove);
+            for (size_t k = uiSelf + 1; k < vIndices.size(); ++k)
+                AddPush(self, scratch.m_vSpheres[k], 1.0f, vecMove);
+            m_vMoves[i] = vecMove + (m_aSpheres[i].m_vecCentre - self.m_vecCentre) * c_fPullBack;
+        }
     }
 
-    // On the first of an overlapping pair.
-    RylVector3 GetPush(uint32_t uiFirst, uint32_t uiSecond) const
+    // The push on the first of a pair, whose scalar alone counts; with a sign of -1, that on the second.
+    void AddPush(const SSpreadSphere& first, const SSpreadSphere& second, float fSign, RylVector3& vecMove) const
     {
-        const RylVector3 vecApart = m_vPositions[uiFirst] - m_vPositions[uiSecond];
+        const float fTarget = (second.m_fRadius + first.m_fRadius) * first.m_fScalar * m_fFactor;
+        const RylVector3 vecApart = first.m_vecCentre - second.m_vecCentre;
+        if (!(Square(fTarget) > vecApart.LengthSquared()))
+            return;
         const float fDistance = vecApart.Length();
-        if (fDistance == 0.0f)
-            return c_vecCoincidentPush;
-        return vecApart * ((GetTargetDistance(uiFirst, uiSecond) - fDistance) * c_fPush / fDistance);
+        vecMove +=
+            (fDistance != 0.0f ? vecApart * ((fTarget - fDistance) * c_fPush / fDistance) : c_vecCoincidentPush) *
+            fSign;
     }
 
     std::span<const SSpreadSphere> m_aSpheres;

@@ -1,6 +1,7 @@
 #include "framework/ScopedValue.h"
 #include "gl/CameraView.h"
 #include "model/operations/SphereCollision.h"
+#include "support/model/DocumentFixture.h"
 #include "support/model/LeafFixture.h"
 
 namespace
@@ -231,5 +232,32 @@ TEST(LeafCollisionHistory, AnEditedTreeEqualsAFreshOneOnAnyNumberOfThreads)
         const SLeafPicture fresh = Build(nAutomatic, false);
         EXPECT_FALSE(fresh.m_vAnchors.empty());
         EXPECT_TRUE(Build(nAutomatic, true) == fresh) << nAutomatic;
+    }
+}
+
+TEST(LeafCollisionHistory, WhatWasSpreadAndCulledByHandSurvivesSavingTwice)
+{
+    const CTestApp app;
+    const CTempFolder folder;
+    CTestDocument document;
+    CTreeModel& model = document.m_cTreeModel;
+    CGenerator* pTree = model.GetTreeGenerator();
+    const CGenerator* pLeaves = document.Add("Leaf", document.Add("Stick", pTree, 1, "Trunk"), 60, "Leaves");
+    SetProperty(pTree, "Leaf Collision:Automatic", 0);
+    SetProperty(pTree, "Leaf Collision:Enabled", true);
+    document.Idle();
+    model.CullLeaves();
+    model.SpreadLeaves();
+    const SLeafPicture before(pLeaves);
+    ASSERT_LT(before.m_vAnchors.size(), 60u);
+
+    for (int i = 0; i < 2; ++i)
+    {
+        ASSERT_TRUE(document.Save(folder.Path("tree.qzh")) && document.Load(folder.Path("tree.qzh")));
+        document.Idle();
+        // Documents keep six digits of a curve.
+        EXPECT_TRUE(
+            std::ranges::equal(SLeafPicture(document.Find("Leaves")).m_vAnchors, before.m_vAnchors,
+                               [](const RylVector3& a, const RylVector3& b) { return Distance(a, b) < 1e-3f; }));
     }
 }

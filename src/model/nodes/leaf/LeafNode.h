@@ -88,8 +88,7 @@ public:
 
     float GetCountMultiplier(const PropertyList& vProperties) const override;
     void Compute() override;
-    // A leaf takes its wind, its distance and its weld from the parent's skin.
-    bool DependsOnParentGeometry() const override { return true; }
+    bool DependsOnParentGeometry() const override { return Edit(ELeaf::Weld).GetBool(); }
 
     SLeafSphere GetLeafSphere(bool bPlacedPosition, bool bAccurate) const override;
     float GetCullScalar() const override { return Value(ELeaf::CullScalar); }

@@ -1,21 +1,20 @@
 // What cards and meshes have in common: which levels of detail keep a leaf, and how one level morphs into the next.
 #include "framework/app/Messages.h"
 #include "framework/properties/EditChoices.h"
-#include "framework/properties/SplineProperty.h"
 #include "geometry/Bone.h"
 #include "geometry/Skin.h"
 #include "model/TreeModel.h"
 #include "model/graph/Generator.h"
 #include "model/graph/NodeGeometryTypes.h"
 #include "model/nodes/leaf/LeafNode.h"
+#include "model/nodes/shared/CurveProperty.h"
 
 #include <algorithm>
 
 void CLeafNode::BuildGeometry()
 {
-    // What dirties only the geometry, here or in the parent, can still move a leaf: the surface it is welded to, the
-    // radius it keeps clear of, its own size. Placing is cheap beside building.
-    if (!m_bJustPlaced)
+    // A weld depends on the leaf's size and the parent's skin, and both can change without a new placement.
+    if (!m_bJustPlaced && DependsOnParentGeometry())
         Compute();
     m_bJustPlaced = false;
     m_bHasSkin = false;
@@ -98,7 +97,7 @@ void CLeafNode::WriteSharedVertexData(CSkin& skin) const
 
 void CLeafNode::BuildLodBasis(CGenerator& generator)
 {
-    const auto& size = *static_cast<const CSplineProperty*>(PropertyOf(generator.GetKindProperties(), ELeaf::Size));
+    const CSplineProperty& size = CurveOf(generator.GetKindProperties(), ELeaf::Size);
     const RylBezierSpline* pCurve = size.GetParentSpline();
     const float fVariance = std::abs(size.GetVariance());
     generator.SetLodBasis({.m_fLargestLeaf = size.GetCurveValue() * (pCurve ? pCurve->GetMaxY() : 1.0f) + fVariance,

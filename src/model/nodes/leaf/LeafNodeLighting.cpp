@@ -3,7 +3,6 @@
 // Normals are bent from where a leaf was placed, not from where spreading has moved it: spreading rebuilds nothing,
 // so the shading would otherwise depend on whether the leaf has been rebuilt since.
 #include "assets/Assets.h"
-#include "framework/properties/SplineProperty.h"
 #include "geometry/LightmapCharts.h"
 #include "geometry/Skin.h"
 #include "model/TreeModel.h"
@@ -11,6 +10,7 @@
 #include "model/graph/Generator.h"
 #include "model/graph/NodeGeometryTypes.h"
 #include "model/nodes/leaf/LeafNode.h"
+#include "model/nodes/shared/CurveProperty.h"
 #include "model/nodes/shared/Orientation.h"
 
 #include <algorithm>
@@ -78,10 +78,9 @@ std::optional<RylVector3> CLeafNode::FindPointOn(const CNode& ancestor, float fP
 
 std::optional<RylVector3> CLeafNode::GetParentCurveReference() const
 {
-    const auto* pReference =
-        static_cast<const CSplineProperty*>(PropertyOf(m_pGenerator->GetKindProperties(), ELeaf::GlobalReference));
+    const int nLevel = CurveOf(m_pGenerator->GetKindProperties(), ELeaf::GlobalReference).GetParentLevel();
     const CNode* pAncestor = this;
-    for (int i = 0; i <= pReference->GetParentLevel() && pAncestor->GetParentNode(); ++i)
+    for (int i = 0; i <= nLevel && pAncestor->GetParentNode(); ++i)
         pAncestor = pAncestor->GetParentNode();
     return FindPointOn(*pAncestor, Clamp01(Value(ELeaf::GlobalReference)));
 }

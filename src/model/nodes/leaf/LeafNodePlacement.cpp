@@ -1,11 +1,11 @@
 // Where a leaf sits, when it begins to grow, and how spreading moves it.
 #include "assets/AssetMesh.h"
-#include "framework/properties/SplineProperty.h"
 #include "geometry/Skin.h"
 #include "model/TreeModel.h"
 #include "model/graph/Generator.h"
 #include "model/graph/NodeGeometryTypes.h"
 #include "model/nodes/leaf/LeafNode.h"
+#include "model/nodes/shared/CurveProperty.h"
 #include "model/nodes/shared/SpineMath.h"
 
 namespace
@@ -27,9 +27,7 @@ float GetMeshReach(const SAssetMesh* pMesh)
 // A wider band to float in has room for more leaves.
 float CLeafNode::GetCountMultiplier(const PropertyList& vProperties) const
 {
-    const auto ValueOf = [&](ELeaf eRecord) {
-        return static_cast<const CSplineProperty*>(PropertyOf(vProperties, eRecord))->GetCurveValue();
-    };
+    const auto ValueOf = [&](ELeaf eRecord) { return CurveOf(vProperties, eRecord).GetCurveValue(); };
     return 1.0f + std::max(0.0f, ValueOf(ELeaf::MaxDistance) - ValueOf(ELeaf::MinDistance));
 }
 

@@ -1,13 +1,12 @@
 // The leaf in the property bar, and its use of assets.
 #include "assets/Assets.h"
 #include "framework/app/RylSysApp.h"
-#include "framework/properties/SplineProperty.h"
 #include "model/TreeModel.h"
 #include "model/forces/ForceObject.h"
 #include "model/graph/Generator.h"
 #include "model/graph/PropertyRecord.h"
 #include "model/nodes/leaf/LeafNode.h"
-#include "model/wind/Fan.h"
+#include "model/nodes/shared/CurveProperty.h"
 
 #include <algorithm>
 
@@ -61,11 +60,6 @@ void UpdateEnabledState(ELeaf eRecord, const PropertyList& vProperties)
         property.SetEnabled(!IsOn(UseActualSize) || IsOn(IgnoreSizeScalar));
 }
 
-CSplineProperty& CurveOf(const PropertyList& vProperties, ELeaf eRecord)
-{
-    return *static_cast<CSplineProperty*>(PropertyOf(vProperties, eRecord));
-}
-
 bool AreButtonsIgnored()
 {
     return SysApp().IsRestoringObjects() || SysApp().IsApplyingUndo();
@@ -77,15 +71,6 @@ void ShowLeafCollisionSettings(const CTreeModel& model)
     SysApp().SelectAll(false);
     if (CGenerator* pTree = model.GetTreeGenerator())
         pTree->SetSelected(true);
-}
-
-void ShowWindSettings(const CTreeModel& model)
-{
-    SysApp().SelectAll(false);
-    if (CFan* pFan = model.GetFan())
-        pFan->SetSelected(true);
-    SysApp().RequestPropertyGroupFocus("");
-    SysApp().OnSelectionChanged();
 }
 } // namespace
 
@@ -181,7 +166,7 @@ void CLeafNode::OnPropertyAction(RylProperty* pProperty)
     if (AreButtonsIgnored())
         return;
     if (pProperty == Edit(EditGlobalWind).GetLinkedProperty())
-        ShowWindSettings(*GetTreeModel());
+        GetTreeModel()->SelectGlobalWind();
     CNode::OnPropertyAction(pProperty);
 }
 
@@ -192,7 +177,7 @@ void CLeafNode::OnGeneratorPropertyAction(RylProperty* pProperty, CGenerator& ge
     if (pProperty == PropertyOf(generator.GetKindProperties(), EditCollision))
         ShowLeafCollisionSettings(*generator.GetTreeModel());
     else if (pProperty == PropertyOf(generator.GetKindProperties(), EditGlobalWind))
-        ShowWindSettings(*generator.GetTreeModel());
+        generator.GetTreeModel()->SelectGlobalWind();
 }
 
 // ---- Resets and wind presets ----

@@ -46,6 +46,23 @@ TEST_F(LeafNode, WeldsToASurfaceAndFloatsWhereThereIsNone)
     }
 }
 
+TEST_F(LeafNode, AWeldFollowsTheSkinOfItsBranch)
+{
+    CGenerator* pBranch = m_model.Add("Spine", m_pTree, 1);
+    m_pLeaves = m_model.Add("Leaf", pBranch, 10);
+    SetProperty(m_pLeaves, "Placement:Weld", true);
+    EXPECT_TRUE(std::ranges::any_of(Grow(), &CLeafNode::IsWelded));
+    const SLeafPicture before(m_pLeaves);
+
+    SetProperty(pBranch, "Segments:Radial", 3);
+    Grow();
+    const SLeafPicture edited(m_pLeaves);
+    EXPECT_NE(edited.m_vAnchors, before.m_vAnchors);
+    m_model.RecomputeAll();
+    Grow();
+    EXPECT_TRUE(SLeafPicture(m_pLeaves) == edited);
+}
+
 TEST_F(LeafNode, GrowsToFullSizeAsTheTimelineRuns)
 {
     Fix("Growth:Timing:Offset", 1); // 50 frames at the default rate
