@@ -17,7 +17,9 @@
 #define u_vTwitch u_vLeafTwitch2
 #endif
 
-#if (LEAF_GROUP == 1 && defined(LEAF_RIPPLE_VERTEX_NORMAL_1)) || (LEAF_GROUP == 2 && defined(LEAF_RIPPLE_VERTEX_NORMAL_2))
+#if (LEAF_GROUP == 1 && defined(LEAF_RIPPLE_VERTEX_NORMAL_1))
+#define RIPPLE_VERTEX_NORMAL
+#elif (LEAF_GROUP == 2 && defined(LEAF_RIPPLE_VERTEX_NORMAL_2))
 #define RIPPLE_VERTEX_NORMAL
 #endif
 #if (LEAF_GROUP == 1 && defined(LEAF_RIPPLE_COMPUTED_1)) || (LEAF_GROUP == 2 && defined(LEAF_RIPPLE_COMPUTED_2))

@@ -7,7 +7,7 @@
 // How much of the direct light ambient occlusion takes away; shadows do the rest.
 const float c_fDirectOcclusion = 0.6;
 // Textures hold display values, which darken far faster than light does. This keeps detail in the shade.
-const float c_fLightGamma = 0.7;
+const float c_fLightGamma = 0.75;
 
 vec3 GetBumpedNormal(vec3 vBump)
 {
@@ -47,7 +47,7 @@ vec3 Light(SSurface surface, vec3 vNormal, vec3 vToEye, float fUnderside)
     vec2 vSides = clamp((vec2(fFacingLight, -fFacingLight) + fWrap) / (1.0 + fWrap), 0.0, 1.0);
     vSides = mix(vSides, vSides.yx, fUnderside);
 
-    float fDirect = vSides.x * mix(fSunlight, 1.0, 0.5 * fThin * u_fTransmissionShadowLightness);
+    float fDirect = vSides.x * mix(fSunlight, 1.0, 0.25 * fThin * u_fTransmissionShadowLightness);
     vec3 vSun = u_vLightDiffuse * u_fLightScalar * mix(1.0, v_vPosition.w, c_fDirectOcclusion);
     vec3 vAmbient = GetAmbient(vNormal, fFacingLight, fUnderside) * v_vPosition.w;
 

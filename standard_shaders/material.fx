@@ -45,7 +45,8 @@ SSurface ReadSurface(vec4 vTexCoords)
     surface.vBump = (surface.vBump * 2.0 - 1.0) * vec3(1.0, u_fGreenSign, 1.0);
 
     // Without a mask everything shines, and only foliage lets light through.
-    surface.vMask = u_bHasMask ? texture2D(g_samSpecularTransmissionMask, vTexCoords.xy) : vec4(1.0, 1.0, 1.0, v_vNormal.w);
+    surface.vMask =
+        u_bHasMask ? texture2D(g_samSpecularTransmissionMask, vTexCoords.xy) : vec4(1.0, 1.0, 1.0, v_vNormal.w);
     return surface;
 }
 
