@@ -10,5 +10,6 @@ void main()
     float fAlpha = texture2D(g_samDiffuse, v_vTexCoords.xy).a * (u_bShadowPass ? u_fAlphaScalar : 1.5);
     if (fAlpha < 0.4)
         discard;
-    gl_FragColor = u_vPickColor;
+    // Opaque, or an alpha test would drop every identifier whose top byte is 0.
+    gl_FragColor = vec4(u_vPickColor.rgb, 1.0);
 }

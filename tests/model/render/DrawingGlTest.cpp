@@ -261,7 +261,7 @@ TEST_F(Drawing, OnlyTheNodesDrawForPicking)
     EXPECT_EQ(target.ReadPixel(c_nSize / 2, c_nSize / 2), 0u);
     m_model.GetShaderManager().SetVector4(EShaderUniformSlot::PickColor, 7 / 255.0f, 1 / 255.0f, 0.0f, 0.0f);
     m_node.Draw(0, false, view);
-    EXPECT_EQ(target.ReadPixel(c_nSize / 2, c_nSize / 2), 0x0107u);
+    EXPECT_EQ(target.ReadPixel(c_nSize / 2, c_nSize / 2), 0xFF000107u);
 }
 
 // ---- Wind ----
