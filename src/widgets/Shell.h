@@ -47,6 +47,7 @@ public:
     // ---- Property editing ----
 
     virtual void ClearPropertyBar() {}
+    virtual bool UsesSmoothScrolling() const { return false; }
     // The colour dialog serves one receiver at a time, until it closes or the receiver is disconnected or destroyed.
     virtual void OpenColorDialog(const QString& /*strTitle*/, const QColor& /*color*/, QObject* /*pReceiver*/,
                                  std::function<void(const QColor&)> /*onChange*/, const QPoint& /*ptGlobal*/)

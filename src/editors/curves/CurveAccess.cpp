@@ -4,20 +4,9 @@
 
 #include <QPainter>
 
-std::vector<CSplineProperty*> GetLiveProperties(const CurveHandles& vHandles)
-{
-    std::vector<CSplineProperty*> vLive;
-    for (const auto& handle : vHandles)
-    {
-        if (handle)
-            vLive.push_back(handle.Get());
-    }
-    return vLive;
-}
-
 void RecordCurveEdit(const CurveHandles& vHandles)
 {
-    for (CSplineProperty* pProperty : GetLiveProperties(vHandles))
+    for (CSplineProperty* pProperty : GetLive(vHandles))
         SysApp().RecordUndo(pProperty->GetContainer(), "curve edit");
 }
 

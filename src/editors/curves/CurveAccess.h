@@ -12,8 +12,6 @@
 
 using CurveHandles = std::vector<CPropertyHandle<CSplineProperty>>;
 
-// Those of the properties that still exist, in the same order.
-std::vector<CSplineProperty*> GetLiveProperties(const CurveHandles& vHandles);
 void RecordCurveEdit(const CurveHandles& vHandles);
 
 RylBezierSpline& EnsureCurve(CSplineProperty& property, bool bProfile);

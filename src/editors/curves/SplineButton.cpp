@@ -97,7 +97,7 @@ void CSplineButton::mousePressEvent(QMouseEvent* pEvent)
 void CSplineButton::Paste()
 {
     RecordCurveEdit(m_vProperties);
-    for (CSplineProperty* pProperty : GetLiveProperties(m_vProperties))
+    for (CSplineProperty* pProperty : GetLive(m_vProperties))
         SCurveClipboard::Get().PasteTo(*pProperty, m_bShowsProfile);
     SysApp().UpdatePropertyBar(false, false);
     update();

@@ -195,7 +195,7 @@ void CSplineEditorDialog::SetProperties(const std::vector<CSplineProperty*>& vCu
 void CSplineEditorDialog::Refresh()
 {
     if (!m_vProperties.empty() && !m_vProperties[0])
-        return SetProperties(GetLiveProperties(m_vProperties), m_bEditProfile);
+        return SetProperties(GetLive(m_vProperties), m_bEditProfile);
 
     const CSplineProperty* pFirst = m_vProperties.empty() ? nullptr : m_vProperties[0].Get();
     m_pwCurveControls->setEnabled(pFirst);
@@ -220,7 +220,7 @@ QString CSplineEditorDialog::GetTitle() const
 
 void CSplineEditorDialog::ChangeAll(const std::function<void(CSplineProperty&)>& change)
 {
-    for (CSplineProperty* pProperty : GetLiveProperties(m_vProperties))
+    for (CSplineProperty* pProperty : GetLive(m_vProperties))
     {
         change(*pProperty);
         pProperty->NotifyChanged();

@@ -87,3 +87,10 @@ void RylBase::ReleaseAllHeld()
         std::erase(pHeld->m_pHolds->m_vHolders, this);
     m_pHolds->m_setHeld.clear();
 }
+
+std::weak_ptr<const void> RylBase::GetLifetime() const
+{
+    if (!m_pLifetime)
+        m_pLifetime = std::make_shared<char>();
+    return m_pLifetime;
+}

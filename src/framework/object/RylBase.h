@@ -29,6 +29,9 @@ public:
     bool IsReleased() const { return m_bReleased; }
     virtual void OnHeldObjectReleased(RylBase* /*pObject*/) {}
 
+    // Expires when the object is destroyed; see CPropertyHandle.
+    std::weak_ptr<const void> GetLifetime() const;
+
 private:
     struct SHoldRecord;
 
@@ -37,5 +40,6 @@ private:
 
     std::string m_strName;
     std::unique_ptr<SHoldRecord> m_pHolds; // made by the first link
+    mutable std::shared_ptr<const void> m_pLifetime;
     bool m_bReleased = false;
 };

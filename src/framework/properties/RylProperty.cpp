@@ -275,10 +275,3 @@ bool RylProperty::IsAction() const
     const RylPropertyContainer* pContainer = GetContainer();
     return pContainer && pContainer->IsActionProperty(this);
 }
-
-std::weak_ptr<const void> RylProperty::GetLifetime() const
-{
-    if (!m_pLifetime)
-        m_pLifetime = std::make_shared<char>();
-    return m_pLifetime;
-}

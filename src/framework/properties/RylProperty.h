@@ -120,9 +120,6 @@ public:
     // Deletes the companions that exist only for this property; the container calls it before deleting this one.
     virtual void DeleteChildren() {}
 
-    // Expires when the property is destroyed; see CPropertyHandle.
-    std::weak_ptr<const void> GetLifetime() const;
-
 protected:
     void SetDeclaredType(RylPropertyType eType) { m_eType = eType; }
     static int DescribeClamp(float fMin, float fMax);
@@ -135,7 +132,6 @@ private:
 
     RylVariant m_cValue;
     std::shared_ptr<const RylPropertyEnumeration> m_pEnumeration;
-    mutable std::shared_ptr<const void> m_pLifetime;
     std::string m_strLabel;
     RylPropertyContainer* m_pContainer;
     float m_fClampMin = -FLT_MAX;

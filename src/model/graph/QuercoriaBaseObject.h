@@ -11,6 +11,8 @@ struct SPropertyTab
     std::string m_strLabel;
     std::string m_strFilter;    // a regular expression over property paths
     std::string m_strIcon = {}; // a file of the tool bar's icon folder, or empty
+
+    bool operator==(const SPropertyTab&) const = default;
 };
 
 // What the property bar asks of the objects it edits; their second base class.
