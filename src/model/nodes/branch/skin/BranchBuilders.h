@@ -17,4 +17,5 @@ void BuildBranchSkin(CSpineNode& node, SSpineLod& lod, const SLodStep& step);
 // The frond strips or the mesh frond of one part. Each vertex is left with the point of the spine about which it
 // scales in the first three occlusion values of its side record. False when a mesh could not be bent along the
 // frond: the node is then to go without any fronds.
+// Strips stay in model space, leaf-style ones too: the caller makes those relative to their anchor as it scales them.
 [[nodiscard]] bool BuildFronds(CSpineNode& node, SSpineLod& lod, const SLodStep& step, int nPart);

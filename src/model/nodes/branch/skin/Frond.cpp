@@ -219,7 +219,5 @@ bool BuildFronds(CSpineNode& node, SSpineLod& lod, const SLodStep& step, int nPa
     part.m_pFrondMeshSkin.reset();
     if (!FinishStrips(build))
         DeleteFronds(part);
-    else // strips are built in model space, and leaf-style ones are stored about their anchor
-        part.m_pFrondSkin->MoveOrigin(part.m_pFrondSkin->GetOrigin());
     return true;
 }

@@ -123,3 +123,18 @@ TEST_F(Frond, AMeshKeepsItsProportionsAndFacesWhateverTheFlipAndLift)
         EXPECT_TRUE(FacesItsNormals(skin));
     }
 }
+
+TEST_F(Frond, LeafStyleStoresTheSameFrondAboutItsAnchor)
+{
+    for (const int nMesh : {0, AddFrondMesh(m_model, /*fFold=*/0.4f)})
+    {
+        CGenerator* pFrond = AddFrond({{"Generation:First", 0.5}, {"Frond:Start", 0.1}});
+        UseFrondMesh(pFrond, nMesh);
+        const RylVector3 vecCentre = GetBox(ComputeFrond(pFrond)).GetCenter();
+
+        SetProperty(pFrond, "Geometry Types:Leaf style fronds", 1);
+        const CSkin& skin = ComputeFrond(pFrond);
+        ASSERT_GT(skin.GetOrigin().Length(), 1.0f);
+        EXPECT_TRUE(IsNear(GetBox(skin).GetCenter() + skin.GetOrigin(), vecCentre));
+    }
+}
