@@ -95,6 +95,13 @@ void CGenerator::ReactToPlacement(SReactions& reactions)
 
 void CGenerator::ReactToRecords(SReactions& reactions)
 {
+    // This comes first: it may round or clamp other properties, whose nodes must then hear of it.
+    reactions.m_bUpdateKindStates = std::ranges::any_of(m_aPropertyRecords, [&](const SPropertyRecord& record) {
+        return record.m_bUpdateKindStates && m_vProperties[record.m_nIndex]->IsChanged();
+    });
+    if (reactions.m_bUpdateKindStates)
+        m_pTemplateNode->UpdateGeneratorPropertyStates(m_vProperties);
+
     const int nMaster = m_pTemplateNode->GetGroupMasterIndex();
     const bool bMasterChanged = IsValidIndex(nMaster) && m_vProperties[nMaster]->IsChanged();
 
@@ -131,7 +138,6 @@ void CGenerator::ReactToRecord(const SPropertyRecord& record, SReactions& reacti
     reactions.m_bPlaceAgain |= record.m_bRegenerateChildren && !bRestoring;
     reactions.m_bRebuildHandDrawn |= record.m_bHandDrawnRebuild && !bRestoring;
     reactions.m_bShapeChanged |= !record.m_bModelReacts;
-    reactions.m_bUpdateKindStates |= record.m_bUpdateKindStates;
     reactions.m_bRebuildPropertyBar |= record.m_bRebuildPropertyBar || record.m_bRefreshPropertyBar;
     if (record.m_bModelReacts)
     {
@@ -204,8 +210,6 @@ void CGenerator::FinishReactions(const SReactions& reactions)
     if ((reactions.m_bShapeChanged || reactions.m_bPlaceAgain) && m_pTemplateNode->IsSubDivNode())
         m_pTreeModel->InvalidateCages(this);
 
-    if (reactions.m_bUpdateKindStates)
-        m_pTemplateNode->UpdateGeneratorPropertyStates(m_vProperties);
     if (reactions.m_bForces)
     {
         for (const CForceGroup& group : m_vForceGroups)

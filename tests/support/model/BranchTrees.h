@@ -46,6 +46,26 @@ struct SBranchTree
     CGenerator* m_pTwigs;
 };
 
+// Draws a wavy branch, as the view would, that ends so far from where it starts.
+inline CNode* DrawStroke(CTreeModel& model, CNode* pParent, float fPercent, const RylVector3& vecReach, int nPart = 0)
+{
+    model.m_pHandDrawParent = pParent;
+    model.ConvertToHandDrawn(fPercent, 0.0f, nPart);
+    CNode* pNode = model.m_pHandDrawnNode;
+    std::vector<RylVector3> vStroke;
+    for (int i = 0; i <= 100; ++i)
+    {
+        const float t = static_cast<float>(i) / 100.0f;
+        const RylVector3 vecWave = c_vecUnitX * (0.06f * vecReach.z * t * std::sin(2.0f * c_fTwoPi * t));
+        vStroke.push_back(model.m_vecHandDrawStart + vecReach * t + vecWave);
+    }
+    model.ApplyHandDrawnStroke(vStroke);
+    model.ComputeAndCull();
+    model.EndHandDrawing();
+    model.ComputeAndCull();
+    return pNode;
+}
+
 // Every skin of every level of detail of every branch, in tree order.
 inline std::vector<const CSkin*> CollectBranchSkins(const CTreeModel& model)
 {

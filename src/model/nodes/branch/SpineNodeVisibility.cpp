@@ -56,6 +56,9 @@ private:
                static_cast<int>(eChoice);
     }
 
+    // A node chooses its view itself, whatever its generator shows.
+    bool ViewsOnly(ETexCoordLayer eLayer) const { return Get(TextureLayer)->GetInt() == static_cast<int>(eLayer); }
+
     bool Is(EBranch eRecord) const { return &m_cProperty == Get(eRecord); }
     bool IsAny(std::span<const EBranch> records) const
     {
@@ -115,9 +118,9 @@ std::optional<bool> CQuery::DecideByChoice() const
     if (Is(WindGroup))
         return bLeafFronds;
     if (IsUnder("Texture Coordinates:Base:"))
-        return IsOn(HasBranch) && !Chooses(TextureLayer, ETexCoordLayer::Detail);
+        return IsOn(HasBranch) && !ViewsOnly(ETexCoordLayer::Detail);
     if (IsUnder("Texture Coordinates:Detail:"))
-        return IsOn(HasBranch) && !Chooses(TextureLayer, ETexCoordLayer::Base);
+        return IsOn(HasBranch) && !ViewsOnly(ETexCoordLayer::Base);
     if (Is(LodLengthSegments))
         return IsOn(HasBranch) || IsOn(HasFrond);
 

@@ -108,8 +108,7 @@ TEST_F(BranchTree, AnyPropertiesGiveSoundSkins)
                     SetProperty(pGenerator, pRecord->m_strName, ChooseValue(*pRecord, random, /*bEnds=*/true));
             }
         }
-        model.m_sTimelineData.m_bGrowth = uiSeed % 4 == 0;
-        model.m_sTimelineData.m_uiTimelineFrame = uiSeed * 12;
+        model.SetTimelineData({.m_bGrowth = uiSeed % 4 == 0, .m_uiCurrentFrame = uiSeed * 20, .m_uiEndFrame = 1000});
         ASSERT_TRUE(model.ComputeAndCull());
 
         for (const CSkin* pSkin : CollectBranchSkins(model))

@@ -2,9 +2,12 @@
 #include "model/graph/HandDrawnData.h"
 #include "model/nodes/shared/ControlPoint.h"
 #include "support/model/BranchTrees.h"
+#include "support/model/DocumentFixture.h"
 
 namespace
 {
+constexpr RylVector3 c_vecReach(6.0f, 0.0f, 20.0f);
+
 class CViewOwner : public CModelOwner
 {
 public:
@@ -26,23 +29,9 @@ protected:
     }
     ~HandDrawnBranch() override { m_model.SetOwner(nullptr); }
 
-    // A wavy line that rises by 20 and drifts sideways by 6.
     CSpineNode& Draw(CNode* pParent, float fPercent, int nPart = 0)
     {
-        m_model.m_pHandDrawParent = pParent;
-        m_model.ConvertToHandDrawn(fPercent, 0.0f, nPart);
-        auto& node = dynamic_cast<CSpineNode&>(*m_model.m_pHandDrawnNode);
-        m_vStroke.clear();
-        for (int i = 0; i <= 100; ++i)
-        {
-            const float t = static_cast<float>(i) / 100.0f;
-            m_vStroke.push_back(m_model.m_vecHandDrawStart + RylVector3(6 * t * t + t * std::sin(12 * t), 0, 20 * t));
-        }
-        m_model.ApplyHandDrawnStroke(m_vStroke);
-        m_model.ComputeAndCull();
-        m_model.EndHandDrawing();
-        m_model.ComputeAndCull();
-        return node;
+        return dynamic_cast<CSpineNode&>(*DrawStroke(m_model, pParent, fPercent, c_vecReach, nPart));
     }
     CSpineNode& DrawAndSelectTrunk()
     {
@@ -64,7 +53,6 @@ protected:
     }
 
     CViewOwner m_cOwner;
-    std::vector<RylVector3> m_vStroke;
 };
 
 void Press(RylPropertyContainer& object, const std::string& strButton)
@@ -78,7 +66,7 @@ TEST_F(HandDrawnBranch, AStrokeMakesItsGeneratorOnceAndTheSpineFollowsIt)
 {
     CSpineNode& trunk = Draw(m_model.m_pRootNode, 0.0f);
     EXPECT_EQ(trunk.GetGenerator()->GetName(), "Trunk");
-    EXPECT_LT(Distance(trunk.GetSpinePoints().back(), m_vStroke.back()), 0.6f);
+    EXPECT_LT(Distance(trunk.GetSpinePoints().back(), trunk.GetStartPosition() + c_vecReach), 0.6f);
     EXPECT_EQ(GetCurve(trunk.GetGenerator(), "Spine:Length").GetCurveValue(), trunk.GetLength());
 
     const CSpineNode& left = Draw(&trunk, 0.4f, c_nLeftArm);
@@ -88,7 +76,7 @@ TEST_F(HandDrawnBranch, AStrokeMakesItsGeneratorOnceAndTheSpineFollowsIt)
     EXPECT_EQ(left.GetGenerator()->GetLevel(), 2);
     EXPECT_EQ(left.GetSeedId() % 2, 0u);
     EXPECT_EQ(right.GetSeedId() % 2, 1u);
-    EXPECT_LT(Distance(right.GetSpinePoints().back(), m_vStroke.back()), 0.6f);
+    EXPECT_LT(Distance(right.GetSpinePoints().back(), right.GetStartPosition() + c_vecReach), 0.6f);
     EXPECT_TRUE(IsConsistent(m_model));
     EXPECT_EQ(m_app.m_strOutput, "");
 }
@@ -205,4 +193,29 @@ TEST_F(HandDrawnBranch, TheViewNeverKeepsAControlPointThatIsGone)
     m_model.RemoveGenerator(trunk.GetGenerator());
     EXPECT_TRUE(m_model.m_vControlPoints.empty());
     EXPECT_TRUE(m_cOwner.m_setShown.empty());
+}
+
+TEST_F(HandDrawnBranch, ADocumentDrawsFromTemplatesAndKeepsTheDrawings)
+{
+    CTestDocument document;
+    CTreeModel& model = document.m_cTreeModel;
+    document.Idle();
+    CNode* pTrunk = DrawStroke(model, model.m_pRootNode, 0.0f, {1.0f, 0.0f, 20.0f});
+    document.Idle();
+    const auto& limb = dynamic_cast<CSpineNode&>(*DrawStroke(model, pTrunk, 0.4f, {8.0f, 1.0f, 4.0f}));
+    document.Idle();
+    EXPECT_EQ(GetCurve(document.Find("Trunk"), "Branch:Flares:Number").GetCurveValue(), 5.0f);
+    EXPECT_TRUE(limb.GetShape().m_bWelded);
+
+    const CTempFolder folder;
+    CTestDocument loaded;
+    ASSERT_TRUE(document.Save(folder.Path("drawn.qzh")) && loaded.Load(folder.Path("drawn.qzh")));
+    loaded.Idle();
+    EXPECT_LT(Distance(GetBranch(loaded.Find("Branches")).GetSpinePoints().back(), limb.GetSpinePoints().back()), 1e-3f);
+
+    document.Undo();
+    document.Idle();
+    EXPECT_EQ(document.Find("Branches"), nullptr);
+    EXPECT_TRUE(IsConsistent(model));
+    EXPECT_EQ(m_app.m_strOutput, "");
 }

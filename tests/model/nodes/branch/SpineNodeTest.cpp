@@ -264,10 +264,8 @@ TEST_F(SpineNode, LevelsOfDetailCullSmallBranchesUnlessTheNodeSaysOtherwise)
 TEST_F(SpineNode, ChildrenWaitForTheirGrowingParent)
 {
     CGenerator* pLimbs = AddPlainBranches(m_model, m_pTrunk, 3);
-    m_model.m_sTimelineData.m_bGrowth = true;
     const auto ShowFrame = [&](uint32_t uiFrame) {
-        m_model.m_sTimelineData.m_uiTimelineFrame = uiFrame;
-        m_model.RecomputeAll();
+        m_model.SetTimelineData({.m_bGrowth = true, .m_uiCurrentFrame = uiFrame});
         return Grow().GetGrowthLengthRatio();
     };
 
