@@ -211,7 +211,8 @@ TEST_F(HandDrawnBranch, ADocumentDrawsFromTemplatesAndKeepsTheDrawings)
     CTestDocument loaded;
     ASSERT_TRUE(document.Save(folder.Path("drawn.qzh")) && loaded.Load(folder.Path("drawn.qzh")));
     loaded.Idle();
-    EXPECT_LT(Distance(GetBranch(loaded.Find("Branches")).GetSpinePoints().back(), limb.GetSpinePoints().back()), 1e-3f);
+    EXPECT_LT(Distance(GetBranch(loaded.Find("Branches")).GetSpinePoints().back(), limb.GetSpinePoints().back()),
+              1e-3f);
 
     document.Undo();
     document.Idle();

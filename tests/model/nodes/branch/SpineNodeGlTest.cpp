@@ -10,7 +10,8 @@ int CountDifferences(const RylImage& a, const RylImage& b)
 {
     int nCount = 0;
     for (int i = 0; i < c_nSize * c_nSize; ++i)
-        nCount += !std::equal(a.GetPixel(i % c_nSize, i / c_nSize), a.GetPixel(i % c_nSize, i / c_nSize) + 3, b.GetPixel(i % c_nSize, i / c_nSize));
+        nCount += !std::equal(a.GetPixel(i % c_nSize, i / c_nSize), a.GetPixel(i % c_nSize, i / c_nSize) + 3,
+                              b.GetPixel(i % c_nSize, i / c_nSize));
     return nCount;
 }
 } // namespace
@@ -28,4 +29,3 @@ TEST_F(SpineNodeGl, EveryKindOfGeometryAndOverlayShows)
         EXPECT_GT(CountDifferences(plain, renderer.Render({.m_nSize = c_nSize})), 20) << uiFlag;
     }
 }
-
