@@ -77,3 +77,17 @@ TEST_F(ComputeCommand, FailsOnAFileOrAnEdit)
     EXPECT_FALSE(FileExists(m_folder.Path("out.qzh")));
     EXPECT_EQ(Run({m_strModel, "-compute", "-output", m_folder.Path("no/out.qzh")}), EExitStatus::Failure);
 }
+
+TEST_F(ComputeCommand, PrintsTheFiguresOfTheEditedTreeAndSavesIt)
+{
+    const std::string strOutput = m_folder.Path("out.qzh");
+    ASSERT_EQ(Run({m_strModel, "-set", "Trunk", "Generation:Mode", "3", "-set", "Trunk", "Generation:Absolute:Number",
+                   "5", "-randomize", "9", "-compute", "-output", strOutput}),
+              EExitStatus::Success);
+    ASSERT_THAT(m_strPrinted, testing::MatchesRegex("6 nodes, [1-9][0-9]* triangles, [0-9]+ ms\n"));
+
+    const std::string strTriangles = std::to_string(ParseInt(m_strPrinted.substr(m_strPrinted.find(',') + 1)));
+    EXPECT_THAT(ReadGzipFile(strOutput).value(), testing::HasSubstr("<TotalTriangles>" + strTriangles + "<"));
+    ASSERT_EQ(Run({strOutput, "-compute"}), EExitStatus::Success);
+    EXPECT_THAT(m_strPrinted, testing::StartsWith("6 nodes, " + strTriangles + " triangles"));
+}

@@ -54,13 +54,33 @@ std::vector<std::string> ReadLines(const std::string& strPath)
     return vLines;
 }
 
+// Of a node's "Extra" element, which also holds geometry, only the flags.
+std::vector<std::string> ReadUnderivedLines(const std::string& strPath)
+{
+    std::vector<std::string> vLines;
+    bool bInNodes = false;
+    bool bInExtra = false;
+    for (const std::string& strLine : ReadLines(strPath))
+    {
+        bInNodes |= Contains(strLine, "<Nodes>");
+        bInExtra = Contains(strLine, "<Extra>") || (bInExtra && !Contains(strLine, "</Extra>"));
+        if (!bInNodes || !bInExtra || Contains(strLine, "<m_b"))
+            vLines.push_back(strLine);
+    }
+    return vLines;
+}
+
 using DocumentFile = CDocumentTest;
 } // namespace
 
 TEST_F(DocumentFile, SavingLoadingAndSavingAgainGivesTheSameFileAndTree)
 {
     m_model.GetAssets().AddMaterial("Bark");
-    m_document.SelectOnly({m_pLimbs});
+    CGenerator* pBranches = m_document.Add("Spine", m_document.Add("Spine", m_pTree, 1, "Stem"), 3, "Branches");
+    m_document.Add("Leaf", pBranches, 4, "Foliage");
+    m_document.Idle();
+    m_document.Edit(pBranches->GetNodes()[1], "Spine:Length", 1.5);
+    m_document.SelectOnly({m_pLimbs, pBranches});
     CreateForce(&m_model)->SetName("Breeze");
     CreateCollisionObject(&m_model)->SetShape({1, 2, 3}, 0.5f, /*bCapsule=*/true, {1, 2, 7});
     m_model.m_sAoSettings.m_nSamples = 33;
@@ -75,8 +95,15 @@ TEST_F(DocumentFile, SavingLoadingAndSavingAgainGivesTheSameFileAndTree)
     loaded.Idle();
     ASSERT_TRUE(loaded.Save(m_folder.Path("second.qzh")));
 
-    EXPECT_TRUE(IsSameTree(ReadLines(m_folder.Path("first.qzh")), ReadLines(m_folder.Path("second.qzh"))));
-    EXPECT_TRUE(IsSameTree(DescribeTree(m_model), DescribeTree(loaded.m_cTreeModel)));
+    CTestDocument again;
+    ASSERT_TRUE(again.Load(m_folder.Path("second.qzh")));
+    ASSERT_TRUE(again.Save(m_folder.Path("third.qzh")));
+
+    // The first save rounds the properties to six digits, which shows in the last digit of what branches derive.
+    EXPECT_TRUE(IsSameTree(ReadUnderivedLines(m_folder.Path("first.qzh")), ReadUnderivedLines(m_folder.Path("second.qzh"))));
+    EXPECT_TRUE(IsSameTree(ReadLines(m_folder.Path("second.qzh")), ReadLines(m_folder.Path("third.qzh"))));
+    EXPECT_TRUE(IsSameTree(DescribeTree(loaded.m_cTreeModel), DescribeTree(again.m_cTreeModel)));
+    EXPECT_NEAR(loaded.Find("Branches")->GetNodes()[1]->GetLength(), pBranches->GetNodes()[1]->GetLength(), 1e-3);
     EXPECT_TRUE(IsConsistent(loaded.m_cTreeModel));
     EXPECT_TRUE(GetCurve(loaded.Find("Limbs"), "Forces:Breeze").GetEnabledValue());
     EXPECT_EQ(loaded.GetName(), "second.qzh");

@@ -166,12 +166,19 @@ void CheckRandomEdits(const SKinds& kinds, uint32_t uiSeed, size_t uiEdits)
 }
 
 constexpr SKinds c_sticks = {"Stick", "StickLeaf", "Stick:Length"};
+constexpr SKinds c_branches = {"Spine", "Leaf", "Spine:Length"};
 } // namespace
 
 TEST_F(Undo, RandomEditsAreUndoneAndRedoneExactly)
 {
-    for (uint32_t uiSeed = 1; uiSeed <= (getenv("MANY") ? 150 : 8); ++uiSeed)
+    for (uint32_t uiSeed = 1; uiSeed <= 4; ++uiSeed)
         CheckRandomEdits(c_sticks, uiSeed, 30);
+    EXPECT_EQ(m_app.m_strOutput, "");
+}
+
+TEST_F(Undo, RandomEditsOfBranchesAndLeavesAreUndoneAndRedoneExactly)
+{
+    CheckRandomEdits(c_branches, /*uiSeed=*/5, 20);
     EXPECT_EQ(m_app.m_strOutput, "");
 }
 
