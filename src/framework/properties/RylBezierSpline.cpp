@@ -80,7 +80,9 @@ void RylBezierSpline::Clear()
 void RylBezierSpline::AddControlPoint(float fX, float fY, float fTangentX, float fTangentY, float fLength)
 {
     const float fNorm = std::sqrt(fTangentX * fTangentX + fTangentY * fTangentY);
-    if (fNorm != 0.0f)
+    // A tangent that is of unit length to a file's six digits stays as it is, or it would drift with every save.
+    constexpr float c_fUnitTolerance = 2e-6f;
+    if (fNorm != 0.0f && std::abs(fNorm - 1.0f) > c_fUnitTolerance)
     {
         fTangentX /= fNorm;
         fTangentY /= fNorm;

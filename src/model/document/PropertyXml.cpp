@@ -65,6 +65,30 @@ void WriteProperty(const RylProperty& property, RylXMLInterface& xml, bool bTemp
         WriteValue(property, xml, bTemplate);
 }
 
+// Rows, forces and collection switches join a container in the order in which the user adds them, which a load does
+// not repeat. So that a loaded document is written as it was read, each list is followed by its rows and the other two
+// come last.
+std::vector<const RylProperty*> GetPropertiesInFileOrder(const RylPropertyContainer& object)
+{
+    std::vector<const RylProperty*> vProperties;
+    for (const RylProperty* pProperty : object.GetProperties())
+    {
+        if (!pProperty->IsInstanceChild())
+            vProperties.push_back(pProperty);
+        if (pProperty->IsMultiProperty())
+            std::ranges::copy(static_cast<const RylMultiProperty*>(pProperty)->GetAllElements(),
+                              std::back_inserter(vProperties));
+    }
+
+    std::ranges::stable_partition(vProperties, [](const RylProperty* pProperty) {
+        const auto* pCurve = dynamic_cast<const CSplineProperty*>(pProperty);
+        return !pCurve || !pCurve->HasFlag(ESplineFlag::ForceCurve);
+    });
+    std::ranges::stable_partition(
+        vProperties, [](const RylProperty* pProperty) { return !Contains(pProperty->GetName(), ":Collections:"); });
+    return vProperties;
+}
+
 // ---- Reading ----
 
 // A character that is no hexadecimal digit counts as 0.
@@ -231,7 +255,7 @@ void WriteProperties(RylPropertyContainer& object, RylXMLInterface& xml, bool bT
     const auto* pTemplateGenerator = bTemplate ? dynamic_cast<const CGenerator*>(&object) : nullptr;
     const auto element = CXmlScope::Add(xml, "Properties");
     object.RefreshIfDirty(); // which may add and remove properties
-    for (const RylProperty* pProperty : object.GetProperties())
+    for (const RylProperty* pProperty : GetPropertiesInFileOrder(object))
     {
         if (pProperty->IsSaved() && !object.IsActionProperty(pProperty) &&
             !(pTemplateGenerator && pTemplateGenerator->CheckBeforeSave(pProperty)))

@@ -134,13 +134,18 @@ void DropMaterial(CTreeModel& model, int nId, RylDisplayObject* pTarget)
     if (DropOnForces(model, pTarget, &CForceObject::DropMaterial, nId) || !pNode)
         return;
 
-    const SPickedMaterial picked = GetPickedMaterial(model);
+    // Without its edit the node shows one of the generator's materials, and that is the one to replace.
+    SPickedMaterial picked = GetPickedMaterial(model);
+    const auto ClearConflict = [&] {
+        pNode->ClearNodeEdit(picked.m_nRecord);
+        picked.m_nId = pNode->GetMaterialId(picked.m_nRecord);
+    };
     DropOnNode(model, *pNode,
                {"dropped material",
                 "You've dropped a material on a node with a user edited material while not in node editing mode.  "
                 "Applying the material to the generator will have no effect on the node you dropped the material on.",
                 "What should the material be applied to?", pNode->HasNodeEdit(picked.m_nRecord),
-                [&] { pNode->ClearNodeEdit(picked.m_nRecord); },
+                ClearConflict,
                 [&](CGenerator& generator) {
                     generator.ApplyDroppedMaterial(picked.m_nId, nId, picked.m_nRecord, /*bAllRows=*/false,
                                                    /*bAdd=*/false);

@@ -54,7 +54,7 @@ std::vector<std::string> ReadLines(const std::string& strPath)
     return vLines;
 }
 
-// Of a node's "Extra" element, which also holds geometry, only the flags.
+// Without the wind's sampled curves, and with only the flags of a node's "Extra" element, which also holds geometry.
 std::vector<std::string> ReadUnderivedLines(const std::string& strPath)
 {
     std::vector<std::string> vLines;
@@ -64,7 +64,7 @@ std::vector<std::string> ReadUnderivedLines(const std::string& strPath)
     {
         bInNodes |= Contains(strLine, "<Nodes>");
         bInExtra = Contains(strLine, "<Extra>") || (bInExtra && !Contains(strLine, "</Extra>"));
-        if (!bInNodes || !bInExtra || Contains(strLine, "<m_b"))
+        if ((!bInNodes || !bInExtra || Contains(strLine, "<m_b")) && !Contains(strLine, " Count="))
             vLines.push_back(strLine);
     }
     return vLines;
@@ -91,15 +91,17 @@ TEST_F(DocumentFile, SavingLoadingAndSavingAgainGivesTheSameFileAndTree)
     ASSERT_TRUE(m_document.Save(m_folder.Path("first.qzh")));
 
     CTestDocument loaded;
+    loaded.m_cTreeModel.SetGuid(m_model.GetGuid()); // the root node names it as its parent
     ASSERT_TRUE(loaded.Load(m_folder.Path("first.qzh")));
     loaded.Idle();
     ASSERT_TRUE(loaded.Save(m_folder.Path("second.qzh")));
 
     CTestDocument again;
+    again.m_cTreeModel.SetGuid(m_model.GetGuid());
     ASSERT_TRUE(again.Load(m_folder.Path("second.qzh")));
     ASSERT_TRUE(again.Save(m_folder.Path("third.qzh")));
 
-    // The first save rounds the properties to six digits, which shows in the last digit of what branches derive.
+    // The first save rounds the properties to six digits, which shows in the last digit of what is derived.
     EXPECT_TRUE(IsSameTree(ReadUnderivedLines(m_folder.Path("first.qzh")), ReadUnderivedLines(m_folder.Path("second.qzh"))));
     EXPECT_TRUE(IsSameTree(ReadLines(m_folder.Path("second.qzh")), ReadLines(m_folder.Path("third.qzh"))));
     EXPECT_TRUE(IsSameTree(DescribeTree(loaded.m_cTreeModel), DescribeTree(again.m_cTreeModel)));

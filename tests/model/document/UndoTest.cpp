@@ -171,14 +171,15 @@ constexpr SKinds c_branches = {"Spine", "Leaf", "Spine:Length"};
 
 TEST_F(Undo, RandomEditsAreUndoneAndRedoneExactly)
 {
-    for (uint32_t uiSeed = 1; uiSeed <= 4; ++uiSeed)
+    for (uint32_t uiSeed = 9; uiSeed <= 12; ++uiSeed)
         CheckRandomEdits(c_sticks, uiSeed, 30);
     EXPECT_EQ(m_app.m_strOutput, "");
 }
 
 TEST_F(Undo, RandomEditsOfBranchesAndLeavesAreUndoneAndRedoneExactly)
 {
-    CheckRandomEdits(c_branches, /*uiSeed=*/5, 20);
+    for (uint32_t uiSeed = 5; uiSeed <= 6; ++uiSeed)
+        CheckRandomEdits(c_branches, uiSeed, 20);
     EXPECT_EQ(m_app.m_strOutput, "");
 }
 

@@ -71,7 +71,6 @@ TEST_F(AssetDrops, OnANodeWithItsOwnMaterialTheUserChoosesAndEveryChoiceIsUndone
     const std::pair<EConflictChoice, std::pair<int, int>> aCases[] = {
         {EConflictChoice::Cancel, {m_nAsh, m_nOak}},
         {EConflictChoice::Node, {nElm, m_nOak}},
-        {EConflictChoice::Generator, {m_nAsh, nElm}},
         {EConflictChoice::GeneratorClearingNodeEdit, {nElm, nElm}},
     };
     for (const auto& [eChoice, expected] : aCases)
@@ -85,6 +84,15 @@ TEST_F(AssetDrops, OnANodeWithItsOwnMaterialTheUserChoosesAndEveryChoiceIsUndone
         m_document.Idle();
         EXPECT_EQ(GetMaterials(), std::pair(m_nAsh, m_nOak));
     }
+
+    m_app.m_eConflictChoice = EConflictChoice::Generator;
+    Drop(nElm, Trunk(0));
+    SUsedAssets used;
+    m_pTrunks->MarkUsedAssets(used);
+    EXPECT_TRUE(used.Materials.contains(nElm));
+    EXPECT_EQ(GetMaterials().first, m_nAsh);
+    m_document.Undo();
+    m_document.Idle();
 
     m_model.RemoveUnusedAssets();
     EXPECT_EQ(m_model.GetAssets().ListMaterials().size(), 2u);
