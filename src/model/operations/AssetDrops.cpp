@@ -138,7 +138,7 @@ void DropMaterial(CTreeModel& model, int nId, RylDisplayObject* pTarget)
     SPickedMaterial picked = GetPickedMaterial(model);
     const auto ClearConflict = [&] {
         pNode->ClearNodeEdit(picked.m_nRecord);
-        picked.m_nId = pNode->GetMaterialId(picked.m_nRecord);
+        picked.m_nId = pNode->Edit(picked.m_nRecord).GetInt();
     };
     DropOnNode(model, *pNode,
                {"dropped material",
