@@ -144,8 +144,7 @@ void DropMaterial(CTreeModel& model, int nId, RylDisplayObject* pTarget)
                {"dropped material",
                 "You've dropped a material on a node with a user edited material while not in node editing mode.  "
                 "Applying the material to the generator will have no effect on the node you dropped the material on.",
-                "What should the material be applied to?", pNode->HasNodeEdit(picked.m_nRecord),
-                ClearConflict,
+                "What should the material be applied to?", pNode->HasNodeEdit(picked.m_nRecord), ClearConflict,
                 [&](CGenerator& generator) {
                     generator.ApplyDroppedMaterial(picked.m_nId, nId, picked.m_nRecord, /*bAllRows=*/false,
                                                    /*bAdd=*/false);

@@ -54,7 +54,8 @@ std::vector<std::string> ReadLines(const std::string& strPath)
     return vLines;
 }
 
-// Without the wind's sampled curves, and with only the flags of a node's "Extra" element, which also holds geometry.
+// Without the wind's sampled curves and the nodes' names, which give their positions, and with only the flags of a
+// node's "Extra" element, which also holds geometry.
 std::vector<std::string> ReadUnderivedLines(const std::string& strPath)
 {
     std::vector<std::string> vLines;
@@ -64,7 +65,8 @@ std::vector<std::string> ReadUnderivedLines(const std::string& strPath)
     {
         bInNodes |= Contains(strLine, "<Nodes>");
         bInExtra = Contains(strLine, "<Extra>") || (bInExtra && !Contains(strLine, "</Extra>"));
-        if ((!bInNodes || !bInExtra || Contains(strLine, "<m_b")) && !Contains(strLine, " Count="))
+        if ((!bInNodes || !bInExtra || Contains(strLine, "<m_b")) && !Contains(strLine, " Count=") &&
+            !Contains(strLine, "_node_("))
             vLines.push_back(strLine);
     }
     return vLines;
@@ -102,7 +104,8 @@ TEST_F(DocumentFile, SavingLoadingAndSavingAgainGivesTheSameFileAndTree)
     ASSERT_TRUE(again.Save(m_folder.Path("third.qzh")));
 
     // The first save rounds the properties to six digits, which shows in the last digit of what is derived.
-    EXPECT_TRUE(IsSameTree(ReadUnderivedLines(m_folder.Path("first.qzh")), ReadUnderivedLines(m_folder.Path("second.qzh"))));
+    EXPECT_TRUE(
+        IsSameTree(ReadUnderivedLines(m_folder.Path("first.qzh")), ReadUnderivedLines(m_folder.Path("second.qzh"))));
     EXPECT_TRUE(IsSameTree(ReadLines(m_folder.Path("second.qzh")), ReadLines(m_folder.Path("third.qzh"))));
     EXPECT_TRUE(IsSameTree(DescribeTree(loaded.m_cTreeModel), DescribeTree(again.m_cTreeModel)));
     EXPECT_NEAR(loaded.Find("Branches")->GetNodes()[1]->GetLength(), pBranches->GetNodes()[1]->GetLength(), 1e-3);
