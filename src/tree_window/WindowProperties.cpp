@@ -192,7 +192,10 @@ CWindowProperties::CWindowProperties(RylPropertyContainer& container)
         if (!row.m_vChoices.empty())
             pProperty->SetEnumeration(row.m_vChoices, row.m_vChoiceValues);
         pProperty->SetValue(row.m_cDefault);
-        pProperty->SetClamp(row.m_dMin, row.m_dMax);
+        if (pProperty->GetType() == RylPropertyType::Real)
+            pProperty->SetClamp(row.m_dMin, row.m_dMax);
+        else if (row.m_dMax < FLT_MAX)
+            pProperty->SetClamp(int(row.m_dMin), int(row.m_dMax));
         pProperty->SetManaged(true);
     }
 

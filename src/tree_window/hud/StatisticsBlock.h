@@ -1,0 +1,28 @@
+// The polygon counts in the upper left corner of the view.
+#pragma once
+
+#include <string>
+#include <vector>
+
+class CHudCanvas;
+class CTreeModel;
+
+struct SStatisticsRow
+{
+    std::string m_strLabel; // all three are empty in a blank row
+    std::string m_strCount;
+    std::string m_strUnit = {};
+
+    bool operator==(const SStatisticsRow&) const = default;
+};
+
+struct SStatisticsBlock
+{
+    std::string m_strTitle;
+    bool m_bPartial = false; // degradation or isolation leaves some of the tree out
+    std::vector<SStatisticsRow> m_vRows;
+};
+
+// Of the selection, or of the whole tree when that is what is selected, or nothing.
+SStatisticsBlock DescribeStatistics(const CTreeModel& model);
+void DrawStatistics(CHudCanvas& canvas, const SStatisticsBlock& block);
