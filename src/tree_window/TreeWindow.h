@@ -21,6 +21,7 @@ class CDemoCamera;
 class CHeadsUpDisplay;
 class CProjection;
 class CShadowMap;
+class QCursor;
 class RylVariant;
 enum class EManipulatorMode;
 struct SWorldSegment;
@@ -82,6 +83,7 @@ public:
     std::string AskOpenFileName(const std::string& strCaption, const std::string& strFilter) override;
     std::string AskSaveFileName(const std::string& strCaption, const std::string& strFilter) override;
     bool AskWindWizard(SWindWizardAnswers& sAnswers) override;
+    void ShowShaderError(const std::string& strMessage, const std::string& strDetails) override;
     const RylBase* GetMessageSource() const override { return this; }
     void StepTimeline(int nFrames) override;
     void OnColorSetDropped() override;
@@ -153,6 +155,9 @@ public:
     void ApplyLightToShaders();
     void RenderShadowMap();
 
+    const CShadowMap& GetShadowMap() const { return *m_pShadowMap; }
+    void RecordUndo(RylPropertyContainer* pObject, const std::string& strLabel, bool bCreated = false) override;
+
     // A screenshot has taken over the view, which draws no frames of its own meanwhile.
     bool m_bRenderingScreenshot = false;
 
@@ -204,6 +209,7 @@ public slots:
 private:
     // ---- Settings ----
 
+    void ReplaceInvalidChoices();
     void ApplyGridSettings();
     void ApplyManipulatorSettings();
     void ApplyDisplaySettings();
@@ -230,6 +236,8 @@ private:
 
     std::unique_ptr<CShadowMap> m_pShadowMap;
     std::unique_ptr<CHeadsUpDisplay> m_pHud;
+    uint32_t m_uiBatchBuildsSeen = 0;
+    std::pair<size_t, size_t> m_historySeen; // the undo and redo counts at the last shadow pass
     bool m_bRepeatDraw = false;
     bool m_bExtraPassRequested = false;
 
@@ -239,6 +247,7 @@ private:
     bool MoveInScene(const RylMouseState& mouse, const RylVector2& vecDelta);
     void UpdateHoverPicking(bool bWanted);
     void UpdateCursor();
+    QCursor ChooseCursor() const;
     void StorePickLine();
     void ShowLodMenu();
     void ShowLightMenu();
@@ -252,5 +261,6 @@ private:
     RylVector3 m_vecPickLineStart; // the ray under the pointer at the last context menu or drop
     RylVector3 m_vecPickLineEnd;
     EFocusMode m_eFocusMode = EFocusMode::None;
+    EViewCursor m_eViewCursor = EViewCursor::Arrow; // as the display system wants it
     bool m_bLightmapPicked = false; // the press has selected in the lightmap legend: the scene sees no more of it
 };

@@ -88,6 +88,7 @@ void CTreeModel::BuildRenderBatches(int32_t nLod, bool bHighlight)
         // A material that has gone out of use gives its memory back.
         std::erase_if(*pRow, [](const auto& entry) { return entry.second.m_cPlain.GetVertices().empty(); });
         m_vbLodRowsToBuild[size_t(nLod)] = false;
+        ++m_uiBatchBuildCount;
         m_pRenderResources->m_bFrameOnlyLinesOutOfDate = true;
         m_bEditTargetChanged = m_bEditTargetChanged || m_pHandDrawnEditTarget;
     }

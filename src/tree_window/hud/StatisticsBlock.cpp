@@ -39,7 +39,7 @@ std::vector<SStatisticsRow> MakeRows(const SModelStatistics& statistics)
     int64_t nTotal = 0;
     for (const SCountedKind& counted : c_aCountedKinds)
     {
-        int64_t nCount = 0;
+        int64_t nCount = counted.m_vKinds.front() == GEOMETRY_MESH_FORCES ? statistics.m_nMeshForceTriangles : 0;
         bool bQuads = false;
         for (const EGeometryKind eKind : counted.m_vKinds)
         {
@@ -53,7 +53,11 @@ std::vector<SStatisticsRow> MakeRows(const SModelStatistics& statistics)
     vRows.push_back({"TOTAL:", FormatIntegerWithCommas(nTotal)});
     vRows.emplace_back();
 
-    //OBJECTS
+    // Branches report their bones, and proxies themselves, as extra vertices and triangles of their batches.
+    if (statistics.m_nVertexTotal != 0)
+        vRows.push_back({"# bones:", FormatIntegerWithCommas(statistics.m_nVertexTotal)});
+    if (statistics.m_nTriangleTotal != 0)
+        vRows.push_back({"# proxies:", FormatIntegerWithCommas(statistics.m_nTriangleTotal)});
     return vRows;
 }
 } // namespace
