@@ -7,7 +7,7 @@
 #include "framework/xml/RylXMLInterface.h"
 #include "model/forces/RylLight.h"
 #include "model/wind/Fan.h"
-#include "tree_window/ShadowMap.h"
+#include "tree_window/ShadowPass.h"
 #include "tree_window/hud/HeadsUpDisplay.h"
 #include "widgets/Shell.h"
 
@@ -26,7 +26,7 @@ constexpr std::pair<const char*, EProjectionType> c_aProjectionCommands[] = {
 CTreeWindow::CTreeWindow()
     : m_pDemoCamera(std::make_unique<CDemoCamera>()),
       m_pDisplaySystem(std::make_unique<C3dDisplaySystem>(*this, m_cTreeModel)),
-      m_pShadowMap(std::make_unique<CShadowMap>()),
+      m_pShadowPass(std::make_unique<CShadowPass>()),
       m_pHud(std::make_unique<CHeadsUpDisplay>(m_cTreeModel, m_cProperties, *m_pDisplaySystem))
 {
     RylDisplaySystem::SetViewportSize(1, 1);
@@ -116,7 +116,7 @@ void CTreeWindow::InitGraphics()
 
 void CTreeWindow::ReleaseView()
 {
-    m_pShadowMap->Release();
+    m_pShadowPass->Release();
     m_cTreeModel.m_uiShadowTexture = 0;
     m_pDisplaySystem->ReleaseGL();
     for (RylDisplayObject* pObject : m_pDisplaySystem->GetObjectList())

@@ -20,7 +20,7 @@ class C3dDisplaySystem;
 class CDemoCamera;
 class CHeadsUpDisplay;
 class CProjection;
-class CShadowMap;
+class CShadowPass;
 class QCursor;
 class RylVariant;
 enum class EManipulatorMode;
@@ -155,7 +155,7 @@ public:
     void ApplyLightToShaders();
     void RenderShadowMap();
 
-    const CShadowMap& GetShadowMap() const { return *m_pShadowMap; }
+    const CShadowPass& GetShadowPass() const { return *m_pShadowPass; }
     void RecordUndo(RylPropertyContainer* pObject, const std::string& strLabel, bool bCreated = false) override;
 
     // A screenshot has taken over the view, which draws no frames of its own meanwhile.
@@ -206,6 +206,12 @@ public slots:
     void SlotNavigationFocus() { BeginFocusMode(EFocusMode::Navigation); }
     void SlotComputeFocus() { BeginFocusMode(EFocusMode::Compute); }
 
+public:
+    // ---- Menus ----
+
+    void ShowContextMenu();
+    void SlotNewWindMenu();
+
 private:
     // ---- Settings ----
 
@@ -234,7 +240,7 @@ private:
     void ActOnPicks();
     void ApplyTransparency();
 
-    std::unique_ptr<CShadowMap> m_pShadowMap;
+    std::unique_ptr<CShadowPass> m_pShadowPass;
     std::unique_ptr<CHeadsUpDisplay> m_pHud;
     uint32_t m_uiBatchBuildsSeen = 0;
     std::pair<size_t, size_t> m_historySeen; // the undo and redo counts at the last shadow pass

@@ -5,7 +5,7 @@
 #include "framework/properties/RylProperty.h"
 #include "gl/ShaderManager.h"
 #include "model/forces/RylLight.h"
-#include "tree_window/ShadowMap.h"
+#include "tree_window/ShadowPass.h"
 #include "tree_window/TreeWindow.h"
 #include "tree_window/hud/HeadsUpDisplay.h"
 
@@ -143,7 +143,7 @@ void CTreeWindow::RenderShadowMap()
         return;
 
     const int nSize = m_cProperties.GetInt(EWindow::ShadowResolution);
-    const bool bShadows = ShowsShadows(m_cTreeModel.m_eRenderMode) && m_pShadowMap->Prepare(nSize);
+    const bool bShadows = ShowsShadows(m_cTreeModel.m_eRenderMode) && m_pShadowPass->Prepare(nSize);
     CShaderManager& shaders = m_cTreeModel.GetShaderManager();
     shaders.SetVector4(EShaderUniformSlot::ShadowParameters, m_cProperties.GetFloat(EWindow::ShadowBias),
                        1.0f / float(std::max(nSize, 1)), 0.0f, bShadows ? 1.0f : 0.0f);
@@ -151,19 +151,20 @@ void CTreeWindow::RenderShadowMap()
     if (!bShadows)
     {
         m_cTreeModel.m_uiShadowTexture = 0;
+        m_pShadowPass->Invalidate();
         return;
     }
 
     // Any edit may reach the shadows: one that is still going on, and one that was undone or redone.
     const std::pair history(GetUndoCount(), GetRedoCount());
     if (std::exchange(m_historySeen, history) != history || IsUndoStepOpen())
-        m_pShadowMap->Invalidate();
-    m_pShadowMap->Update(m_cTreeModel, *m_pDisplaySystem);
+        m_pShadowPass->Invalidate();
+    m_pShadowPass->Update(m_cTreeModel, *m_pDisplaySystem);
 }
 
 void CTreeWindow::RecordUndo(RylPropertyContainer* pObject, const std::string& strLabel, bool bCreated)
 {
-    m_pShadowMap->Invalidate();
+    m_pShadowPass->Invalidate();
     CTreeDocument::RecordUndo(pObject, strLabel, bCreated);
 }
 

@@ -5,7 +5,7 @@
 #include "framework/image/RylImage.h"
 #include "framework/properties/RylProperty.h"
 #include "model/nodes/root/StartNode.h"
-#include "tree_window/ShadowMap.h"
+#include "tree_window/ShadowPass.h"
 #include "tree_window/TreeWindow.h"
 
 using enum EWindow;
@@ -216,7 +216,7 @@ void CTreeWindow::UpdatePropertyStates()
 void CTreeWindow::OfferShadowResolutions()
 {
     RylProperty& resolution = Property(ShadowResolution);
-    const std::vector<int> vSizes = CShadowMap::ListSizes();
+    const std::vector<int> vSizes = CShadowPass::ListSizes();
     if (vSizes.empty())
     {
         resolution.SetEnumeration({"Insufficient hardware"});

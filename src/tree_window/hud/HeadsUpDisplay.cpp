@@ -165,7 +165,7 @@ void CHeadsUpDisplay::DrawTiming(CHudCanvas& canvas) const
     }
     else
     {
-        canvas.Text(Format("[%d cpu(s), %d thread(s)], Last Compute %4.2f ms (draw to draw %4.2f ms)",
+        canvas.Text(FormatString("[%d cpu(s), %d thread(s)], Last Compute %4.2f ms (draw to draw %4.2f ms)",
                            omp_get_num_procs(), omp_get_max_threads(), m_model.m_fComputeMilliseconds,
                            m_model.m_fFrameMilliseconds),
                     {fRight, 5.0f}, ETextAnchor::BottomRight);
@@ -178,11 +178,11 @@ void CHeadsUpDisplay::DrawLightmapLegend(CHudCanvas& canvas) const
 {
     const RylRect square = GetLightmapSquare();
     std::string strSizes =
-        Format("Display: %d, Requested: %d", m_model.m_iLightmapDisplaySize, m_model.m_iLightmapResolution);
+        FormatString("Display: %d, Requested: %d", m_model.m_iLightmapDisplaySize, m_model.m_iLightmapResolution);
     std::string strAdvice;
     if (m_model.m_iLightmapSize != m_model.m_iLightmapResolution)
     {
-        strAdvice = Format("Min recommended: %d", m_model.m_iLightmapSize);
+        strAdvice = FormatString("Min recommended: %d", m_model.m_iLightmapSize);
         strSizes += ", " + strAdvice;
     }
     // Below a small square, the text runs on to the right rather than out of the window.

@@ -120,7 +120,7 @@ void CLodSlider::DrawDistances(CHudCanvas& canvas) const
     const float fDistance = m_lod.m_fCameraDistance;
     const bool bInRange = fDistance >= m_lod.m_fNear && fDistance < m_lod.m_fBillboardEnd;
     canvas.UprightText("(LOD level set based on distance)", {32.0f, m_sTrack.GetY(0.5f)}, ETextAnchor::TopCenter);
-    canvas.Text(Format("%4.2f", fDistance), {c_fMargin, m_sTrack.m_fTop + c_fMargin}, ETextAnchor::BottomLeft,
+    canvas.Text(FormatString("%4.2f", fDistance), {c_fMargin, m_sTrack.m_fTop + c_fMargin}, ETextAnchor::BottomLeft,
                 bInRange ? RylColor(1.0f, 1.0f, 0.5f, 0.75f) : c_colorHud);
 
     const SSliderTrack billboard{m_sTrack.m_fBottom, GetDistanceY(m_lod.m_fBillboardStart)};

@@ -1,9 +1,10 @@
-// The depths of a scene as its light sees them. Everything here needs the context in which the map was first drawn.
+// Keeps a window's shadow map up to date, and draws it only when the tree, the light or the wind has changed.
+// Everything here needs the window's context.
 #pragma once
 
 #include "framework/math/RylBoundingBox.h"
 #include "framework/math/RylMatrix4.h"
-#include "model/DrawFlags.h"
+#include "model/render/ShadowMap.h"
 
 #include <optional>
 #include <vector>
@@ -11,7 +12,7 @@
 class C3dDisplaySystem;
 class CTreeModel;
 
-class CShadowMap
+class CShadowPass
 {
 public:
     // The sizes that the hardware can draw, in rising order; none without framebuffer objects.
@@ -45,12 +46,9 @@ private:
     };
 
     static SScene Describe(const CTreeModel& model, const RylBoundingBox& box);
-    bool CreateTarget();
-    void Draw(CTreeModel& model, C3dDisplaySystem& display, const SScene& scene);
 
-    unsigned int m_uiFramebuffer = 0;
-    unsigned int m_uiTexture = 0;
-    int m_nSize = 0;
+    CShadowMap m_cMap;
+    int m_nSize = 0; // the last one tried
     int m_nDrawCount = 0;
     std::optional<SScene> m_drawnScene;
 };
