@@ -111,7 +111,6 @@ void CTreeWindow::ApplyDisplaySettings()
     CopyIfChanged(Property(FrustumCulling), settings.m_bFrustumCulling);
     CopyIfChanged(Property(LevelOfDetail), settings.m_bLevelOfDetail);
     CopyIfChanged(Property(PrintSceneGraph), settings.m_bPrintSceneGraph);
-    CopyIfChanged(Property(CheckGlErrors), settings.m_bCheckGlErrors);
     CopyIfChanged(Property(HoverEnabled), settings.m_bHoverEnabled);
     CopyIfChanged(Property(ZoomBias), settings.m_fZoomBias);
     CopyIfChanged(Property(ShowLight), settings.m_bDrawLights);
