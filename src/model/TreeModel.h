@@ -437,7 +437,7 @@ public:
     void SetSubDQuads(bool bQuads) { m_bUseQuadsForSubDBranches = bQuads; }
 
     bool m_bBatchesNeedReset = false;
-    uint32_t m_uiBatchBuildCount = 0; // tells a view that what is drawn may have changed
+    uint32_t m_uiBatchBuildCount = 0;              // tells a view that what is drawn may have changed
     std::vector<bool> m_vbLodRowsToBuild = {true}; // one entry for each computed level of detail
     SModelStatistics m_sStatistics;
     SModelStatistics m_sStatisticsSecond; // of the selection

@@ -135,8 +135,14 @@ void CTreeWindow::OnViewCreated()
 
 const std::vector<std::string>& CTreeWindow::GetCommands()
 {
-    static const std::vector<std::string> s_vCommands = {"SetCameraByName (string)", "SetCameraByPointer (unsigned int)",
-        "Perspective", "XY plane", "XZ plane", "YZ plane", "Zoom all", "Zoom selected"};
+    static const std::vector<std::string> s_vCommands = {"SetCameraByName (string)",
+                                                         "SetCameraByPointer (unsigned int)",
+                                                         "Perspective",
+                                                         "XY plane",
+                                                         "XZ plane",
+                                                         "YZ plane",
+                                                         "Zoom all",
+                                                         "Zoom selected"};
     return s_vCommands;
 }
 

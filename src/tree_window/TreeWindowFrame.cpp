@@ -114,12 +114,12 @@ void CTreeWindow::ApplyLightToShaders()
 {
     const RylLight& light = *m_cTreeModel.GetLight();
     const RylVector3 vecDirection = (-light.GetMatrix().Row(2)).Normalized();
-    m_cTreeModel.GetShaderManager().GetLight() = {
-        .m_afDirection = {vecDirection.x, vecDirection.y, vecDirection.z},
-        .m_afAmbient = ToArray(light.GetAmbient()),
-        .m_afScaledDiffuse = ToArray(ScaleRgb(light.GetDiffuse(), light.GetColorScalar())),
-        .m_afDiffuse = ToArray(light.GetDiffuse()),
-        .m_afSpecular = ToArray(light.GetSpecular())};
+    m_cTreeModel.GetShaderManager().GetLight() = {.m_afDirection = {vecDirection.x, vecDirection.y, vecDirection.z},
+                                                  .m_afAmbient = ToArray(light.GetAmbient()),
+                                                  .m_afScaledDiffuse =
+                                                      ToArray(ScaleRgb(light.GetDiffuse(), light.GetColorScalar())),
+                                                  .m_afDiffuse = ToArray(light.GetDiffuse()),
+                                                  .m_afSpecular = ToArray(light.GetSpecular())};
 }
 
 void CTreeWindow::ApplyTransparency()

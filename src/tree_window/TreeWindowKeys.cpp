@@ -21,32 +21,38 @@ const TValue* FindKey(const SKey<TValue> (&aKeys)[N], int nKey)
     return pRow != std::end(aKeys) ? &pRow->m_value : nullptr;
 }
 
-constexpr SKey<ERenderMode> c_aRenderModeKeys[] = {
-    {Qt::Key_1, ERenderMode::Realistic}, {Qt::Key_2, ERenderMode::RealisticNoShadows},
-    {Qt::Key_3, ERenderMode::Unlit}, {Qt::Key_4, ERenderMode::Untextured},
-    {Qt::Key_6, ERenderMode::AmbientOcclusion}, {Qt::Key_7, ERenderMode::NormalMap},
-    {Qt::Key_8, ERenderMode::GeometryNormalMap}, {Qt::Key_9, ERenderMode::Overdraw},
-    {Qt::Key_0, ERenderMode::LightmapDensity}};
+constexpr SKey<ERenderMode> c_aRenderModeKeys[] = {{Qt::Key_1, ERenderMode::Realistic},
+                                                   {Qt::Key_2, ERenderMode::RealisticNoShadows},
+                                                   {Qt::Key_3, ERenderMode::Unlit},
+                                                   {Qt::Key_4, ERenderMode::Untextured},
+                                                   {Qt::Key_6, ERenderMode::AmbientOcclusion},
+                                                   {Qt::Key_7, ERenderMode::NormalMap},
+                                                   {Qt::Key_8, ERenderMode::GeometryNormalMap},
+                                                   {Qt::Key_9, ERenderMode::Overdraw},
+                                                   {Qt::Key_0, ERenderMode::LightmapDensity}};
 
 constexpr SKey<uint32_t> c_aDrawFlagKeys[] = {{Qt::Key_1, DRAW_LEAF_CARDS | DRAW_LEAF_MESHES},
-    {Qt::Key_2, DRAW_FRONDS}, {Qt::Key_3, DRAW_BRANCHES}, {Qt::Key_4, DRAW_ZONES}, {Qt::Key_5, DRAW_PROXIES}};
+                                              {Qt::Key_2, DRAW_FRONDS},
+                                              {Qt::Key_3, DRAW_BRANCHES},
+                                              {Qt::Key_4, DRAW_ZONES},
+                                              {Qt::Key_5, DRAW_PROXIES}};
 
 constexpr SKey<ESelectionAction> c_aSelectionKeys[] = {{Qt::Key_Down, ESelectionAction::Parent},
-    {Qt::Key_Right, ESelectionAction::NextSibling}, {Qt::Key_Left, ESelectionAction::PreviousSibling},
-    {Qt::Key_Up, ESelectionAction::Child}};
+                                                       {Qt::Key_Right, ESelectionAction::NextSibling},
+                                                       {Qt::Key_Left, ESelectionAction::PreviousSibling},
+                                                       {Qt::Key_Up, ESelectionAction::Child}};
 
-constexpr SKey<void (CTreeWindow::*)()> c_aSlotKeys[] = {
-    {Qt::Key_6, &CTreeWindow::SlotToggleForces},
-    {Qt::Key_7, &CTreeWindow::SlotToggleCollisionObjects},
-    {Qt::Key_Z, &CTreeWindow::SlotZoomSmart},
-    {Qt::Key_Q, &CTreeWindow::SlotSelect},
-    {Qt::Key_E, &CTreeWindow::SlotRotate},
-    {Qt::Key_R, &CTreeWindow::SlotScale},
-    {Qt::Key_N, &CTreeWindow::SlotNavigationFocus},
-    {Qt::Key_F, &CTreeWindow::SlotComputeFocus},
-    {Qt::Key_QuoteLeft, &CTreeWindow::SlotToggleHighlighting},
-    {Qt::Key_Backspace, &CTreeWindow::DeleteSelection},
-    {Qt::Key_Delete, &CTreeWindow::DeleteSelection}};
+constexpr SKey<void (CTreeWindow::*)()> c_aSlotKeys[] = {{Qt::Key_6, &CTreeWindow::SlotToggleForces},
+                                                         {Qt::Key_7, &CTreeWindow::SlotToggleCollisionObjects},
+                                                         {Qt::Key_Z, &CTreeWindow::SlotZoomSmart},
+                                                         {Qt::Key_Q, &CTreeWindow::SlotSelect},
+                                                         {Qt::Key_E, &CTreeWindow::SlotRotate},
+                                                         {Qt::Key_R, &CTreeWindow::SlotScale},
+                                                         {Qt::Key_N, &CTreeWindow::SlotNavigationFocus},
+                                                         {Qt::Key_F, &CTreeWindow::SlotComputeFocus},
+                                                         {Qt::Key_QuoteLeft, &CTreeWindow::SlotToggleHighlighting},
+                                                         {Qt::Key_Backspace, &CTreeWindow::DeleteSelection},
+                                                         {Qt::Key_Delete, &CTreeWindow::DeleteSelection}};
 
 constexpr int c_nHighlightStyleCount = 6;
 } // namespace

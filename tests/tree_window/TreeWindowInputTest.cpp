@@ -77,8 +77,8 @@ TEST_F(TreeWindowInput, AFocusModeLastsForOneClick)
 TEST_F(TreeWindowInput, KeysActOnlyWithTheirOwnModifiers)
 {
     const auto GetMode = [&] { return m_window.Property(EWindow::ManipulatorMode).GetInt(); };
-    for (const auto& [nKey, nMode] : {std::pair(Qt::Key_E, 2), {Qt::Key_R, 3}, {Qt::Key_R, 0}, {Qt::Key_W, 1},
-                                      {Qt::Key_Q, 0}})
+    for (const auto& [nKey, nMode] :
+         {std::pair(Qt::Key_E, 2), {Qt::Key_R, 3}, {Qt::Key_R, 0}, {Qt::Key_W, 1}, {Qt::Key_Q, 0}})
     {
         Key(nKey);
         EXPECT_EQ(GetMode(), nMode);

@@ -166,8 +166,8 @@ void CHeadsUpDisplay::DrawTiming(CHudCanvas& canvas) const
     else
     {
         canvas.Text(FormatString("[%d cpu(s), %d thread(s)], Last Compute %4.2f ms (draw to draw %4.2f ms)",
-                           omp_get_num_procs(), omp_get_max_threads(), m_model.m_fComputeMilliseconds,
-                           m_model.m_fFrameMilliseconds),
+                                 omp_get_num_procs(), omp_get_max_threads(), m_model.m_fComputeMilliseconds,
+                                 m_model.m_fFrameMilliseconds),
                     {fRight, 5.0f}, ETextAnchor::BottomRight);
     }
     if (m_properties.GetBool(EWindow::ConserveMemory))
@@ -221,7 +221,8 @@ void CHeadsUpDisplay::DrawSafeFrame(CHudCanvas& canvas) const
     const float fHalfWidth = 0.5f * m_vecSize.y * m_properties.GetFloat(EWindow::SafeFrameWidth) /
                              std::max(m_properties.GetFloat(EWindow::SafeFrameHeight), 1.0f);
     const float fMiddle = 0.5f * m_vecSize.x;
-    canvas.Outline({{fMiddle - fHalfWidth, 0.0f}, {fMiddle + fHalfWidth, m_vecSize.y - 1.0f}}, {1.0f, 0.0f, 0.0f}, 2.0f);
+    canvas.Outline({{fMiddle - fHalfWidth, 0.0f}, {fMiddle + fHalfWidth, m_vecSize.y - 1.0f}}, {1.0f, 0.0f, 0.0f},
+                   2.0f);
 }
 
 void CHeadsUpDisplay::DrawMessages(CHudCanvas& canvas) const

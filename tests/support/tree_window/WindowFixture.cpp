@@ -94,9 +94,9 @@ QPointF CTreeWindowTest::ToWidget(const RylVector2& vecPixel) const
 void CTreeWindowTest::SendMouse(QEvent::Type eType, Qt::MouseButton eButton)
 {
     m_app.m_setButtons.clear();
-    for (const auto& [eHeld, eAction] : {std::pair(Qt::LeftButton, EMouseAction::Select),
-                                         std::pair(Qt::MiddleButton, EMouseAction::Navigate),
-                                         std::pair(Qt::RightButton, EMouseAction::Context)})
+    for (const auto& [eHeld, eAction] :
+         {std::pair(Qt::LeftButton, EMouseAction::Select), std::pair(Qt::MiddleButton, EMouseAction::Navigate),
+          std::pair(Qt::RightButton, EMouseAction::Context)})
     {
         if (m_buttons.testFlag(eHeld))
             m_app.m_setButtons.insert(eAction);
