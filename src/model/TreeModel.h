@@ -341,7 +341,7 @@ public:
     void GrowControlPointSelection();
     void ShrinkControlPointSelection();
 
-    // ---- Leaf and proxy collision (operations/TreeModelLeafCollision.cpp) ----
+    // ---- Leaf collision (operations/TreeModelLeafCollision.cpp) ----
 
     // Applies the automatic leaf and proxy collision when it is due, or when forced.
     void RunCollisionCulling(bool bForce);
@@ -367,10 +367,22 @@ public:
     float m_fLeafSpreadFactor = 1.0f;
     ELeafAutoCollision m_eLeafAutoCollision = ELeafAutoCollision::None;
     ELeafCollisionStyle m_eLeafCollisionStyle = ELeafCollisionStyle::BestGuess;
+
+    // ---- Proxy culling (operations/TreeModelProxyCulling.cpp) ----
+
+    // Leaves a set of proxies that do not overlap, the heaviest first. Cancelling leaves all of them culled.
+    void CullProxies();
+    void RestoreProxies();
+    void SetProxyCullingEnabled(bool bEnabled);
+    void SetProxyCollisionScale(float fScale, bool bApplyNow);
+
     bool m_bProxyCullingEnabled = false;
     float m_fProxyCollisionScale = 1.0f;
 
     // ---- Collision primitives and mesh assets from the selection ----
+
+    // Approximates the tree by capsules and spheres, as m_sCollisionSettings asks. Does nothing without a view.
+    void GenerateCollisionPrimitives(); // operations/TreeModelCollisionPrimitives.cpp
 
     SCollisionDialogSettings m_sCollisionSettings;
 
