@@ -3,6 +3,7 @@
 #include "assets/scene/FbxScene.h"
 #include "display/3dDisplaySystem.h"
 #include "display/cameras/DemoCamera.h"
+#include "framework/image/RylImage.h"
 #include "framework/properties/RylProperty.h"
 #include "framework/xml/RylXMLInterface.h"
 #include "model/forces/RylLight.h"

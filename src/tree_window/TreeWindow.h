@@ -13,15 +13,19 @@
 #include "model/document/TreeDocument.h"
 #include "model/graph/QuercoriaBaseObject.h"
 #include "tree_window/WindowProperties.h"
+#include "tree_window/export/ScreenshotKind.h"
 
 #include <QObject>
 
 class C3dDisplaySystem;
 class CDemoCamera;
+class CDisplaySystemGroupWidget;
 class CHeadsUpDisplay;
 class CProjection;
+class CRibbon;
 class CShadowPass;
 class QCursor;
+class RylImage;
 class RylVariant;
 enum class EManipulatorMode;
 struct SWorldSegment;
@@ -206,11 +210,66 @@ public slots:
     void SlotNavigationFocus() { BeginFocusMode(EFocusMode::Navigation); }
     void SlotComputeFocus() { BeginFocusMode(EFocusMode::Compute); }
 
-public:
-    // ---- Menus ----
+    // ---- The commands of the menus and the ribbon (TreeWindowCommands.cpp) ----
 
+    void SlotScribed();
+    // Hides bones, frame, hints and normals, or brings back those that it hid.
+    void SlotToggleExtras();
+    // An EProjectionType; those from FbxCamera on count through the cameras of the FBX scene.
+    void SlotViewport(int nChoice);
+    void SlotNavigation(int nStyle);
+    void SlotEditBackground();
+    void SlotSelectBackgroundImage();
+    void SlotClearBackgroundImage();
+
+    void SlotAllowNodeEditing();
+    void SlotToggleWind();
+    void SlotToggleDegradation();
+    void SlotToggleInteractiveDegradation();
+    void SlotToggleLowDetailNav();
+    // Switches all three off, or brings back those that it switched off.
+    void SlotDegradationButton();
+    void SlotEditDegradation();
+    void SlotEditInteractiveDegradation();
+
+    // An EForceType, or c_nForceTypeCount plus the place of a mesh in the list of assets for a force made of that mesh.
+    void SlotAddForce(int nKind);
+    void SlotAddCollisionSphere() { AddCollisionObject(/*bCapsule=*/false); }
+    void SlotAddCollisionCapsule() { AddCollisionObject(/*bCapsule=*/true); }
+    void SlotGenerateCollisionPrimitives();
+
+public:
+    // SlotAddForce without the refresh of the generation editor. Null for a kind that does not exist.
+    CForceObject* AddForce(int nKind);
+    // These select nothing else. Null stands for all of them.
+    void SelectForce(const CForceObject* pForce);
+    void SelectCollisionObject(const CCollisionObject* pObject);
+
+    // ---- The ribbon and the menus (TreeWindowMenus.cpp); menus/WindowMenus.h fills them ----
+
+    // Fills the ribbon of the group widget that hosts this window.
+    void BuildToolbar(CDisplaySystemGroupWidget& group);
     void ShowContextMenu();
     void SlotNewWindMenu();
+
+    // ---- Images and the store process (TreeWindowExport.cpp). Failures are reported, and answer false ----
+
+    // The two export commands, dialogs included.
+    void ExportImage();
+    void ExportMaterial();
+
+    // Has the user choose the settings, which all windows share, and a file; the path stays empty for the clipboard. A
+    // last frame above 0 asks for a sequence. Quietly, it only fits the settings to this window.
+    bool RunScreenshotDialog(std::string& strPath, bool bMaterial, int nLastFrame = 0, bool bQuiet = false);
+    // For a batch: a square image with the ground's shadow.
+    static void PresetScreenshotDialog(int nSize, uint32_t uiPackedBackground);
+    static float GetSequenceFrameRate();
+    static bool GetSequenceIncludeWind();
+    // Needs the settings that one of the above has made, and a view that has been shown. Clears the selection.
+    bool RenderScreenshot(const std::string& strPath, EScreenshotKind eKind = EScreenshotKind::Image);
+
+    // Saves the finished model into the folder with its assets, a picture and its triangle count, and compiles it.
+    bool RunStoreProcess(const std::string& strFolder);
 
 private:
     // ---- Settings ----
@@ -246,6 +305,13 @@ private:
     std::pair<size_t, size_t> m_historySeen; // the undo and redo counts at the last shadow pass
     bool m_bRepeatDraw = false;
     bool m_bExtraPassRequested = false;
+
+    // ---- Commands, ribbon and images ----
+
+    void AddCollisionObject(bool bCapsule);
+
+    CRibbon* m_pRibbon = nullptr;              // a child of this object
+    std::unique_ptr<RylImage> m_pKeptSpecular; // until the transmission map has been rendered
 
     // ---- Input ----
 
