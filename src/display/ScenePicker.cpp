@@ -4,6 +4,7 @@
 #include "display/SceneTraversal.h"
 #include "framework/ScopedValue.h"
 #include "gl/DepthPick.h"
+#include "gl/ShaderManager.h"
 #include "model/TreeModel.h"
 
 namespace
@@ -58,6 +59,8 @@ SPickResult CScenePicker::Pick(const SSceneContext& context, const RylVector2& v
     const bool bByColor = bWithModel && eScope != EPickScope::WithMaterial && context.m_model.UsesShaders();
     const SPickResult byColor = bByColor ? PickByColor(context, traversal, x, y) : SPickResult();
 
+    // Nodes draw in this colour here too, and it must pass the alpha test.
+    context.m_model.GetShaderManager().SetVector4v(EShaderUniformSlot::PickColor, RylColor().Data());
     BeginDepthPick(x, y);
     {
         const CScopedValue depthPick(context.m_model.m_bDrawingDepthPick, true);

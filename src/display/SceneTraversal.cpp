@@ -275,7 +275,7 @@ void CSceneTraversal::CollectPickCandidates(const RylDisplayObject& parent,
 
 void CSceneTraversal::DrawForPicking(RylDisplayObject& object, uint32_t uiIdentifier) const
 {
-    const RylColor color = RylColor::FromPacked(uiIdentifier);
+    const RylColor color = RylColor::FromPacked(uiIdentifier).WithAlpha(1.0f);
     m_context.m_model.GetShaderManager().SetVector4v(EShaderUniformSlot::PickColor, color.Data());
     glColor3fv(color.Data());
     object.Draw(c_nFullDetail, /*bCulled=*/false, m_context.m_view);
