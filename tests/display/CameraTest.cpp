@@ -57,8 +57,10 @@ TEST_F(Camera, TheWheelFollowsTheSchemeAndTheReverseSwitchAndStopsShortOfThePivo
         bool m_bReverse;
         int m_nDelta;
         float m_fDistance;
-    } aCases[] = {{EControlScheme::Default, false, 120, 11.2f},  {EControlScheme::Default, true, 120, 8.8f},
-                  {EControlScheme::Maya, false, 120, 8.8f},      {EControlScheme::Max, true, 120, 11.2f},
+    } aCases[] = {{EControlScheme::Default, false, 120, 11.2f},
+                  {EControlScheme::Default, true, 120, 8.8f},
+                  {EControlScheme::Maya, false, 120, 8.8f},
+                  {EControlScheme::Max, true, 120, 11.2f},
                   {EControlScheme::Default, false, -2000, 0.005f}};
     for (const auto& test : aCases)
     {

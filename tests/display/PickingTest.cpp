@@ -124,7 +124,8 @@ TEST_F(Picking, ADoubleClickTurnsTheCameraToThePointOrElseFramesTheScene)
     Click(c_vecSky);
     m_display.MouseDoubleClick(m_mouse);
     Frame();
-    EXPECT_TRUE(IsNear(PixelOf(m_display.GetSceneExtents().GetCenter()), RylVector2(c_nWidth / 2, c_nHeight / 2), 0.1f));
+    EXPECT_TRUE(
+        IsNear(PixelOf(m_display.GetSceneExtents().GetCenter()), RylVector2(c_nWidth / 2, c_nHeight / 2), 0.1f));
 }
 
 TEST_F(Picking, AClickOnTheLightSwitchesTheGizmoToRotating)

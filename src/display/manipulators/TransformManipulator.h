@@ -88,7 +88,6 @@ public:
     bool HasObjects() const { return !m_vObjects.empty(); }
     // A light or the fan alone is turned in a corner of the viewport.
     bool IsOverlayTarget() const;
-    const RylVector3& GetCenter() const { return m_vecCenter; }
 
     // Finds the handle under the pointer, which is then the hovered one.
     EHandleKind HitTest(const SCameraView& view, const RylVector2& vecPixel);

@@ -48,7 +48,8 @@ void CDisplayTest::Frame()
 CGenerator* CDisplayTest::AddTrunk()
 {
     CGenerator* pTrunk = m_document->Add("Spine", m_model.GetTreeGenerator(), 1, "Trunk");
-    for (const char* pszPath : {"Generation:First", "Generation:Last", "Spine:Perturbance", "Spine:Break chance", "Bifurcation:Chance"})
+    for (const char* pszPath :
+         {"Generation:First", "Generation:Last", "Spine:Perturbance", "Spine:Break chance", "Bifurcation:Chance"})
         SetProperty(pTrunk, pszPath, 0);
     GetCurve(pTrunk, "Spine:Length").SetVariance(0.0f);
     m_document->Idle();
