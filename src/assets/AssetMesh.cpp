@@ -77,8 +77,6 @@ RylBoundingBox SAssetMeshLod::ComputeExtents() const
 
 void SAssetMesh::ResetCollection()
 {
-    CollectionPieceVertexStart = 0;
-    CollectionPieceIndexStart = 0;
     CollectionPivot = {};
     CollectionPositions.clear();
     CollectionPending = false;

@@ -126,9 +126,6 @@ struct SAssetMesh
     bool Embedded = false;   // the geometry is stored in the document
     bool Collection = false; // level 0 is gathered from the model's own skins
 
-    // The sizes of level 0's lists before the last replaceable piece.
-    uint32_t CollectionPieceVertexStart = 0;
-    uint32_t CollectionPieceIndexStart = 0;
     RylVector3 CollectionPivot;
 
     // The pieces' positions in model units. Level 0 is normalised from them once, when it is next handed out.

@@ -136,7 +136,7 @@ public:
     bool AnyMeshIsCollection() const;
     void ClearCollectionMeshes(const std::set<int>& setMeshIds);
     void AddSkinToCollectionMesh(const CSkin* pSkin, int nMeshId, const RylVector3& vecAnchor, int nGeometryKind,
-                                 const RylMatrix4* pTransform, bool bReplaceLast);
+                                 const RylMatrix4* pTransform);
 
     // Drawing. The shader manager is null unless the model draws with its lit programs.
     void InitGraphics() override;

@@ -38,22 +38,6 @@ void AdoptLoadedPositions(SAssetMesh& mesh)
         mesh.CollectionPositions.push_back(vertex.Position * lod.OrigScale);
 }
 
-void BeginReplaceablePiece(SAssetMesh& mesh, bool bReplaceLast)
-{
-    SAssetMeshLod& lod = mesh.Lods[0];
-    if (!bReplaceLast)
-    {
-        mesh.CollectionPieceVertexStart = uint32_t(lod.Vertices.size());
-        mesh.CollectionPieceIndexStart = uint32_t(lod.Indices.size());
-    }
-    else if (mesh.CollectionPieceVertexStart <= lod.Vertices.size() &&
-             mesh.CollectionPieceIndexStart <= lod.Indices.size())
-    {
-        lod.Vertices.resize(mesh.CollectionPieceVertexStart);
-        mesh.CollectionPositions.resize(mesh.CollectionPieceVertexStart);
-        lod.Indices.resize(mesh.CollectionPieceIndexStart);
-    }
-}
 
 void AppendSkin(SAssetMesh& mesh, const CSkin& skin, const RylMatrix4* pTransform)
 {
@@ -164,7 +148,7 @@ void CAssets::ClearCollectionMeshes(const std::set<int>& setMeshIds)
 }
 
 void CAssets::AddSkinToCollectionMesh(const CSkin* pSkin, int nMeshId, const RylVector3& vecAnchor, int nGeometryKind,
-                                      const RylMatrix4* pTransform, bool bReplaceLast)
+                                      const RylMatrix4* pTransform)
 {
     SAssetMesh* pMesh = m_cMeshes.Find(nMeshId);
     if (!pMesh || !pMesh->Collection || !TakesPiece(*pMesh, nGeometryKind))
@@ -174,8 +158,6 @@ void CAssets::AddSkinToCollectionMesh(const CSkin* pSkin, int nMeshId, const Ryl
     AdoptLoadedPositions(mesh);
     mesh.Lods[0].QuadIndices.clear();
     mesh.CollectionPending = true;
-    if (nGeometryKind == PIECE_SUBDIVIDED_BRANCH || nGeometryKind == PIECE_SUBDIVIDED_CAP)
-        BeginReplaceablePiece(mesh, bReplaceLast);
 
     if (mesh.Lods[0].Vertices.empty() && mesh.CollectionPivot.IsZero() &&
         mesh.PivotStyle == ECollectionPivotStyle::FirstPiece)

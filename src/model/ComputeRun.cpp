@@ -7,6 +7,7 @@
 #include "model/graph/Generator.h"
 #include "model/graph/ObjectManager.h"
 #include "model/nodes/root/StartNode.h"
+#include "model/nodes/subdivision/CageNode.h"
 #include "model/wind/Fan.h"
 
 #include <omp.h>
@@ -29,6 +30,15 @@ void SortByGeneratorOrder(std::vector<CNode*>& vNodes)
     std::ranges::stable_sort(vNodes, {}, [](const CNode* pNode) {
         return std::pair(pNode->GetGenerator()->m_nOrderValue, pNode->GetSeedId());
     });
+}
+
+// A cage is whole only after the waves of all its branches.
+void AddCagesToCollections(const CNode& cNode)
+{
+    if (cNode.IsCageNode())
+        static_cast<const CCageNode&>(cNode).BuildCageSkin();
+    for (const CNode* pChild : cNode.GetChildNodes())
+        AddCagesToCollections(*pChild);
 }
 } // namespace
 
@@ -115,7 +125,6 @@ void CComputeRun::ResetCollections()
 {
     CNode* pRoot = m_cModel.m_pRootNode;
     m_cModel.m_setChangedCollections.clear();
-    m_cModel.m_pLastCollectionSkin = nullptr;
 
     if (pRoot)
         pRoot->CollectUsedCollections(m_setUsedCollections);
@@ -199,6 +208,11 @@ bool CComputeRun::RunPass(int nPass)
             return false;
         GatherNextWave(sWave, nPass, sNext);
         std::swap(sWave, sNext);
+    }
+    if (nPass == 0 && m_bHasCollections && m_cModel.m_pRootNode)
+    {
+        AddCagesToCollections(*m_cModel.m_pRootNode);
+        m_cModel.FlushCollectionChanges();
     }
     return true;
 }

@@ -595,7 +595,6 @@ private:
     std::unique_ptr<CAssets> m_pAssets;
     bool m_bDeferCollectionRefresh = false;
     std::set<int32_t> m_setChangedCollections;
-    const CSkin* m_pLastCollectionSkin = nullptr;
 
     // ---- Control points ----
 

@@ -161,11 +161,7 @@ void CTreeModel::DropMask(int32_t nMaskId, RylDisplayObject* pTarget)
 void CTreeModel::AddSkinToCollection(const CSkin* pSkin, int32_t nMeshId, const RylVector3& vecAnchor,
                                      EGeometryKind eKind, const RylMatrix4* pTransform)
 {
-    // Subdivision branches hand over the same growing skin again and again.
-    bool bReplaceLast = false;
-    if (eKind == GEOMETRY_SUBD_BRANCHES || eKind == GEOMETRY_SUBD_CAPS)
-        bReplaceLast = std::exchange(m_pLastCollectionSkin, pSkin) == pSkin;
-    m_pAssets->AddSkinToCollectionMesh(pSkin, nMeshId, vecAnchor, eKind, pTransform, bReplaceLast);
+    m_pAssets->AddSkinToCollectionMesh(pSkin, nMeshId, vecAnchor, eKind, pTransform);
 
     if (m_bDeferCollectionRefresh)
         m_setChangedCollections.insert(nMeshId);

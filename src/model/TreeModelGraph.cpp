@@ -230,7 +230,6 @@ void CTreeModel::OnNodeDeleted(CNode* pNode)
     if (m_pRootNode == pNode)
         m_pRootNode = nullptr;
 
-    m_pLastCollectionSkin = nullptr;
     m_vLightmapUvs.clear();
     m_vLightmapUvOwners.clear();
     MarkBatchesForRebuild();

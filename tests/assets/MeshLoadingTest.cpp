@@ -99,11 +99,10 @@ TEST_F(MeshLoading, ACollectionGathersPiecesAroundItsPivot)
     const CSkin large = TriangleSkin(30, vecAnchor);
     RylMatrix4 matShift;
     matShift.SetTranslation({10, 0, 0});
-    m_assets.AddSkinToCollectionMesh(&small, 1, vecAnchor, 0, nullptr, false);
+    m_assets.AddSkinToCollectionMesh(&small, 1, vecAnchor, 0, nullptr);
     EXPECT_EQ(m_assets.GetMesh(1)->Lods[0].OrigScale, 10.0f);
-    m_assets.AddSkinToCollectionMesh(&large, 1, {}, /*a frond, which it does not take*/ 4, nullptr, false);
-    m_assets.AddSkinToCollectionMesh(&small, 1, {}, 1, nullptr, false);
-    m_assets.AddSkinToCollectionMesh(&large, 1, {}, 1, &matShift, /*bReplaceLast=*/true);
+    m_assets.AddSkinToCollectionMesh(&large, 1, {}, /*a frond, which it does not take*/ 4, nullptr);
+    m_assets.AddSkinToCollectionMesh(&large, 1, {}, 1, &matShift);
 
     const SAssetMeshLod& lod = m_assets.GetMesh(1)->Lods[0];
     EXPECT_EQ(lod.Indices, (std::vector<uint32_t>{0, 1, 2, 3, 4, 5}));

@@ -223,6 +223,9 @@ public:
     bool NeedsCompute() const { return m_bComputeNeeded; }
     bool NeedsGeometry() const { return m_bGeometryNeeded; }
     bool NeedsChildren() const { return m_bChildrenNeeded; }
+    bool TakesPartInCompute() const;
+    // True when a change in the nodes below calls for computing this one anew.
+    virtual bool IsOutdatedFromBelow() const { return false; }
 
     // One worker's step. It changes only this node and what hangs below it, so the nodes of a level run in parallel;
     // CommitChildChanges must follow once they have joined.
@@ -494,7 +497,6 @@ private:
         std::vector<CNode*> m_vSurplus;
     };
 
-    bool TakesPartInCompute() const;
     void RunCompute();
     bool IsAtDegradationLimit() const;
     bool MayCreateChildren() const;

@@ -225,7 +225,7 @@ void CNode::Update(bool bSecondPass)
 
     // Subdivision nodes cut into their parent, so the model computes them one by one before the workers start.
     const bool bFullRecompute = GetComputeState().m_bFullRecompute;
-    if (m_bComputeNeeded || (bFullRecompute && !IsSubDivNode()))
+    if (m_bComputeNeeded || (bFullRecompute && !IsSubDivNode()) || IsOutdatedFromBelow())
         RunCompute();
 
     const bool bRebuild = m_bGeometryNeeded || bFullRecompute;

@@ -3,6 +3,7 @@
 #include "model/nodes/branch/SpineNode.h"
 #include "model/nodes/leaf/LeafNode.h"
 #include "model/nodes/root/StartNode.h"
+#include "model/nodes/subdivision/SubDivNode.h"
 
 namespace
 {
@@ -16,6 +17,8 @@ const SNodeKind c_aNodeKinds[] = {
     {ENodeKind::Start, "CStartNode Template", Create<CStartNode>},
     {ENodeKind::Spine, "CSpineNode Template", Create<CSpineNode>},
     {ENodeKind::Leaf, "CLeafNode Template", Create<CLeafNode>},
+    {ENodeKind::Cage, "CCageNode Template", Create<CCageNode>},
+    {ENodeKind::SubDiv, "CSubDivNode Template", Create<CSubDivNode>},
 };
 } // namespace
 

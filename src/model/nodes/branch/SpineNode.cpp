@@ -4,10 +4,10 @@
 #include "model/TreeModel.h"
 #include "model/graph/Generator.h"
 #include "model/nodes/shared/CurveProperty.h"
-#include "model/nodes/shared/HandDrawnCurve.h"
 
 namespace
 {
+constexpr SStemRecords c_sStemRecords = SStemRecords::Of<EBranch>();
 constexpr int c_nWindGroupCount = 2;
 
 bool IsOn(const PropertyList& vProperties, EBranch eRecord)
@@ -22,7 +22,7 @@ float GetLargestValue(const CSplineProperty& curve)
 }
 } // namespace
 
-CSpineNode::CSpineNode() : CNode(GetBranchPropertyTable()) {}
+CSpineNode::CSpineNode() : CStemNode(GetBranchPropertyTable(), c_sStemRecords) {}
 
 CSpineNode::~CSpineNode() = default;
 
@@ -53,10 +53,6 @@ std::string CSpineNode::GetIconFileName(const PropertyList& vProperties, const C
 
 // ---- The node's own values ----
 
-uint32_t CSpineNode::GetNodeSeed(EBranch eRecord) const
-{
-    return FloatToSeed(Edit(eRecord).GetBaseFloat()) + static_cast<uint32_t>(Edit(eRecord).GetOffsetInt());
-}
 
 bool CSpineNode::HasLeafStyleFronds() const
 {
@@ -74,30 +70,15 @@ const std::vector<SSpinePoint>& CSpineNode::GetMainSamples() const
     return m_vLods.empty() ? s_vNone : m_vLods.front().Part(c_nMainPart).m_vSamples;
 }
 
-// What sinking takes off every position.
-RylVector3 CSpineNode::GetSinkOffset() const
-{
-    const std::vector<SSpinePoint>& vSamples = GetMainSamples();
-    return vSamples.size() > 1 ? GetEffectiveSink() * vSamples[1].m_matFrame.Row(2) : RylVector3();
-}
 
 // ---- Measures of a generator ----
 
 float CSpineNode::GetReferenceLength(const CGenerator& generator) const
 {
     const PropertyList& vProperties = generator.GetKindProperties();
-    const float fAbsolute = CurveOf(vProperties, EBranch::Length).GetCurveValue();
-    if (PropertyOf(vProperties, EBranch::LengthStyle)->GetInt() != static_cast<int>(EMeasureStyle::Relative))
-        return fAbsolute;
-
-    std::vector<CGenerator*> vParents;
-    generator.GetTreeModel()->GetParentGenerators(&generator, vParents);
-    if (vParents.size() != 1)
-        return 0.0f;
-
-    const float fParent = vParents.front()->GetTemplateNode()->GetReferenceLength(*vParents.front());
-    const float fLength = std::max(0.0f, fParent * CurveOf(vProperties, EBranch::LengthPercent).GetCurveValue());
-    return IsOn(vProperties, EBranch::LimitLength) ? std::min(fLength, std::abs(fAbsolute)) : fLength;
+    const float fLength = CStemNode::GetReferenceLength(generator);
+    const float fLimit = std::abs(CurveOf(vProperties, EBranch::Length).GetCurveValue());
+    return IsOn(vProperties, EBranch::LimitLength) ? std::min(fLength, fLimit) : fLength;
 }
 
 void CSpineNode::BuildLodBasis(CGenerator& generator)
@@ -116,22 +97,10 @@ void CSpineNode::BuildLodBasis(CGenerator& generator)
 
 void CSpineNode::InitCurveProperty(const PropertyList& vProperties) const
 {
-    // A branch bends little at its foot; a frond that stands in for a leaf sways evenly along its length.
-    RylBezierSpline cProfile(ECurvePreset::LinearGrowth);
-    if (!IsOn(vProperties, EBranch::LeafStyleFronds))
-    {
-        cProfile.Clear();
-        cProfile.AddControlPoint(0.0f, 0.0f, 1.0f, 0.0f, 0.5f);
-        cProfile.AddControlPoint(1.0f, 1.0f, 0.5f, 0.75f, 0.45f);
-    }
-    CSplineProperty& weight = CurveOf(vProperties, EBranch::WindWeight);
-    SetValueAndVariance(weight, 1.0f, 0.0f);
-    weight.SetProfileSpline(cProfile);
-    weight.SetParentSpline(CurveOf(vProperties, EBranch::Length).EnsureParentSpline());
-
-    CSplineProperty& rotation = CurveOf(vProperties, EBranch::WindRotation);
-    SetValueAndVariance(rotation, 0.0f, 1.0f);
-    rotation.SetParentPreset(ECurvePreset::Max);
+    CStemNode::InitCurveProperty(vProperties);
+    // A frond that stands in for a leaf sways evenly along its length.
+    if (IsOn(vProperties, EBranch::LeafStyleFronds))
+        CurveOf(vProperties, EBranch::WindWeight).SetProfilePreset(ECurvePreset::LinearGrowth);
 
     CSplineProperty& ripple = CurveOf(vProperties, EBranch::WindRippleScale);
     SetValueAndVariance(ripple, 1.0f, 0.0f);
@@ -157,35 +126,12 @@ void CSpineNode::AdjustWindProperties(const PropertyList& vProperties, int nGrou
         weight.SetProfilePreset(ECurvePreset::Max);
 }
 
-bool CSpineNode::GetWindApply(const PropertyList& vProperties) const
-{
-    return IsOn(vProperties, EBranch::WindApply);
-}
 
-void CSpineNode::SetWindApply(bool bApply, const PropertyList& vProperties) const
-{
-    PropertyOf(vProperties, EBranch::WindApply)->SetBool(bApply);
-}
-
-// ---- Resets ----
 
 void CSpineNode::ResetKindEdits()
 {
-    for (const EBranch eRecord : {EBranch::WindWeight, EBranch::WindRotation, EBranch::WindRippleScale})
-        Edit(eRecord).ResetOffset();
-    CNode::ResetKindEdits();
+    Edit(EBranch::WindRippleScale).ResetOffset();
+    CStemNode::ResetKindEdits();
 }
 
-void CSpineNode::ResetLightmapScale()
-{
-    Edit(EBranch::LightmapScale).ResetOffset();
-    CNode::ResetLightmapScale();
-}
 
-void CSpineNode::ResetGeneratorLightmapScale(const PropertyList& vProperties) const
-{
-    CSplineProperty& scale = CurveOf(vProperties, EBranch::LightmapScale);
-    scale.SetCurveValue(1.0f);
-    scale.SetParentPreset(ECurvePreset::Max);
-    scale.SetProfilePreset(ECurvePreset::Droop);
-}

@@ -2,13 +2,11 @@
 // detail into a tube with its caps and fronds.
 #pragma once
 
-#include "model/graph/Node.h"
 #include "model/nodes/branch/BranchProperties.h"
 #include "model/nodes/branch/SpineRecords.h"
+#include "model/nodes/shared/StemNode.h"
 
 #include <functional>
-
-struct SHandDrawnCurve;
 
 // One part of a spine, for programs that rebuild it. The radii and frames of the cross-sections are followed by those
 // of the path's knots.
@@ -20,7 +18,7 @@ struct SSpineExport
     std::vector<RylMatrix3> m_vFrames;
 };
 
-class CSpineNode : public CNode
+class CSpineNode : public CStemNode
 {
 public:
     CSpineNode();
@@ -48,8 +46,7 @@ public:
         return std::span(lod.m_apParts).first(m_sShape.GetPartCount());
     }
 
-    // Both are c_fChildRadiusShare of the parent's; -1 for a parent without a radius.
-    float GetParentRadius() const { return m_fParentRadius; }
+    // GetParentRadius of the parent's fully grown shape.
     float GetParentBaseRadius() const { return m_fParentRadiusAux; }
     const SSpineLocation& GetWeldAnchor() const { return m_sWeldAnchor; }
     int GetBranchMaterial() const { return m_nBranchMaterial; }
@@ -61,8 +58,6 @@ public:
     void SetHasSkin(bool bHasSkin) { m_bHasSkin = bHasSkin; }
     // The builders grow this box; it becomes the node's extents once they have finished.
     RylBoundingBox& GetGeometryBox() { return m_boxGeometry; }
-    // The generator's value of a NodeSeed record, plus the node's edit.
-    uint32_t GetNodeSeed(EBranch eRecord) const;
 
     // ---- The kind (SpineNode.cpp) ----
 
@@ -71,8 +66,6 @@ public:
     SObjectGuid GetKindId() const override;
     std::unique_ptr<CNode> CreateInstance() const override;
     std::string GetIconFileName(const PropertyList& vProperties, const CGenerator& generator) const override;
-    bool CanHaveChildren() const override { return true; }
-    bool OffersInheritedMaterial() const override { return true; }
     float GetReferenceLength(const CGenerator& generator) const override;
     void BuildLodBasis(CGenerator& generator) override;
     bool HasLeafStyleFronds() const;
@@ -80,13 +73,7 @@ public:
     void InitCurveProperty(const PropertyList& vProperties) const override;
     bool UsesWind(const PropertyList& vProperties) const override;
     void AdjustWindProperties(const PropertyList& vProperties, int nGroup, bool bIndividualLeaves) const override;
-    bool HasWindApply() const override { return true; }
-    bool GetWindApply(const PropertyList& vProperties) const override;
-    void SetWindApply(bool bApply, const PropertyList& vProperties) const override;
-    int GetWindGroupPropertyIndex() const override { return static_cast<int>(EBranch::WindWeight); }
     void ResetKindEdits() override;
-    void ResetLightmapScale() override;
-    void ResetGeneratorLightmapScale(const PropertyList& vProperties) const override;
 
     // ---- Computing (SpineNodeCompute.cpp) ----
 
@@ -124,7 +111,6 @@ public:
 
     // ---- Properties (SpineNodeProperties.cpp, SpineNodeVisibility.cpp) ----
 
-    void Calculate() override;
     bool IsActionProperty(const RylProperty* pProperty) const override;
     void OnPropertyAction(RylProperty* pProperty) override;
     bool IsKindActionProperty(const RylProperty* pProperty, const PropertyList& vProperties) const override;
@@ -186,34 +172,20 @@ public:
     void AddFrameLines(const SFrameLineRequest& request) override;
     void AddSkinsToRenderBatches(CTreeModel& model, const SBatchRequest& request) override;
     void BindKindMaterial(EGeometryKind eKind, int nLod) override;
-    SDisplayScalars GetDisplayScalars() const override;
-    void AddManipulators(std::vector<CNodeManipulator>& vManipulators) override;
-    void UpdateManipulators(std::vector<CNodeManipulator>& vManipulators) override;
     void DrawOverlay(bool bRecurse, int nLod) override;
 
     // ---- Hand drawing (SpineNodeHandDrawn.cpp) ----
 
-    bool CanBeHandDrawn() const override { return true; }
-    bool HasEditableSpine() const override { return true; }
-    void SetHandDrawn(bool bOn, const RylVector3& vecStart, const RylMatrix3& matStart, float fCurveFit,
-                      bool bKeepSettings) override;
-    void ClearHandDrawn() override;
-    void ClearHandDrawnFlag(const PropertyList& vProperties) const override;
     void AdjustGeneratorToDrawnNode() override;
     RylMatrix3 GetHandDrawnFrame() const override;
     std::optional<SHandDrawnAnchor> GetHandDrawnStart() const override;
     std::vector<RylVector3> GetSpinePoints() const override;
-    void FinishUpdate() override;
-    void UpdateControlPoints() override;
-    void DeleteControlPoints() override;
-    float GetCurveFit() const override { return Edit(EBranch::NewCurveFit).GetFloat(); }
-    int GetNewControlPointStyle() const override { return Edit(EBranch::NewControlPointStyle).GetChoiceIndex(); }
-    float GetResampleCurveFitScalar() const override;
-    int GetResampleControlPointStyle() const override;
 
 protected:
     void ApplyGrowth(float fPercent) override;
     void UpdateNodePropertyStates() override;
+    const std::vector<SSpinePoint>& GetMainSamples() const override;
+    std::vector<CNodeManipulator> MakeShapeHandles() override;
 
 private:
     friend class CSpineGrower;
@@ -229,10 +201,8 @@ private:
     };
 
     const SSpineLod* FindLod(int nLod) const;               // none for an index out of range
-    const std::vector<SSpinePoint>& GetMainSamples() const; // at full detail; empty without geometry
     // Part by part: the branch, the cap and the fronds, as far as they exist.
     void ForEachSurface(int nLod, const std::function<void(const SSurface&)>& visit) const;
-    RylVector3 GetSinkOffset() const;
 
     bool HasStartedToGrow();
     void ResetGeometry();
@@ -255,11 +225,9 @@ private:
     bool UsesMesh(int nMeshId) const;
     std::vector<int> GetFedCollections() const;
     void WriteLod(RylXMLInterface& xml, const SSpineLod& lod) const;
-    bool IsOnShow() const;
     EGeometryKind GetFrondKind() const;
     void AddSurfacesToBuffer(EGeometryKind eKind, const SBufferRequest& request) const;
     float GetHandleSize() const;
-    std::vector<CNodeManipulator> MakeManipulators();
     void DrawHints(const SSpineLod& shown) const;
     bool BuildHandDrawnSpine();
 
@@ -268,7 +236,6 @@ private:
     SSpineGrowth m_sGrowth;
     std::array<GrownSpine, c_nMaxParts> m_avSpinePoints;
     std::vector<SSpineLod> m_vLods;
-    std::unique_ptr<SHandDrawnCurve> m_pHandDrawnCurve;
     SSpineLocation m_sWeldAnchor;
     RylBoundingBox m_boxGeometry;
     float m_fTotalLength = 0.0f; // the main part and the longer arm, at full detail

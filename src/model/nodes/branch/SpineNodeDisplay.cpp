@@ -1,11 +1,7 @@
 // Hands a branch's skins, spine and handles to the view.
 #include "assets/Assets.h"
-#include "framework/app/Messages.h"
-#include "framework/properties/SplineProperty.h"
 #include "model/TreeModel.h"
-#include "model/forces/ForceObject.h"
 #include "model/graph/Generator.h"
-#include "model/graph/NodeManipulator.h"
 #include "model/graph/NodeOverlayBuffers.h"
 #include "model/nodes/branch/SpineNode.h"
 
@@ -16,23 +12,9 @@ bool IsOcclusionOff(const CTreeModel& model)
     return !(model.m_uiDrawFlags & (DRAW_AMBIENT_OCCLUSION | DRAW_LIGHTING));
 }
 
-RylMatrix3 Turned(RylMatrix3 matFrame, const RylVector3& vecAxis, float fDegrees)
-{
-    matFrame.RotateAxisAngle(vecAxis, fDegrees);
-    return matFrame;
-}
 } // namespace
 
-SDisplayScalars CSpineNode::GetDisplayScalars() const
-{
-    return {Edit(EBranch::OcclusionOffset).GetFloat(), Edit(EBranch::OcclusionContrast).GetFloat(),
-            Edit(EBranch::OcclusionMin).GetFloat(), Edit(EBranch::OcclusionMax).GetFloat()};
-}
 
-bool CSpineNode::IsOnShow() const
-{
-    return !m_bPruned && !m_bDeleted && !IsSelfOrGeneratorHidden();
-}
 
 // Fronds that stand in for leaves are drawn, and sway, as leaves.
 EGeometryKind CSpineNode::GetFrondKind() const
@@ -156,7 +138,6 @@ void CSpineNode::AddFrameLines(const SFrameLineRequest& request)
 
 // ---- Manipulators ----
 
-// Large enough to clear the branch, and in proportion to the model.
 float CSpineNode::GetHandleSize() const
 {
     const SSpineLod& lod = m_vLods.front();
@@ -167,81 +148,26 @@ float CSpineNode::GetHandleSize() const
     if (fBulk == 0.0f)
         fBulk = 0.05f * m_sShape.m_fSpineLength;
 
-    const CTreeModel& model = *GetTreeModel();
-    return Clamp(fBulk, 0.02f * model.m_fModelSize, 0.05f * model.m_fModelSize) * model.m_fManipulatorSizeScale;
+    return FitHandleSize(fBulk);
 }
 
-std::vector<CNodeManipulator> CSpineNode::MakeManipulators()
+std::vector<CNodeManipulator> CSpineNode::MakeShapeHandles()
 {
-    constexpr float c_fPixelsPerUnit = 500.0f;
-    constexpr float c_fCoarseScale = 10.0f;
-    using enum ENodeManipulatorKind;
-    if (!HasProperties() || GetMainSamples().empty() || !(GetTreeModel()->m_iManipulatorMode & 1))
-        return {};
-
+    constexpr float c_fRelativeScale = 10.0f;
     const float fSize = GetHandleSize();
-    std::vector<CNodeManipulator> vHandles;
-    const auto Add = [&](ENodeManipulatorKind eKind, RylProperty* pProperty, const RylMatrix3& matFrame, float fScale) {
-        CNodeManipulator& handle = vHandles.emplace_back();
-        handle.m_eKind = eKind;
-        handle.m_pNode = this;
-        handle.m_pProperty = pProperty;
-        handle.m_matFrame = matFrame;
-        handle.m_vecPosition = eKind == Arrow ? m_vecStartPos + fSize * matFrame.Row(2) : m_vecStartPos;
-        handle.m_fSize = fSize;
-        handle.m_fValueScale = fScale;
-        handle.m_bPixelChange = eKind != Arrow;
-    };
-
     RylVector3 vecBase;
     RylMatrix3 matBase;
     GetBaseFrame(vecBase, matBase);
-    const CNode* pParent = GetParentNode();
     const bool bRelative = GetChoiceAs<EMeasureStyle>(EBranch::LengthStyle) != EMeasureStyle::Absolute;
 
-    Add(RingWithDisc, m_pCommonProperties->m_pRotation, m_matStart, c_fPixelsPerUnit);
-    Add(Ring, Edit(EBranch::StartAngle).GetLinkedProperty(), Turned(m_matStart, c_vecUnitY, -90.0f), c_fPixelsPerUnit);
-    Add(Arrow, m_pCommonProperties->m_pPosition, m_matStart, pParent ? pParent->GetLength() : 1.0f);
-    Add(Arrow, Edit(bRelative ? EBranch::LengthPercent : EBranch::Length).GetLinkedProperty(), matBase,
-        bRelative ? c_fCoarseScale : 1.0f);
-    Add(Ring, Edit(EBranch::Roll).GetLinkedProperty(), IsHandDrawn() ? Turned(m_matStart, c_vecUnitX, 90.0f) : matBase,
-        c_fPixelsPerUnit);
-
-    for (const SForceProperty& force : m_vForceProperties)
-    {
-        const float fRadius = force.m_pForce->GetBoundingRadius();
-        Add(Arrow, force.m_pProperty, Turned({}, c_vecUnitY, 90.0f), c_fCoarseScale);
-        vHandles.back().m_vecPosition = force.m_pForce->GetTranslation() - fRadius * c_vecUnitX;
-        vHandles.back().m_fSize = 2.0f * fRadius;
-    }
+    std::vector<CNodeManipulator> vHandles = MakePlacementHandles(m_vecStartPos, fSize);
+    vHandles.push_back(MakeHandle(ENodeManipulatorKind::Arrow,
+                                  Edit(bRelative ? EBranch::LengthPercent : EBranch::Length).GetLinkedProperty(), matBase,
+                                  m_vecStartPos, fSize, bRelative ? c_fRelativeScale : 1.0f));
+    vHandles.push_back(MakeHandle(ENodeManipulatorKind::Ring, Edit(EBranch::Roll).GetLinkedProperty(),
+                                  IsHandDrawn() ? RylMatrix3::Rotation(c_vecUnitX, 90.0f) * m_matStart : matBase,
+                                  m_vecStartPos, fSize, c_fRingPixelsPerUnit));
     return vHandles;
 }
 
-void CSpineNode::AddManipulators(std::vector<CNodeManipulator>& vManipulators)
-{
-    const std::vector<CNodeManipulator> vHandles = MakeManipulators();
-    m_nFirstManipulator = -1;
-    if (vHandles.empty())
-        return;
-    CNode::AddManipulators(vManipulators);
-    vManipulators.insert(vManipulators.end(), vHandles.begin(), vHandles.end());
-    m_bManipulatorsStale = false;
-}
 
-void CSpineNode::UpdateManipulators(std::vector<CNodeManipulator>& vManipulators)
-{
-    if (!m_bManipulatorsStale || m_nFirstManipulator < 0 || m_nFirstManipulator >= std::ssize(vManipulators))
-        return;
-
-    int nIndex = m_nFirstManipulator;
-    for (CNodeManipulator& handle : MakeManipulators())
-    {
-        if (nIndex >= std::ssize(vManipulators) || vManipulators[nIndex].m_pNode != this)
-        {
-            Printf("<warning>[INTERNAL WARNING]Node manipulator out of bounds [%s, %d].\n", GetName(), nIndex);
-            return;
-        }
-        vManipulators[nIndex++] = std::move(handle);
-    }
-    m_bManipulatorsStale = false;
-}

@@ -15,13 +15,6 @@ std::optional<SSpineSegment> FindSegmentOfPart(const SSpinePart& part, float fPe
     return segment ? segment : FindSpineSegment(part.m_vGrowthSamples, fPercent);
 }
 
-RylMatrix3 GetTurnedFrame(const SSpineSegment& segment, float fTurn)
-{
-    RylMatrix3 matFrame = segment.GetFrame();
-    matFrame.Orthonormalize();
-    matFrame.RotateAxisAngle(c_vecUnitZ, fTurn * 360.0f);
-    return matFrame;
-}
 
 // A child that knows its place searches only from a little below it, and only the faces that look at its ray.
 SRayTriangleOptions NarrowSearch(const SSpineLod& lod, int nPart, const SSurfaceSearch& search)
@@ -100,9 +93,9 @@ bool CSpineNode::PlaceChild(const SPlacementRequest& request, SPlacementSpot& sp
     }
     spot.m_vecPosition = segment->Interpolate(&SSpinePoint::m_vecPosition) - GetSinkOffset();
     spot.m_fPathDistance = segment->Interpolate(&SSpinePoint::m_fDistance) + m_fPathDistance;
-    spot.m_matFrame = spot.m_matBaseFrame = GetTurnedFrame(*segment, request.m_fTurn);
+    spot.m_matFrame = spot.m_matBaseFrame = segment->GetTurnedFrame(request.m_fTurn);
     if (const auto uncut = FindSpineSegment(lod.Part(c_nMainPart).m_vGrowthSamples, request.m_fPercent))
-        spot.m_matFrame = GetTurnedFrame(*uncut, request.m_fTurn);
+        spot.m_matFrame = uncut->GetTurnedFrame(request.m_fTurn);
     return PassesBranchMasks(*this, request, spot);
 }
 
@@ -122,22 +115,11 @@ SRadiusAt CSpineNode::GetRadiusAt(float fPercent, uint32_t uiSeedId) const
 
 SNodeWindData CSpineNode::GetWindDataAtPercent(float fPercent, uint32_t uiSeedId) const
 {
-    SNodeWindData wind{.m_nLevel = m_nWindLevel};
     if (m_vLods.empty())
-        return wind;
-
+        return {.m_nLevel = m_nWindLevel};
     fPercent *= GetGrowthLengthRatio();
-    if (const auto segment = FindSegmentOfPart(m_vLods.front().Part(ChoosePart(fPercent, uiSeedId)), fPercent))
-    {
-        const std::array<float, 4>& afBefore = segment->m_pBefore->m_afWindValues;
-        const std::array<float, 4>& afAfter = segment->m_pAfter->m_afWindValues;
-        for (const int i : {0, 2})
-        {
-            wind.m_afValues[i] = LerpWindWeight(afBefore[i], afAfter[i], segment->m_fWeight);
-            wind.m_afValues[i + 1] = Lerp(afBefore[i + 1], afAfter[i + 1], segment->m_fWeight);
-        }
-    }
-    return wind;
+    return InterpolateWindData(FindSegmentOfPart(m_vLods.front().Part(ChoosePart(fPercent, uiSeedId)), fPercent),
+                               m_nWindLevel);
 }
 
 bool CSpineNode::IntersectRay(const SRay& ray, const SSurfaceSearch& search, SSurfaceHit& hit) const
@@ -177,19 +159,7 @@ bool CSpineNode::IntersectRay(const SRay& ray, const SSurfaceSearch& search, SSu
 
 std::vector<RylVector2> CSpineNode::GetSpineProfile() const
 {
-    const std::vector<SSpinePoint>& vSamples = GetMainSamples();
-    if (m_sShape.m_bForked || vSamples.size() < 3)
-        return {};
-
-    std::vector<RylVector2> vProfile(vSamples.size());
-    for (size_t i = 1; i + 1 < vSamples.size(); ++i)
-    {
-        const RylVector3& vecAt = vSamples[i].m_vecPosition;
-        vProfile[i] = {vSamples[i].m_fPercent, AngleBetweenVectors(vecAt - vSamples[i - 1].m_vecPosition,
-                                                                   vSamples[i + 1].m_vecPosition - vecAt)};
-    }
-    vProfile.back() = {1.0f, 0.0f};
-    return vProfile;
+    return m_sShape.m_bForked ? std::vector<RylVector2>() : CStemNode::GetSpineProfile();
 }
 
 SChildCountRange CSpineNode::GetChildCountRange() const

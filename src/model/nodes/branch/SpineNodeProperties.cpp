@@ -26,11 +26,6 @@ void MakeCountOrDensity(CSplineProperty& curve, bool bCount, float fLeastCount)
     curve.SetValueClamp(bCount ? fLeastCount : 0.0f, FLT_MAX);
 }
 
-// A restored object's buttons are written like any other value, and must not act.
-bool AreButtonsLive()
-{
-    return !SysApp().IsRestoringObjects() && !SysApp().IsApplyingUndo();
-}
 
 bool HasSeveralRows(const PropertyList& vProperties, EBranch eRecord)
 {
@@ -94,45 +89,6 @@ void CopyRelativeTiles(RylPropertyContainer& source, RylPropertyContainer& targe
 
 // ---- Node edits ----
 
-void CSpineNode::Calculate()
-{
-    CNode::Calculate();
-    if (m_bRebuildingNodeEdits || !HasProperties())
-        return;
-
-    CTreeModel& model = *GetTreeModel();
-    bool bUpdateStates = false;
-    bool bRebuildBar = false;
-    for (const SPropertyRecord& record : GetPropertyRecords())
-    {
-        const COffsetProperty& edit = Edit(record.m_nIndex);
-        if (!edit.IsOffsetChanged())
-            continue;
-        m_bEdited = m_bEdited || !edit.HasNoOffset();
-
-        if (record.m_bRefreshPropertyBar)
-            SysApp().UpdatePropertyBar(/*bRebuild=*/true, /*bImmediate=*/false);
-        else if (record.m_bDirtyNode)
-            SetDirty();
-        else if (record.m_bDirtyNodeGeometry)
-            SetGeometryDirty();
-
-        if (record.m_bHandDrawnRebuild && !SysApp().IsRestoringObjects())
-            RebuildHandDrawnCurve();
-        if (record.m_bModelReacts)
-        {
-            model.OnObjectRecalculated();
-            model.MarkBatchesForRebuild();
-        }
-        bUpdateStates |= record.m_bUpdateKindStates;
-        bRebuildBar |= record.m_bRebuildPropertyBar;
-    }
-
-    if (bUpdateStates)
-        UpdateNodePropertyStates();
-    if (bRebuildBar && IsSelected())
-        SysApp().UpdatePropertyBar(/*bRebuild=*/true, /*bImmediate=*/false);
-}
 
 void CSpineNode::UpdateNodePropertyStates()
 {
@@ -168,42 +124,27 @@ bool CSpineNode::IsRandomSeedProperty(const RylProperty* pProperty) const
 bool CSpineNode::IsActionProperty(const RylProperty* pProperty) const
 {
     return pProperty &&
-           (pProperty == Edit(EBranch::EditGlobalWind).GetLinkedProperty() ||
-            pProperty == Edit(EBranch::ToggleHandDrawn).GetLinkedProperty() || CNode::IsActionProperty(pProperty));
+           (pProperty == Edit(EBranch::EditGlobalWind).GetLinkedProperty() || CStemNode::IsActionProperty(pProperty));
 }
 
 bool CSpineNode::IsKindActionProperty(const RylProperty* pProperty, const PropertyList& vProperties) const
 {
     return pProperty == PropertyOf(vProperties, EBranch::EditGlobalWind) ||
-           pProperty == PropertyOf(vProperties, EBranch::ToggleHandDrawn);
+           CStemNode::IsKindActionProperty(pProperty, vProperties);
 }
 
 void CSpineNode::OnPropertyAction(RylProperty* pProperty)
 {
-    if (AreButtonsLive() && !m_bRebuildingNodeEdits)
-    {
-        if (pProperty == Edit(EBranch::EditGlobalWind).GetLinkedProperty())
-        {
-            GetTreeModel()->SelectGlobalWind();
-        }
-        else if (pProperty == Edit(EBranch::ToggleHandDrawn).GetLinkedProperty())
-        {
-            GetTreeModel()->SetNodeHandDrawn(this, /*bForce=*/false, /*bOn=*/false, /*bKeepSettings=*/false);
-            SysApp().RequestRedraw();
-            SysApp().UpdatePropertyBar(/*bRebuild=*/true, /*bImmediate=*/true);
-        }
-    }
-    CNode::OnPropertyAction(pProperty);
+    if (AreButtonsLive() && !m_bRebuildingNodeEdits && pProperty == Edit(EBranch::EditGlobalWind).GetLinkedProperty())
+        GetTreeModel()->SelectGlobalWind();
+    CStemNode::OnPropertyAction(pProperty);
 }
 
 void CSpineNode::OnGeneratorPropertyAction(RylProperty* pProperty, CGenerator& generator)
 {
-    if (!AreButtonsLive())
-        return;
-    if (pProperty == PropertyOf(generator.GetKindProperties(), EBranch::EditGlobalWind))
+    if (AreButtonsLive() && pProperty == PropertyOf(generator.GetKindProperties(), EBranch::EditGlobalWind))
         generator.GetTreeModel()->SelectGlobalWind();
-    else if (pProperty == PropertyOf(generator.GetKindProperties(), EBranch::ToggleHandDrawn))
-        generator.GetTreeModel()->ToggleHandDrawn(&generator);
+    CStemNode::OnGeneratorPropertyAction(pProperty, generator);
 }
 
 // ---- A generator's properties ----

@@ -1,7 +1,6 @@
 // A document carries a branch's finished skins for programs that do not compute trees. Of them, only the ambient
 // occlusion is read back; it waits in empty skins until the next compute fills those.
 #include "assets/Assets.h"
-#include "framework/app/RylSysApp.h"
 #include "framework/xml/RylXMLInterface.h"
 #include "model/TreeModel.h"
 #include "model/nodes/branch/SpineNode.h"
@@ -57,17 +56,8 @@ void WriteFronds(RylXMLInterface& xml, const SSpinePart& part, int nMaterialId, 
 void CSpineNode::WriteXml(RylXMLInterface& xml)
 {
     CNode::WriteXml(xml);
-    if (!IsEffectivelyValid() || SysApp().IsAutoSaving() || SysApp().IsApplyingUndo())
+    if (!WriteGeometryHeader(xml))
         return;
-
-    {
-        const auto occlusion = CXmlScope::Add(xml, "AmbientOcclusion");
-        const SDisplayScalars scalars = GetDisplayScalars();
-        xml.WriteFloat("Offset", scalars.m_fOffset);
-        xml.WriteFloat("Contrast", scalars.m_fContrast);
-        xml.WriteFloat("Min", scalars.m_fMin);
-        xml.WriteFloat("Max", scalars.m_fMax);
-    }
     if (Edit(EBranch::LeafStyleFronds).GetBool())
         xml.WriteInt("WindGroup", Edit(EBranch::WindGroup).GetChoiceIndex() + 1);
 

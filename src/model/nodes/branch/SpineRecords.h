@@ -19,9 +19,6 @@ constexpr int c_nLeftArm = 1;
 constexpr int c_nRightArm = 2;
 constexpr int c_nMaxParts = 3;
 
-// Children see this share of their parent's radius.
-constexpr float c_fChildRadiusShare = 0.85f;
-
 // Where along a part it breaks off.
 struct SSpineBreak
 {

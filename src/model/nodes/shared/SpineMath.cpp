@@ -47,6 +47,14 @@ RylMatrix3 LerpFrame(const RylMatrix3& matFrom, const RylMatrix3& matTo, float t
             Lerp(matFrom.Row(2), matTo.Row(2), t)};
 }
 
+RylMatrix3 SSpineSegment::GetTurnedFrame(float fTurn) const
+{
+    RylMatrix3 matFrame = GetFrame();
+    matFrame.Orthonormalize();
+    matFrame.RotateAxisAngle(c_vecUnitZ, fTurn * 360.0f);
+    return matFrame;
+}
+
 std::optional<SSpineSegment> FindSpineSegment(std::span<const SSpinePoint> samples, float fPercent)
 {
     constexpr float c_fTolerance = 1e-7f;

@@ -31,6 +31,8 @@ struct SSpineSegment
         return Lerp(m_pBefore->*pMember, m_pAfter->*pMember, m_fWeight);
     }
     RylMatrix3 GetFrame() const { return LerpFrame(m_pBefore->m_matFrame, m_pAfter->m_matFrame, m_fWeight); }
+    // Orthonormal, and rolled by that many turns.
+    RylMatrix3 GetTurnedFrame(float fTurn) const;
 
     const SSpinePoint* m_pBefore = nullptr;
     const SSpinePoint* m_pAfter = nullptr;

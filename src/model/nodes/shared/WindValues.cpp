@@ -69,3 +69,19 @@ float LerpWindWeight(float fFrom, float fTo, float t)
     const float fWeight = Lerp(std::trunc(fFrom) / c_fWeightSteps, std::trunc(fTo) / c_fWeightSteps, t);
     return std::trunc(c_fWeightSteps * fWeight) + GetFraction(fFrom);
 }
+
+SNodeWindData InterpolateWindData(const std::optional<SSpineSegment>& segment, int nLevel)
+{
+    SNodeWindData wind{.m_nLevel = nLevel};
+    if (!segment)
+        return wind;
+
+    const std::array<float, 4>& afBefore = segment->m_pBefore->m_afWindValues;
+    const std::array<float, 4>& afAfter = segment->m_pAfter->m_afWindValues;
+    for (const int i : {0, 2})
+    {
+        wind.m_afValues[i] = LerpWindWeight(afBefore[i], afAfter[i], segment->m_fWeight);
+        wind.m_afValues[i + 1] = Lerp(afBefore[i + 1], afAfter[i + 1], segment->m_fWeight);
+    }
+    return wind;
+}

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "model/graph/NodeTypes.h"
-#include "model/nodes/shared/SpinePoint.h"
+#include "model/nodes/shared/SpineMath.h"
 
 #include <span>
 
@@ -28,3 +28,6 @@ void InheritWindData(const SNodeWindData& parent, std::span<SSpinePoint> spine);
 
 // Between two weight values; the phase is that of the first.
 float LerpWindWeight(float fFrom, float fTo, float t);
+
+// The values between two cross-sections; zeros where there are none.
+SNodeWindData InterpolateWindData(const std::optional<SSpineSegment>& segment, int nLevel);

@@ -102,7 +102,10 @@ void CSubDivNode::ClearGeometry()
     m_nWindLevel = 0;
     m_sCage.Clear();
     for (SSurface& surface : m_asSurfaces)
+    {
+        surface.m_nMaterialId = 0;
         surface.m_cSkin.Clear();
+    }
     SetExtents({});
 }
 
