@@ -11,7 +11,7 @@ namespace
 struct SVertexFrame
 {
     RylVector3 m_vecNormal;
-    RylVector3 m_vecAround; // the way the rings run, backwards
+    RylVector3 m_vecAlong; // towards the tip, the way V runs
 };
 
 // The bark and the cut face keep apart, which creases the edge between them.
@@ -41,14 +41,14 @@ std::vector<VertexFrames> ComputeFrames(const SRefinedCage& cage)
         {
             SVertexFrame& frame = vFrames[nVertex][cage.GetFace(uiQuad).m_eSkin];
             frame.m_vecNormal += vecNormal;
-            frame.m_vecAround += vecSecond - vecFirst;
+            frame.m_vecAlong += vecFirst + vecSecond;
         }
     }
 
     for (VertexFrames& frames : vFrames)
     {
         for (SVertexFrame& frame : frames)
-            frame = {Normalized(frame.m_vecNormal), Normalized(frame.m_vecAround)};
+            frame = {Normalized(frame.m_vecNormal), Normalized(frame.m_vecAlong)};
     }
     return vFrames;
 }
@@ -80,8 +80,8 @@ SSkinVertex MakeVertex(const RylVector3& vecPosition, const SVertexFrame& frame,
     vertex.SetUnitDefaults();
     vertex.m_vecPosition = vertex.m_vecLodPosition = vecPosition;
     vertex.m_vecNormal = frame.m_vecNormal;
-    vertex.m_vecBinormal = frame.m_vecAround;
-    vertex.m_vecTangent = Cross(frame.m_vecAround, frame.m_vecNormal);
+    vertex.m_vecBinormal = frame.m_vecAlong;
+    vertex.m_vecTangent = Cross(frame.m_vecAlong, frame.m_vecNormal);
     vertex.m_vecBaseUv = values.m_vecBaseUv;
     vertex.m_vecDetailUv = values.m_vecDetailUv;
     vertex.m_vecBlendUv = values.m_vecBlendUv;

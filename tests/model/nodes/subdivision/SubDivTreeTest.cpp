@@ -23,7 +23,7 @@ protected:
 using Setting = std::pair<const char*, double>;
 using Edit = std::function<void(CTestModel&, const SSubDivTree&)>;
 
-std::vector<SSkinVertex> GrowWith(const Edit& edit, bool bComputeFirst)
+std::vector<SSkinVertex> GrowWith(const Edit& edit, bool bWholeCompute)
 {
     CTestModel model;
     const SSubDivTree tree(model, 12);
@@ -31,8 +31,8 @@ std::vector<SSkinVertex> GrowWith(const Edit& edit, bool bComputeFirst)
     SetProperty(model.Add("SubDiv", tree.m_pLimbs, 2), "Spine:Length style", 1);
     model.ComputeAndCull();
     edit(model, tree);
-    if (!bComputeFirst)
-        model.DirtyRootNode();
+    if (bWholeCompute)
+        model.m_pRootNode->SetDirty();
     model.Invalidate();
     model.ComputeAndCull();
     EXPECT_TRUE(IsSeamless(model));
@@ -77,8 +77,9 @@ TEST_F(SubDivTree, NormalsAndTexturesRunOnAcrossEdges)
         }
     }
 
-    // A bare tube is a grid whose only split is the seam: 20 intervals and 3 rim rows, of 10 quads each.
+    // A bare tube is a grid whose only split is the seam. The tube and three rim rows have 10 quads each.
     SetCount(m_tree.m_pLimbs, 0);
+    SetProperty(m_tree.m_pTrunk, "Displacement:Cap:Amount", 0);
     m_model.ComputeAndCull();
     const CSubDivNode& trunk = GetSubDiv(m_tree.m_pTrunk);
     const size_t uiRows = trunk.GetCage().m_vSegmentPoints.size() - 1 + 3;
@@ -86,6 +87,13 @@ TEST_F(SubDivTree, NormalsAndTexturesRunOnAcrossEdges)
     EXPECT_EQ(skin.GetVertexCount(), (2 * uiRows + 1) * 21);
     const SSkinVertex& foot = skin.Vertices().front();
     EXPECT_GT(Dot(foot.m_vecNormal, Normalized(foot.m_vecPosition - trunk.GetStartPosition())), 0.9f);
+
+    // Normal maps need the tangent along U and the binormal along V.
+    const SSkinVertex& below = skin.Vertices()[skin.GetIndex(2)];
+    const SSkinVertex& beside = skin.Vertices()[skin.GetIndex(1)];
+    ASSERT_TRUE(foot.m_vecBaseUv.x > beside.m_vecBaseUv.x && beside.m_vecBaseUv.y > below.m_vecBaseUv.y);
+    EXPECT_GT(Dot(beside.m_vecTangent, Normalized(foot.m_vecPosition - beside.m_vecPosition)), 0.9f);
+    EXPECT_GT(Dot(beside.m_vecBinormal, Normalized(beside.m_vecPosition - below.m_vecPosition)), 0.9f);
 }
 
 TEST_F(SubDivTree, NoSettingCollapsesTheCage)
@@ -132,7 +140,7 @@ TEST_F(SubDivTree, ARefusedBranchStandsFreeAndCarriesNothing)
     EXPECT_EQ(GetCageBranches(m_model).size(), 61u);
     EXPECT_TRUE(CountJoined() > 5 && CountJoined() < 60) << CountJoined();
     for (const CNode* pLimb : m_tree.m_pLimbs->GetNodes())
-        EXPECT_NE(pLimb->GetChildNodes()[0]->IsValidPosition(), static_cast<const CSubDivNode*>(pLimb)->HasJoinFailed());
+        EXPECT_NE(pLimb->GetChildNodes().front()->IsValidPosition(), static_cast<const CSubDivNode*>(pLimb)->HasJoinFailed());
 }
 
 TEST_F(SubDivTree, ABranchThatAForceDestroysLeavesNoHole)
@@ -142,8 +150,12 @@ TEST_F(SubDivTree, ABranchThatAForceDestroysLeavesNoHole)
     SetProperty(m_tree.m_pLimbs, "Spine:Length", 40);
     CForceObject* pFloor = AddForce(m_model, EForceType::Mesh, AddFloorMesh(m_model));
     pFloor->SetTranslation({0.0f, 0.0f, 1.0f});
-    SetProperty(pFloor, "Mesh:Collide action", static_cast<int>(ECollideAction::Destroy));
-    CSplineProperty& force = GetCurve(m_tree.m_pLimbs, "Forces:" + pFloor->GetName());
+    SetProperty(pFloor, "Mesh:Collide action", static_cast<int>(ECollideAction::Obstruct));
+    SetProperty(pFloor, "Mesh:Max angle", 0);
+    SetProperty(pFloor, "Mesh:Give up action", static_cast<int>(ECollideAction::Destroy));
+    m_model.DistributeForceObjects();
+    SetProperty(m_tree.m_pLimbs, "Forces:Allow forces", 1);
+    CSplineProperty& force = *m_tree.m_pLimbs->GetForceGroups().front().GetProperty();
     force.SetEnabledValue(true);
     force.SetCurveValue(0.0f);
     m_model.ComputeAndCull();
@@ -163,13 +175,12 @@ TEST_F(SubDivTree, EditsGiveWhatAWholeComputeGivesAtAnyThreadCount)
         [](auto&, auto& tree) { DeleteNode(&FindJoined(tree.m_pLimbs)); },
         [](auto& model, auto& tree) { model.RemoveGenerator(tree.m_pLimbs); },
     };
-    const std::vector<SSkinVertex> vUnedited = GrowWith([](auto&, auto&) {}, true);
     for (const Edit& edit : aEdits)
     {
         const CScopedThreadCount many(8);
-        const std::vector<SSkinVertex> vEdited = GrowWith(edit, true);
+        const std::vector<SSkinVertex> vEdited = GrowWith(edit, /*bWholeCompute=*/false);
         const CScopedThreadCount one(1);
-        EXPECT_TRUE(vEdited == GrowWith(edit, false)) << &edit - aEdits;
+        EXPECT_TRUE(vEdited == GrowWith(edit, /*bWholeCompute=*/true)) << &edit - aEdits;
     }
 }
 
