@@ -38,7 +38,6 @@ void AdoptLoadedPositions(SAssetMesh& mesh)
         mesh.CollectionPositions.push_back(vertex.Position * lod.OrigScale);
 }
 
-
 void AppendSkin(SAssetMesh& mesh, const CSkin& skin, const RylMatrix4* pTransform)
 {
     SAssetMeshLod& lod = mesh.Lods[0];

@@ -53,7 +53,6 @@ std::string CSpineNode::GetIconFileName(const PropertyList& vProperties, const C
 
 // ---- The node's own values ----
 
-
 bool CSpineNode::HasLeafStyleFronds() const
 {
     return Edit(EBranch::HasFrond).GetBool() && Edit(EBranch::LeafStyleFronds).GetBool();
@@ -69,7 +68,6 @@ const std::vector<SSpinePoint>& CSpineNode::GetMainSamples() const
     static const std::vector<SSpinePoint> s_vNone;
     return m_vLods.empty() ? s_vNone : m_vLods.front().Part(c_nMainPart).m_vSamples;
 }
-
 
 // ---- Measures of a generator ----
 
@@ -126,12 +124,8 @@ void CSpineNode::AdjustWindProperties(const PropertyList& vProperties, int nGrou
         weight.SetProfilePreset(ECurvePreset::Max);
 }
 
-
-
 void CSpineNode::ResetKindEdits()
 {
     Edit(EBranch::WindRippleScale).ResetOffset();
     CStemNode::ResetKindEdits();
 }
-
-

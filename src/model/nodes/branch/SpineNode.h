@@ -200,7 +200,7 @@ private:
         int m_nMaterialId;
     };
 
-    const SSpineLod* FindLod(int nLod) const;               // none for an index out of range
+    const SSpineLod* FindLod(int nLod) const; // none for an index out of range
     // Part by part: the branch, the cap and the fronds, as far as they exist.
     void ForEachSurface(int nLod, const std::function<void(const SSurface&)>& visit) const;
 

@@ -14,8 +14,6 @@ bool IsOcclusionOff(const CTreeModel& model)
 
 } // namespace
 
-
-
 // Fronds that stand in for leaves are drawn, and sway, as leaves.
 EGeometryKind CSpineNode::GetFrondKind() const
 {
@@ -162,12 +160,10 @@ std::vector<CNodeManipulator> CSpineNode::MakeShapeHandles()
 
     std::vector<CNodeManipulator> vHandles = MakePlacementHandles(m_vecStartPos, fSize);
     vHandles.push_back(MakeHandle(ENodeManipulatorKind::Arrow,
-                                  Edit(bRelative ? EBranch::LengthPercent : EBranch::Length).GetLinkedProperty(), matBase,
-                                  m_vecStartPos, fSize, bRelative ? c_fRelativeScale : 1.0f));
+                                  Edit(bRelative ? EBranch::LengthPercent : EBranch::Length).GetLinkedProperty(),
+                                  matBase, m_vecStartPos, fSize, bRelative ? c_fRelativeScale : 1.0f));
     vHandles.push_back(MakeHandle(ENodeManipulatorKind::Ring, Edit(EBranch::Roll).GetLinkedProperty(),
                                   IsHandDrawn() ? RylMatrix3::Rotation(c_vecUnitX, 90.0f) * m_matStart : matBase,
                                   m_vecStartPos, fSize, c_fRingPixelsPerUnit));
     return vHandles;
 }
-
-

@@ -9,9 +9,6 @@ bool CSpineNode::BuildHandDrawnSpine()
     return pCurve && CSpineGrower(*this).GrowHandDrawnSpine(*pCurve);
 }
 
-
-
-
 // The generator's length is what its children are counted against, so it follows the longest drawing.
 void CSpineNode::AdjustGeneratorToDrawnNode()
 {
@@ -46,9 +43,3 @@ std::vector<RylVector3> CSpineNode::GetSpinePoints() const
 {
     return GetPositions(m_avSpinePoints[c_nMainPart]);
 }
-
-
-
-
-
-

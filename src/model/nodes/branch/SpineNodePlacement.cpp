@@ -15,7 +15,6 @@ std::optional<SSpineSegment> FindSegmentOfPart(const SSpinePart& part, float fPe
     return segment ? segment : FindSpineSegment(part.m_vGrowthSamples, fPercent);
 }
 
-
 // A child that knows its place searches only from a little below it, and only the faces that look at its ray.
 SRayTriangleOptions NarrowSearch(const SSpineLod& lod, int nPart, const SSurfaceSearch& search)
 {

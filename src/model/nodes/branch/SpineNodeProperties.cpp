@@ -26,7 +26,6 @@ void MakeCountOrDensity(CSplineProperty& curve, bool bCount, float fLeastCount)
     curve.SetValueClamp(bCount ? fLeastCount : 0.0f, FLT_MAX);
 }
 
-
 bool HasSeveralRows(const PropertyList& vProperties, EBranch eRecord)
 {
     return static_cast<const RylMultiProperty*>(PropertyOf(vProperties, eRecord))->GetInstanceCount() > 1;
@@ -88,7 +87,6 @@ void CopyRelativeTiles(RylPropertyContainer& source, RylPropertyContainer& targe
 } // namespace
 
 // ---- Node edits ----
-
 
 void CSpineNode::UpdateNodePropertyStates()
 {

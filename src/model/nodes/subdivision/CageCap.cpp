@@ -15,8 +15,8 @@ class CCapBuilder
 {
 public:
     explicit CCapBuilder(const SCageBuild& build)
-        : m_sBuild(build), m_sEnd(build.m_sCage.m_vSegmentPoints.back()), m_fCoverage(Clamp01(build.Value(CapCoverage))),
-          m_fTextureAngle(build.Value(CapTextureAngle))
+        : m_sBuild(build), m_sEnd(build.m_sCage.m_vSegmentPoints.back()),
+          m_fCoverage(Clamp01(build.Value(CapCoverage))), m_fTextureAngle(build.Value(CapTextureAngle))
     {
         const SSpinePoint& before = build.m_sCage.m_vSegmentPoints.end()[-2];
         m_vecAxis = m_sEnd.m_vecPosition - before.m_vecPosition;
@@ -31,7 +31,8 @@ public:
     // Slopes and roughens the last ring, along the axis.
     void ShapeEdge()
     {
-        const std::span<SCageVertex> ring = m_sBuild.Ring(static_cast<int>(m_sBuild.m_sCage.m_vSegmentPoints.size()) - 1);
+        const std::span<SCageVertex> ring =
+            m_sBuild.Ring(static_cast<int>(m_sBuild.m_sCage.m_vSegmentPoints.size()) - 1);
         const std::span<SCagePolygon> row = m_sBuild.Row(m_sBuild.GetRowCount() - 1);
         const std::vector<float> vHeights = ComputeEdgeHeights();
         const int n = m_sBuild.m_nRingSize;
@@ -121,7 +122,8 @@ private:
             const RylVector2 vecPlace = vecOut * fTile + vecShift;
             const RylVector2 vecUv = vecImageU * vecPlace.x + vecImageV * vecPlace.y;
             const float fRelief = model.GetDisplacementValue(nSourceId, nMaterialId, vecUv.x, vecUv.y) - 0.5f;
-            vHeights.push_back((fRelief * fAmount + (Dot(vecUphill, vecOut) + 1.0f) * 0.5f * fSlope) * m_sEnd.m_fRadius);
+            vHeights.push_back((fRelief * fAmount + (Dot(vecUphill, vecOut) + 1.0f) * 0.5f * fSlope) *
+                               m_sEnd.m_fRadius);
         }
         return vHeights;
     }

@@ -11,7 +11,7 @@ class CSubDivNode;
 inline constexpr SObjectGuid c_guidSubdivisionClass{{0xA63CC6A5, 0x48AEA286, 0x120BFD9E, 0x0FB3B8E2}};
 inline constexpr SObjectGuid c_guidSubdivisionKind{{0x03612FE7, 0x43AAAE31, 0x365687B8, 0xC3EB17B7}};
 
-// The most quads that one cage is refined to. Each costs some 700 bytes while it is built.
+// The most quads that one cage is refined to. Each costs some 450 bytes while it is built.
 inline constexpr size_t c_uiMostRefinedQuads = 4'000'000;
 
 // The highest level, up to the wanted one, at which that many quads stay within the limit.

@@ -239,7 +239,8 @@ void AddFlares(const SCageBuild& build)
     {
         const size_t uiRing = i / build.m_nRingSize;
         SCageVertex& vertex = build.m_sCage.m_vRingVertices[i];
-        vertex.m_vecDisplacement += vertex.m_vecNormal * (vSums[i] * vContributions[uiRing] * vPoints[uiRing].m_fRadius);
+        vertex.m_vecDisplacement +=
+            vertex.m_vecNormal * (vSums[i] * vContributions[uiRing] * vPoints[uiRing].m_fRadius);
     }
 }
 } // namespace

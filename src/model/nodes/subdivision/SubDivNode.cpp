@@ -34,7 +34,8 @@ bool ApplyStateRules(const RylProperty* pProperty, bool bPerturbed, const TFind&
         if (pProperty == find(eRecord))
             find(eRecord)->SetEnabled(bPerturbed);
     }
-    return pProperty != find(PhysicsBreakableChance) && std::ranges::none_of(c_aStyleRules, [&](const SStyleRule& rule) {
+    return pProperty != find(PhysicsBreakableChance) &&
+           std::ranges::none_of(c_aStyleRules, [&](const SStyleRule& rule) {
                return pProperty == find(rule.m_aeByChoice[choose(rule.m_eStyle) == 1 ? 0 : 1]);
            });
 }

@@ -23,7 +23,10 @@ public:
     std::string GetClassName() const override { return "SubDiv"; }
     SObjectGuid GetKindId() const override { return c_guidSubdivisionKind; }
     std::unique_ptr<CNode> CreateInstance() const override { return std::make_unique<CSubDivNode>(); }
-    std::string GetIconFileName(const PropertyList&, const CGenerator&) const override { return "generator_subdiv.tga"; }
+    std::string GetIconFileName(const PropertyList&, const CGenerator&) const override
+    {
+        return "generator_subdiv.tga";
+    }
     bool IsSubDivNode() const override { return true; }
     bool TakesPartInCulling() const override { return true; }
     bool UsesCollections() const override { return false; } // it feeds those of its cage

@@ -58,7 +58,8 @@ void CSubDivNode::DirtyForMeshes(const AssetIdSet& setMeshIds)
 bool CSubDivNode::UsesAnyMesh(bool bInitialCompute, const AssetIdSet& setMeshIds) const
 {
     return std::ranges::any_of(setMeshIds, [&](int nId) { return UsesMeshForce(nId); }) ||
-           std::ranges::any_of(GetFedCollections(), [&](int nId) { return bInitialCompute || setMeshIds.contains(nId); });
+           std::ranges::any_of(GetFedCollections(),
+                               [&](int nId) { return bInitialCompute || setMeshIds.contains(nId); });
 }
 
 bool CSubDivNode::DependsOnAssets(int nPass) const

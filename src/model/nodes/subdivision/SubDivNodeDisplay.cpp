@@ -18,8 +18,7 @@ void CSubDivNode::AddSkinsToRenderBatches(CTreeModel& model, const SBatchRequest
                 surface.m_cSkin.SetAmbientOcclusionDisplay(bOcclusionOff, scalars.m_fOffset, scalars.m_fContrast,
                                                            scalars.m_fMin, scalars.m_fMax, GetExtents(),
                                                            /*bRelativeExport=*/false);
-            model.AddSkinToRenderBatch(surface.m_eKind, request.m_nLod, surface.m_nMaterialId,
-                                       &surface.m_cSkin);
+            model.AddSkinToRenderBatch(surface.m_eKind, request.m_nLod, surface.m_nMaterialId, &surface.m_cSkin);
         }
     }
     CNode::AddSkinsToRenderBatches(model, request);

@@ -49,7 +49,8 @@ const Color& GetCageColor(const CSubDivNode& branch)
 void CCageNode::DrawOverlay(bool bRecurse, int nLod)
 {
     const CTreeModel& model = *GetTreeModel();
-    const bool bWanted = IsSelfOrGeneratorSelected() || ((model.m_uiDrawFlags & DRAW_CAGES) && model.m_bSelectionHasSubD);
+    const bool bWanted =
+        IsSelfOrGeneratorSelected() || ((model.m_uiDrawFlags & DRAW_CAGES) && model.m_bSelectionHasSubD);
     if (bWanted && !m_bDeleted && !m_bPruned && !IsSelfOrGeneratorHidden())
         DrawWeldedCage();
     if (bRecurse)

@@ -135,8 +135,11 @@ TEST(Junction, TheHoleGrowsWithTheRadiusAndSpreadsOneWay)
         size_t m_uiLoop;
         float m_fMiddle;
     };
-    for (const SCase& c : {SCase{0.01f, 0, 0, 1, 4, 0}, {0.6f, 0, 0, 5, 12, 0}, {0.8f, 0, 0, 9, 12, 0},
-                           {0.3f, 1, 0, 2, 6, 0.5f}, {0.3f, 0, 1, 2, 6, -0.5f}})
+    for (const SCase& c : {SCase{0.01f, 0, 0, 1, 4, 0},
+                           {0.6f, 0, 0, 5, 12, 0},
+                           {0.8f, 0, 0, 9, 12, 0},
+                           {0.3f, 1, 0, 2, 6, 0.5f},
+                           {0.3f, 0, 1, 2, 6, -0.5f}})
     {
         SBranchCage cage = MakeWall();
         SJunction junction = Request(0.0f, c.m_fRadius);

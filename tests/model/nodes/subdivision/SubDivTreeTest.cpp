@@ -140,7 +140,8 @@ TEST_F(SubDivTree, ARefusedBranchStandsFreeAndCarriesNothing)
     EXPECT_EQ(GetCageBranches(m_model).size(), 61u);
     EXPECT_TRUE(CountJoined() > 5 && CountJoined() < 60) << CountJoined();
     for (const CNode* pLimb : m_tree.m_pLimbs->GetNodes())
-        EXPECT_NE(pLimb->GetChildNodes().front()->IsValidPosition(), static_cast<const CSubDivNode*>(pLimb)->HasJoinFailed());
+        EXPECT_NE(pLimb->GetChildNodes().front()->IsValidPosition(),
+                  static_cast<const CSubDivNode*>(pLimb)->HasJoinFailed());
 }
 
 TEST_F(SubDivTree, ABranchThatAForceDestroysLeavesNoHole)
@@ -272,7 +273,8 @@ TEST_F(SubDivTree, StylesChooseWhichPropertiesAndHandlesAreOffered)
         SetProperty(m_tree.m_pTrunk, "Spine:Length style", bRelative);
         SetProperty(m_tree.m_pTrunk, "Spine:Perturbance:Enabled", bRelative);
         m_model.ComputeAndCull();
-        for (const RylPropertyContainer* pObject : std::initializer_list<RylPropertyContainer*>{m_tree.m_pTrunk, &trunk})
+        for (const RylPropertyContainer* pObject :
+             std::initializer_list<RylPropertyContainer*>{m_tree.m_pTrunk, &trunk})
         {
             const auto IsShown = [&](const char* psz) { return pObject->IsPropertyShown(pObject->FindProperty(psz)); };
             EXPECT_EQ(IsShown("Spine:Length %"), bRelative);
