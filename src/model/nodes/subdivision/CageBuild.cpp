@@ -3,6 +3,8 @@
 
 #include "model/nodes/shared/SpineMath.h"
 
+#include <utility>
+
 namespace
 {
 // Variance, curves and node edits get past the ranges of the properties.

@@ -11,6 +11,8 @@
 #include "model/nodes/subdivision/CatmullClark.h"
 #include "model/nodes/subdivision/SubDivNode.h"
 
+#include <utility>
+
 namespace
 {
 enum class ECage

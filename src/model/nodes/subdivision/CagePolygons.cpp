@@ -2,6 +2,7 @@
 #include "model/nodes/subdivision/CageBuild.h"
 
 #include <numeric>
+#include <utility>
 
 namespace
 {

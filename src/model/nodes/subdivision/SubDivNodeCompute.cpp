@@ -3,6 +3,8 @@
 #include "model/nodes/shared/WindValues.h"
 #include "model/nodes/subdivision/CageBuild.h"
 
+#include <utility>
+
 // ---- The spine ----
 
 void CSubDivNode::Compute()
