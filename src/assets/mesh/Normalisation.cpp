@@ -157,12 +157,19 @@ float InverseOrZero(float fScale)
 
 } // namespace
 
-void NormaliseLoadedLod(SAssetMesh& mesh, int nLod)
+void OrientAndFrameLod(const SAssetMesh& mesh, SAssetMeshLod& lod)
 {
-    SAssetMeshLod& lod = mesh.Lods[nLod];
     const bool bReverse = Reorient(mesh, lod);
     CleanFaces<3>(lod, lod.Indices, bReverse, mesh.FixWinding);
     CleanFaces<4>(lod, lod.QuadIndices, bReverse, mesh.FixWinding);
+    for (SAssetMeshVertex& vertex : lod.Vertices)
+        FinishTangentFrame(vertex);
+}
+
+void NormaliseLoadedLod(SAssetMesh& mesh, int nLod)
+{
+    SAssetMeshLod& lod = mesh.Lods[nLod];
+    OrientAndFrameLod(mesh, lod);
 
     lod.OrigExtents = lod.ComputeExtents();
     lod.OrigExtents.Grow(RylVector3());
@@ -170,9 +177,6 @@ void NormaliseLoadedLod(SAssetMesh& mesh, int nLod)
         lod.OrigExtents.Grow(mesh.Lods[0].OrigExtents);
     MeasureOrigScale(lod);
     NormaliseByScale(lod, mesh.GetLodScale(lod));
-
-    for (SAssetMeshVertex& vertex : lod.Vertices)
-        FinishTangentFrame(vertex);
 }
 
 bool RepairVertexTangents(SAssetMeshVertex& vertex)

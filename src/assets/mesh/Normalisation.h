@@ -3,8 +3,11 @@
 
 #include "assets/AssetMesh.h"
 
-// Applies the mesh's orientation, flips and winding repair to one level, drops its degenerate faces, builds its
-// tangent frames and scales it to fit a unit box.
+// Applies the mesh's orientation, flips and winding repair to one level, drops its degenerate faces and builds
+// its tangent frames.
+void OrientAndFrameLod(const SAssetMesh& mesh, SAssetMeshLod& lod);
+
+// The same, and then scales the level to fit a unit box.
 void NormaliseLoadedLod(SAssetMesh& mesh, int nLod);
 
 // Gives a vertex whose frame has collapsed an arbitrary one around its normal; true when it had to.
