@@ -93,7 +93,8 @@ def write_target_cursor():
 
 
 def write_background():
-    top, bottom = Image.new("RGB", (256, 256), "#66778a"), Image.new("RGB", (256, 256), "#2b3036")
+    # Light enough for the grid and the overlay text, which are translucent black.
+    top, bottom = Image.new("RGB", (256, 256), "#96aac0"), Image.new("RGB", (256, 256), "#68717b")
     save(Image.composite(bottom, top, Image.linear_gradient("L")).resize((8, 256)), "app_data/background_gradient.png")
 
 

@@ -96,9 +96,16 @@ GLuint MakeSolidTexture(uint32_t uiColor)
     return uiTexture;
 }
 
+// Mesa's software rasterizer takes seconds to filter one leaf that is seen edge-on.
+bool CanFilterAnisotropically()
+{
+    const auto* pszRenderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    return GLEW_EXT_texture_filter_anisotropic && pszRenderer && !std::string_view(pszRenderer).starts_with("llvmpipe");
+}
+
 void ApplyAnisotropy(const std::vector<SAssetMaterial>& vMaterials, int nLevel)
 {
-    if (!GLEW_EXT_texture_filter_anisotropic)
+    if (!CanFilterAnisotropically())
         return;
     GLfloat fLimit = 1.0f;
     glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, &fLimit);

@@ -180,6 +180,20 @@ bool CTreeWindow::ExecuteCommand(const std::string& strCommand, const std::vecto
 
 // ---- Requests of the model and the display system ----
 
+const SCameraView* CTreeWindow::GetActiveView() const
+{
+    // A viewport that has never been shown has no view yet.
+    const SCameraView& view = m_pDisplaySystem->GetActiveView();
+    return view.m_sViewport.m_nWidth > 0 ? &view : nullptr;
+}
+
+EEditOutlineMode CTreeWindow::GetEditOutlineMode() const
+{
+    if (m_eFocusMode == EFocusMode::None)
+        return EEditOutlineMode::Edit;
+    return m_eFocusMode == EFocusMode::Navigation ? EEditOutlineMode::NavigationFocus : EEditOutlineMode::ComputeFocus;
+}
+
 void CTreeWindow::ClearPropertyBar()
 {
     Shell().ClearPropertyBar();

@@ -83,6 +83,8 @@ public:
 
     // What the model and the display system ask of their window.
     bool HasView() const override { return true; }
+    const SCameraView* GetActiveView() const override;
+    EEditOutlineMode GetEditOutlineMode() const override;
     void ClearPropertyBar() override;
     std::string AskOpenFileName(const std::string& strCaption, const std::string& strFilter) override;
     std::string AskSaveFileName(const std::string& strCaption, const std::string& strFilter) override;

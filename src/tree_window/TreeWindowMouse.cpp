@@ -331,6 +331,7 @@ QCursor CTreeWindow::ChooseCursor() const
 void CTreeWindow::BeginFocusMode(EFocusMode eMode)
 {
     m_eFocusMode = eMode;
+    m_cTreeModel.m_bEditTargetChanged = true; // the modes outline different nodes
     UpdateHoverPicking(true);
     UpdateCursor();
     SysApp().RequestRedraw();

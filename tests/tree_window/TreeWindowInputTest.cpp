@@ -163,7 +163,8 @@ TEST_F(TreeWindowInput, TheWindWidgetSetsStrengthAndGusts)
 
 TEST_F(TreeWindowInput, OnlyAWholeDropOfAKnownAssetIsApplied)
 {
-    const int nMaterial = m_model.GetAssets().AddMaterial("Bark");
+    m_model.GetAssets().AddMaterial("Bark");
+    const int nMaterial = m_model.GetAssets().GetMaterials().back().ID;
     m_model.OnMaterialsChanged(/*bGenerators=*/true, /*bNodes=*/true);
     m_window.CloseUndoStep();
 

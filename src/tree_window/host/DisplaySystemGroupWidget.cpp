@@ -7,6 +7,7 @@
 #include <QBoxLayout>
 #include <QCloseEvent>
 #include <QFrame>
+#include <QTimer>
 #include <QToolBar>
 
 CDisplaySystemGroupWidget::CDisplaySystemGroupWidget(std::unique_ptr<RylDisplaySystem> pDisplaySystem,
@@ -61,13 +62,16 @@ void CDisplaySystemGroupWidget::closeEvent(QCloseEvent* pEvent)
 
 bool CDisplaySystemGroupWidget::eventFilter(QObject* pWatched, QEvent* pEvent)
 {
-    // A bar appears with its first entry. The layout only needs to know that it is no longer hidden; showing it now
-    // would polish a child that is still being constructed.
+    // A bar appears with its first entry, once that is fully constructed, unless its user has hidden it by then.
     const bool bFilled = pEvent->type() == (pWatched == m_pwRibbon ? QEvent::ChildAdded : QEvent::ActionAdded);
-    if (auto* pwBar = static_cast<QWidget*>(pWatched); bFilled && pwBar->isHidden())
+    if (auto* pwBar = static_cast<QWidget*>(pWatched); bFilled)
     {
+        pwBar->removeEventFilter(this);
         pwBar->setAttribute(Qt::WA_WState_ExplicitShowHide, false);
-        QMetaObject::invokeMethod(pwBar, &QWidget::show, Qt::QueuedConnection);
+        QTimer::singleShot(0, pwBar, [pwBar] {
+            if (!pwBar->testAttribute(Qt::WA_WState_ExplicitShowHide))
+                pwBar->show();
+        });
     }
     return false;
 }
