@@ -384,9 +384,20 @@ public:
     // Approximates the tree by capsules and spheres, as m_sCollisionSettings asks. Does nothing without a view.
     void GenerateCollisionPrimitives(); // operations/TreeModelCollisionPrimitives.cpp
 
+    // Bakes what the selected nodes and mesh forces show into a new mesh, or into one level of the mesh at nMeshIndex.
+    // The result is the mesh's index, or -1 when nothing selected has geometry. (operations/MeshFromSelection.cpp)
+    int32_t CreateMeshAssetFromSelection(bool bNewMesh, const std::string& strName, int32_t nMeshIndex, int32_t nLod,
+                                         int32_t nOrientation, int32_t nFlip, bool bCollection);
+
     SCollisionDialogSettings m_sCollisionSettings;
 
-    // ---- Lightmap layout ----
+    // ---- Lightmap layout (operations/TreeModelLightmap.cpp) ----
+
+    // Gives every skin a chart of its own in one atlas. The caller owns the progress report. False when cancelled.
+    bool ComputeLightmapUvs();
+    // The same under a progress report. With bAskOnCancel, true also when the user would save without a layout.
+    bool EnsureLightmapUvs(bool bAskOnCancel);
+    bool ResetLightmapScalars();
 
     std::vector<RylVector2> m_vLightmapUvs;             // of every triangle corner at full detail
     std::vector<RylDisplayObject*> m_vLightmapUvOwners; // for each of them, the node or force it belongs to
@@ -396,7 +407,11 @@ public:
     int32_t m_iLightmapSize = 0;
     int32_t m_iLightmapDisplaySize = 0;
 
-    // ---- Ambient occlusion ----
+    // ---- Ambient occlusion (render/TreeModelOcclusion.cpp) ----
+
+    // Renders with the view's OpenGL context, as m_sAoSettings asks. With bOnLoad, only when the document asks for it.
+    void ComputeAmbientOcclusion(bool bOnLoad);
+    void ClearAmbientOcclusion();
 
     SAmbientOcclusionSettings m_sAoSettings;
     bool m_bAoRunning = false;
