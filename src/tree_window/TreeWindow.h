@@ -38,6 +38,9 @@ enum class EFocusMode
     Compute     // the node to compute alone
 };
 
+// The aids that the extras button switches together, and that exported images never show.
+inline constexpr uint32_t c_uiExtraDrawFlags = DRAW_BONES | DRAW_FRAME | DRAW_HINTS | DRAW_NORMALS;
+
 // What the extras and degradation buttons switch on again. Documents store it.
 struct SRememberedStates
 {
@@ -240,6 +243,20 @@ public slots:
     void SlotAddCollisionCapsule() { AddCollisionObject(/*bCapsule=*/true); }
     void SlotGenerateCollisionPrimitives();
 
+    // ---- Menus at the pointer (TreeWindowMenus.cpp); menus/WindowMenus.h fills them ----
+
+    void SlotNewRenderModeMenu();
+    void SlotNewShowMenu();
+    void SlotNewSelectionMenu();
+    void SlotSelection();
+    void SlotNewWindMenu();
+    void SlotWindowMenu();
+    void SlotNewForcesMenu();
+    void SlotNewCollisionObjectsMenu();
+    void SlotAddGeometry();
+    void SlotAddSceneObject();
+    void SlotTransformMenu();
+
 public:
     // SlotAddForce without the refresh of the generation editor. Null for a kind that does not exist.
     CForceObject* AddForce(int nKind);
@@ -247,12 +264,14 @@ public:
     void SelectForce(const CForceObject* pForce);
     void SelectCollisionObject(const CCollisionObject* pObject);
 
-    // ---- The ribbon and the menus (TreeWindowMenus.cpp); menus/WindowMenus.h fills them ----
+    // ---- The ribbon and the view's own menus (TreeWindowMenus.cpp) ----
 
     // Fills the ribbon of the group widget that hosts this window.
     void BuildToolbar(CDisplaySystemGroupWidget& group);
+    // Brings the ribbon up to date.
+    void CreateToolBar() override;
     void ShowContextMenu();
-    void SlotNewWindMenu();
+    void OfferMeshForce(int nMeshIndex) override;
 
     // ---- Images and the store process (TreeWindowExport.cpp). Failures are reported, and answer false ----
 
@@ -311,6 +330,7 @@ private:
     // ---- Commands, ribbon and images ----
 
     void AddCollisionObject(bool bCapsule);
+    bool SaveStoreProcessImage();
 
     CRibbon* m_pRibbon = nullptr;              // a child of this object
     std::unique_ptr<RylImage> m_pKeptSpecular; // until the transmission map has been rendered

@@ -72,8 +72,10 @@ public:
 
     // ---- Generation editor ----
 
-    // Appends the entries that add a default generator or a template below the selection.
+    // Appends the entries that add a template below the selection.
     virtual void FillAddGeneratorMenu(QMenu&) {}
+    // Adds a generator of the model's node template with that index below the selection.
+    virtual void AddDefaultGenerator(int /*nNodeTemplate*/) {}
 
     // ---- Commands that the tree window offers too ----
 

@@ -65,11 +65,16 @@ bool CTreeDocument::IsModified() const
     return m_pUndoHistory->IsModified();
 }
 
+void CTreeDocument::MarkModified()
+{
+    m_pUndoHistory->MarkUnsaved();
+    UpdateDocumentName();
+}
+
 void CTreeDocument::MarkRecovered(const std::string& strPath)
 {
     m_strFilename = strPath;
-    m_pUndoHistory->MarkUnsaved();
-    UpdateDocumentName();
+    MarkModified();
 }
 
 void CTreeDocument::UpdateDocumentName()

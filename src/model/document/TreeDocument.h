@@ -36,6 +36,8 @@ public:
     // The folder, with its last separator, of the model document that was last read or written.
     const std::string& GetLastFolder() const { return m_strLastFolder; }
     bool IsModified() const;
+    // For a change that records no undo step.
+    void MarkModified();
     // For a model read from a backup: it belongs to that file, and differs from it.
     void MarkRecovered(const std::string& strPath);
     void UpdateDocumentName();

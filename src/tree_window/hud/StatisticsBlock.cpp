@@ -36,7 +36,6 @@ bool IsWholeTreeMeant(const CTreeModel& model)
 std::vector<SStatisticsRow> MakeRows(const SModelStatistics& statistics)
 {
     std::vector<SStatisticsRow> vRows;
-    int64_t nTotal = 0;
     for (const SCountedKind& counted : c_aCountedKinds)
     {
         int64_t nCount = counted.m_vKinds.front() == GEOMETRY_MESH_FORCES ? statistics.m_nMeshForceTriangles : 0;
@@ -48,9 +47,8 @@ std::vector<SStatisticsRow> MakeRows(const SModelStatistics& statistics)
         }
         if (nCount != 0)
             vRows.push_back({counted.m_pszLabel, FormatIntegerWithCommas(nCount), bQuads ? " quads" : " tris"});
-        nTotal += nCount;
     }
-    vRows.push_back({"TOTAL:", FormatIntegerWithCommas(nTotal)});
+    vRows.push_back({"TOTAL:", FormatIntegerWithCommas(CountPolygons(statistics))});
     vRows.emplace_back();
 
     // Branches report their bones, and proxies themselves, as extra vertices and triangles of their batches.
@@ -61,6 +59,17 @@ std::vector<SStatisticsRow> MakeRows(const SModelStatistics& statistics)
     return vRows;
 }
 } // namespace
+
+int64_t CountPolygons(const SModelStatistics& statistics)
+{
+    int64_t nTotal = statistics.m_nMeshForceTriangles;
+    for (const SCountedKind& counted : c_aCountedKinds)
+    {
+        for (const EGeometryKind eKind : counted.m_vKinds)
+            nTotal += statistics.m_anPrimitiveCounts[eKind];
+    }
+    return nTotal;
+}
 
 SStatisticsBlock DescribeStatistics(const CTreeModel& model)
 {

@@ -1,11 +1,13 @@
 // The polygon counts in the upper left corner of the view.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
 class CHudCanvas;
 class CTreeModel;
+struct SModelStatistics;
 
 struct SStatisticsRow
 {
@@ -25,4 +27,6 @@ struct SStatisticsBlock
 
 // Of the selection, or of the whole tree when that is what is selected, or nothing.
 SStatisticsBlock DescribeStatistics(const CTreeModel& model);
+// The total of the block, for any statistics.
+int64_t CountPolygons(const SModelStatistics& statistics);
 void DrawStatistics(CHudCanvas& canvas, const SStatisticsBlock& block);

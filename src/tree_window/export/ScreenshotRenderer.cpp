@@ -1,0 +1,299 @@
+#include "gl/GlState.h"
+
+#include "tree_window/export/ScreenshotRenderer.h"
+
+#include "assets/Assets.h"
+#include "display/3dDisplaySystem.h"
+#include "framework/ScopedValue.h"
+#include "framework/app/ScopedProgress.h"
+#include "gl/GlobalViewport.h"
+#include "gl/OffscreenTarget.h"
+#include "gl/ShaderManager.h"
+#include "tree_window/TreeWindow.h"
+#include "tree_window/export/ImageFilters.h"
+#include "tree_window/export/ScreenshotSettings.h"
+
+namespace
+{
+constexpr uint32_t c_uiBlack = 0xFF000000;
+constexpr uint32_t c_uiFlatNormal = 0xFFFF8080;
+constexpr int c_nTransmissionPassFlag = 2; // of the shaders' pass flags
+
+// Sets the window up for a job, until the end of the scope. The window's context is current at both ends.
+class CViewOverride
+{
+public:
+    CViewOverride(CTreeWindow& window, const SScreenshotJob& job)
+        : m_window(window), m_model(window.m_cTreeModel), m_display(window.GetDisplaySystem()),
+          m_materialExport(m_model.m_bRenderingMaterialExport, job.m_eKind != EScreenshotKind::Image),
+          m_drawFlags(m_model.m_uiDrawFlags, m_model.m_uiDrawFlags & ~c_uiExtraDrawFlags),
+          m_renderMode(m_model.m_eRenderMode, job.m_renderMode.value_or(m_model.m_eRenderMode)),
+          m_transparency(m_model.m_eTransparencyStyle, ETransparencyStyle::AlphaTest),
+          m_settings(m_display.m_sSettings, ChooseSettings(m_display.m_sSettings, job)),
+          m_bGridWasDrawn(m_display.IsGridRenderingEnabled())
+    {
+        m_display.SetGridRenderingEnabled(false);
+        m_window.GetViewportSize(m_nFormerWidth, m_nFormerHeight);
+        Apply(job.m_nWidth, job.m_nHeight, job.m_eKind);
+    }
+
+    ~CViewOverride()
+    {
+        m_display.SetGridRenderingEnabled(m_bGridWasDrawn);
+        m_model.GetShaderManager().SetVector4(EShaderUniformSlot::ProjectionOffset, 0.0f, 0.0f, 0.0f, 0.0f);
+        Apply(m_nFormerWidth, m_nFormerHeight, EScreenshotKind::Image);
+    }
+
+private:
+    static SDisplaySettings ChooseSettings(SDisplaySettings settings, const SScreenshotJob& job)
+    {
+        settings.m_sStates.m_bAlphaTest = true;
+        settings.m_sStates.m_bBlending = false;
+        settings.m_sStates.m_bStencilMarking = true;
+        settings.m_bGroundShadowEnabled = job.m_bGround;
+        if (!job.m_bBackgroundImage)
+            settings.m_eBackgroundStyle = EBackgroundStyle::Disabled;
+        return settings;
+    }
+
+    void Apply(int nWidth, int nHeight, EScreenshotKind eKind)
+    {
+        m_window.SetViewportSize(nWidth, nHeight);
+        m_display.UpdateViews();
+
+        const bool bTransmission = eKind == EScreenshotKind::MaterialTransmission;
+        m_model.GetAssets().SetSpecularBakePass(eKind == EScreenshotKind::MaterialSpecular);
+        m_model.GetAssets().SetTransmissionBakePass(bTransmission);
+        m_model.GetShaderManager().SetComponent(EShaderUniformSlot::PassFlags, c_nTransmissionPassFlag,
+                                                bTransmission ? 1.0f : 0.0f);
+        m_model.MarkBatchesForRebuild();
+        m_model.MarkOverlaysForRebuild();
+    }
+
+    CTreeWindow& m_window;
+    CTreeModel& m_model;
+    C3dDisplaySystem& m_display;
+    CScopedValue<bool> m_materialExport;
+    CScopedValue<uint32_t> m_drawFlags;
+    CScopedValue<ERenderMode> m_renderMode;
+    CScopedValue<ETransparencyStyle> m_transparency;
+    CScopedValue<SDisplaySettings> m_settings;
+    bool m_bGridWasDrawn;
+    int m_nFormerWidth = 0;
+    int m_nFormerHeight = 0;
+};
+
+// The sum of the passes; 16 bits hold up to 257 of them.
+class CPassSum
+{
+public:
+    explicit CPassSum(const SScreenshotJob& job) : m_job(job), m_vSums(size_t(job.m_nWidth) * job.m_nHeight * 4) {}
+
+    // Where the scene has left the pass uncovered, the colours of the streaks count instead, if there are any.
+    void Add(const RylImage& pass, const RylImage& streaks)
+    {
+        const uint8_t* pPass = pass.GetData();
+        const uint8_t* pUncovered = streaks.IsEmpty() ? pPass : streaks.GetData();
+        uint16_t* pSums = m_vSums.data();
+        const size_t uiCount = m_vSums.size();
+#pragma omp parallel for
+        for (size_t i = 0; i < uiCount; i += 4)
+        {
+            const uint8_t* pColor = (pPass[i + 3] != 0 ? pPass : pUncovered) + i;
+            for (int c = 0; c < 3; ++c)
+                pSums[i + c] += pColor[c];
+            pSums[i + 3] += pPass[i + 3];
+        }
+    }
+
+    RylImage GetMean() const
+    {
+        const int nChannels = m_job.m_bAlpha ? 4 : 3;
+        RylImage mean(m_job.m_nWidth, m_job.m_nHeight, nChannels);
+        uint8_t* pValue = mean.GetData();
+        for (size_t i = 0; i < m_vSums.size(); i += 4)
+        {
+            for (int c = 0; c < nChannels; ++c)
+                *pValue++ = uint8_t((m_vSums[i + c] + m_job.m_nPasses / 2) / m_job.m_nPasses);
+        }
+        return mean;
+    }
+
+private:
+    const SScreenshotJob& m_job;
+    std::vector<uint16_t> m_vSums;
+};
+
+// The stages of a frame that come before drawing.
+bool PrepareFrame(CTreeWindow& window, const SScreenshotJob& job)
+{
+    CTreeModel& model = window.m_cTreeModel;
+    window.UpdateShaders();
+    window.ApplyLightToShaders();
+    if (job.m_eKind == EScreenshotKind::Image) // the maps of a material must all show one pose
+        model.AdvanceWindForFrame();
+    if (!model.UpdateForFrame(window.GetDisplaySystem().GetActiveView()) || !window.MakeContextCurrent())
+        return false;
+    window.UpdateShaders();
+    window.RenderShadowMap();
+    return true;
+}
+
+// Makes alpha 1 wherever the scene has marked the stencil buffer, and 0 elsewhere.
+void WriteCoverageToAlpha(const SScreenshotJob& job)
+{
+    const CGlAttribGuard state(GL_ALL_ATTRIB_BITS);
+    const CGlProgramGuard program(0);
+    const CGlOrthoGuard unitSquare(0.0, 1.0, 0.0, 1.0);
+    for (const GLenum eCapability : {GL_DEPTH_TEST, GL_ALPHA_TEST, GL_BLEND, GL_TEXTURE_2D, GL_LIGHTING, GL_CULL_FACE,
+                                     GL_SCISSOR_TEST})
+        glDisable(eCapability);
+    glViewport(0, 0, job.m_nWidth, job.m_nHeight);
+    glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_TRUE);
+    glClear(GL_COLOR_BUFFER_BIT);
+
+    glEnable(GL_STENCIL_TEST);
+    glStencilFunc(GL_EQUAL, 1, 1);
+    glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+    glRectf(0.0f, 0.0f, 1.0f, 1.0f);
+}
+
+// The offset is in half pixels.
+RylImage DrawPass(CTreeWindow& window, const SScreenshotJob& job, const COffscreenTarget& target,
+                  const RylVector2& vecOffset)
+{
+    C3dDisplaySystem& display = window.GetDisplaySystem();
+    const float x = vecOffset.x / float(job.m_nWidth);
+    const float y = vecOffset.y / float(job.m_nHeight);
+    const std::array afOffset = display.IsActiveProjectionOrtho() ? std::array{0.0f, 0.0f, x, y} : std::array{x, y, 0.0f, 0.0f};
+    window.m_cTreeModel.GetShaderManager().SetVector4v(EShaderUniformSlot::ProjectionOffset, afOffset.data());
+
+    const COffscreenTarget::CScope scope(target);
+    const CGlAttribGuard state(GL_ENABLE_BIT | GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    SetGlobalViewport(0, 0, job.m_nWidth, job.m_nHeight, job.m_nWidth, job.m_nHeight);
+    for (const GLenum eCapability : {GL_SCISSOR_TEST, GL_SAMPLE_ALPHA_TO_COVERAGE, GL_MULTISAMPLE})
+        glDisable(eCapability);
+    const RylColor background = RylColor::FromPacked(job.m_uiBackground);
+    glClearColor(background.r, background.g, background.b, 0.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+
+    display.Render();
+    WriteCoverageToAlpha(job);
+    return target.ReadImage();
+}
+
+RylImage DrawPasses(CTreeWindow& window, const SScreenshotJob& job, const COffscreenTarget& target,
+                    CScopedProgress& progress)
+{
+    CPassSum sum(job);
+    RylImage streaks;
+    int nDone = 0;
+    for (const RylVector2& vecOffset : GetJitterOffsets(job.m_nPasses))
+    {
+        const RylImage pass = DrawPass(window, job, target, vecOffset);
+        if (job.m_bStreak && nDone == 0)
+        {
+            streaks = pass;
+            StreakColors(streaks);
+        }
+        sum.Add(pass, streaks);
+
+        // Showing progress lets other views paint, with their contexts. A sequence shows its own.
+        const bool bCancelled = progress.OwnsDisplay() && !progress.Update(nDone + 1);
+        ++nDone;
+        window.MakeContextCurrent();
+        if (bCancelled)
+            return {};
+    }
+    return sum.GetMean();
+}
+
+RylImage RenderWithContext(CTreeWindow& window, const SScreenshotJob& job, CScopedProgress& progress)
+{
+    COffscreenTarget target;
+    DrainGlErrors();
+    if (!target.Create(job.m_nWidth, job.m_nHeight))
+    {
+        Printf("<error> The graphics card cannot render an image of %d x %d pixels.\n", job.m_nWidth, job.m_nHeight);
+        return {};
+    }
+
+    const CViewOverride view(window, job);
+    if (!PrepareFrame(window, job))
+        return {};
+    try
+    {
+        RylImage image = DrawPasses(window, job, target, progress);
+        const ERenderMode eMode = window.m_cTreeModel.m_eRenderMode;
+        if (eMode == ERenderMode::NormalMap || eMode == ERenderMode::GeometryNormalMap)
+            RenormalizeNormals(image);
+        return image;
+    }
+    catch (const std::bad_alloc&)
+    {
+        Printf("<error> There is not enough memory for an image of %d x %d pixels.\n", job.m_nWidth, job.m_nHeight);
+        return {};
+    }
+}
+} // namespace
+
+SScreenshotJob PlanScreenshot(const SScreenshotSettings& settings, EScreenshotKind eKind, bool bSequence)
+{
+    const SImageSize& size = eKind == EScreenshotKind::Image ? settings.m_sImageSize : settings.m_sMaterialSize;
+    SScreenshotJob job{.m_eKind = eKind,
+                       .m_nWidth = size.m_nWidth,
+                       .m_nHeight = size.m_nHeight,
+                       .m_nPasses = settings.m_bAntialiasing ? SScreenshotJob::c_nAntialiasingPasses : 1,
+                       .m_renderMode = std::nullopt,
+                       .m_uiBackground = settings.m_uiBackground};
+    switch (eKind)
+    {
+    case EScreenshotKind::Image:
+        job.m_bAlpha = settings.m_bAlpha;
+        job.m_bStreak = settings.m_bStreak;
+        job.m_bGround = settings.m_bGround && !job.m_bAlpha && !job.m_bStreak;
+        job.m_bBackgroundImage = bSequence && !job.m_bAlpha;
+        if (!job.m_bAlpha) // rows of three-byte pixels then need no padding
+            job.m_nWidth = (job.m_nWidth + 3) / 4 * 4;
+        break;
+    case EScreenshotKind::MaterialColor:
+        job.m_bAlpha = job.m_bStreak = true;
+        break;
+    case EScreenshotKind::MaterialNormal:
+        job.m_renderMode = ERenderMode::NormalMap;
+        job.m_uiBackground = c_uiFlatNormal;
+        job.m_bStreak = true;
+        break;
+    case EScreenshotKind::MaterialSpecular:
+    case EScreenshotKind::MaterialTransmission:
+        job.m_renderMode = ERenderMode::Unlit;
+        job.m_uiBackground = c_uiBlack;
+        job.m_bAlpha = eKind == EScreenshotKind::MaterialTransmission;
+        break;
+    }
+    return job;
+}
+
+RylImage RenderViewImage(CTreeWindow& window, const SScreenshotJob& job)
+{
+    // A compute may show progress of its own, and be cancelled.
+    window.RefreshIfDirty();
+    window.SelectAll(false);
+    window.OnSelectionChanged();
+    const CScopeExit tellSelection([] { SysApp().OnSelectionChanged(); });
+    if (!window.m_cTreeModel.ComputeAndCull())
+        return {};
+
+    const CScopedValue rendering(window.m_bRenderingScreenshot, true);
+    const CScopeExit redraw([] { SysApp().RequestRedraw(); });
+    const CScopedWaitCursor cursor;
+    CScopedProgress progress("Rendering Screenshot", job.m_nPasses, /*bCancelButton=*/true);
+    if (!window.MakeContextCurrent())
+    {
+        Printf("<error> An image cannot be rendered without an OpenGL view.\n");
+        return {};
+    }
+    return RenderWithContext(window, job, progress);
+}

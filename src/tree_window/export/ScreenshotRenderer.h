@@ -1,0 +1,33 @@
+// Draws a tree window's view offscreen at any size, as the mean of passes that are moved by fractions of a pixel.
+#pragma once
+
+#include "framework/image/RylImage.h"
+#include "model/DrawFlags.h"
+#include "tree_window/export/ScreenshotKind.h"
+
+#include <optional>
+
+class CTreeWindow;
+struct SScreenshotSettings;
+
+struct SScreenshotJob
+{
+    static constexpr int c_nAntialiasingPasses = 16;
+
+    EScreenshotKind m_eKind = EScreenshotKind::Image;
+    int m_nWidth = 1;
+    int m_nHeight = 1;
+    int m_nPasses = 1;
+    std::optional<ERenderMode> m_renderMode; // without one, that of the view
+    uint32_t m_uiBackground = 0xFF000000;    // packed, with red in the lowest byte
+    bool m_bAlpha = false;                   // it is the share of the pixel that the scene covers
+    bool m_bStreak = false;
+    bool m_bGround = false;
+    bool m_bBackgroundImage = false;
+};
+
+SScreenshotJob PlanScreenshot(const SScreenshotSettings& settings, EScreenshotKind eKind, bool bSequence);
+
+// Clears the selection, and leaves everything else as it was. The image is empty when the user cancels, and after a
+// failure, which is reported.
+RylImage RenderViewImage(CTreeWindow& window, const SScreenshotJob& job);

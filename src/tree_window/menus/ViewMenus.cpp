@@ -1,0 +1,203 @@
+#include "display/manipulators/TransformManipulator.h"
+#include "framework/properties/RylProperty.h"
+#include "model/wind/Fan.h"
+#include "tree_window/menus/MenuEntries.h"
+#include "tree_window/menus/WindowMenus.h"
+
+#include <span>
+
+namespace
+{
+// A row without a text is a separator.
+template <typename TValue>
+struct SChoice
+{
+    const char* m_pszText = nullptr;
+    TValue m_value{};
+};
+
+constexpr SChoice<ERenderMode> c_aRenderModes[] = {{"Realistic\tCtrl+1", ERenderMode::Realistic},
+                                                   {"Realistic (no shadows)\tCtrl+2", ERenderMode::RealisticNoShadows},
+                                                   {"Unlit\tCtrl+3", ERenderMode::Unlit},
+                                                   {"Untextured\tCtrl+4", ERenderMode::Untextured},
+                                                   {},
+                                                   {"Wireframe\tCtrl+5", ERenderMode::Wireframe},
+                                                   {"Ambient occlusion/dimming\tCtrl+6", ERenderMode::AmbientOcclusion},
+                                                   {"Normal map\tCtrl+7", ERenderMode::NormalMap},
+                                                   {"Geometry normal map\tCtrl+8", ERenderMode::GeometryNormalMap},
+                                                   {"Overdraw visualization\tCtrl+9", ERenderMode::Overdraw},
+                                                   {},
+                                                   {"Lightmap density\tCtrl+0", ERenderMode::LightmapDensity}};
+
+constexpr SChoice<uint32_t> c_aGeometryFlags[] = {{"Leaves\t1", DRAW_LEAF_CARDS | DRAW_LEAF_MESHES},
+                                                  {"Fronds\t2", DRAW_FRONDS},
+                                                  {"Branches\t3", DRAW_BRANCHES},
+                                                  {"Zones\t4", DRAW_ZONES},
+                                                  {"Proxies\t5", DRAW_PROXIES}};
+
+constexpr SChoice<uint32_t> c_aExtraFlags[] = {{"Bones", DRAW_BONES},
+                                               {"Frame", DRAW_FRAME},
+                                               {"Hints", DRAW_HINTS},
+                                               {"Normals", DRAW_NORMALS},
+                                               {"Cages", DRAW_CAGES}};
+
+// The model draws the first list, and takes the nearest of them for any other style.
+constexpr SChoice<int> c_aDrawnStyles[] = {{"Outline", 1}, {"Wireframe", 2}, {"Box", 4}};
+constexpr SChoice<int> c_aAllStyles[] = {{"Highlight", 0}, {"Outline", 1}, {"Wireframe", 2},
+                                         {"Frame", 3},     {"Box", 4},     {"None", 5}};
+
+constexpr SChoice<ESelectionAction> c_aSelectionActions[] = {
+    {"Parent\tDown", ESelectionAction::Parent},
+    {"Next sibling\tRight", ESelectionAction::NextSibling},
+    {"Previous sibling\tLeft", ESelectionAction::PreviousSibling},
+    {"All siblings", ESelectionAction::AllSiblings},
+    {"Child\tUp", ESelectionAction::Child},
+    {"All children", ESelectionAction::AllChildren}};
+
+constexpr SChoice<EWindConditions> c_aWindConditions[] = {
+    {"Breezy", EWindConditions::Breezy},
+    {"Calm, occasional gusts", EWindConditions::CalmWithGusts},
+    {"Calm, occasional breezes", EWindConditions::CalmWithBreezes},
+    {"Calm", EWindConditions::Calm},
+    {"Stormy", EWindConditions::Stormy}};
+
+constexpr SChoice<EFanVisibility> c_aFanVisibilities[] = {{"Always", EFanVisibility::Always},
+                                                          {"When wind is on", EFanVisibility::WhenWindIsOn},
+                                                          {"Never", EFanVisibility::Never}};
+
+void AddSelectionStyleEntries(QMenu& menu, CTreeWindow& window, std::span<const SChoice<int>> styles)
+{
+    const SSelectionCounts& counts = CountSelection(window.m_cTreeModel);
+    AddEntry(menu, window, "Toggle highlighting\t~", &CTreeWindow::SlotToggleHighlighting)
+        ->setEnabled(counts.m_nGenerators + counts.m_nNodes + counts.m_nForces + counts.m_nCollisionObjects > 0);
+    menu.addSeparator();
+    for (const auto& [pszText, nStyle] : styles)
+    {
+        SetCheckMark(AddValueEntry(menu, window, pszText, nStyle, &CTreeWindow::SlotSelectionStyleResult),
+                     nStyle == int(window.m_cTreeModel.m_eHighlightStyle));
+    }
+}
+
+void AddFanVisibilityMenu(QMenu& parent, CTreeWindow& window)
+{
+    QMenu& menu = *parent.addMenu("Show fan");
+    for (const auto& choice : c_aFanVisibilities)
+    {
+        AddCheckEntry(menu, window, choice.m_pszText, choice.m_value == SysApp().GetFanVisibility(),
+                      [choice](CTreeWindow&) { SysApp().SetFanVisibility(choice.m_value); });
+    }
+}
+
+auto OnFan(void (CFan::*pCommand)())
+{
+    return [pCommand](CTreeWindow& window) { (window.m_cTreeModel.GetFan()->*pCommand)(); };
+}
+} // namespace
+
+void AddDrawFlagEntry(QMenu& menu, CTreeWindow& window, const QString& strText, uint32_t uiFlags)
+{
+    AddCheckEntry(menu, window, strText, (window.m_cTreeModel.m_uiDrawFlags & uiFlags) != 0,
+                  [uiFlags](CTreeWindow& target) { target.ToggleDrawFlags(uiFlags); });
+}
+
+void AddGeometryFlagEntries(QMenu& menu, CTreeWindow& window)
+{
+    for (const auto& [pszText, uiFlags] : c_aGeometryFlags)
+        AddDrawFlagEntry(menu, window, pszText, uiFlags);
+}
+
+void FillRenderModeMenu(QMenu& menu, CTreeWindow& window)
+{
+    for (const auto& choice : c_aRenderModes)
+    {
+        if (!choice.m_pszText)
+        {
+            menu.addSeparator();
+            continue;
+        }
+        AddCheckEntry(menu, window, choice.m_pszText, choice.m_value == window.m_cTreeModel.m_eRenderMode,
+                      [choice](CTreeWindow& target) { target.m_cTreeModel.SetRenderMode(choice.m_value); });
+    }
+}
+
+void FillShowMenu(QMenu& menu, CTreeWindow& window)
+{
+    AddGeometryFlagEntries(menu, window);
+    menu.addSeparator();
+    for (const auto& [pszText, uiFlags] : c_aExtraFlags)
+        AddDrawFlagEntry(menu, window, pszText, uiFlags);
+    AddCheckEntry(menu, window, "Edges", window.m_cTreeModel.m_bScribed, &CTreeWindow::SlotScribed);
+    menu.addSeparator();
+    AddSelectionStyleEntries(*menu.addMenu("Selection style"), window, c_aDrawnStyles);
+}
+
+void FillSelectionStyleMenu(QMenu& menu, CTreeWindow& window)
+{
+    AddSelectionStyleEntries(menu, window, c_aAllStyles);
+}
+
+void FillSelectionActionMenu(QMenu& menu, CTreeWindow& window)
+{
+    for (const auto& choice : c_aSelectionActions)
+    {
+        AddEntry(menu, window, choice.m_pszText,
+                 [choice](CTreeWindow& target) { target.m_cTreeModel.ApplySelectionAction(choice.m_value); });
+    }
+}
+
+void FillTransformMenu(QMenu& menu, CTreeWindow& window)
+{
+    using enum EManipulatorMode;
+    const auto eMode = EManipulatorMode(window.Property(EWindow::ManipulatorMode).GetInt());
+    AddCheckEntry(menu, window, "Select", eMode == None, &CTreeWindow::SlotSelect);
+    AddCheckEntry(menu, window, "Translate\tW", eMode == Translate, &CTreeWindow::SlotTranslate);
+    AddCheckEntry(menu, window, "Rotate\tE", eMode == Rotate, &CTreeWindow::SlotRotate);
+    AddCheckEntry(menu, window, "Scale\tR", eMode == Scale, &CTreeWindow::SlotScale);
+}
+
+void FillWindowMenu(QMenu& menu, CTreeWindow& window)
+{
+    AddEntry(menu, window, "Edit window properties...", [](CTreeWindow&) { SysApp().ShowWindowProperties(); });
+    menu.addSeparator();
+    AddCheckEntry(menu, window, "Overlay", window.IsOverlayOn(), &CTreeWindow::ToggleOverlay);
+    AddCheckEntry(menu, window, "Light", window.IsLightOn(), &CTreeWindow::ToggleLight);
+    AddFanVisibilityMenu(menu, window);
+    AddCheckEntry(menu, window, "Axis indicator", window.IsAxisIndicatorOn(), &CTreeWindow::ToggleAxisIndicator);
+    AddCheckEntry(menu, window, "Height indicator", window.IsHeightIndicatorOn(), &CTreeWindow::ToggleHeightIndicator);
+    AddCheckEntry(menu, window, "Ground", window.IsGroundOn(), &CTreeWindow::ToggleGroundShadow);
+    AddCheckEntry(menu, window, "Grid", window.IsGridOn(), &CTreeWindow::ToggleGrid);
+    menu.addSeparator();
+    AddEntry(menu, window, "Edit background properties...", &CTreeWindow::SlotEditBackground);
+}
+
+void FillWindMenu(QMenu& menu, CTreeWindow& window)
+{
+    CTreeModel& model = window.m_cTreeModel;
+    AddCheckEntry(menu, window, "Enabled\t8", model.IsWindOn(), &CTreeWindow::SlotToggleWind);
+    AddCheckEntry(menu, window, "Gusting", model.GetFan()->IsGusting(), OnFan(&CFan::ToggleWindMenuOption))
+        ->setEnabled(model.IsWindOn());
+
+    menu.addSeparator();
+    AddEntry(menu, window, "Wind wizard...", OnFan(&CFan::RunWindWizard));
+    QMenu& conditions = *menu.addMenu("Set conditions");
+    for (const auto& choice : c_aWindConditions)
+    {
+        AddEntry(conditions, window, choice.m_pszText,
+                 [choice](CTreeWindow& target) { target.m_cTreeModel.GetFan()->ApplyWindConditions(choice.m_value); });
+    }
+
+    menu.addSeparator();
+    AddEntry(menu, window, "Copy", OnFan(&CFan::CopyWindSettings));
+    AddEntry(menu, window, "Paste", OnFan(&CFan::PasteWindSettings))->setEnabled(CFan::HasCopiedWindSettings());
+
+    menu.addSeparator();
+    const SSelectionCounts& counts = CountSelection(model);
+    AddEntry(menu, window, "Edit global wind properties",
+             [](CTreeWindow& target) { target.m_cTreeModel.SelectGlobalWind(); });
+    AddEntry(menu, window, "Edit selected object's wind properties", [](CTreeWindow&) {
+        SysApp().RequestPropertyGroupFocus("Wind");
+    })->setEnabled(counts.m_nGenerators + counts.m_nNodes > 0);
+
+    menu.addSeparator();
+    AddFanVisibilityMenu(menu, window);
+}
