@@ -170,7 +170,8 @@ bool CTreeWindow::RenderScreenshot(const std::string& strPath, EScreenshotKind e
 
     const SScreenshotSettings settings = *g_screenshotSettings;
     RylImage image = RenderViewImage(*this, PlanScreenshot(settings, eKind, m_cTreeModel.m_bFixedTimeRendering));
-    const std::unique_ptr<RylImage> pSpecular = eKind >= EScreenshotKind::MaterialSpecular ? std::move(m_pKeptSpecular) : nullptr;
+    const std::unique_ptr<RylImage> pSpecular =
+        eKind >= EScreenshotKind::MaterialSpecular ? std::move(m_pKeptSpecular) : nullptr;
     if (image.IsEmpty())
         return false;
 
@@ -202,8 +203,10 @@ void CTreeWindow::ExportMaterial()
         return;
 
     using enum EScreenshotKind;
-    constexpr std::pair<EScreenshotKind, const char*> c_aMaps[] = {
-        {MaterialColor, "."}, {MaterialNormal, "_Normal."}, {MaterialSpecular, "_Spec."}, {MaterialTransmission, "_Spec."}};
+    constexpr std::pair<EScreenshotKind, const char*> c_aMaps[] = {{MaterialColor, "."},
+                                                                   {MaterialNormal, "_Normal."},
+                                                                   {MaterialSpecular, "_Spec."},
+                                                                   {MaterialTransmission, "_Spec."}};
     const auto hiddenDisc = HideRootDisc(m_cTreeModel);
     for (const auto& [eKind, pszSuffix] : c_aMaps)
     {

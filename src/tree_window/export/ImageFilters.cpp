@@ -110,7 +110,8 @@ void RenormalizeNormals(RylImage& image)
         for (int x = 0; x < image.GetWidth(); ++x)
         {
             uint8_t* pPixel = image.GetPixel(x, y);
-            const RylVector3 vecNormal = RylVector3(Decode(pPixel[0]), Decode(pPixel[1]), Decode(pPixel[2])).Normalized();
+            const RylVector3 vecNormal =
+                RylVector3(Decode(pPixel[0]), Decode(pPixel[1]), Decode(pPixel[2])).Normalized();
             pPixel[0] = Encode(vecNormal.x);
             pPixel[1] = Encode(vecNormal.y);
             pPixel[2] = Encode(vecNormal.z);
@@ -149,6 +150,7 @@ bool SaveExportedImage(const RylImage& image, const std::string& strPath)
     // To a PNG file, the highest quality only means no compression.
     const int nQuality = HasExtension(strPath, "png") ? -1 : 100;
     QBuffer buffer;
-    return buffer.open(QIODevice::WriteOnly) && ToQImage(image).save(&buffer, GetExtension(strPath).c_str(), nQuality) &&
+    return buffer.open(QIODevice::WriteOnly) &&
+           ToQImage(image).save(&buffer, GetExtension(strPath).c_str(), nQuality) &&
            WriteFileSafely(strPath, buffer.data().constData(), buffer.data().size());
 }

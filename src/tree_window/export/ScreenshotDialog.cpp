@@ -25,7 +25,8 @@ CScreenshotDialog::CScreenshotDialog(const SScreenshotSettings& settings, EPurpo
                                                     : tr("Export Tree Image"));
 
     auto* pLayout = new QVBoxLayout(this);
-    pLayout->addWidget(CreateSizeBox(ePurpose == EPurpose::Material ? settings.m_sMaterialSize : settings.m_sImageSize));
+    pLayout->addWidget(
+        CreateSizeBox(ePurpose == EPurpose::Material ? settings.m_sMaterialSize : settings.m_sImageSize));
     pLayout->addWidget(CreateOptionsBox());
     pLayout->addWidget(CreateSequenceBox());
     pLayout->addStretch();
@@ -54,12 +55,14 @@ QWidget* CScreenshotDialog::CreateOptionsBox()
     m_pwAntialiasing = AddCheckRow(form, tr("Antialiasing"), m_sSettings.m_bAntialiasing);
     m_pwAlpha = AddCheckRow(form, tr("Include alpha"), m_sSettings.m_bAlpha);
     m_pwStreak = AddCheckRow(form, tr("Streak colors"), m_sSettings.m_bStreak);
-    m_pwStreak->setToolTip(tr("Spreads the colors of the model into the background, so that filtering leaves no fringe."));
+    m_pwStreak->setToolTip(
+        tr("Spreads the colors of the model into the background, so that filtering leaves no fringe."));
     m_pwShadow = AddCheckRow(form, tr("Draw ground"), m_sSettings.m_bGround);
     m_pwBackground = new CColorButton(pwBox, UnpackQColor(m_sSettings.m_uiBackground));
     m_pwBackground->setAutoDefault(false);
     form.addRow(tr("Background"), m_pwBackground);
-    m_pwTransmissionMaskScalar = AddNumberRow(form, tr("Transmission mask scalar"), c_sScalar, m_sSettings.m_fTransmissionScalar);
+    m_pwTransmissionMaskScalar =
+        AddNumberRow(form, tr("Transmission mask scalar"), c_sScalar, m_sSettings.m_fTransmissionScalar);
 
     // Each map of a material has its own fixed choice of these three.
     const bool bMaterial = m_ePurpose == EPurpose::Material;

@@ -145,8 +145,8 @@ void WriteCoverageToAlpha(const SScreenshotJob& job)
     const CGlAttribGuard state(GL_ALL_ATTRIB_BITS);
     const CGlProgramGuard program(0);
     const CGlOrthoGuard unitSquare(0.0, 1.0, 0.0, 1.0);
-    for (const GLenum eCapability : {GL_DEPTH_TEST, GL_ALPHA_TEST, GL_BLEND, GL_TEXTURE_2D, GL_LIGHTING, GL_CULL_FACE,
-                                     GL_SCISSOR_TEST})
+    for (const GLenum eCapability :
+         {GL_DEPTH_TEST, GL_ALPHA_TEST, GL_BLEND, GL_TEXTURE_2D, GL_LIGHTING, GL_CULL_FACE, GL_SCISSOR_TEST})
         glDisable(eCapability);
     glViewport(0, 0, job.m_nWidth, job.m_nHeight);
     glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
@@ -167,7 +167,8 @@ RylImage DrawPass(CTreeWindow& window, const SScreenshotJob& job, const COffscre
     C3dDisplaySystem& display = window.GetDisplaySystem();
     const float x = vecOffset.x / float(job.m_nWidth);
     const float y = vecOffset.y / float(job.m_nHeight);
-    const std::array afOffset = display.IsActiveProjectionOrtho() ? std::array{0.0f, 0.0f, x, y} : std::array{x, y, 0.0f, 0.0f};
+    const std::array afOffset =
+        display.IsActiveProjectionOrtho() ? std::array{0.0f, 0.0f, x, y} : std::array{x, y, 0.0f, 0.0f};
     window.m_cTreeModel.GetShaderManager().SetVector4v(EShaderUniformSlot::ProjectionOffset, afOffset.data());
 
     const COffscreenTarget::CScope scope(target);

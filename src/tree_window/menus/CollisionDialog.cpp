@@ -31,14 +31,16 @@ CCollisionDialog::CCollisionDialog(const SCollisionDialogSettings& settings, QWi
 
     QFormLayout& capsules = CreateForm(*m_pwCapsules);
     m_pwNumCapsules = AddNumberRow(capsules, tr("Number"), c_sCount, settings.m_nBranchCapsules);
-    m_pwCapsulePercentage = AddNumberRow(capsules, tr("Encompass percentage"), c_sShare, settings.m_fEncompassPercentage);
+    m_pwCapsulePercentage =
+        AddNumberRow(capsules, tr("Encompass percentage"), c_sShare, settings.m_fEncompassPercentage);
 
     QFormLayout& spheres = CreateForm(*m_pwSpheres);
     m_pwLeaves = AddCheckRow(spheres, tr("Leaves"), settings.m_bSphereLeaves);
     m_pwForces = AddCheckRow(spheres, tr("Mesh forces"), settings.m_bSphereForces);
     m_pwZones = AddCheckRow(spheres, tr("Zones"), settings.m_bSphereZones);
     m_pwNumSpheres = AddNumberRow(spheres, tr("Number"), c_sCount, settings.m_nLeafSpheres);
-    m_pwSpherePercentage = AddNumberRow(spheres, tr("Encompass percentage"), c_sShare, settings.m_fLeafEncompassPercentage);
+    m_pwSpherePercentage =
+        AddNumberRow(spheres, tr("Encompass percentage"), c_sShare, settings.m_fLeafEncompassPercentage);
 
     auto* pwButtons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
     connect(pwButtons, &QDialogButtonBox::accepted, this, &QDialog::accept);

@@ -178,6 +178,7 @@ void CRibbon::Refresh()
     m_apwButtons[FastEdit]->setChecked(bFastEdit);
     SetStateIcon(m_apwButtons[Mode], bNodes ? "node_edit_mode_icon.png" : "edit_mode_icon.png");
     SetStateIcon(m_apwButtons[FastEdit], bFastEdit ? "big_checked.png" : "big_unchecked.png");
-    SetStateIcon(m_apwButtons[Tool], GetToolIcon(EManipulatorMode(m_window.Property(EWindow::ManipulatorMode).GetInt())));
+    SetStateIcon(m_apwButtons[Tool],
+                 GetToolIcon(EManipulatorMode(m_window.Property(EWindow::ManipulatorMode).GetInt())));
     SetStateIcon(m_apwButtons[Compress], m_bCompressed ? "arrow_right.png" : "arrow_left.png");
 }

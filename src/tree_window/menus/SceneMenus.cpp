@@ -66,7 +66,8 @@ void AddNewForceMenu(QMenu& parent, CTreeWindow& window)
     for (int nKind = 0; nKind < c_nForceTypeCount; ++nKind)
     {
         if (const auto eType = EForceType(nKind); eType != EForceType::Mesh)
-            SetForceActionIcon(AddNewForceEntry(menu, window, ToEntryText(CForceObject::GetTypeName(eType)), nKind), eType);
+            SetForceActionIcon(AddNewForceEntry(menu, window, ToEntryText(CForceObject::GetTypeName(eType)), nKind),
+                               eType);
     }
 
     QMenu& meshes = *menu.addMenu("Mesh");
