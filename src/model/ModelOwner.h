@@ -54,6 +54,7 @@ public:
         return {};
     }
     virtual bool AskWindWizard(SWindWizardAnswers&) { return false; }
+    virtual bool AskYesNo(const std::string& /*strTitle*/, const std::string& /*strQuestion*/) { return false; }
 
     // Call before changing or deleting an object, or with bCreated after creating one.
     virtual void RecordUndo(RylPropertyContainer* pObject, const std::string& strLabel, bool bCreated = false);
