@@ -168,6 +168,8 @@ void CTreeModel::RunCollisionCulling(bool bForce)
 
     ApplyAutomaticLeafCollision();
     AssignBoneIds();
+    if (m_bProxyCullingEnabled)
+        CullProxies();
     m_bCullingDue = false;
 }
 

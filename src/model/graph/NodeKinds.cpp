@@ -2,8 +2,10 @@
 
 #include "model/nodes/branch/SpineNode.h"
 #include "model/nodes/leaf/LeafNode.h"
+#include "model/nodes/proxy/ProxyNode.h"
 #include "model/nodes/root/StartNode.h"
 #include "model/nodes/subdivision/SubDivNode.h"
+#include "model/nodes/zone/ZoneNode.h"
 
 namespace
 {
@@ -17,6 +19,8 @@ const SNodeKind c_aNodeKinds[] = {
     {ENodeKind::Start, "CStartNode Template", Create<CStartNode>},
     {ENodeKind::Spine, "CSpineNode Template", Create<CSpineNode>},
     {ENodeKind::Leaf, "CLeafNode Template", Create<CLeafNode>},
+    {ENodeKind::Zone, "CZoneNode Template", Create<CZoneNode>},
+    {ENodeKind::Proxy, "CProxyNode Template", Create<CProxyNode>},
     {ENodeKind::Cage, "CCageNode Template", Create<CCageNode>},
     {ENodeKind::SubDiv, "CSubDivNode Template", Create<CSubDivNode>},
 };

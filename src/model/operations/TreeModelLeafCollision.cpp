@@ -1,63 +1,14 @@
 // Spreading and culling all the leaves of a model, by hand or after every compute, and taking both back.
-#include "framework/ScopedValue.h"
-#include "framework/app/ScopedProgress.h"
 #include "framework/text/Format.h"
 #include "model/TreeModel.h"
-#include "model/graph/Generator.h"
 #include "model/nodes/root/StartNode.h"
+#include "model/operations/CollisionOperation.h"
 #include "model/operations/SphereCollision.h"
 
 namespace
 {
 constexpr uint32_t c_uiCullSeed = 444;
 constexpr int c_nLeavesPerReport = 1024;
-
-// Shows the progress of an operation on the leaves, and afterwards their new state. The progress report runs the
-// event loop, so the model counts as computing meanwhile.
-class CLeafOperation
-{
-public:
-    CLeafOperation(CTreeModel& cModel, bool& bComputing, const char* pszTitle, int nMaximum)
-        : m_cModel(cModel), m_cComputing(bComputing, true), m_cProgress(pszTitle, nMaximum, /*bCancelButton=*/true)
-    {
-    }
-    ~CLeafOperation()
-    {
-        m_cModel.MarkBatchesForRebuild();
-        m_cModel.MarkOverlaysForRebuild();
-        SysApp().RequestRedraw();
-    }
-
-    // The display of an enclosing operation, and its Cancel button, are not this one's.
-    bool Update(int nValue, const std::string& strText = {})
-    {
-        return !m_cProgress.OwnsDisplay() || m_cProgress.Update(nValue, strText);
-    }
-
-private:
-    CTreeModel& m_cModel;
-    CScopedValue<bool> m_cComputing;
-    CScopedProgress m_cProgress;
-};
-
-// In the order of the generators, whose lists are in tree order.
-std::vector<CNode*> GatherLeaves(const CTreeModel& cModel)
-{
-    std::vector<CNode*> vLeaves;
-    for (const CGenerator* pGenerator : cModel.m_vGenerators)
-    {
-        if (pGenerator->GetTemplateNode()->IsLeafNode())
-            pGenerator->CollectNodes(vLeaves);
-    }
-    return vLeaves;
-}
-
-// What other leaves hold is left over from some earlier compute.
-bool HasPlace(const CNode* pLeaf)
-{
-    const bool bSkippedByCompute = pLeaf->IsSelfOrGeneratorHidden() && pLeaf->NeedsCompute();
-    return pLeaf->IsValidPosition() && !pLeaf->GetCollisionMark() && !pLeaf->IsDormant() && !bSkippedByCompute;
-}
 
 bool IsDocumentBeingRestored()
 {
@@ -86,7 +37,7 @@ std::vector<SCullSphere> MakeCullSpheres(const std::vector<CNode*>& vLeaves, flo
 
 void CTreeModel::SpreadLeaves()
 {
-    std::vector<CNode*> vLeaves = GatherLeaves(*this);
+    std::vector<CNode*> vLeaves = GatherNodes(*this, &CNode::IsLeafNode);
     std::erase_if(vLeaves,
                   [](const CNode* pLeaf) { return pLeaf->IsHidden() || pLeaf->IsCulled() || !HasPlace(pLeaf); });
 
@@ -97,7 +48,7 @@ void CTreeModel::SpreadLeaves()
         vSpheres.push_back({sphere.m_vecCentre, sphere.m_fRadius, pLeaf->GetSpreadScalar()});
     }
 
-    CLeafOperation cOperation(*this, m_bComputing, "Spreading out leaves", c_nMaxSpreadPasses);
+    CCollisionOperation cOperation(*this, m_bComputing, "Spreading out leaves", c_nMaxSpreadPasses);
     const std::vector<RylVector3> vPositions = SpreadSpheres(vSpheres, m_fLeafSpreadFactor, [&](int nPass, int nLeaf) {
         return cOperation.Update(nPass, FormatString("Iteration %d of %d, leaf %d of %d\n", nPass, c_nMaxSpreadPasses,
                                                      nLeaf, static_cast<int>(vLeaves.size())));
@@ -116,7 +67,7 @@ void CTreeModel::CullLeaves()
                            (m_eLeafCollisionStyle == ELeafCollisionStyle::BestGuess && m_sLod.m_nCount < 2);
 
     // A fresh compute would not have made the dormant leaves, so they must not take draws.
-    std::vector<CNode*> vLeaves = GatherLeaves(*this);
+    std::vector<CNode*> vLeaves = GatherNodes(*this, &CNode::IsLeafNode);
     std::erase_if(vLeaves, [](const CNode* pLeaf) { return pLeaf->IsDormant(); });
     std::vector<SCullSphere> vSpheres = MakeCullSpheres(vLeaves, m_fLeafCullTolerance, bAccurate);
 
@@ -127,7 +78,7 @@ void CTreeModel::CullLeaves()
         ProjectSpheresOntoView(vSpheres, *pView);
     }
 
-    CLeafOperation cOperation(*this, m_bComputing, "Culling leaves", 0);
+    CCollisionOperation cOperation(*this, m_bComputing, "Culling leaves", 0);
     if (bByOctree && !bViewBased)
     {
         CullSpheresByOctree(vSpheres);
@@ -147,8 +98,8 @@ void CTreeModel::CullLeaves()
 
 void CTreeModel::RestoreLeafPositions()
 {
-    const std::vector<CNode*> vLeaves = GatherLeaves(*this);
-    CLeafOperation cOperation(*this, m_bComputing, "Restoring leaf positions", 0);
+    const std::vector<CNode*> vLeaves = GatherNodes(*this, &CNode::IsLeafNode);
+    CCollisionOperation cOperation(*this, m_bComputing, "Restoring leaf positions", 0);
     for (size_t i = 0; i < vLeaves.size(); ++i)
     {
         vLeaves[i]->RestorePosition();
@@ -161,9 +112,9 @@ void CTreeModel::RestoreCulledLeaves()
 {
     if (IsDocumentBeingRestored())
         return;
-    const std::vector<CNode*> vLeaves = GatherLeaves(*this);
+    const std::vector<CNode*> vLeaves = GatherNodes(*this, &CNode::IsLeafNode);
     const int nCount = static_cast<int>(vLeaves.size());
-    CLeafOperation cOperation(*this, m_bComputing, "Restoring culled leaves", nCount);
+    CCollisionOperation cOperation(*this, m_bComputing, "Restoring culled leaves", nCount);
     for (int i = 0; i < nCount; ++i)
     {
         vLeaves[i]->SetCulled(false);

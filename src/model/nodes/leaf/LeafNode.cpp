@@ -19,7 +19,7 @@ void SaveSkin(const CSkin& skin, RylXMLInterface& xml, int nMaterialId)
 }
 } // namespace
 
-CLeafNode::CLeafNode() : CNode(GetLeafTable()) {}
+CLeafNode::CLeafNode() : CPlacedNode(GetLeafTable()) {}
 
 CLeafNode::~CLeafNode() = default;
 

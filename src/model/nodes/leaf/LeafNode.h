@@ -5,10 +5,8 @@
 // Leaves are the most numerous objects of a model: whatever only a build needs stays out of this class.
 #pragma once
 
-#include "model/graph/Node.h"
 #include "model/nodes/leaf/LeafRecords.h"
-
-#include <span>
+#include "model/nodes/shared/PlacedNode.h"
 
 class CSkin;
 struct SAssetMesh;
@@ -23,7 +21,7 @@ struct SLeafLod
     bool m_bRemoved = false; // the leaf is dropped at this level, which then has no skin
 };
 
-class CLeafNode final : public CNode
+class CLeafNode final : public CPlacedNode
 {
 public:
     static constexpr float c_fMaxWindScalar = 10.0f;
@@ -52,7 +50,6 @@ public:
 
     // ---- Properties and assets (LeafNodeProperties.cpp) ----
 
-    void Calculate() override;
     void GetPropertyTabs(std::vector<SPropertyTab>& vTabs, const PropertyList* pGeneratorProperties) const override;
     bool IsPropertyShown(const RylProperty* pProperty) const override;
     bool IsGeneratorPropertyShown(const RylProperty* pProperty, const PropertyList& vProperties,
@@ -126,11 +123,6 @@ public:
     void BindKindMaterial(EGeometryKind eKind, int nLod) override;
     void DrawOverlay(bool bRecurse, int nLod) override;
 
-    // ---- Handles (LeafNodeManipulators.cpp) ----
-
-    void AddManipulators(std::vector<CNodeManipulator>& vManipulators) override;
-    void UpdateManipulators(std::vector<CNodeManipulator>& vManipulators) override;
-
 private:
     float Value(ELeaf eRecord) const { return Edit(eRecord).GetFloat(); }
     template <typename TChoice>
@@ -145,9 +137,6 @@ private:
     CSkin* FindSkin(int nLod) const;
     void WriteLods(RylXMLInterface& xml) const;
     void ReadLods(RylXMLInterface& xml);
-
-    std::vector<int> GetCollections() const;
-    bool UsesMeshFrom(const AssetIdSet& setMeshIds) const;
 
     // Placement
     void ApplyGrowth(float fPercent) override;
@@ -167,7 +156,6 @@ private:
     float GetLodGain() const { return std::max(1.0f, Value(ELeaf::LodSizeScale)) - 1.0f; }
     static CSkin* PrepareLod(SLeafLod& lod, bool bRemoved);
     static void CopyLod(const CSkin& source, CSkin& target);
-    static void SetFaces(CSkin& skin, std::span<const uint32_t> triangles, std::span<const uint32_t> quads);
     static RylVector3 GetMeanPosition(const CSkin& skin);
     void WriteSharedVertexData(CSkin& skin) const;
     void WriteLodPositions();
@@ -207,8 +195,10 @@ private:
     CSkin* FindShownSkin(int nLod) const;
     void AddToBuffer(const SBufferRequest& request) const;
     void DrawHints() const;
-    SPlacementSpot FindHandleSpot() const;
-    std::vector<CNodeManipulator> MakeManipulators();
+
+    // Handles (LeafNodeManipulators.cpp)
+    bool OffersManipulators() const override { return !m_vLods.empty(); }
+    std::vector<CNodeManipulator> MakeManipulators() override;
 
     std::vector<SLeafLod> m_vLods;
     RylVector3 m_vecPosition;        // the anchor of the skins

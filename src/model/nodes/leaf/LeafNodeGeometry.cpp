@@ -63,14 +63,6 @@ void CLeafNode::CopyLod(const CSkin& source, CSkin& target)
     SetFaces(target, source.Indices(), source.QuadIndices());
 }
 
-void CLeafNode::SetFaces(CSkin& skin, std::span<const uint32_t> triangles, std::span<const uint32_t> quads)
-{
-    skin.SetIndices(triangles);
-    skin.ClearQuadIndices(/*bFree=*/quads.empty());
-    skin.ResizeQuadIndices(static_cast<uint32_t>(quads.size()));
-    std::ranges::copy(quads, skin.QuadIndices().begin());
-}
-
 bool CLeafNode::IsMirrored() const
 {
     const COffsetProperty& flip = Edit(ELeaf::Flip);
@@ -97,11 +89,7 @@ void CLeafNode::WriteSharedVertexData(CSkin& skin) const
 
 void CLeafNode::BuildLodBasis(CGenerator& generator)
 {
-    const CSplineProperty& size = CurveOf(generator.GetKindProperties(), ELeaf::Size);
-    const RylBezierSpline* pCurve = size.GetParentSpline();
-    const float fVariance = std::abs(size.GetVariance());
-    generator.SetLodBasis({.m_fLargestLeaf = size.GetCurveValue() * (pCurve ? pCurve->GetMaxY() : 1.0f) + fVariance,
-                           .m_fSmallestLeaf = size.GetCurveValue() * (pCurve ? pCurve->GetMinY() : 1.0f) - fVariance});
+    generator.SetLodBasis(MeasureSizes(CurveOf(generator.GetKindProperties(), ELeaf::Size)));
 }
 
 // 1 for the smallest leaf that the generator can make, 0 for the largest.

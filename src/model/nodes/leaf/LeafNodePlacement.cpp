@@ -10,7 +10,6 @@
 
 namespace
 {
-constexpr float c_fParentRadiusShare = 0.85f; // of its true radius, a parent reports this much
 constexpr float c_fGrowthOffsetLength = 5.0f; // the branch growth that a timing offset of 1 waits for
 constexpr float c_fOffOrigin = 0.0001f;       // spreading never leaves an anchor exactly at the origin
 
@@ -24,11 +23,9 @@ float GetMeshReach(const SAssetMesh* pMesh)
 }
 } // namespace
 
-// A wider band to float in has room for more leaves.
 float CLeafNode::GetCountMultiplier(const PropertyList& vProperties) const
 {
-    const auto ValueOf = [&](ELeaf eRecord) { return CurveOf(vProperties, eRecord).GetCurveValue(); };
-    return 1.0f + std::max(0.0f, ValueOf(ELeaf::MaxDistance) - ValueOf(ELeaf::MinDistance));
+    return GetBandMultiplier(CurveOf(vProperties, ELeaf::MinDistance), CurveOf(vProperties, ELeaf::MaxDistance));
 }
 
 void CLeafNode::Compute()
@@ -87,18 +84,8 @@ std::optional<RylVector3> CLeafNode::WeldToParent(const SSpineLocation& location
 
 RylVector3 CLeafNode::FloatOffParent() const
 {
-    // The edit of the outer distance is not scaled by the profile.
-    const COffsetProperty& outer = Edit(ELeaf::MaxDistance);
-    const COffsetProperty& inner = Edit(ELeaf::MinDistance);
-    const float fMin = inner.GetFloat() * inner.EvaluateCurve(m_fRelativeStartPercent);
-    const float fMax = std::max(fMin, outer.GetBaseFloat() * outer.EvaluateCurve(m_fRelativeStartPercent) +
-                                          outer.GetOffsetValue().ToFloat());
-
-    // 0 to a negative power has no value.
-    const float fShare = std::pow(std::max(Value(ELeaf::Distance), 0.0f), Value(ELeaf::Exponent));
-    float fDistance = GetSizeScalar() * Lerp(fMin, fMax, std::isfinite(fShare) ? fShare : 1.0f);
-    if (m_fParentRadius >= 0.0f)
-        fDistance += m_fParentRadius / c_fParentRadiusShare;
+    const float fDistance = GetFloatingDistance(Edit(ELeaf::MinDistance), Edit(ELeaf::MaxDistance),
+                                                Value(ELeaf::Distance), Value(ELeaf::Exponent));
     return m_vecStartPos + m_matStart.Row(2) * fDistance;
 }
 

@@ -2,9 +2,7 @@
 #include "assets/Assets.h"
 #include "framework/app/RylSysApp.h"
 #include "model/TreeModel.h"
-#include "model/forces/ForceObject.h"
 #include "model/graph/Generator.h"
-#include "model/graph/PropertyRecord.h"
 #include "model/nodes/leaf/LeafNode.h"
 #include "model/nodes/shared/CurveProperty.h"
 
@@ -73,35 +71,6 @@ void ShowLeafCollisionSettings(const CTreeModel& model)
         pTree->SetSelected(true);
 }
 } // namespace
-
-void CLeafNode::Calculate()
-{
-    if (m_bRebuildingNodeEdits || !HasProperties())
-        return;
-    CNode::Calculate();
-
-    bool bRebuildBar = false;
-    for (const SPropertyRecord& record : GetPropertyRecords())
-    {
-        const COffsetProperty& edit = Edit(record.m_nIndex);
-        if (!edit.IsOffsetChanged())
-            continue;
-
-        m_bEdited |= !edit.HasNoOffset();
-        bRebuildBar |= record.m_bRebuildPropertyBar;
-        if (record.m_bDirtyNode)
-            SetDirty();
-        else if (record.m_bDirtyNodeGeometry)
-            SetGeometryDirty();
-        if (record.m_bModelReacts)
-        {
-            GetTreeModel()->OnObjectRecalculated();
-            GetTreeModel()->MarkBatchesForRebuild();
-        }
-    }
-    if (bRebuildBar && IsSelected())
-        SysApp().UpdatePropertyBar(/*bRebuild=*/true, /*bImmediate=*/false);
-}
 
 // ---- The property bar ----
 
@@ -230,21 +199,6 @@ void CLeafNode::AdjustWindProperties(const PropertyList& vProperties, int nGroup
 
 // ---- Assets ----
 
-std::vector<int> CLeafNode::GetCollections() const
-{
-    std::vector<int> vMeshIds;
-    m_pGenerator->GetEnabledCollections(vMeshIds);
-    return vMeshIds;
-}
-
-// As its geometry, through a force, or as a collection that it feeds.
-bool CLeafNode::UsesMeshFrom(const AssetIdSet& setMeshIds) const
-{
-    return setMeshIds.contains(GetMeshChoice()) ||
-           std::ranges::any_of(setMeshIds, [&](int nMeshId) { return UsesMeshForce(nMeshId); }) ||
-           std::ranges::any_of(GetCollections(), [&](int nMeshId) { return setMeshIds.contains(nMeshId); });
-}
-
 void CLeafNode::CollectMaterialIds(AssetIdSet& setBranchIds, AssetIdSet& setOtherIds) const
 {
     if (GetMaterial() != c_nNoMaterialId)
@@ -280,17 +234,9 @@ bool CLeafNode::UsesAnyMesh(bool bInitialCompute, const AssetIdSet& setMeshIds) 
     return (bInitialCompute && m_pGenerator->HasEnabledCollections()) || UsesMeshFrom(setMeshIds);
 }
 
-// A leaf that uses a collection waits for the second pass, unless it feeds one itself.
 bool CLeafNode::DependsOnAssets(int nPass) const
 {
-    const CAssets& assets = GetTreeModel()->GetAssets();
-    if (nPass != 0 || !assets.AnyMeshIsCollection() || m_pGenerator->HasEnabledCollections())
-        return true;
-    return !assets.IsMeshCollection(GetMeshChoice()) &&
-           std::ranges::none_of(m_vForceProperties, [&](const SForceProperty& entry) {
-               return entry.IsEnabled() && entry.m_pForce->IsMeshForce() &&
-                      assets.IsMeshCollection(entry.m_pForce->GetMeshIndex());
-           });
+    return nPass != 0 || !WaitsForCollections(GetMeshChoice());
 }
 
 void CLeafNode::AddToCollections()

@@ -163,10 +163,12 @@ void CStartNode::ForwardCollisionSetting(CTreeModel& model, ETree eRecord) const
         }
         break;
     case ETree::ProxyAutomatic:
-        model.m_bProxyCullingEnabled = setting.GetBool();
+        model.SetProxyCullingEnabled(setting.GetBool());
         break;
     case ETree::ProxyScale:
-        model.m_fProxyCollisionScale = setting.GetFloat();
+        model.SetProxyCollisionScale(setting.GetFloat(), /*bApplyNow=*/!model.m_bProxyCullingEnabled);
+        if (model.m_bProxyCullingEnabled)
+            model.RunCollisionCulling(/*bForce=*/true);
         break;
     default:
         break;
@@ -262,6 +264,10 @@ void CStartNode::OnGeneratorPropertyAction(RylProperty* pProperty, CGenerator& g
         model.RestoreLeafPositions();
     else if (Is(ETree::LeafRestoreCulled))
         model.RestoreCulledLeaves();
+    else if (Is(ETree::ProxyCull))
+        model.CullProxies();
+    else if (Is(ETree::ProxyRestoreCulled))
+        model.RestoreProxies();
 }
 
 void CStartNode::UpdateGeneratorPropertyStates(const PropertyList& vProperties) const
