@@ -2,6 +2,7 @@
 
 #include "framework/app/RylSysApp.h"
 
+#include <QGuiApplication>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
@@ -62,11 +63,13 @@ const QImage& CSplineButton::GetPreview(CSplineProperty& property, const QSize& 
 
 void CSplineButton::paintEvent(QPaintEvent*)
 {
-    const QColor ground = m_bDimmed ? palette().color(QPalette::Disabled, QPalette::Window).darker(110)
-                                    : palette().color(isEnabled() ? QPalette::Base : QPalette::Button);
+    // A style sheet for push buttons gives the widget's own palette one colour for every ground.
+    const QPalette theme = QGuiApplication::palette();
+    const QColor ground = m_bDimmed ? theme.color(QPalette::Disabled, QPalette::Window).darker(110)
+                                    : theme.color(isEnabled() ? QPalette::Base : QPalette::Button);
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(palette().color(QPalette::Active, QPalette::Light));
+    painter.setPen(theme.color(QPalette::Active, QPalette::Light));
     painter.setBrush(ground);
     painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), c_fCornerRadius, c_fCornerRadius);
 
@@ -76,7 +79,7 @@ void CSplineButton::paintEvent(QPaintEvent*)
     const QRect area = rect().adjusted(1, 2, -1, -2);
     painter.drawImage(area, GetPreview(*pFirst, area.size() * devicePixelRatioF()));
     if (!m_bShowsProfile && pFirst->GetParentLevel() != 0)
-        PaintLevelTag(painter, area, pFirst->GetParentLevel(), palette().color(QPalette::Active, QPalette::Window));
+        PaintLevelTag(painter, area, pFirst->GetParentLevel(), theme.color(QPalette::Active, QPalette::Window));
 }
 
 void CSplineButton::mousePressEvent(QMouseEvent* pEvent)

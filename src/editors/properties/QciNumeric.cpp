@@ -10,6 +10,7 @@
 
 #include <cfloat>
 #include <climits>
+#include <cmath>
 
 namespace
 {
@@ -98,8 +99,7 @@ void CQciNumeric::ShowNumber(const RylProperty& first, ENumericField eField)
     const double dValue = GetNumber(first, eField);
 
     // Setting the value that is shown already would drop what the user has selected or begun to type.
-    if (m_pwSpinBox->textFromValue(dValue) != m_pwSpinBox->textFromValue(m_pwSpinBox->value()) ||
-        !m_pwSpinBox->hasFocus())
+    if (!m_pwSpinBox->hasFocus() || std::abs(dValue - m_pwSpinBox->value()) >= m_pwSpinBox->singleStep() / 2.0)
     {
         const QSignalBlocker blocker(m_pwSpinBox);
         m_pwSpinBox->setValue(dValue);
