@@ -1,0 +1,210 @@
+#include "framework/image/RylImage.h"
+#include "model/wind/Fan.h"
+#include "support/framework/TempFolder.h"
+#include "support/tree_window/ModalAnswer.h"
+#include "support/tree_window/WindowFixture.h"
+#include "tree_window/export/ScreenshotRenderer.h"
+#include "widgets/Shell.h"
+
+#include <QCheckBox>
+#include <QClipboard>
+#include <QDoubleSpinBox>
+#include <QPushButton>
+#include <QSettings>
+
+namespace
+{
+constexpr uint32_t c_uiRed = 0xFF0000FF;
+
+struct CExportShell : CShell
+{
+    QString GetSaveFileName(QWidget*, const QString&, const QString&, const QString&, QString*) override
+    {
+        return QString::fromStdString(m_strChosenFile);
+    }
+    void CompileTree() override { ++m_nCompiles; }
+
+    std::string m_strChosenFile;
+    int m_nCompiles = 0;
+};
+
+class Export : public CTreeWindowTest
+{
+protected:
+    Export()
+    {
+        m_pTrunk = AddTrunk();
+        Show({320, 240});
+    }
+
+    static void AnswerWithSize(int nWidth, int nHeight, std::function<void(QDialog&)> more = {})
+    {
+        AnswerNextDialog([=](QDialog& dialog) {
+            FindField<QCheckBox>(dialog, "Keep aspect ratio").setChecked(false);
+            FindField<QDoubleSpinBox>(dialog, "Width").setValue(nWidth);
+            FindField<QDoubleSpinBox>(dialog, "Height").setValue(nHeight);
+            if (more)
+                more(dialog);
+        });
+    }
+
+    RylImage Load(const std::string& strName) const
+    {
+        RylImage image;
+        EXPECT_TRUE(image.Load(m_folder.Path(strName))) << strName;
+        return image;
+    }
+
+    static std::set<int> GetAlphas(const RylImage& image)
+    {
+        std::set<int> setAlphas;
+        for (int i = 0; i < image.GetWidth() * image.GetHeight(); ++i)
+            setAlphas.insert(image.GetData()[4 * i + 3]);
+        return setAlphas;
+    }
+
+    static bool IsRed(const uint8_t* pBgr) { return pBgr[0] == 0 && pBgr[1] == 0 && pBgr[2] == 255; }
+
+    CGenerator* m_pTrunk;
+    CTempFolder m_folder;
+    CExportShell m_shell;
+};
+} // namespace
+
+TEST_F(Export, AlphaIsTheShareOfThePixelThatTheTreeCovers)
+{
+    SScreenshotJob job{.m_nWidth = 101, .m_nHeight = 80, .m_uiBackground = c_uiRed, .m_bAlpha = true};
+    const RylImage sharp = RenderViewImage(m_window, job);
+    ASSERT_EQ(sharp.GetWidth(), 101);
+    EXPECT_EQ(GetAlphas(sharp), (std::set{0, 255}));
+    EXPECT_EQ(sharp.GetPixel(50, 40)[3], 255);
+    for (int x = 0; x < 101; ++x)
+        EXPECT_EQ(sharp.GetPixel(x, 40)[3] == 0, IsRed(sharp.GetPixel(x, 40))) << x;
+
+    job.m_nPasses = SScreenshotJob::c_nAntialiasingPasses;
+    job.m_bStreak = true;
+    const RylImage smooth = RenderViewImage(m_window, job);
+    EXPECT_GT(GetAlphas(smooth).size(), 4u);
+    EXPECT_EQ(smooth.GetPixel(65, 40)[3], 0);
+    EXPECT_FALSE(IsRed(smooth.GetPixel(65, 40)));
+    EXPECT_TRUE(IsRed(smooth.GetPixel(99, 78)));
+}
+
+TEST_F(Export, ImagesShowNoAidsAndLeaveTheViewAsItWas)
+{
+    const SScreenshotJob job{.m_nWidth = 64, .m_nHeight = 96, .m_bGround = true};
+    const RylImage plain = RenderViewImage(m_window, job);
+
+    m_window.ToggleDrawFlags(c_uiExtraDrawFlags);
+    m_window.ToggleOverlay(); // it shows timings
+    m_window.SlotAddCollisionSphere();
+    m_app.SelectAll(false);
+    const QImage before = Frame();
+    m_pTrunk->SetSelected(true);
+    m_app.OnSelectionChanged();
+    Frame();
+    EXPECT_EQ(RenderViewImage(m_window, job), plain);
+    EXPECT_FALSE(m_pTrunk->IsSelected());
+
+    m_shell.m_strChosenFile = m_folder.Path("maps.tga");
+    AnswerWithSize(33, 20);
+    m_window.ExportMaterial();
+    EXPECT_EQ(Frame(), before);
+}
+
+TEST_F(Export, AMaterialIsThreeMapsOfOneSize)
+{
+    m_shell.m_strChosenFile = m_folder.Path("bark");
+    AnswerWithSize(101, 64);
+    m_window.ExportMaterial();
+
+    for (const auto& [pszName, bAlpha] : {std::pair("bark.tga", true), {"bark_Normal.tga", false}, {"bark_Spec.tga", true}})
+    {
+        const RylImage map = Load(pszName);
+        EXPECT_EQ(std::tuple(map.GetWidth(), map.GetHeight(), map.HasAlpha()), std::tuple(101, 64, bAlpha)) << pszName;
+    }
+    const RylImage normals = Load("bark_Normal.tga");
+    EXPECT_EQ(std::vector(normals.GetData(), normals.GetData() + 3), (std::vector<uint8_t>{255, 128, 128}));
+    EXPECT_GT(normals.GetPixel(50, 32)[0], 200); // the middle of the trunk faces the camera
+    EXPECT_EQ(QSettings().value("preferences/export_material_width").toInt(), 101);
+}
+
+TEST_F(Export, TheClipboardIsChosenForOneImageOnly)
+{
+    AnswerWithSize(101, 30, [](QDialog& dialog) {
+        for (QPushButton* pwButton : dialog.findChildren<QPushButton*>())
+        {
+            if (pwButton->text() == "To clipboard")
+                pwButton->click();
+        }
+    });
+    m_window.ExportImage();
+    EXPECT_EQ(QGuiApplication::clipboard()->image().size(), QSize(104, 30));
+
+    m_shell.m_strChosenFile = m_folder.Path("tree");
+    AnswerNextDialog([](QDialog& dialog) { FindField<QCheckBox>(dialog, "Keep aspect ratio").setChecked(true); });
+    m_window.ExportImage();
+    EXPECT_EQ(Load("tree.jpg").GetHeight(), 76);
+}
+
+TEST_F(Export, EachFrameOfASequenceIsComputedAnew)
+{
+    m_shell.m_strChosenFile = m_folder.Path("film.png");
+    AnswerWithSize(64, 64, [](QDialog& dialog) {
+        FindField<QDoubleSpinBox>(dialog, "Frames per second").setValue(12.0);
+        FindField<QCheckBox>(dialog, "Include wind").setChecked(true);
+    });
+    std::string strPath;
+    ASSERT_TRUE(m_window.RunScreenshotDialog(strPath, /*bMaterial=*/false, /*nLastFrame=*/5));
+    EXPECT_EQ(CTreeWindow::GetSequenceFrameRate(), 12.0f);
+    EXPECT_TRUE(CTreeWindow::GetSequenceIncludeWind());
+
+    m_model.BeginFixedTimeRendering();
+    ASSERT_TRUE(m_window.RenderScreenshot(strPath));
+    const RylImage first = Load("film.png");
+    SetProperty(m_pTrunk, "Spine:Length", 10.0f);
+    ASSERT_TRUE(m_window.RenderScreenshot(strPath));
+    m_model.EndFixedTimeRendering();
+    EXPECT_NE(Load("film.png"), first);
+}
+
+TEST_F(Export, FailuresAreReportedAndACancelledImageIsNotWritten)
+{
+    CTreeWindow::PresetScreenshotDialog(32, c_uiRed);
+    EXPECT_FALSE(m_window.RenderScreenshot(m_folder.Path("missing/tree.png")));
+    EXPECT_TRUE(m_app.Printed("Failed to save the image"));
+
+    m_app.m_nUpdatesBeforeCancel = m_app.m_mapCalls["UpdateProgress"] + 3;
+    EXPECT_FALSE(m_window.RenderScreenshot(m_folder.Path("tree.png")));
+    m_app.m_nUpdatesBeforeCancel = -1;
+
+    CTreeWindow::PresetScreenshotDialog(1 << 20, c_uiRed);
+    EXPECT_FALSE(m_window.RenderScreenshot(m_folder.Path("tree.png")));
+    EXPECT_TRUE(m_app.Printed("cannot render an image of 1048576"));
+    EXPECT_FALSE(FileExists(m_folder.Path("tree.png")));
+    EXPECT_FALSE(m_window.IsBusy() || m_app.m_bProgressOpen);
+
+    ASSERT_TRUE(m_window.Save(m_folder.Path("Oak.qzh")));
+    EXPECT_FALSE(m_window.RunStoreProcess(m_folder.Write("taken", "a file")));
+    EXPECT_TRUE(m_app.Printed("Failed to create the folder"));
+    EXPECT_EQ(m_shell.m_nCompiles, 0);
+    m_app.m_strOutput.clear();
+}
+
+TEST_F(Export, TheStoreGetsModelPictureAndCount)
+{
+    for (const std::string strName : {"Oak.v2", "Twig_Maker"})
+    {
+        ASSERT_TRUE(m_window.Save(m_folder.Path(strName + ".qzh")));
+        ASSERT_TRUE(m_window.RunStoreProcess(m_folder.Path("store/trees")));
+        EXPECT_TRUE(FileExists(m_folder.Path("store/trees/" + strName + ".qzh")));
+        EXPECT_EQ(Load("store/trees/" + strName + ".jpg").GetWidth(), 1280);
+        EXPECT_EQ(m_shell.m_nCompiles, 1);
+    }
+
+    const std::string strCount = std::to_string(m_model.m_sStatistics.GetTreeTriangleCount());
+    EXPECT_NE(strCount, "0");
+    EXPECT_EQ(ReadWholeFile(m_folder.Path("store/trees/triangle_counts.txt")),
+              "Oak.v2.qzh: " + strCount + "\nTwig_Maker.qzh: " + strCount + "\n");
+    EXPECT_FALSE(m_model.GetFan()->IsGusting());
+}
