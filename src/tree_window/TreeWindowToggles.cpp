@@ -68,8 +68,12 @@ void CTreeWindow::SlotLayout()
 
 void CTreeWindow::SlotSelectionStyleResult()
 {
-    if (const auto* pAction = qobject_cast<QAction*>(sender()))
-        Property(EWindow::SelectionStyle).SetInt(pAction->data().toInt());
+    const auto* pAction = qobject_cast<QAction*>(sender());
+    if (!pAction)
+        return;
+    // The property offers only the styles that are drawn, of which the model takes the nearest.
+    m_cTreeModel.SetHighlightStyle(pAction->data().toInt());
+    Property(EWindow::SelectionStyle).SetInt(int(m_cTreeModel.m_eHighlightStyle));
     SysApp().RequestRedraw();
 }
 

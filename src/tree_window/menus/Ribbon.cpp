@@ -122,7 +122,6 @@ CRibbon::CRibbon(CTreeWindow& window, QWidget& container)
     {
         auto* pwGroup = new QGroupBox(group.m_pszTitle, &container);
         pwGroup->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-        pwGroup->setContentsMargins(4, 0, 4, 0);
         if (group.m_eLast == Compress)
             pwGroup->setObjectName("ToolsGroup");
 
