@@ -118,7 +118,8 @@ TEST_F(Export, AMaterialIsThreeMapsOfOneSize)
     AnswerWithSize(101, 64);
     m_window.ExportMaterial();
 
-    for (const auto& [pszName, bAlpha] : {std::pair("bark.tga", true), {"bark_Normal.tga", false}, {"bark_Spec.tga", true}})
+    for (const auto& [pszName, bAlpha] :
+         {std::pair("bark.tga", true), {"bark_Normal.tga", false}, {"bark_Spec.tga", true}})
     {
         const RylImage map = Load(pszName);
         EXPECT_EQ(std::tuple(map.GetWidth(), map.GetHeight(), map.HasAlpha()), std::tuple(101, 64, bAlpha)) << pszName;

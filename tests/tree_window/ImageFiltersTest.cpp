@@ -80,7 +80,8 @@ TEST(ImageFilters, SavedImagesKeepTheirWayUp)
     Put(image, 0, 0, {1, 2, 3});
 
     ASSERT_TRUE(SaveExportedImage(image, folder.Path("a.TgA")));
-    EXPECT_EQ(ReadWholeFile(folder.Path("a.TgA")), std::string("\0\0\2\0\0\0\0\0\0\0\0\0\1\0\2\0\x18\x08\1\2\3\0\0\0", 24));
+    EXPECT_EQ(ReadWholeFile(folder.Path("a.TgA")),
+              std::string("\0\0\2\0\0\0\0\0\0\0\0\0\1\0\2\0\x18\x08\1\2\3\0\0\0", 24));
     ASSERT_TRUE(SaveExportedImage(image, folder.Path("a.png")));
     EXPECT_EQ(QImage(QString::fromStdString(folder.Path("a.png"))).pixel(0, 1), qRgb(3, 2, 1));
     EXPECT_FALSE(SaveExportedImage(image, folder.Path("a.unknown")));

@@ -52,14 +52,17 @@ protected:
     {
         QStringList entries;
         for (const QAction* pAction : menu.actions())
-            entries << (pAction->isSeparator() ? "-" : (pAction->isChecked() ? "*" : "") + pAction->text().section('\t', 0, 0));
+            entries << (pAction->isSeparator()
+                            ? "-"
+                            : (pAction->isChecked() ? "*" : "") + pAction->text().section('\t', 0, 0));
         return entries.join('|').toStdString();
     }
 
     QPushButton* FindButton(const QWidget& parent, const QString& strToolTipStart)
     {
         const QList<QPushButton*> buttons = parent.findChildren<QPushButton*>();
-        return *std::ranges::find_if(buttons, [&](auto* pwButton) { return pwButton->toolTip().startsWith(strToolTipStart); });
+        return *std::ranges::find_if(buttons,
+                                     [&](auto* pwButton) { return pwButton->toolTip().startsWith(strToolTipStart); });
     }
 
     std::unique_ptr<QMenu> m_pwMenu;
@@ -153,7 +156,8 @@ TEST_F(Menus, CollisionObjectsTakeTheFirstFreeNameAndModifyTheDocument)
     Choose(FillContextMenu, "Add collision object>Sphere");
     Choose(FillContextMenu, "Add collision object>Capsule");
 
-    EXPECT_EQ(List(*Find(Open(FillContextMenu), "Select>Collision Objects")->menu()), "All|-|Sphere 2|Sphere 1|*Capsule 1");
+    EXPECT_EQ(List(*Find(Open(FillContextMenu), "Select>Collision Objects")->menu()),
+              "All|-|Sphere 2|Sphere 1|*Capsule 1");
     const SCollisionShape shape = m_model.m_vCollisionObjects.back()->GetShape();
     EXPECT_TRUE(shape.m_bCapsule);
     EXPECT_NEAR(shape.m_vecEnd.z, 5.0f, 1e-5f);
@@ -204,7 +208,9 @@ TEST_F(Menus, TheExtrasComeBackAsTheyWereUnlessAFlagWasChosenSince)
 TEST_F(Menus, TheDegradationButtonBringsBackWhatItSwitchedOff)
 {
     const SDegradationSettings& now = m_model.m_sDegradation;
-    const auto Switches = [&] { return std::tuple(now.m_bEnabled, now.m_bInteractiveEnabled, now.m_bLowDetailNavigation); };
+    const auto Switches = [&] {
+        return std::tuple(now.m_bEnabled, now.m_bInteractiveEnabled, now.m_bLowDetailNavigation);
+    };
     m_model.ComputeAndCull();
     m_model.m_pRootNode->SetLowDetailNavigation(false);
     m_model.m_pRootNode->SetInteractiveDegradation(true);
@@ -249,8 +255,8 @@ TEST_F(Menus, TheRibbonShowsTheModesAndStaysCompressedInNewWindows)
 TEST(CollisionDialog, GivesBackEverySettingWithinItsRange)
 {
     const auto Fields = [](const SCollisionDialogSettings& s) {
-        return std::tuple(s.m_bClearExisting, s.m_bCapsules, s.m_nBranchCapsules, s.m_fEncompassPercentage, s.m_bSpheres,
-                          s.m_bSphereLeaves, s.m_bSphereForces, s.m_bSphereZones, s.m_nLeafSpheres,
+        return std::tuple(s.m_bClearExisting, s.m_bCapsules, s.m_nBranchCapsules, s.m_fEncompassPercentage,
+                          s.m_bSpheres, s.m_bSphereLeaves, s.m_bSphereForces, s.m_bSphereZones, s.m_nLeafSpheres,
                           s.m_fLeafEncompassPercentage);
     };
     using S = SCollisionDialogSettings;
