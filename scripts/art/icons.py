@@ -48,7 +48,7 @@ ICONS = {
     ("Asset Bars", "png", 48): {
         "drag": g.grip, "drag_faded": g.grip, "undo_faded": g.undo, "copy_paste": g.copy, "export": g.export,
         "goto": g.chevron, "substance": g.layers, "move_up": UP, "move_down": DOWN, "lock": g.lock,
-        "unlock": g.unlock, "empty_lock": g.layered(),
+        "unlock": g.unlock, "empty_lock": g.layered(), "add_special": badged(g.folder, g.plus), "reload": g.rotate,
     },
     ("AppStyle", "png", 32): {
         "ColorType": g.colours, "eyedropper": g.eyedropper, "add": g.plus, "remove": g.minus, "delete": g.cross,
