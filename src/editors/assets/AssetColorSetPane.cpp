@@ -72,8 +72,9 @@ CAssetColorSetPane::CAssetColorSetPane(QWidget* pParent)
 
 QWidget* CAssetColorSetPane::CreateLightingGroup()
 {
-    QGroupBox* pwGroup = CreateGroup(
-        tr("Lighting"), tr("Direct lighting controls.  These values are applied to each material using this color set."));
+    QGroupBox* pwGroup =
+        CreateGroup(tr("Lighting"),
+                    tr("Direct lighting controls.  These values are applied to each material using this color set."));
     auto* pGrid = new CFieldGrid(pwGroup, 2);
 
     m_pwAmbient = CreateColorButton("Ambient");

@@ -105,10 +105,10 @@ QWidget* CAssetMaskPane::CreateTerrainPage()
     AddRange(grid, CreateTitle(tr("Slope")),
              {"Restrict growth based on the slope.", -1.0, 1.0, "min slope change", &SAssetMask::MinSlope,
               "max slope change", &SAssetMask::MaxSlope});
-    m_apwRelativeBoxes =
-        AddRange(grid, pwRelative,
-                 {"Restrict growth based on relative elevation (0.0 = bottom, 1.0 = top).", 0.0, 1.0,
-                  "min elevation change", &SAssetMask::MinElevation, "max elevation change", &SAssetMask::MaxElevation});
+    m_apwRelativeBoxes = AddRange(grid, pwRelative,
+                                  {"Restrict growth based on relative elevation (0.0 = bottom, 1.0 = top).", 0.0, 1.0,
+                                   "min elevation change", &SAssetMask::MinElevation, "max elevation change",
+                                   &SAssetMask::MaxElevation});
     m_apwAbsoluteBoxes = AddRange(grid, m_pwAbsolute,
                                   {"Restrict growth based on the height of the parent mesh in the mesh's units.", -1e6,
                                    1e6, "abs min elevation change", &SAssetMask::AbsMinElevation,
@@ -160,7 +160,8 @@ CAssetMaskPane::RangeBoxes CAssetMaskPane::AddRange(QGridLayout& grid, QWidget* 
 void CAssetMaskPane::ShowDetails(const SAssetMask* pMask)
 {
     const EMaskType eType = pMask ? pMask->Type : EMaskType::Terrain;
-    m_pwStack->setCurrentIndex(int(eType == EMaskType::Terrain || eType == EMaskType::Image ? eType : EMaskType::Texcoord));
+    m_pwStack->setCurrentIndex(
+        int(eType == EMaskType::Terrain || eType == EMaskType::Image ? eType : EMaskType::Texcoord));
     m_pwFile->SetPath(pMask ? pMask->Filename : "");
     m_pwPreview->SetMask(GetModel(), GetCurrentId());
 

@@ -116,7 +116,9 @@ QWidget* CAssetMaterialPane::CreateCompilerGroup()
         pGrid->Add(tr("Usage"), tr("Dictate how the Compiler will treat this material."),
                    CreateCombo({tr("Default"), tr("Force atlas"), tr("Force copy")})),
         "compiler usage change",
-        [this] { return Current().ForceAtlas ? USAGE_FORCE_ATLAS : Current().ForceCopy ? USAGE_FORCE_COPY : USAGE_DEFAULT; },
+        [this] {
+            return Current().ForceAtlas ? USAGE_FORCE_ATLAS : Current().ForceCopy ? USAGE_FORCE_COPY : USAGE_DEFAULT;
+        },
         [this](int nUsage) {
             Current().ForceAtlas = nUsage == USAGE_FORCE_ATLAS;
             Current().ForceCopy = nUsage == USAGE_FORCE_COPY;

@@ -129,9 +129,8 @@ QLayout* CAssetMaterialPane::CreateLayerOptions()
     m_pwDimensions->setObjectName("m_pwDimensions");
     m_pwDimensions->setFlat(true);
     m_pwDimensions->setToolTip(tr("Selects which channel(s) of the map are displayed in the preview."));
-    connect(m_pwDimensions, &QPushButton::clicked, this, [this] {
-        m_pwPreview->ShowChannelMenu(m_pwDimensions->mapToGlobal(m_pwDimensions->rect().bottomLeft()));
-    });
+    connect(m_pwDimensions, &QPushButton::clicked, this,
+            [this] { m_pwPreview->ShowChannelMenu(m_pwDimensions->mapToGlobal(m_pwDimensions->rect().bottomLeft())); });
 
     m_pwGenerateMesh = new QPushButton(tr(" Generate Mesh..."));
     m_pwGenerateMesh->setObjectName("m_pwGenerateMesh");
@@ -258,6 +257,7 @@ bool CAssetMaterialPane::DropFileOn(QWidget* pTarget, const std::string& strPath
     const bool bOnButton = itButton != m_apwLayers.end();
     if ((!bOnButton && pTarget != m_pwPreview) || strPath.empty() || !CAssets::IsValidFilename(strPath))
         return false;
-    LoadTexture(bOnButton ? ETextureLayer(itButton - m_apwLayers.begin()) : m_eLayer, strPath, /*bWithCompanions=*/false);
+    LoadTexture(bOnButton ? ETextureLayer(itButton - m_apwLayers.begin()) : m_eLayer, strPath,
+                /*bWithCompanions=*/false);
     return true;
 }

@@ -133,7 +133,9 @@ QWidget* CAssetMeshPane::CreateProcessingFields()
                    CreateCombo({tr("Z-Up Right-handed"), tr("Y-Up Right-handed"), tr("Z-Up Left-handed"),
                                 tr("Y-Up Left-handed"), "XYZ", "XZY", "YXZ", "YZX", "ZXY", "ZYX"})),
         "orient change",
-        [this] { return (int(Current().Orient) % c_nOrientCount + c_nOrientCount - c_nFirstListedOrient) % c_nOrientCount; },
+        [this] {
+            return (int(Current().Orient) % c_nOrientCount + c_nOrientCount - c_nFirstListedOrient) % c_nOrientCount;
+        },
         [this, reloadAll](int nRow) {
             Current().Orient = EMeshOrient((nRow + c_nFirstListedOrient) % c_nOrientCount);
             reloadAll();
@@ -154,10 +156,11 @@ QWidget* CAssetMeshPane::CreateProcessingFields()
 
 QWidget* CAssetMeshPane::CreateCollectionGroup()
 {
-    QGroupBox* pwGroup = CreateGroup(
-        tr("Collection"), tr("Collections are meshes built dynamically when a tree is computed.\n"
-                             "Use them for things like making vines cling to a mesh generated from the trunk.\n"
-                             "Make generators contribute to collections by checking them in the \"Generation\" group."));
+    QGroupBox* pwGroup =
+        CreateGroup(tr("Collection"),
+                    tr("Collections are meshes built dynamically when a tree is computed.\n"
+                       "Use them for things like making vines cling to a mesh generated from the trunk.\n"
+                       "Make generators contribute to collections by checking them in the \"Generation\" group."));
     m_cBinder.Bind(
         pwGroup, "toggle collection", [this] { return Current().Collection; },
         [this](bool bOn) {
@@ -205,9 +208,9 @@ QWidget* CAssetMeshPane::CreateWindGroup()
 
 QWidget* CAssetMeshPane::CreateProxyGroup()
 {
-    QGroupBox* pwGroup = CreateGroup(
-        tr("Proxy collision"),
-        tr("These properties are relevant only when this mesh is used as a proxy for world-building."));
+    QGroupBox* pwGroup =
+        CreateGroup(tr("Proxy collision"),
+                    tr("These properties are relevant only when this mesh is used as a proxy for world-building."));
     auto* pGrid = new CFieldGrid(pwGroup);
     Bind(pGrid->Add(tr("Scale"), tr("Multiplies the collision distance for each instance of this mesh."),
                     CreateSpinBox(0.0, 100.0)),
@@ -265,18 +268,18 @@ QWidget* CAssetMeshPane::CreateAlignmentHelpBox()
 
 QLayout* CAssetMeshPane::CreateLodGroup()
 {
-    QGroupBox* pwGroup =
-        CreateGroup(tr("LOD Geometry"),
-                    tr("Use this group to specify lower detail version of this mesh.  The lower detail meshes\n"
-                       "are used by generators according to settings in their \"Level of Detail\" group."));
+    QGroupBox* pwGroup = CreateGroup(
+        tr("LOD Geometry"), tr("Use this group to specify lower detail version of this mesh.  The lower detail meshes\n"
+                               "are used by generators according to settings in their \"Level of Detail\" group."));
     auto* pGrid = new CFieldGrid(pwGroup);
     pGrid->Add(tr("LOD 1"), tr("Middle LOD mesh file."), CreateFileRow(1));
     pGrid->Add(tr("LOD 2"), tr("Lowest LOD mesh file."), CreateFileRow(2));
     m_vpwFileWidgets.push_back(pwGroup);
 
     auto* pwUnitize = new QCheckBox(tr("Unitize"));
-    pwUnitize->setToolTip(tr("Fit each LOD into a unit box.  Use this when changing from one generic shape to another.\n"
-                             "Do not use it for LOD meshes where pieces are removed that may affect the extents."));
+    pwUnitize->setToolTip(
+        tr("Fit each LOD into a unit box.  Use this when changing from one generic shape to another.\n"
+           "Do not use it for LOD meshes where pieces are removed that may affect the extents."));
     m_cBinder.Bind(
         pwUnitize, "unitize change", [this] { return Current().Unitized; },
         [this](bool bOn) {

@@ -103,7 +103,9 @@ void CFieldBinder::Bind(CColorButton* pwButton, const char* pszLabel, Getter<uin
         pwButton->SetColor(color);
         set(PackQColor(color));
     };
-    const auto droppedOrPasted = [edit = MakeEdit(pszLabel, get, set)](const QColor& color) { edit(PackQColor(color)); };
+    const auto droppedOrPasted = [edit = MakeEdit(pszLabel, get, set)](const QColor& color) {
+        edit(PackQColor(color));
+    };
 
     QObject* pReceiver = m_sHost.m_pReceiver;
     QObject::connect(pwButton, &CColorButton::clicked, pReceiver, [=, this] { OpenColorDialog(pwButton, picked); });

@@ -234,7 +234,8 @@ int COptimalMeshDialog::StoreGeneratedMesh()
 {
     SysApp().RecordUndo(m_pAssets, "add mesh");
 
-    SAssetMesh* pMesh = m_pwNewMeshRadio->isChecked() ? nullptr : m_pAssets->GetMesh(m_pwReplace->currentData().toInt());
+    SAssetMesh* pMesh =
+        m_pwNewMeshRadio->isChecked() ? nullptr : m_pAssets->GetMesh(m_pwReplace->currentData().toInt());
     const int nLod = pMesh ? m_pwLODChoice->currentIndex() : 0;
     if (!pMesh)
         pMesh = &m_pAssets->GetMeshes()[m_pAssets->AddMesh(m_pwName->text().toStdString())];

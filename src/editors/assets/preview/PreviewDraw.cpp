@@ -10,8 +10,8 @@ void BeginPreview(const QSize& viewport, float fGrey, float fCheckerGrey)
 {
     glUseProgram(0);
     glActiveTexture(GL_TEXTURE0);
-    for (const GLenum eCapability :
-         {GL_LIGHTING, GL_CULL_FACE, GL_DEPTH_TEST, GL_NORMALIZE, GL_TEXTURE_2D, GL_ALPHA_TEST, GL_COLOR_MATERIAL, GL_BLEND})
+    for (const GLenum eCapability : {GL_LIGHTING, GL_CULL_FACE, GL_DEPTH_TEST, GL_NORMALIZE, GL_TEXTURE_2D,
+                                     GL_ALPHA_TEST, GL_COLOR_MATERIAL, GL_BLEND})
         glDisable(eCapability);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
 
@@ -71,10 +71,10 @@ void DrawBlendedPicture(RylTexture& texture, const char* pszFile, float fHalfWid
 
 void DrawMissingFileGlyph(const QSize& viewport)
 {
-    constexpr float c_aafTriangles[7][6] = {
-        {-1, 1, -0.3f, 1, -0.3f, 0}, {-1, -1, -0.3f, -1, -0.3f, 0}, {1, 1, 0.3f, 1, 0.3f, 0},
-        {1, -1, 0.3f, -1, 0.3f, 0},  {0.3f, 1, 0.3f, -1, -0.3f, 0}, {-0.3f, 1, -0.3f, 0, 0, 0.5f},
-        {-0.3f, -1, -0.3f, 0, 0, -0.5f}};
+    constexpr float c_aafTriangles[7][6] = {{-1, 1, -0.3f, 1, -0.3f, 0},    {-1, -1, -0.3f, -1, -0.3f, 0},
+                                            {1, 1, 0.3f, 1, 0.3f, 0},       {1, -1, 0.3f, -1, 0.3f, 0},
+                                            {0.3f, 1, 0.3f, -1, -0.3f, 0},  {-0.3f, 1, -0.3f, 0, 0, 0.5f},
+                                            {-0.3f, -1, -0.3f, 0, 0, -0.5f}};
 
     UseSquareViewport(viewport);
     glScalef(0.4f, 0.6f, 1.0f);
