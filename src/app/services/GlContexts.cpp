@@ -1,0 +1,62 @@
+#include "app/services/GlContexts.h"
+
+#include <QCoreApplication>
+#include <QOffscreenSurface>
+#include <QOpenGLContext>
+#include <QOpenGLFunctions>
+#include <QOpenGLWidget>
+
+void ConfigureOpenGl(int nSamples)
+{
+    // GLEW finds its entry points through GLX, which a Wayland session offers only to X11 clients.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "xcb");
+
+    QSurfaceFormat format;
+    format.setProfile(QSurfaceFormat::CompatibilityProfile);
+    format.setDepthBufferSize(24);
+    format.setStencilBufferSize(8);
+    format.setSwapInterval(1);
+    format.setSamples(nSamples);
+    QSurfaceFormat::setDefaultFormat(format);
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+}
+
+CSharedGlContext::CSharedGlContext()
+    : m_pSurface(std::make_unique<QOffscreenSurface>()), m_pContext(std::make_unique<QOpenGLContext>())
+{
+    m_pSurface->create();
+    m_pContext->setShareContext(QOpenGLContext::globalShareContext());
+    m_pContext->create();
+}
+
+CSharedGlContext::~CSharedGlContext() = default;
+
+bool CSharedGlContext::MakeCurrent(QOpenGLWidget* pwView)
+{
+    if (!pwView || !pwView->isValid())
+        return m_pContext->isValid() && m_pContext->makeCurrent(m_pSurface.get());
+    if (QOpenGLContext::currentContext() != pwView->context())
+        pwView->makeCurrent();
+    return true;
+}
+
+CGlContextGuard::CGlContextGuard() : m_pContext(QOpenGLContext::currentContext())
+{
+    // A context that draws straight to a window is Qt's own, and its window may go.
+    if (!m_pContext || m_pContext->surface()->surfaceClass() != QSurface::Offscreen)
+        return;
+    m_pSurface = m_pContext->surface();
+    m_pContext->functions()->glGetIntegerv(GL_FRAMEBUFFER_BINDING, &m_nFramebuffer);
+    m_pContext->functions()->glGetIntegerv(GL_VIEWPORT, m_anViewport.data());
+}
+
+CGlContextGuard::~CGlContextGuard()
+{
+    if (!m_pSurface || !m_pContext->makeCurrent(m_pSurface))
+        return;
+    QOpenGLFunctions& gl = *m_pContext->functions();
+    if (gl.glIsFramebuffer(GLuint(m_nFramebuffer))) // a resize replaces a widget's own
+        gl.glBindFramebuffer(GL_FRAMEBUFFER, GLuint(m_nFramebuffer));
+    gl.glViewport(m_anViewport[0], m_anViewport[1], m_anViewport[2], m_anViewport[3]);
+}

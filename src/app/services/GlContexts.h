@@ -1,0 +1,45 @@
+// The OpenGL contexts of the application. All of them share their textures, buffers and programs.
+#pragma once
+
+#include <array>
+#include <memory>
+
+class QOffscreenSurface;
+class QOpenGLContext;
+class QOpenGLWidget;
+class QSurface;
+
+// Must run before the application object exists.
+void ConfigureOpenGl(int nSamples);
+
+// Provides a context for work outside painting, also while no document is open.
+class CSharedGlContext
+{
+public:
+    CSharedGlContext();
+    ~CSharedGlContext();
+
+    // Prefers the view's own, and leaves its framebuffer alone when that is current already. The view may be null.
+    // False when the system has no OpenGL to offer.
+    bool MakeCurrent(QOpenGLWidget* pwView);
+
+private:
+    std::unique_ptr<QOffscreenSurface> m_pSurface;
+    std::unique_ptr<QOpenGLContext> m_pContext;
+};
+
+// Brings back the current context with its framebuffer and viewport, all of which change when widgets get to paint.
+class [[nodiscard]] CGlContextGuard
+{
+public:
+    CGlContextGuard();
+    ~CGlContextGuard();
+    CGlContextGuard(const CGlContextGuard&) = delete;
+    CGlContextGuard& operator=(const CGlContextGuard&) = delete;
+
+private:
+    QOpenGLContext* m_pContext;
+    QSurface* m_pSurface = nullptr;
+    int m_nFramebuffer = 0;
+    std::array<int, 4> m_anViewport{};
+};

@@ -1,0 +1,52 @@
+// Collects what has to be brought up to date, and runs one pass for all of it when the event loop is next free.
+// While nothing is asked for, no timer runs.
+#pragma once
+
+#include <QTimer>
+
+#include <functional>
+
+enum class EIdleWork
+{
+    View,
+    FullDetail, // the recompute that follows a degraded one
+    Manipulators,
+    ToolBar,
+    Selection,
+    GroupFocus,
+    SheetRefresh,
+    SheetRebuild,
+    GenerationEditor,
+    AssetLists,
+    MaterialPane,
+    MeshPane,
+    ColorSetPane,
+    Timeline
+};
+
+class CIdlePump
+{
+public:
+    // Milliseconds until the next pass.
+    static constexpr int c_nAtOnce = 1;
+    static constexpr int c_nNextFrame = 16;
+    static constexpr int c_nWhileBusy = 100;
+
+    explicit CIdlePump(std::function<void()> pass);
+
+    void Request(EIdleWork eWork);
+    // Answers whether the work was asked for, and forgets the request.
+    bool Take(EIdleWork eWork);
+    bool HasRequests() const { return m_uiRequests != 0; }
+
+    // Has a pass run after that delay at the latest.
+    void Wake(int nMilliseconds = c_nAtOnce);
+
+private:
+    void RunPass();
+
+    std::function<void()> m_pass;
+    QTimer m_cTimer;
+    uint32_t m_uiRequests = 0;
+    bool m_bInPass = false;
+};
