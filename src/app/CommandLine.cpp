@@ -53,6 +53,9 @@ const SOption c_aOptions[] = {
      "grow the model without a window; print nodes, triangles and time",
      TakeSwitch<&SCommandLine::m_bCompute>},
     {"-output", {"FILE.qzh"}, "save the model after -compute", TakePath<&SCommandLine::m_strOutput>},
+    {"-export_raw", {"FILE"}, "write the mesh forces that are part of the model as binary records", TakePath<&SCommandLine::m_strRawFile>},
+    {"-store_process", {"FOLDER"}, "save the model there with ambient occlusion, an image and its triangle count", TakePath<&SCommandLine::m_strStoreFolder>},
+    {"-dbimages", {"JOBLIST"}, "render one image for each line: model, image, pixels, RRGGBB, with tabs between", TakePath<&SCommandLine::m_strJobList>},
     {"-h", {}, "print this text", TakeSwitch<&SCommandLine::m_bHelp>},
 };
 
@@ -90,7 +93,13 @@ std::string TakeNext(SCommandLine& command, Values& arguments)
 
 std::string FindMissingPart(const SCommandLine& command)
 {
-    if (command.m_strModel.empty() && (command.m_bCompute || !command.m_vEdits.empty()))
+    const bool bStore = !command.m_strStoreFolder.empty();
+    const bool bUsesModel = !command.NeedsDisplay() || bStore || !command.m_vEdits.empty();
+    if (!command.m_strJobList.empty() && (bUsesModel || !command.m_strModel.empty()))
+        return "-dbimages takes everything from its job list";
+    if (bStore && !command.NeedsDisplay())
+        return "-store_process goes with neither -compute nor -export_raw";
+    if (command.m_strModel.empty() && bUsesModel)
         return "no model is named";
     if (!command.m_strOutput.empty() && !command.m_bCompute)
         return "-output needs -compute";
@@ -111,10 +120,12 @@ std::optional<SCommandLine> ParseCommandLine(std::span<const std::string> argume
 
 std::string GetUsage()
 {
-    std::string strUsage = "Usage: quercoria MODEL.qzh [-set GENERATOR PROPERTY VALUE]... [-randomize SEED] -compute "
-                           "[-output FILE.qzh]\n\n";
+    std::string strUsage = "Usage: quercoria [MODEL.qzh [EDIT]...]\n"
+ "       quercoria MODEL.qzh [EDIT]... [-compute [-output FILE.qzh]] [-export_raw FILE]\n"
+ "       quercoria MODEL.qzh [EDIT]... -store_process FOLDER\n"
+ "       quercoria -dbimages JOBLIST\n\n";
     for (const SOption& option : c_aOptions)
         strUsage += FormatString("  %-31s%s\n", Describe(option), option.m_pszHelp);
-    return strUsage + "\nEdits apply in the order given. OMP_NUM_THREADS sets the number of threads.\n"
-                      "Exit status: 0 on success, 1 when a file or an edit fails, 2 for wrong usage.\n";
+    return strUsage + "\nAn EDIT is -set or -randomize; edits apply in the order given.\nOnly -compute and -export_raw work without a display. OMP_NUM_THREADS sets the number of threads.\n"
+                      "Exit status: 0 on success, 1 when a file, an edit or a job fails, 2 for wrong usage.\n";
 }

@@ -33,8 +33,13 @@ struct SCommandLine
     std::string m_strModel;
     std::vector<ModelEdit> m_vEdits; // in the order given
     std::string m_strOutput;
+    std::string m_strRawFile;
+    std::string m_strStoreFolder;
+    std::string m_strJobList;
     bool m_bCompute = false;
     bool m_bHelp = false;
+
+    bool NeedsDisplay() const { return !m_bCompute && m_strRawFile.empty(); }
 };
 
 // The arguments come without the program's name. Wrong usage gives nothing, and the reason.

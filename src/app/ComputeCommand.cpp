@@ -1,11 +1,13 @@
 #include "app/ComputeCommand.h"
 
-#include "framework/text/Format.h"
+#include "framework/app/Messages.h"
+#include "framework/files/Files.h"
 #include "model/document/TreeDocument.h"
+#include "model/forces/ForceObject.h"
 #include "model/nodes/root/StartNode.h"
 
 #include <cmath>
-#include <ostream>
+#include <sstream>
 
 namespace
 {
@@ -30,6 +32,18 @@ int CountGrownNodes(const CNode& node)
             nCount += CountGrownNodes(*pChild);
     }
     return nCount;
+}
+
+// Of all kinds of geometry, only mesh forces have a raw form.
+bool ExportRaw(CTreeModel& model, const std::string& strPath)
+{
+    std::ostringstream records;
+    for (CForceObject* pForce : model.m_vForceObjects)
+        pForce->WriteGeometryFile(records);
+    if (WriteFileSafely(strPath, records.view()))
+        return true;
+    Printf("<error>File [%s] cannot be written.\n", strPath);
+    return false;
 }
 } // namespace
 
@@ -60,6 +74,8 @@ EExitStatus RunCompute(const SCommandLine& command, std::ostream& out)
                         model.m_sStatistics.GetTreeTriangleCount(), std::lround(timer.GetElapsedMilliseconds()))
         << std::endl;
 
+    if (!command.m_strRawFile.empty() && !ExportRaw(model, command.m_strRawFile))
+        return EExitStatus::Failure;
     const bool bSaved = command.m_strOutput.empty() || document.Save(command.m_strOutput);
     return bSaved ? EExitStatus::Success : EExitStatus::Failure;
 }

@@ -1,16 +1,20 @@
-#include "app/CommandLine.h"
 #include "app/ComputeCommand.h"
+#include "app/Preferences.h"
+#include "app/WindowedRun.h"
+#include "app/services/GlContexts.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 
 #include <iostream>
 
 namespace
 {
-EExitStatus ReportWrongUsage(const std::string& strReason)
+// Every settings key is stored under these names.
+void NameApplication()
 {
-    std::cerr << "quercoria: " << strReason << "\n\n" << GetUsage();
-    return EExitStatus::WrongUsage;
+    QCoreApplication::setOrganizationName("ZYV, Inc.");
+    QCoreApplication::setApplicationName("QuercoriaModeler7");
+    QCoreApplication::setApplicationVersion("7.0");
 }
 
 EExitStatus Run(int argc, char* argv[])
@@ -19,18 +23,33 @@ EExitStatus Run(int argc, char* argv[])
     const std::vector<std::string> vArguments(argv + std::min(argc, 1), argv + argc);
     const std::optional<SCommandLine> command = ParseCommandLine(vArguments, strError);
     if (!command)
-        return ReportWrongUsage(strError);
+    {
+        std::cerr << "quercoria: " << strError << "\n\n" << GetUsage();
+        return EExitStatus::WrongUsage;
+    }
     if (command->m_bHelp)
     {
         std::cout << GetUsage();
         return EExitStatus::Success;
     }
-    if (!command->m_bCompute)
-        return ReportWrongUsage("nothing to do without -compute");
 
-    // Qt finds the program's folder and its image formats through this object, which needs no display.
-    const QCoreApplication application(argc, argv);
-    return RunCompute(*command, std::cout);
+    NameApplication();
+    int nQtArguments = std::min(argc, 1); // the others are not Qt's to interpret
+    if (!command->NeedsDisplay())
+    {
+        // Qt finds the program's folder and its image formats through this object, which needs no display.
+        const QCoreApplication application(nQtArguments, argv);
+        return RunCompute(*command, std::cout);
+    }
+    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+    {
+        std::cerr << "quercoria: there is no display; only -compute and -export_raw work without one\n";
+        return EExitStatus::Failure;
+    }
+
+    ConfigureOpenGl(SPreferences::Load().GetMultisampleCount());
+    const QApplication application(nQtArguments, argv);
+    return RunWindowed(*command);
 }
 } // namespace
 

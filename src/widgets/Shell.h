@@ -38,6 +38,9 @@ public:
     CShell(const CShell&) = delete;
     CShell& operator=(const CShell&) = delete;
 
+    // True in a run from the command line, where nothing may wait for a click.
+    virtual bool IsBatchRun() const { return false; }
+
     // ---- The active document; null when none is open ----
 
     virtual CTreeModel* GetActiveModel() const { return nullptr; }

@@ -62,6 +62,18 @@ void CConsole::Clear()
     emit CountsChanged();
 }
 
+// Read-only text leaves these keys to the menus, which would copy and select objects instead.
+bool CConsole::event(QEvent* pEvent)
+{
+    if (pEvent->type() == QEvent::ShortcutOverride)
+    {
+        const auto* pKey = static_cast<QKeyEvent*>(pEvent);
+        pEvent->setAccepted(pKey->matches(QKeySequence::Copy) || pKey->matches(QKeySequence::SelectAll));
+        return true;
+    }
+    return QPlainTextEdit::event(pEvent);
+}
+
 void CConsole::contextMenuEvent(QContextMenuEvent* pEvent)
 {
     const std::unique_ptr<QMenu> pwMenu(createStandardContextMenu());

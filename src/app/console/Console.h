@@ -34,6 +34,7 @@ signals:
     void CountsChanged();
 
 protected:
+    bool event(QEvent* pEvent) override;
     void contextMenuEvent(QContextMenuEvent* pEvent) override;
 
 private:

@@ -32,7 +32,7 @@ QString Simplify(QString strText)
 QString GetHelpTopic(const RylPropertyContainer* pObject)
 {
     if (const auto* pGenerator = dynamic_cast<const CGenerator*>(pObject))
-        pObject = pGenerator->GetNodeTemplate();
+        pObject = pGenerator->GetTemplateNode();
     const QString strClass = pObject ? QString::fromStdString(pObject->GetClassName()) : QString();
     const auto* pRow = std::ranges::find_if(
         c_aClassTopics, [&](const auto& row) { return strClass.contains(row.first, Qt::CaseInsensitive); });

@@ -78,3 +78,12 @@ bool AskToContinue(QWidget* pwParent, const QString& strTitle, const QString& st
 {
     return Ask(pwParent, {strTitle, strText, {}, {strButton, "Cancel"}}) == 0;
 }
+
+bool EnsureSuffix(QWidget* pwParent, QString& strPath, const QString& strSuffix)
+{
+    if (!QFileInfo(strPath).suffix().isEmpty())
+        return true;
+    strPath += "." + strSuffix;
+    return !QFileInfo::exists(strPath) ||
+           AskToContinue(pwParent, "Replace File", QString("\"%1\" exists already.").arg(strPath), "Replace");
+}

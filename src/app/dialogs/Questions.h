@@ -35,3 +35,5 @@ ECloseAnswer AskSaveBeforeClosing(QWidget* pwParent, const QString& strName,
 ERecoveryAnswer AskRecovery(QWidget* pwParent, const QString& strName, const QString& strBackupPath);
 // The button that goes ahead has the given label.
 bool AskToContinue(QWidget* pwParent, const QString& strTitle, const QString& strText, const QString& strButton);
+// Gives the suffix to a chosen file name that has none. False when that file exists and the user wants to keep it.
+bool EnsureSuffix(QWidget* pwParent, QString& strPath, const QString& strSuffix);

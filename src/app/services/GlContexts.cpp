@@ -35,7 +35,7 @@ CSharedGlContext::~CSharedGlContext() = default;
 bool CSharedGlContext::MakeCurrent(QOpenGLWidget* pwView)
 {
     if (!pwView || !pwView->isValid())
-        return m_pContext->isValid() && m_pContext->makeCurrent(m_pSurface.get());
+        return QOpenGLContext::currentContext() || (m_pContext->isValid() && m_pContext->makeCurrent(m_pSurface.get()));
     if (QOpenGLContext::currentContext() != pwView->context())
         pwView->makeCurrent();
     return true;

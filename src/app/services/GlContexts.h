@@ -19,8 +19,8 @@ public:
     CSharedGlContext();
     ~CSharedGlContext();
 
-    // Prefers the view's own, and leaves its framebuffer alone when that is current already. The view may be null.
-    // False when the system has no OpenGL to offer.
+    // Prefers the view's own, and leaves its framebuffer alone when that is current already. Without a view,
+    // any current context will do. False when the system has no OpenGL to offer.
     bool MakeCurrent(QOpenGLWidget* pwView);
 
 private:

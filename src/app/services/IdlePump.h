@@ -13,6 +13,8 @@ enum class EIdleWork
     Manipulators,
     ToolBar,
     Selection,
+    SelectionHistory,
+    SheetSelection, // the property bar gets the selected objects
     GroupFocus,
     SheetRefresh,
     SheetRebuild,
@@ -37,7 +39,6 @@ public:
     void Request(EIdleWork eWork);
     // Answers whether the work was asked for, and forgets the request.
     bool Take(EIdleWork eWork);
-    bool HasRequests() const { return m_uiRequests != 0; }
 
     // Has a pass run after that delay at the latest.
     void Wake(int nMilliseconds = c_nAtOnce);

@@ -103,6 +103,7 @@ public:
 
     // The document at work.
     SDocumentActivity& GetDocumentActivity() { return m_sActivity; }
+    const SDocumentActivity& GetDocumentActivity() const { return m_sActivity; }
     bool IsLoadingDocument() const { return m_sActivity.m_bLoading; }
     bool IsSerializingDocument() const { return m_sActivity.m_bSerializing; }
     bool IsRestoringObjects() const { return m_sActivity.m_bRestoringObjects; }

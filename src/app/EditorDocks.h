@@ -1,0 +1,43 @@
+// The editors around the views: the docks with their default arrangement, the curve editor and the colour dialog.
+#pragma once
+
+#include <vector>
+
+class CMiniColorDialog;
+class CPropertyBar;
+class CSplineEditorDialog;
+class CTreeModel;
+class QDockWidget;
+class QMainWindow;
+class QWidget;
+
+void RaiseDock(QDockWidget& dock);
+
+class CEditorDocks
+{
+public:
+    CEditorDocks(QMainWindow& mainWindow, QWidget* pwConsole);
+
+    // In the order of the View menu.
+    std::vector<QDockWidget*> GetAll() const;
+    void ArrangeByDefault();
+    // Deletes all but the console. Nothing else may be called afterwards.
+    void DestroyEditors();
+
+    // The editors let go of the model that they showed. Null stands for no document.
+    void ShowModel(CTreeModel* pModel);
+    void ShowConsole() { RaiseDock(*m_pwConsoleDock); }
+    void UpdatePropertySheets(bool bRebuild);
+    void RefreshCurveEditor();
+
+    CPropertyBar* GetPropertyBar() const { return m_pwPropertyBar; }
+    CSplineEditorDialog& GetCurveEditor() const { return *m_pwCurveEditor; }
+    CMiniColorDialog& GetColorDialog() const { return *m_pwColorDialog; }
+
+private:
+    QMainWindow& m_mainWindow;
+    QDockWidget* m_pwConsoleDock;
+    CSplineEditorDialog* m_pwCurveEditor;
+    CMiniColorDialog* m_pwColorDialog;
+    CPropertyBar* m_pwPropertyBar;
+};

@@ -1,0 +1,95 @@
+// The idle pass: it computes, redraws, and brings the editors up to date with whatever has changed since the last one.
+#include "app/MainWindow.h"
+#include "display/3dDisplaySystem.h"
+#include "editors/properties/PropertyBar.h"
+#include "tree_window/TreeWindow.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+
+void MainWindow::OnIdle()
+{
+    // Behind a dialog stands a command that is only half done.
+    if (IsBusy() || QApplication::activeModalWidget())
+        return m_cIdle.Wake(CIdlePump::c_nWhileBusy);
+
+    QElapsedTimer passTime;
+    passTime.start();
+    CTreeWindow* pWindow = GetActiveTreeWindow();
+    ServeSelection(pWindow);
+    const bool bAnimating = pWindow && ServeView(*pWindow);
+
+    // The control that is being dragged, or whose menu is open, must not be replaced meanwhile.
+    const bool bControlInUse = m_cInput.IsDraggingControl() || QApplication::activePopupWidget();
+    if (!bControlInUse)
+        ServePropertyBar(pWindow);
+    const bool bInAction = bControlInUse || CInputState::IsAnyButtonDown();
+    if (pWindow && !bInAction)
+        EndUserAction(*pWindow);
+    UpdateTitle();
+    m_cMenus.Update();
+
+    if (bAnimating)
+        m_cIdle.Wake(std::max(CIdlePump::c_nNextFrame - int(passTime.elapsed()), CIdlePump::c_nAtOnce));
+    else if (bInAction)
+        m_cIdle.Wake(CIdlePump::c_nWhileBusy);
+}
+
+void MainWindow::ServeSelection(CTreeWindow* pWindow)
+{
+    if (!m_cIdle.Take(EIdleWork::Selection))
+        return;
+    if (pWindow)
+        pWindow->OnSelectionChanged();
+    m_cDocks.RefreshCurveEditor();
+    for (const EIdleWork eWork :
+         {EIdleWork::SheetSelection, EIdleWork::SelectionHistory, EIdleWork::ToolBar, EIdleWork::GenerationEditor, EIdleWork::View})
+        m_cIdle.Request(eWork);
+}
+
+bool MainWindow::ServeView(CTreeWindow& window)
+{
+    if (m_cIdle.Take(EIdleWork::Manipulators))
+    {
+        window.GetDisplaySystem().GetNodeManipulators().RequestFullRefresh();
+        RequestRedraw();
+    }
+    if (!CInputState::IsAnyButtonDown() && m_cIdle.Take(EIdleWork::FullDetail))
+        RequestRedraw();
+
+    const bool bMoving = window.Animate();
+    const bool bDraw = m_cIdle.Take(EIdleWork::View) || bMoving;
+    if (bDraw && !isMinimized())
+        window.Redraw();
+    if (m_cIdle.Take(EIdleWork::ToolBar))
+        window.CreateToolBar();
+
+    // The frame is painted after this pass, and may then ask for another.
+    return bDraw && !isMinimized();
+}
+
+void MainWindow::ServePropertyBar(CTreeWindow* pWindow)
+{
+    CPropertyBar& bar = *m_cDocks.GetPropertyBar();
+    if (m_cIdle.Take(EIdleWork::SheetSelection))
+    {
+        std::vector<RylPropertyContainer*> vSelected;
+        if (pWindow)
+            pWindow->GetSelectedObjects(vSelected);
+        bar.SetSelectedPlugins(vSelected, /*bForce=*/true);
+    }
+    if (m_cIdle.Take(EIdleWork::GroupFocus))
+        bar.SetFilterAndRebuild(std::exchange(m_strFocusGroup, {}));
+
+    const bool bRebuild = m_cIdle.Take(EIdleWork::SheetRebuild);
+    if (m_cIdle.Take(EIdleWork::SheetRefresh) || bRebuild)
+        m_cDocks.UpdatePropertySheets(bRebuild);
+}
+
+// All that was recorded since the buttons were last free becomes one undo step.
+void MainWindow::EndUserAction(CTreeWindow& window)
+{
+    window.CloseUndoStep();
+    if (m_cIdle.Take(EIdleWork::SelectionHistory))
+        window.PushSelectionHistory();
+}

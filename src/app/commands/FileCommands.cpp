@@ -1,0 +1,249 @@
+#include "app/commands/FileCommands.h"
+
+#include "app/MainWindow.h"
+#include "app/dialogs/Questions.h"
+#include "app/documents/DocumentTabs.h"
+#include "app/documents/ModelCompiler.h"
+#include "app/documents/RecentFiles.h"
+#include "assets/Assets.h"
+#include "framework/app/ScopedProgress.h"
+#include "gl/RylTexture.h"
+#include "tree_window/TreeWindow.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QStatusBar>
+
+namespace
+{
+using namespace std::chrono_literals;
+
+constexpr char c_szModelFilter[] = "Quercoria Models (*.qzh);;All files (*)";
+constexpr int c_nStatusMilliseconds = 5000;
+
+QString GetPath(const CTreeWindow& window)
+{
+    return QString::fromStdString(window.GetFilename());
+}
+
+bool IsUntouched(const CTreeWindow& window)
+{
+    return window.GetFilename().empty() && !window.IsModified() && window.GetRedoCount() == 0;
+}
+
+// A field that is being typed into hands over its value when it loses the focus.
+void CommitTyping()
+{
+    if (const QPointer<QWidget> pwFocus = QApplication::focusWidget())
+    {
+        pwFocus->clearFocus();
+        if (pwFocus)
+            pwFocus->setFocus();
+    }
+}
+} // namespace
+
+CFileCommands::CFileCommands(MainWindow& mainWindow) : m_mainWindow(mainWindow)
+{
+    m_cRetryTimer.setSingleShot(true);
+    m_cRetryTimer.setInterval(2s);
+    for (QTimer* pTimer : {&m_cAutoSaveTimer, &m_cRetryTimer})
+        pTimer->callOnTimeout([this] { AutoSave(); });
+}
+
+// ---- Opening ----
+
+void CFileCommands::New()
+{
+    m_mainWindow.GetTabs().CreateTreeWindow();
+}
+
+void CFileCommands::Open()
+{
+    for (const QString& strPath : m_mainWindow.GetOpenFileNames(&m_mainWindow, "Open Model", c_szModelFilter))
+        OpenFile(strPath);
+}
+
+void CFileCommands::OpenSample()
+{
+    const QString strFolder = QDir::cleanPath(QString::fromStdString(SysApp().GetApplicationFolder()) + "/../samples");
+    const QString strPath =
+        m_mainWindow.GetOpenFileName(&m_mainWindow, "Open Sample", "Sample Models (*.qzh)", strFolder + "/");
+    if (!strPath.isEmpty())
+        OpenFile(strPath);
+}
+
+CTreeWindow* CFileCommands::OpenFile(const QString& strPath)
+{
+    CDocumentTabs& tabs = m_mainWindow.GetTabs();
+    const QString strAbsolute = QFileInfo(strPath).absoluteFilePath();
+    CTreeWindow* pBlank = tabs.count() == 1 && IsUntouched(*tabs.GetWindow(0)) ? tabs.GetWindow(0) : nullptr;
+    CTreeWindow* pWindow = tabs.FindFile(strAbsolute);
+    if (!pWindow)
+        pWindow = tabs.CreateTreeWindow(strAbsolute.toStdString());
+    if (!pWindow)
+    {
+        RemoveRecentFile(strAbsolute);
+        return nullptr;
+    }
+
+    tabs.Activate(*pWindow);
+    AddRecentFile(strAbsolute);
+    if (pBlank)
+        Destroy(*pBlank);
+    return pWindow;
+}
+
+// ---- Saving ----
+
+bool CFileCommands::Save(CTreeWindow& window)
+{
+    if (window.GetFilename().empty())
+        return SaveDocumentAs(window, /*bWithAssets=*/false);
+    return RunSave(window, [&] { return window.Save(); });
+}
+
+bool CFileCommands::SaveDocumentAs(CTreeWindow& window, bool bWithAssets)
+{
+    const QString strCaption = bWithAssets ? "Save Model with Assets" : "Save Model";
+    QString strPath = m_mainWindow.GetSaveFileName(&m_mainWindow, strCaption, c_szModelFilter,
+                                                   window.GetFilename().empty() ? "Untitled.qzh" : GetPath(window));
+    if (strPath.isEmpty() || !EnsureSuffix(&m_mainWindow, strPath, "qzh"))
+        return false;
+    if (const CTreeWindow* pOther = m_mainWindow.GetTabs().FindFile(strPath); pOther && pOther != &window)
+    {
+        Printf("<alert>File [%s] is open in another window. Close that one first.\n", strPath.toStdString());
+        return false;
+    }
+    return RunSave(window, [&] { return window.Save(strPath.toStdString(), bWithAssets); });
+}
+
+bool CFileCommands::SaveIncremental(CTreeWindow& window)
+{
+    return RunSave(window, [&] { return window.SaveIncremental(); });
+}
+
+bool CFileCommands::RunSave(CTreeWindow& window, const std::function<bool()>& write)
+{
+    CommitTyping();
+    window.CloseUndoStep();
+    if (const CScopedWaitCursor wait; !write())
+        return false;
+
+    m_cBackups.Discard(window);
+    AddRecentFile(GetPath(window));
+    m_mainWindow.statusBar()->showMessage("Saved " + GetPath(window), c_nStatusMilliseconds);
+    m_mainWindow.RefreshEverything();
+    return true;
+}
+
+bool CFileCommands::Compile()
+{
+    CTreeWindow* pWindow = m_mainWindow.GetActiveTreeWindow();
+    const QString& strCompiler = m_mainWindow.GetPreferences().m_strCompiler;
+    if (!pWindow)
+        return false;
+    if (strCompiler.isEmpty())
+    {
+        Printf("<warning>No model compiler is set. Name one under Edit->Preferences.\n");
+        m_mainWindow.GetDocks().ShowConsole();
+        return false;
+    }
+
+    const bool bSaved = !pWindow->GetFilename().empty() && !pWindow->IsModified();
+    if (!bSaved && !m_mainWindow.IsBatchRun() &&
+        !(AskToContinue(&m_mainWindow, "Compile", "The compiler reads the saved model.", "Save") && Save(*pWindow)))
+        return false;
+    return StartModelCompiler(strCompiler, *pWindow);
+}
+
+// ---- Closing ----
+
+bool CFileCommands::Close(CTreeWindow& window)
+{
+    if (!ConfirmClose(window))
+        return false;
+    Destroy(window);
+    return true;
+}
+
+bool CFileCommands::CloseAll()
+{
+    const std::vector<CTreeWindow*> vWindows = m_mainWindow.GetTabs().GetWindows();
+    if (!std::ranges::all_of(vWindows, [this](CTreeWindow* pWindow) { return ConfirmClose(*pWindow); }))
+        return false;
+    for (CTreeWindow* pWindow : vWindows)
+        Destroy(*pWindow);
+    return true;
+}
+
+bool CFileCommands::ConfirmClose(CTreeWindow& window)
+{
+    CommitTyping();
+    window.CloseUndoStep();
+    if (!window.IsModified() || m_mainWindow.IsBatchRun())
+        return true;
+
+    m_mainWindow.GetTabs().Activate(window);
+    std::vector<std::string> vMissing;
+    window.m_cTreeModel.GetAssets().CollectMissingMeshFiles(vMissing);
+    const ECloseAnswer eAnswer = AskSaveBeforeClosing(&m_mainWindow, GetDisplayName(window), vMissing);
+    return eAnswer == ECloseAnswer::Save ? Save(window) : eAnswer == ECloseAnswer::Discard;
+}
+
+void CFileCommands::Destroy(CTreeWindow& window)
+{
+    m_cBackups.Discard(window);
+    m_mainWindow.GetTabs().Destroy(window);
+    m_mainWindow.MakeGLContextCurrent();
+    RylTexture::PurgeCache(/*bPurgeAll=*/false);
+}
+
+// ---- Auto-save ----
+
+void CFileCommands::SetAutoSaveInterval(std::chrono::milliseconds interval)
+{
+    m_cRetryTimer.stop();
+    if (interval > 0ms)
+        m_cAutoSaveTimer.start(interval);
+    else
+        m_cAutoSaveTimer.stop();
+}
+
+void CFileCommands::AutoSave()
+{
+    if (m_mainWindow.IsBusy() || CInputState::IsAnyButtonDown() || QApplication::activeModalWidget() ||
+        QApplication::activePopupWidget())
+        return m_cRetryTimer.start();
+
+    for (CTreeWindow* pWindow : m_mainWindow.GetTabs().GetWindows())
+    {
+        if (!pWindow->IsModified())
+            m_cBackups.Discard(*pWindow);
+        else if (m_cBackups.Write(*pWindow))
+            m_mainWindow.statusBar()->showMessage("Auto-saved " + GetDisplayName(*pWindow), c_nStatusMilliseconds);
+    }
+}
+
+void CFileCommands::OfferRecovery()
+{
+    for (SBackup& backup : CBackups::ClaimAbandoned())
+    {
+        const QString strName =
+            backup.m_strModelPath.isEmpty() ? "New Quercoria" : QFileInfo(backup.m_strModelPath).fileName();
+        const ERecoveryAnswer eAnswer = AskRecovery(&m_mainWindow, strName, backup.m_strPath);
+        if (eAnswer == ERecoveryAnswer::Recover)
+            Recover(std::move(backup));
+        else if (eAnswer == ERecoveryAnswer::Discard)
+            backup.Discard();
+    }
+}
+
+void CFileCommands::Recover(SBackup backup)
+{
+    CTreeWindow* pWindow = m_mainWindow.GetTabs().CreateTreeWindow(backup.m_strPath.toStdString());
+    if (!pWindow)
+        return;
+    pWindow->MarkRecovered(backup.m_strModelPath.toStdString());
+    m_cBackups.Adopt(*pWindow, std::move(backup));
+}

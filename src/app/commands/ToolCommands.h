@@ -1,0 +1,9 @@
+// The commands of the Tools menu that are more than one call to the model.
+#pragma once
+
+class CTreeWindow;
+class MainWindow;
+
+void ScaleSceneByFactor(MainWindow& mainWindow, CTreeWindow& window);
+void ConvertSceneUnits(MainWindow& mainWindow, CTreeWindow& window);
+void SwitchToSubstances(MainWindow& mainWindow, CTreeWindow& window);
