@@ -3,6 +3,7 @@
 #include "editors/curves/SplineEditorDialog.h"
 #include "editors/properties/PropertyBar.h"
 #include "widgets/MiniColorDialog.h"
+#include "editors/timeline/TimelineDockWidget.h"
 
 #include <QMainWindow>
 
@@ -27,15 +28,15 @@ void RaiseDock(QDockWidget& dock)
 CEditorDocks::CEditorDocks(QMainWindow& mainWindow, QWidget* pwConsole)
     : m_mainWindow(mainWindow), m_pwConsoleDock(CreateDock(mainWindow, "Console", pwConsole)),
       m_pwCurveEditor(new CSplineEditorDialog(&mainWindow)), m_pwColorDialog(new CMiniColorDialog(&mainWindow)),
-      m_pwPropertyBar(new CPropertyBar(&mainWindow))
+      m_pwPropertyBar(new CPropertyBar(&mainWindow)), m_pwTimeline(new CTimelineDockWidget(&mainWindow))
 {
     m_pwPropertyBar->setObjectName("Properties");
-    m_pwPropertyBar->toggleViewAction()->setText("Properties");
+    m_pwTimeline->setObjectName("Timeline");
 }
 
 std::vector<QDockWidget*> CEditorDocks::GetAll() const
 {
-    return {m_pwPropertyBar, m_pwConsoleDock};
+    return {m_pwPropertyBar, m_pwTimeline, m_pwConsoleDock};
 }
 
 // Properties on the left; the graph above the assets on the right; timeline and console below the view.
@@ -53,10 +54,11 @@ void CEditorDocks::ArrangeByDefault()
     }
 
     window.addDockWidget(Qt::LeftDockWidgetArea, m_pwPropertyBar);
+    window.addDockWidget(Qt::BottomDockWidgetArea, m_pwTimeline);
     window.addDockWidget(Qt::BottomDockWidgetArea, m_pwConsoleDock, Qt::Vertical);
 
     for (QDockWidget* pwDock : GetAll())
-        pwDock->show();
+        pwDock->setVisible(pwDock != m_pwTimeline);
     window.resizeDocks({m_pwPropertyBar}, {340}, Qt::Horizontal);
     window.resizeDocks({m_pwConsoleDock}, {90}, Qt::Vertical);
 }
@@ -76,6 +78,7 @@ void CEditorDocks::ShowModel(CTreeModel*)
 {
     m_pwPropertyBar->SetSelectedPlugins({});
     m_pwColorDialog->hide();
+    m_pwTimeline->SlotStop();
 }
 
 void CEditorDocks::UpdatePropertySheets(bool bRebuild)

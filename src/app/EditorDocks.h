@@ -6,6 +6,7 @@
 class CMiniColorDialog;
 class CPropertyBar;
 class CSplineEditorDialog;
+class CTimelineDockWidget;
 class CTreeModel;
 class QDockWidget;
 class QMainWindow;
@@ -31,6 +32,7 @@ public:
     void RefreshCurveEditor();
 
     CPropertyBar* GetPropertyBar() const { return m_pwPropertyBar; }
+    CTimelineDockWidget& GetTimeline() const { return *m_pwTimeline; }
     CSplineEditorDialog& GetCurveEditor() const { return *m_pwCurveEditor; }
     CMiniColorDialog& GetColorDialog() const { return *m_pwColorDialog; }
 
@@ -40,4 +42,5 @@ private:
     CSplineEditorDialog* m_pwCurveEditor;
     CMiniColorDialog* m_pwColorDialog;
     CPropertyBar* m_pwPropertyBar;
+    CTimelineDockWidget* m_pwTimeline;
 };

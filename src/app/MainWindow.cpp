@@ -14,7 +14,6 @@
 #include <QScreen>
 #include <QSettings>
 #include <QStatusBar>
-#include <QTabBar>
 #include <QToolButton>
 
 #include <omp.h>
@@ -44,7 +43,6 @@ MainWindow::MainWindow(ERunMode eMode)
         restoreState(settings.value(c_szStateKey).toByteArray());
     }
 
-    m_pwTabs->tabBar()->installEventFilter(this);
     connect(m_pwTabs, &CDocumentTabs::ActiveChanged, this, &MainWindow::OnActiveDocumentChanged);
     connect(m_pwTabs, &QTabWidget::tabCloseRequested, this, [this](int nTab) {
         if (!IsBusy())
@@ -115,6 +113,11 @@ bool MainWindow::IsBusy() const
            (GetActiveTreeWindow() && GetActiveTreeWindow()->IsBusy());
 }
 
+int MainWindow::GetErrorCount() const
+{
+    return IsBatchRun() ? m_cStandardError.GetErrorCount() : m_pwConsole->GetErrorCount();
+}
+
 void MainWindow::OnActiveDocumentChanged()
 {
     m_cDocks.ShowModel(GetActiveModel());
@@ -147,10 +150,4 @@ void MainWindow::closeEvent(QCloseEvent* pEvent)
     QSettings settings;
     settings.setValue(c_szGeometryKey, saveGeometry());
     settings.setValue(c_szStateKey, saveState());
-}
-
-// A sequence that is being rendered lets input through, and must keep its document.
-bool MainWindow::eventFilter(QObject*, QEvent* pEvent)
-{
-    return pEvent->isInputEvent() && IsBusy();
 }

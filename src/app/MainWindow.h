@@ -46,6 +46,7 @@ public:
 
     // While a long operation or a paint is under way, no document may be changed, saved or closed.
     bool IsBusy() const;
+    int GetErrorCount() const;
     // Has every view and editor show the active document anew.
     void RefreshEverything();
 
@@ -78,6 +79,7 @@ public:
     void RequestGenerationEditorUpdate(bool bAlsoRedrawView) override;
     void RequestToolbarUpdate() override { m_cIdle.Request(EIdleWork::ToolBar); }
     void RequestManipulatorUpdate() override { m_cIdle.Request(EIdleWork::Manipulators); }
+    void UpdateTimeline() override { m_cIdle.Request(EIdleWork::Timeline); }
     void UpdateUndoRedoUI() override { m_cIdle.Wake(); }
     void StartDegradationRecoveryTimer() override { m_cIdle.Request(EIdleWork::FullDetail); }
 
@@ -123,7 +125,11 @@ public:
                     float fMaxX) override;
 
     void ReloadAssetInAllWindows(const std::string& strFileName) override;
+    
     void CompileTree() override { m_cFiles.Compile(); }
+    void ComputeAmbientOcclusion() override;
+    void StepTimeline(int nFrames) override;
+    bool AskWindWizard(SWindWizardAnswers& sAnswers) override;
 
     void OpenHelpTopic(const QString& strTopic) override { ShowHelp(strTopic, {}); }
     void OpenContextHelp(const RylPropertyContainer* pObject, const QString& strGroup) override;
@@ -132,7 +138,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* pEvent) override;
-    bool eventFilter(QObject* pWatched, QEvent* pEvent) override;
+    
 
 private:
     void CreateStatusBar();

@@ -3,6 +3,7 @@
 #include "display/3dDisplaySystem.h"
 #include "editors/properties/PropertyBar.h"
 #include "tree_window/TreeWindow.h"
+#include "editors/timeline/TimelineDockWidget.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -17,12 +18,15 @@ void MainWindow::OnIdle()
     passTime.start();
     CTreeWindow* pWindow = GetActiveTreeWindow();
     ServeSelection(pWindow);
-    const bool bAnimating = pWindow && ServeView(*pWindow);
+    const bool bPlaying = m_cDocks.GetTimeline().AdvanceFrame();
+    const bool bAnimating = (pWindow && ServeView(*pWindow)) || bPlaying;
 
     // The control that is being dragged, or whose menu is open, must not be replaced meanwhile.
     const bool bControlInUse = m_cInput.IsDraggingControl() || QApplication::activePopupWidget();
     if (!bControlInUse)
         ServePropertyBar(pWindow);
+    if (!bControlInUse && m_cIdle.Take(EIdleWork::Timeline))
+        m_cDocks.GetTimeline().UpdateFromTreeWindow();
     const bool bInAction = bControlInUse || CInputState::IsAnyButtonDown();
     if (pWindow && !bInAction)
         EndUserAction(*pWindow);

@@ -8,6 +8,9 @@
 #include "gl/RylTexture.h"
 #include "tree_window/TreeWindow.h"
 #include "widgets/MiniColorDialog.h"
+#include "app/commands/ToolCommands.h"
+#include "editors/timeline/TimelineDockWidget.h"
+#include "editors/wind/WindWizardDialog.h"
 
 #include <QDesktopServices>
 #include <QUrl>
@@ -61,6 +64,24 @@ void MainWindow::ReloadAssetInAllWindows(const std::string& strFileName)
     MakeGLContextCurrent();
     RylTexture::PurgeCache(/*bPurgeAll=*/false);
     RequestRedraw();
+}
+
+// ---- Commands that the tree window offers too ----
+
+void MainWindow::ComputeAmbientOcclusion()
+{
+    if (CTreeWindow* pWindow = GetActiveTreeWindow(); pWindow && !IsBusy())
+        BakeAmbientOcclusion(*this, *pWindow);
+}
+
+void MainWindow::StepTimeline(int nFrames)
+{
+    m_cDocks.GetTimeline().StepFrames(nFrames);
+}
+
+bool MainWindow::AskWindWizard(SWindWizardAnswers& sAnswers)
+{
+    return CWindWizardDialog::Ask(sAnswers, this);
 }
 
 // ---- Help ----

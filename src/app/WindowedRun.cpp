@@ -5,6 +5,7 @@
 #include "app/documents/DocumentTabs.h"
 #include "tree_window/TreeWindow.h"
 #include "widgets/Theme.h"
+#include "app/BatchRuns.h"
 
 #include <QApplication>
 
@@ -31,6 +32,12 @@ void OpenFirstDocuments(MainWindow& mainWindow, const SCommandLine& command)
 EExitStatus RunWindowed(const SCommandLine& command)
 {
     ApplyTheme();
+    if (!command.m_strJobList.empty() || !command.m_strStoreFolder.empty())
+    {
+        MainWindow unseen(ERunMode::Batch);
+        return command.m_strJobList.empty() ? RunStoreProcess(unseen, command) : RunImageBatch(unseen, command.m_strJobList);
+    }
+
     MainWindow mainWindow;
     // Before the window shows: Qt makes a window anew when it gets its first OpenGL widget.
     OpenFirstDocuments(mainWindow, command);

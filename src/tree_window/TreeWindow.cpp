@@ -220,7 +220,7 @@ bool CTreeWindow::AskWindWizard(SWindWizardAnswers& sAnswers)
 
 void CTreeWindow::ShowShaderError(const std::string& strMessage, const std::string& strDetails)
 {
-    if (SysApp().IsQuietMode())
+    if (SysApp().IsQuietMode() || Shell().IsBatchRun())
         return;
 
     QMessageBox box(QMessageBox::Warning, tr("Shader Error"), QString::fromStdString(strMessage), QMessageBox::Close);

@@ -9,6 +9,7 @@
 #include "framework/app/ScopedProgress.h"
 #include "gl/RylTexture.h"
 #include "tree_window/TreeWindow.h"
+#include "editors/timeline/TimelineDockWidget.h"
 
 #include <QApplication>
 #include <QDir>
@@ -126,6 +127,8 @@ bool CFileCommands::SaveIncremental(CTreeWindow& window)
 bool CFileCommands::RunSave(CTreeWindow& window, const std::function<bool()>& write)
 {
     CommitTyping();
+    if (m_mainWindow.GetPreferences().m_bAoOnSave)
+        window.m_cTreeModel.ComputeAmbientOcclusion(/*bOnLoad=*/false);
     window.CloseUndoStep();
     if (const CScopedWaitCursor wait; !write())
         return false;
@@ -135,6 +138,19 @@ bool CFileCommands::RunSave(CTreeWindow& window, const std::function<bool()>& wr
     m_mainWindow.statusBar()->showMessage("Saved " + GetPath(window), c_nStatusMilliseconds);
     m_mainWindow.RefreshEverything();
     return true;
+}
+
+// ---- Exporting ----
+
+void CFileCommands::ExportImageSequence(CTreeWindow& window)
+{
+    std::string strPath;
+    const int nLastFrame = std::max(int(window.m_cTreeModel.m_sTimelineData.m_uiEndFrame), 1);
+    if (!window.RunScreenshotDialog(strPath, /*bMaterial=*/false, nLastFrame) || strPath.empty())
+        return;
+    m_mainWindow.GetDocks().GetTimeline().RenderSequence(
+        strPath, CTreeWindow::GetSequenceFrameRate(), CTreeWindow::GetSequenceIncludeWind(),
+        [&](const std::string& strFramePath) { return window.RenderScreenshot(strFramePath); });
 }
 
 bool CFileCommands::Compile()

@@ -27,6 +27,7 @@ public:
     // Closes none unless all may go.
     bool CloseAll();
 
+    void ExportImageSequence(CTreeWindow& window);
     // Hands the active document to the model compiler that the preferences name, if they name one.
     bool Compile();
 

@@ -154,6 +154,12 @@ void CMainMenus::FillFileMenu(QMenu* pMenu)
         [](CTreeWindow& window) { return !window.GetFilename().empty(); });
     AddCommand(pMenu, {"&Close", "Ctrl+W"}, [&](CTreeWindow& window) { files.Close(window); });
     pMenu->addSeparator();
+    AddCommand(pMenu, {"Import ma&terial..."}, [&](CTreeWindow&) { main.ImportMaterialAsset(); });
+    AddCommand(pMenu, {"Import mes&h..."}, [&](CTreeWindow&) { main.ImportMeshAsset(); });
+    pMenu->addSeparator();
+    AddCommand(pMenu, {"&Export image...", "Ctrl+E", "export"}, &CTreeWindow::ExportImage);
+    AddCommand(pMenu, {"Export materia&l..."}, &CTreeWindow::ExportMaterial);
+    AddCommand(pMenu, {"Export image seq&uence..."}, [&](CTreeWindow& window) { files.ExportImageSequence(window); });
     AddCommand(pMenu, {"Com&pile"}, [&](CTreeWindow&) { files.Compile(); });
     pMenu->addSeparator();
     Add(pMenu, {"&Quit", "Ctrl+Q"}, [&] { main.close(); });
@@ -257,7 +263,7 @@ void CMainMenus::FillShowMenu(QMenu* pMenu)
     }
     pMenu->addSeparator();
     AddToggle(
-        pMenu, {"Edges"}, [](CTreeWindow& window) { window.m_cTreeModel.m_bScribed ^= true; },
+        pMenu, {"Edges"}, &CTreeWindow::SlotScribed,
         [](CTreeWindow& window) { return window.m_cTreeModel.m_bScribed; });
 }
 
@@ -289,9 +295,16 @@ void CMainMenus::FillToolsMenu(QMenu* pMenu)
         return std::bind_front(pfnTool, std::ref(m_mainWindow));
     };
 
+    AddCommand(pMenu, {"Compute &ambient occlusion...", "O"}, Tool(BakeAmbientOcclusion));
+    AddCommand(pMenu, {"&Clear ambient occlusion"}, [](CTreeWindow& window) { window.m_cTreeModel.ClearAmbientOcclusion(); });
+    AddCommand(pMenu, {"Reset &lightmap scalars"}, [](CTreeWindow& window) { window.m_cTreeModel.ResetLightmapScalars(); });
+    pMenu->addSeparator();
+    AddCommand(pMenu, {"Generate collision &primitives..."}, &CTreeWindow::SlotGenerateCollisionPrimitives);
     AddCommand(pMenu, {"&Scale scene..."}, Tool(ScaleSceneByFactor));
     AddCommand(pMenu, {"Convert scene &units..."}, Tool(ConvertSceneUnits));
     pMenu->addSeparator();
+    AddCommand(pMenu, {"Create &mesh asset from selection..."}, Tool(CreateMeshFromSelection), HasSelection);
+    AddCommand(pMenu, {"Create c&ollection from selection"}, Tool(CreateCollectionFromSelection), HasSelection);
     AddCommand(pMenu, {"&Remove unused assets"}, [](CTreeWindow& window) { window.m_cTreeModel.RemoveUnusedAssets(); });
     AddCommand(pMenu, {"Switch to Su&bstances where possible"}, Tool(SwitchToSubstances));
     pMenu->addSeparator();

@@ -4,6 +4,7 @@
 #include "app/dialogs/ToolDialogs.h"
 #include "assets/Assets.h"
 #include "tree_window/TreeWindow.h"
+#include "model/forces/ForceObject.h"
 
 namespace
 {
@@ -15,7 +16,53 @@ void ScaleScene(MainWindow& mainWindow, CTreeWindow& window, std::optional<float
     window.ScaleScene(*fFactor, pszLabel);
     mainWindow.RefreshEverything();
 }
+
+// False when no mesh was made.
+bool ShowCreatedMesh(MainWindow& mainWindow, int nMeshIndex)
+{
+    if (nMeshIndex < 0)
+    {
+        Printf("<alert>Nothing that is selected has geometry to make a mesh from.\n");
+        return false;
+    }
+    mainWindow.UpdateAssetPanes();
+    mainWindow.GotoAsset(EAssetKind::Mesh, nMeshIndex, /*bValueIsIndex=*/true);
+    return true;
+}
 } // namespace
+
+void BakeAmbientOcclusion(MainWindow& mainWindow, CTreeWindow& window)
+{
+    CTreeModel& model = window.m_cTreeModel;
+    const std::optional<SAmbientOcclusionSettings> sSettings = mainWindow.GetPreferences().m_bBypassAoDialog
+        ? model.m_sAoSettings : AskAmbientOcclusion(&mainWindow, model.m_sAoSettings);
+    if (!sSettings)
+        return;
+    model.m_sAoSettings = *sSettings;
+    model.ComputeAmbientOcclusion(/*bOnLoad=*/false);
+}
+
+void CreateMeshFromSelection(MainWindow& mainWindow, CTreeWindow& window)
+{
+    const std::optional<SMeshFromSelection> choice = AskMeshFromSelection(&mainWindow, window.m_cTreeModel.GetAssets());
+    if (!choice)
+        return;
+    const int nMeshIndex = window.m_cTreeModel.CreateMeshAssetFromSelection(choice->m_bNewMesh, choice->m_strName,
+        choice->m_nMeshIndex, choice->m_nLod, choice->m_nOrientation, choice->m_nFlip, /*bCollection=*/false);
+    if (!ShowCreatedMesh(mainWindow, nMeshIndex) || !choice->m_bCreateForce)
+        return;
+
+    if (CForceObject* pForce = window.AddForce(c_nForceTypeCount + nMeshIndex))
+    {
+        pForce->ResetRotation();
+        pForce->ResetTranslation();
+    }
+}
+
+void CreateCollectionFromSelection(MainWindow& mainWindow, CTreeWindow& window)
+{
+    ShowCreatedMesh(mainWindow, window.m_cTreeModel.CreateMeshAssetFromSelection(/*bNewMesh=*/true, "Collection", 0, 0, 0, 0, /*bCollection=*/true));
+}
 
 void ScaleSceneByFactor(MainWindow& mainWindow, CTreeWindow& window)
 {

@@ -4,6 +4,9 @@
 class CTreeWindow;
 class MainWindow;
 
+void BakeAmbientOcclusion(MainWindow& mainWindow, CTreeWindow& window);
+void CreateMeshFromSelection(MainWindow& mainWindow, CTreeWindow& window);
+void CreateCollectionFromSelection(MainWindow& mainWindow, CTreeWindow& window);
 void ScaleSceneByFactor(MainWindow& mainWindow, CTreeWindow& window);
 void ConvertSceneUnits(MainWindow& mainWindow, CTreeWindow& window);
 void SwitchToSubstances(MainWindow& mainWindow, CTreeWindow& window);

@@ -42,6 +42,7 @@ CTreeWindow* CDocumentTabs::CreateTreeWindow(const std::string& strPath)
         return nullptr;
     }
 
+    pWindow->BuildToolbar(*pwGroup);
     setCurrentIndex(addTab(pwGroup.release(), {}));
     pWindow->OnViewCreated();
     UpdateTitles();
