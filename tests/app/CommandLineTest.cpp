@@ -58,6 +58,9 @@ TEST(CommandLine, SaysWhatIsWrong)
         {{"a.qzh", "-randomize", "7x", "-compute"}, "expected -randomize"},
         {{"a.qzh", "b.qzh"}, "more than one model"},
         {{"-compute"}, "no model"},
+        {{"-store_process", "out"}, "no model"},
+        {{"a.qzh", "-dbimages", "jobs.txt"}, "from its job list"},
+        {{"a.qzh", "-store_process", "out", "-compute"}, "neither"},
         {{"a.qzh", "-output", "b.qzh"}, "needs -compute"},
     };
     for (const auto& [vArguments, pszReason] : aCases)
@@ -76,6 +79,7 @@ TEST_F(ComputeCommand, FailsOnAFileOrAnEdit)
     EXPECT_EQ(m_strPrinted, "");
     EXPECT_FALSE(FileExists(m_folder.Path("out.qzh")));
     EXPECT_EQ(Run({m_strModel, "-compute", "-output", m_folder.Path("no/out.qzh")}), EExitStatus::Failure);
+    EXPECT_EQ(Run({m_strModel, "-export_raw", m_folder.Path("no/out.raw")}), EExitStatus::Failure);
 }
 
 TEST_F(ComputeCommand, PrintsTheFiguresOfTheEditedTreeAndSavesIt)

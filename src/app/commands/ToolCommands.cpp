@@ -54,8 +54,8 @@ void CreateMeshFromSelection(MainWindow& mainWindow, CTreeWindow& window)
 
     if (CForceObject* pForce = window.AddForce(c_nForceTypeCount + nMeshIndex))
     {
-        pForce->ResetRotation();
-        pForce->ResetTranslation();
+        pForce->SetRotation({});
+        pForce->SetTranslation({});
     }
 }
 

@@ -1,0 +1,300 @@
+#include "app/MainWindow.h"
+
+#include "app/BatchRuns.h"
+#include "app/console/Console.h"
+#include "app/documents/DocumentTabs.h"
+#include "app/documents/RecentFiles.h"
+#include "framework/files/Files.h"
+#include "support/framework/TempFolder.h"
+#include "support/model/ModelFixture.h"
+#include "tree_window/TreeWindow.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDockWidget>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QSettings>
+#include <QTest>
+#include <gmock/gmock.h>
+
+namespace
+{
+constexpr char c_szModel[] = R"(<Quercoria><Window/>
+<Generators>
+  <Generator Type="Tree"><Name>Tree</Name><GUID>tree</GUID></Generator>
+  <Generator Type="Spine"><Name>Trunk</Name><GUID>trunk</GUID></Generator>
+</Generators>
+<Links><Link><SourceGUID>tree</SourceGUID><TargetGUID>trunk</TargetGUID></Link></Links>
+</Quercoria>)";
+
+CGenerator* GetTrunk(CTreeWindow& window)
+{
+    return window.m_cTreeModel.m_vGenerators[1];
+}
+
+float GetLength(CTreeWindow& window)
+{
+    return GetCurve(GetTrunk(window), "Spine:Length").GetValue();
+}
+
+// Stands in for the user: presses that button of each dialog, or closes a dialog that does not have it.
+class CAnswer
+{
+public:
+    explicit CAnswer(const QString& strButton)
+    {
+        m_cTimer.callOnTimeout([this, strButton] {
+            auto* pwDialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (!pwDialog)
+                return;
+            m_vTitles.append(pwDialog->windowTitle());
+            for (QAbstractButton* pwButton : pwDialog->findChildren<QAbstractButton*>())
+            {
+                if (pwButton->text().remove('&') == strButton)
+                    return pwButton->click();
+            }
+            pwDialog->close();
+        });
+        m_cTimer.start(20);
+    }
+
+    QStringList m_vTitles;
+
+private:
+    QTimer m_cTimer;
+};
+
+class MainWindowTest : public testing::Test
+{
+protected:
+    MainWindowTest()
+    {
+        QSettings().clear();
+        Start();
+    }
+
+    // Whatever was open is dropped unasked, as in a crash.
+    void Start(ERunMode eMode = ERunMode::Interactive)
+    {
+        m_pMain.reset();
+        m_pMain = std::make_unique<MainWindow>(eMode);
+    }
+
+    CFileCommands& Files() { return m_pMain->GetFiles(); }
+    CTreeWindow& Open(const std::string& strPath) { return *Files().OpenFile(QString::fromStdString(strPath)); }
+    static void Idle() { QTest::qWait(60); }
+
+    void Show()
+    {
+        m_pMain->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(m_pMain.get()));
+        Idle();
+    }
+
+    void SetLength(double dLength)
+    {
+        CGenerator* pTrunk = GetTrunk(*m_pMain->GetActiveTreeWindow());
+        SysApp().RecordUndo(pTrunk, "property change");
+        SetProperty(pTrunk, "Spine:Length", dLength);
+        Idle();
+    }
+
+    QList<QAction*> GetEntries(const QWidget& menu) const
+    {
+        QList<QAction*> vEntries;
+        for (QAction* pAction : menu.actions())
+            vEntries += pAction->menu() ? GetEntries(*pAction->menu()) : QList{pAction};
+        return vEntries;
+    }
+
+    void Trigger(const QString& strText)
+    {
+        for (QAction* pAction : GetEntries(*m_pMain->menuBar()))
+        {
+            if (pAction->text().remove('&') == strText && pAction->isEnabled())
+                return pAction->trigger(), Idle();
+        }
+        ADD_FAILURE() << "no enabled entry " << strText.toStdString();
+    }
+
+    std::string GetConsoleText() { return Idle(), m_pMain->GetConsole().toPlainText().toStdString(); }
+
+    CTempFolder m_folder;
+    const std::string m_strModel = m_folder.Write("oak.qzh", c_szModel);
+    const std::string m_strBackup = m_folder.Path("oak.autosave.qzh");
+    std::unique_ptr<MainWindow> m_pMain;
+};
+} // namespace
+
+TEST_F(MainWindowTest, DocumentsKeepTheirEditsApartAlsoWhenOneCloses)
+{
+    CTreeWindow& oak = Open(m_strModel);
+    CTreeWindow& elm = Open(m_folder.Write("elm.qzh", c_szModel));
+    Show();
+    const float fOriginal = GetLength(oak);
+    SetLength(7);
+    EXPECT_EQ(m_pMain->windowTitle(), "elm.qzh* - Quercoria");
+    EXPECT_FALSE(oak.IsModified());
+
+    EXPECT_EQ(&Open(m_strModel), &oak) << "an open file gets no second window";
+    GetTrunk(oak)->SetSelected(true);
+    SysApp().OnSelectionChanged();
+    SetLength(9);
+    {
+        const CAnswer answer("Cancel");
+        EXPECT_FALSE(m_pMain->close());
+        EXPECT_EQ(m_pMain->GetTabs().count(), 2);
+    }
+    {
+        const CAnswer answer("Save");
+        EXPECT_TRUE(Files().Close(oak));
+    }
+
+    ASSERT_EQ(m_pMain->GetActiveTreeWindow(), &elm);
+    EXPECT_EQ(GetLength(elm), 7);
+    Trigger("Undo property change");
+    EXPECT_EQ(GetLength(elm), fOriginal);
+    EXPECT_EQ(GetLength(Open(m_strModel)), 9);
+    EXPECT_EQ(GetConsoleText(), "");
+}
+
+TEST_F(MainWindowTest, AFileThatCannotBeReadLeavesTheOpenDocumentActive)
+{
+    CTreeWindow& oak = Open(m_strModel);
+    const CAnswer answer("OK");
+    EXPECT_FALSE(Files().OpenFile(QString::fromStdString(m_folder.Write("bad.qzh", "<Quercoria"))));
+    EXPECT_EQ(m_pMain->GetActiveTreeWindow(), &oak);
+    EXPECT_EQ(GetRecentFiles(), QStringList{QString::fromStdString(m_strModel)});
+    EXPECT_TRUE(QTest::qWaitFor([&] { return answer.m_vTitles.contains("Alert"); }));
+}
+
+TEST_F(MainWindowTest, WorkThatWasAutoSavedComesBackAfterACrash)
+{
+    Open(m_strModel);
+    Files().AutoSave();
+    EXPECT_FALSE(FileExists(m_strBackup)) << "nothing is modified";
+    SetLength(7);
+    Files().SetAutoSaveInterval(std::chrono::milliseconds(10));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return FileExists(m_strBackup); }));
+    EXPECT_TRUE(CBackups::ClaimAbandoned().empty()) << "its document is still open";
+
+    for (const char* pszAnswer : {"Ask next time", "Recover", "Recover"})
+    {
+        Start();
+        const CAnswer answer(pszAnswer);
+        Files().OfferRecovery();
+        ASSERT_EQ(answer.m_vTitles, QStringList{"Recover Model"});
+    }
+    CTreeWindow& recovered = *m_pMain->GetActiveTreeWindow();
+    EXPECT_EQ(GetLength(recovered), 7);
+    EXPECT_EQ(recovered.GetFilename(), m_strModel);
+    EXPECT_TRUE(recovered.IsModified());
+
+    Trigger("Save");
+    EXPECT_FALSE(FileExists(m_strBackup));
+}
+
+TEST_F(MainWindowTest, AutoSaveWaitsForALongOperationAndGoesWithACleanClose)
+{
+    CTreeWindow& oak = Open(m_strModel);
+    SetLength(7);
+    SysApp().BeginProgress("Working", 0, false);
+    Files().AutoSave();
+    EXPECT_FALSE(FileExists(m_strBackup));
+    SysApp().EndProgress();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return FileExists(m_strBackup); }, 10000));
+
+    const CAnswer answer("Don't save");
+    Files().Close(oak);
+    EXPECT_FALSE(FileExists(m_strBackup));
+    EXPECT_EQ(ReadWholeFile(m_strModel), c_szModel);
+}
+
+TEST_F(MainWindowTest, PreferencesAndDocksSurviveARestart)
+{
+    const SPreferences sChosen{
+        .m_nAutosaveMinutes = 12, .m_strCompiler = "a b", .m_fSizeIndicator = 0.01f, .m_bReverseZooming = true};
+    m_pMain->SetPreferences(sChosen);
+    m_pMain->findChild<QDockWidget*>("Console")->hide();
+    m_pMain->addDockWidget(Qt::TopDockWidgetArea, m_pMain->findChild<QDockWidget*>("Properties"));
+    Show();
+    m_pMain->close();
+    QSettings().setValue("preferences/m_nShadowSamples", 99);
+
+    Start();
+    EXPECT_EQ(m_pMain->GetPreferences(), sChosen);
+    EXPECT_TRUE(GetReverseNavigation().m_bZooming);
+    EXPECT_TRUE(m_pMain->findChild<QDockWidget*>("Console")->isHidden());
+    EXPECT_EQ(m_pMain->dockWidgetArea(m_pMain->findChild<QDockWidget*>("Properties")), Qt::TopDockWidgetArea);
+    m_pMain->SetPreferences({});
+}
+
+TEST_F(MainWindowTest, EveryMenuEntryRunsWithoutAnErrorWithAndWithoutADocument)
+{
+    const CAnswer answer("OK");
+    Open(m_strModel);
+    Show();
+    for (const bool bDocument : {true, false})
+    {
+        for (QAction* pAction : GetEntries(*m_pMain->menuBar()))
+        {
+            // The help pages are tested apart, and the others would end the round.
+            const QString strText = pAction->text().remove('&');
+            const auto* pMenu = qobject_cast<QMenu*>(pAction->parent());
+            if (QStringList{"", "New", "Close", "Quit", "Full screen"}.contains(strText) || pMenu->title() == "&Help")
+                continue;
+            if (bDocument)
+            {
+                CTreeWindow& window = Open(m_strModel);
+                if (window.m_cTreeModel.m_vGenerators.size() == 1)
+                    window.Undo();
+                SysApp().SelectAll(false);
+                GetTrunk(window)->SetSelected(true);
+                Idle();
+            }
+            pAction->trigger();
+            ASSERT_THAT(GetConsoleText(), testing::Not(testing::ContainsRegex("ERROR|ALERT"))) << strText.toStdString();
+        }
+        while (m_pMain->GetTabs().count() > 0)
+            m_pMain->GetTabs().Destroy(*m_pMain->GetActiveTreeWindow());
+    }
+}
+
+TEST_F(MainWindowTest, TheCompilerGetsItsSettingsFileAsOneArgument)
+{
+    Open(m_folder.Write("a b; c.qzh", c_szModel));
+    EXPECT_FALSE(Files().Compile());
+    EXPECT_THAT(GetConsoleText(), testing::HasSubstr("No model compiler"));
+
+    const auto strCompiler = QString::fromStdString(m_folder.Write("compiler", "#!/bin/sh\ncp \"$1\" seen.xml\n"));
+    QFile::setPermissions(strCompiler, QFile::ReadOwner | QFile::ExeOwner);
+    m_pMain->SetPreferences({.m_strCompiler = strCompiler});
+    EXPECT_TRUE(Files().Compile());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ReadWholeFile(m_folder.Path("seen.xml")).value_or("").find("a b; c.qzh") != std::string::npos; }));
+}
+
+TEST_F(MainWindowTest, AnImageBatchGoesOnAfterJobsThatFail)
+{
+    Start(ERunMode::Batch);
+    const std::string strJobs = m_folder.Write("jobs.txt", "missing.qzh\ta.png\t64\t000000\n"
+                                                           "oak.qzh\tb.png\tlarge\t000000\n"
+                                                           "oak.qzh\tno/c.png\t64\t000000\n\n"
+                                                           "oak.qzh\td.png\t64\t2040f0\r\n");
+    EXPECT_EQ(RunImageBatch(*m_pMain, strJobs), EExitStatus::Failure);
+    const QImage image(QString::fromStdString(m_folder.Path("d.png")));
+    ASSERT_EQ(image.size(), QSize(64, 64));
+    EXPECT_EQ(image.pixel(0, 0), 0xFF2040F0);
+    EXPECT_NE(image.pixel(32, 32), 0xFF2040F0) << "the trunk stands in the middle";
+
+    EXPECT_EQ(RunImageBatch(*m_pMain, m_folder.Write("good.txt", "oak.qzh\te.png\t16\tffffff")), EExitStatus::Success);
+}
+
+TEST_F(MainWindowTest, TheStoreProcessAnswersWhetherItStored)
+{
+    Start(ERunMode::Batch);
+    EXPECT_EQ(RunStoreProcess(*m_pMain, {.m_strModel = m_strModel, .m_strStoreFolder = m_folder.Path("out")}), EExitStatus::Success);
+    for (const char* pszFile : {"out/oak.qzh", "out/oak.jpg", "out/triangle_counts.txt"})
+        EXPECT_TRUE(FileExists(m_folder.Path(pszFile))) << pszFile;
+    EXPECT_EQ(RunStoreProcess(*m_pMain, {.m_strModel = m_strModel, .m_strStoreFolder = m_strModel + "/out"}), EExitStatus::Failure);
+}
