@@ -53,9 +53,18 @@ const SOption c_aOptions[] = {
      "grow the model without a window; print nodes, triangles and time",
      TakeSwitch<&SCommandLine::m_bCompute>},
     {"-output", {"FILE.qzh"}, "save the model after -compute", TakePath<&SCommandLine::m_strOutput>},
-    {"-export_raw", {"FILE"}, "write the mesh forces that are part of the model as binary records", TakePath<&SCommandLine::m_strRawFile>},
-    {"-store_process", {"FOLDER"}, "save the model there with ambient occlusion, an image and its triangle count", TakePath<&SCommandLine::m_strStoreFolder>},
-    {"-dbimages", {"JOBLIST"}, "render one image for each line: model, image, pixels, RRGGBB, with tabs between", TakePath<&SCommandLine::m_strJobList>},
+    {"-export_raw",
+     {"FILE"},
+     "write the mesh forces that are part of the model as binary records",
+     TakePath<&SCommandLine::m_strRawFile>},
+    {"-store_process",
+     {"FOLDER"},
+     "save the model there with ambient occlusion, an image and its triangle count",
+     TakePath<&SCommandLine::m_strStoreFolder>},
+    {"-dbimages",
+     {"JOBLIST"},
+     "render one image for each line: model, image, pixels, RRGGBB, with tabs between",
+     TakePath<&SCommandLine::m_strJobList>},
     {"-h", {}, "print this text", TakeSwitch<&SCommandLine::m_bHelp>},
 };
 
@@ -121,11 +130,12 @@ std::optional<SCommandLine> ParseCommandLine(std::span<const std::string> argume
 std::string GetUsage()
 {
     std::string strUsage = "Usage: quercoria [MODEL.qzh [EDIT]...]\n"
- "       quercoria MODEL.qzh [EDIT]... [-compute [-output FILE.qzh]] [-export_raw FILE]\n"
- "       quercoria MODEL.qzh [EDIT]... -store_process FOLDER\n"
- "       quercoria -dbimages JOBLIST\n\n";
+                           "       quercoria MODEL.qzh [EDIT]... [-compute [-output FILE.qzh]] [-export_raw FILE]\n"
+                           "       quercoria MODEL.qzh [EDIT]... -store_process FOLDER\n"
+                           "       quercoria -dbimages JOBLIST\n\n";
     for (const SOption& option : c_aOptions)
         strUsage += FormatString("  %-31s%s\n", Describe(option), option.m_pszHelp);
-    return strUsage + "\nAn EDIT is -set or -randomize; edits apply in the order given.\nOnly -compute and -export_raw work without a display. OMP_NUM_THREADS sets the number of threads.\n"
+    return strUsage + "\nAn EDIT is -set or -randomize; edits apply in the order given.\nOnly -compute and -export_raw "
+                      "work without a display. OMP_NUM_THREADS sets the number of threads.\n"
                       "Exit status: 0 on success, 1 when a file, an edit or a job fails, 2 for wrong usage.\n";
 }

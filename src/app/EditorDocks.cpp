@@ -2,8 +2,8 @@
 
 #include "editors/curves/SplineEditorDialog.h"
 #include "editors/properties/PropertyBar.h"
-#include "widgets/MiniColorDialog.h"
 #include "editors/timeline/TimelineDockWidget.h"
+#include "widgets/MiniColorDialog.h"
 
 #include <QMainWindow>
 

@@ -104,7 +104,8 @@ void MainWindow::ApplyPreferences()
     SetReverseNavigation(prefs.m_bReversePanning, prefs.m_bReverseRotating, prefs.m_bReverseZooming);
     m_cDocks.GetPropertyBar()->SetGroupStacking(prefs.m_bUseGroupStacking);
     m_cDocks.GetPropertyBar()->SetGroupClickReveals(prefs.m_iGroupClick == 0);
-    m_cFiles.SetAutoSaveInterval(std::chrono::minutes(prefs.m_bEnableAutosave && !IsBatchRun() ? prefs.m_nAutosaveMinutes : 0));
+    m_cFiles.SetAutoSaveInterval(
+        std::chrono::minutes(prefs.m_bEnableAutosave && !IsBatchRun() ? prefs.m_nAutosaveMinutes : 0));
 }
 
 bool MainWindow::IsBusy() const

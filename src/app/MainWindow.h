@@ -125,7 +125,7 @@ public:
                     float fMaxX) override;
 
     void ReloadAssetInAllWindows(const std::string& strFileName) override;
-    
+
     void CompileTree() override { m_cFiles.Compile(); }
     void ComputeAmbientOcclusion() override;
     void StepTimeline(int nFrames) override;
@@ -138,7 +138,6 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* pEvent) override;
-    
 
 private:
     void CreateStatusBar();
@@ -173,7 +172,7 @@ private:
     CMainMenus m_cMenus{*this};
 
     QString m_strFocusGroup;
-    
-    bool m_bNodeEditLossAccepted = false;  // for the rest of this run
+
+    bool m_bNodeEditLossAccepted = false; // for the rest of this run
     bool m_bHighSpeedRenderingFailed = false;
 };

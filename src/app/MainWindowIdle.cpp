@@ -2,8 +2,8 @@
 #include "app/MainWindow.h"
 #include "display/3dDisplaySystem.h"
 #include "editors/properties/PropertyBar.h"
-#include "tree_window/TreeWindow.h"
 #include "editors/timeline/TimelineDockWidget.h"
+#include "tree_window/TreeWindow.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -46,8 +46,8 @@ void MainWindow::ServeSelection(CTreeWindow* pWindow)
     if (pWindow)
         pWindow->OnSelectionChanged();
     m_cDocks.RefreshCurveEditor();
-    for (const EIdleWork eWork :
-         {EIdleWork::SheetSelection, EIdleWork::SelectionHistory, EIdleWork::ToolBar, EIdleWork::GenerationEditor, EIdleWork::View})
+    for (const EIdleWork eWork : {EIdleWork::SheetSelection, EIdleWork::SelectionHistory, EIdleWork::ToolBar,
+                                  EIdleWork::GenerationEditor, EIdleWork::View})
         m_cIdle.Request(eWork);
 }
 

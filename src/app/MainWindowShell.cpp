@@ -1,16 +1,16 @@
 // What views and editors ask of the main window.
 #include "app/MainWindow.h"
+#include "app/commands/ToolCommands.h"
 #include "app/dialogs/HelpViewer.h"
 #include "app/documents/DocumentTabs.h"
 #include "assets/Assets.h"
 #include "editors/curves/SplineEditorDialog.h"
 #include "editors/properties/PropertyBar.h"
+#include "editors/timeline/TimelineDockWidget.h"
+#include "editors/wind/WindWizardDialog.h"
 #include "gl/RylTexture.h"
 #include "tree_window/TreeWindow.h"
 #include "widgets/MiniColorDialog.h"
-#include "app/commands/ToolCommands.h"
-#include "editors/timeline/TimelineDockWidget.h"
-#include "editors/wind/WindWizardDialog.h"
 
 #include <QDesktopServices>
 #include <QUrl>

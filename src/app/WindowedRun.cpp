@@ -1,11 +1,11 @@
 #include "app/WindowedRun.h"
 
+#include "app/BatchRuns.h"
 #include "app/ComputeCommand.h"
 #include "app/MainWindow.h"
 #include "app/documents/DocumentTabs.h"
 #include "tree_window/TreeWindow.h"
 #include "widgets/Theme.h"
-#include "app/BatchRuns.h"
 
 #include <QApplication>
 
@@ -35,7 +35,8 @@ EExitStatus RunWindowed(const SCommandLine& command)
     if (!command.m_strJobList.empty() || !command.m_strStoreFolder.empty())
     {
         MainWindow unseen(ERunMode::Batch);
-        return command.m_strJobList.empty() ? RunStoreProcess(unseen, command) : RunImageBatch(unseen, command.m_strJobList);
+        return command.m_strJobList.empty() ? RunStoreProcess(unseen, command)
+                                            : RunImageBatch(unseen, command.m_strJobList);
     }
 
     MainWindow mainWindow;

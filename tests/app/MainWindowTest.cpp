@@ -4,6 +4,7 @@
 #include "app/console/Console.h"
 #include "app/documents/DocumentTabs.h"
 #include "app/documents/RecentFiles.h"
+#include "framework/app/RylMouseState.h"
 #include "framework/files/Files.h"
 #include "support/framework/TempFolder.h"
 #include "support/model/ModelFixture.h"
@@ -35,7 +36,7 @@ CGenerator* GetTrunk(CTreeWindow& window)
 
 float GetLength(CTreeWindow& window)
 {
-    return GetCurve(GetTrunk(window), "Spine:Length").GetValue();
+    return GetCurve(GetTrunk(window), "Spine:Length").GetFloat();
 }
 
 // Stands in for the user: presses that button of each dialog, or closes a dialog that does not have it.
@@ -271,7 +272,8 @@ TEST_F(MainWindowTest, TheCompilerGetsItsSettingsFileAsOneArgument)
     QFile::setPermissions(strCompiler, QFile::ReadOwner | QFile::ExeOwner);
     m_pMain->SetPreferences({.m_strCompiler = strCompiler});
     EXPECT_TRUE(Files().Compile());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return ReadWholeFile(m_folder.Path("seen.xml")).value_or("").find("a b; c.qzh") != std::string::npos; }));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return ReadWholeFile(m_folder.Path("seen.xml")).value_or("").find("a b; c.qzh") != std::string::npos; }));
 }
 
 TEST_F(MainWindowTest, AnImageBatchGoesOnAfterJobsThatFail)
@@ -293,8 +295,10 @@ TEST_F(MainWindowTest, AnImageBatchGoesOnAfterJobsThatFail)
 TEST_F(MainWindowTest, TheStoreProcessAnswersWhetherItStored)
 {
     Start(ERunMode::Batch);
-    EXPECT_EQ(RunStoreProcess(*m_pMain, {.m_strModel = m_strModel, .m_strStoreFolder = m_folder.Path("out")}), EExitStatus::Success);
+    EXPECT_EQ(RunStoreProcess(*m_pMain, {.m_strModel = m_strModel, .m_strStoreFolder = m_folder.Path("out")}),
+              EExitStatus::Success);
     for (const char* pszFile : {"out/oak.qzh", "out/oak.jpg", "out/triangle_counts.txt"})
         EXPECT_TRUE(FileExists(m_folder.Path(pszFile))) << pszFile;
-    EXPECT_EQ(RunStoreProcess(*m_pMain, {.m_strModel = m_strModel, .m_strStoreFolder = m_strModel + "/out"}), EExitStatus::Failure);
+    EXPECT_EQ(RunStoreProcess(*m_pMain, {.m_strModel = m_strModel, .m_strStoreFolder = m_strModel + "/out"}),
+              EExitStatus::Failure);
 }

@@ -4,8 +4,8 @@
 #include "support/framework/TempFolder.h"
 
 #include <QKeyEvent>
-#include <QTextBlock>
 #include <QTest>
+#include <QTextBlock>
 #include <QTextBrowser>
 #include <gtest/gtest.h>
 

@@ -6,10 +6,10 @@
 #include "app/documents/ModelCompiler.h"
 #include "app/documents/RecentFiles.h"
 #include "assets/Assets.h"
+#include "editors/timeline/TimelineDockWidget.h"
 #include "framework/app/ScopedProgress.h"
 #include "gl/RylTexture.h"
 #include "tree_window/TreeWindow.h"
-#include "editors/timeline/TimelineDockWidget.h"
 
 #include <QApplication>
 #include <QDir>

@@ -46,8 +46,9 @@ constexpr std::pair<const char*, EFanVisibility> c_aFanChoices[] = {{"Always", E
                                                                     {"Never", EFanVisibility::Never}};
 
 constexpr std::pair<const char*, const char*> c_aHelpTopics[] = {
-    {"&Getting started", "start"}, {"&Navigation", "navigation"}, {"Hand &drawing", "drawing"},
-    {"C&urves", "curves"},         {"&Forces", "forces"},         {"A&ssets", "assets"},
+    {"&Getting started", "start"}, {"&Navigation", "navigation"},
+    {"Hand &drawing", "drawing"},  {"C&urves", "curves"},
+    {"&Forces", "forces"},         {"A&ssets", "assets"},
     {"&Templates", "templates"},   {"The Quercoria &Pipeline", "pipeline"}};
 
 bool HasSelection(CTreeWindow& window)
@@ -189,8 +190,8 @@ void CMainMenus::FillEditMenu(QMenu* pMenu)
         };
     };
 
-    m_pUndo = AddCommand(pMenu, {"&Undo", "Ctrl+Z", "undo"}, ThenRefresh(&CTreeDocument::Undo),
-                         &CTreeDocument::GetUndoCount);
+    m_pUndo =
+        AddCommand(pMenu, {"&Undo", "Ctrl+Z", "undo"}, ThenRefresh(&CTreeDocument::Undo), &CTreeDocument::GetUndoCount);
     m_pRedo = AddCommand(pMenu, {"&Redo", "Ctrl+Y; Ctrl+Shift+Z", "redo"}, ThenRefresh(&CTreeDocument::Redo),
                          &CTreeDocument::GetRedoCount);
     AddCommand(pMenu, {"Undo &selection", "Ctrl+["}, ThenRefresh(&CTreeDocument::UndoSelection),
@@ -201,7 +202,8 @@ void CMainMenus::FillEditMenu(QMenu* pMenu)
     AddCommand(
         pMenu, {"Cu&t", "Ctrl+X", "cut"}, [](CTreeWindow& window) { window.Copy(nullptr, /*bCut=*/true); },
         HasSelection);
-    AddCommand(pMenu, {"&Copy", "Ctrl+C", "copy"}, [](CTreeWindow& window) { window.Copy(); }, HasSelection);
+    AddCommand(
+        pMenu, {"&Copy", "Ctrl+C", "copy"}, [](CTreeWindow& window) { window.Copy(); }, HasSelection);
     AddCommand(
         pMenu, {"&Paste", "Ctrl+V", "paste"}, [](CTreeWindow& window) { window.Paste(); },
         [](CTreeWindow&) { return CTreeDocument::CanPaste(); });
@@ -262,9 +264,8 @@ void CMainMenus::FillShowMenu(QMenu* pMenu)
             [&row](CTreeWindow& window) { return (window.m_cTreeModel.m_uiDrawFlags & row.second) != 0; });
     }
     pMenu->addSeparator();
-    AddToggle(
-        pMenu, {"Edges"}, &CTreeWindow::SlotScribed,
-        [](CTreeWindow& window) { return window.m_cTreeModel.m_bScribed; });
+    AddToggle(pMenu, {"Edges"}, &CTreeWindow::SlotScribed,
+              [](CTreeWindow& window) { return window.m_cTreeModel.m_bScribed; });
 }
 
 void CMainMenus::FillRenderModeMenu(QMenu* pMenu)
@@ -296,8 +297,10 @@ void CMainMenus::FillToolsMenu(QMenu* pMenu)
     };
 
     AddCommand(pMenu, {"Compute &ambient occlusion...", "O"}, Tool(BakeAmbientOcclusion));
-    AddCommand(pMenu, {"&Clear ambient occlusion"}, [](CTreeWindow& window) { window.m_cTreeModel.ClearAmbientOcclusion(); });
-    AddCommand(pMenu, {"Reset &lightmap scalars"}, [](CTreeWindow& window) { window.m_cTreeModel.ResetLightmapScalars(); });
+    AddCommand(pMenu, {"&Clear ambient occlusion"},
+               [](CTreeWindow& window) { window.m_cTreeModel.ClearAmbientOcclusion(); });
+    AddCommand(pMenu, {"Reset &lightmap scalars"},
+               [](CTreeWindow& window) { window.m_cTreeModel.ResetLightmapScalars(); });
     pMenu->addSeparator();
     AddCommand(pMenu, {"Generate collision &primitives..."}, &CTreeWindow::SlotGenerateCollisionPrimitives);
     AddCommand(pMenu, {"&Scale scene..."}, Tool(ScaleSceneByFactor));

@@ -3,8 +3,8 @@
 #include "app/MainWindow.h"
 #include "app/dialogs/ToolDialogs.h"
 #include "assets/Assets.h"
-#include "tree_window/TreeWindow.h"
 #include "model/forces/ForceObject.h"
+#include "tree_window/TreeWindow.h"
 
 namespace
 {
@@ -34,8 +34,9 @@ bool ShowCreatedMesh(MainWindow& mainWindow, int nMeshIndex)
 void BakeAmbientOcclusion(MainWindow& mainWindow, CTreeWindow& window)
 {
     CTreeModel& model = window.m_cTreeModel;
-    const std::optional<SAmbientOcclusionSettings> sSettings = mainWindow.GetPreferences().m_bBypassAoDialog
-        ? model.m_sAoSettings : AskAmbientOcclusion(&mainWindow, model.m_sAoSettings);
+    const std::optional<SAmbientOcclusionSettings> sSettings =
+        mainWindow.GetPreferences().m_bBypassAoDialog ? model.m_sAoSettings
+                                                      : AskAmbientOcclusion(&mainWindow, model.m_sAoSettings);
     if (!sSettings)
         return;
     model.m_sAoSettings = *sSettings;
@@ -47,8 +48,9 @@ void CreateMeshFromSelection(MainWindow& mainWindow, CTreeWindow& window)
     const std::optional<SMeshFromSelection> choice = AskMeshFromSelection(&mainWindow, window.m_cTreeModel.GetAssets());
     if (!choice)
         return;
-    const int nMeshIndex = window.m_cTreeModel.CreateMeshAssetFromSelection(choice->m_bNewMesh, choice->m_strName,
-        choice->m_nMeshIndex, choice->m_nLod, choice->m_nOrientation, choice->m_nFlip, /*bCollection=*/false);
+    const int nMeshIndex = window.m_cTreeModel.CreateMeshAssetFromSelection(
+        choice->m_bNewMesh, choice->m_strName, choice->m_nMeshIndex, choice->m_nLod, choice->m_nOrientation,
+        choice->m_nFlip, /*bCollection=*/false);
     if (!ShowCreatedMesh(mainWindow, nMeshIndex) || !choice->m_bCreateForce)
         return;
 
@@ -61,7 +63,8 @@ void CreateMeshFromSelection(MainWindow& mainWindow, CTreeWindow& window)
 
 void CreateCollectionFromSelection(MainWindow& mainWindow, CTreeWindow& window)
 {
-    ShowCreatedMesh(mainWindow, window.m_cTreeModel.CreateMeshAssetFromSelection(/*bNewMesh=*/true, "Collection", 0, 0, 0, 0, /*bCollection=*/true));
+    ShowCreatedMesh(mainWindow, window.m_cTreeModel.CreateMeshAssetFromSelection(/*bNewMesh=*/true, "Collection", 0, 0,
+                                                                                 0, 0, /*bCollection=*/true));
 }
 
 void ScaleSceneByFactor(MainWindow& mainWindow, CTreeWindow& window)

@@ -17,10 +17,9 @@ namespace
 {
 // By a word in the name of the object's class.
 constexpr std::pair<const char*, const char*> c_aClassTopics[] = {
-    {"Window", "window"},   {"Light", "window"},       {"Tree", "tree"},          {"Spine", "branches"},
-    {"Leaf", "leaves"},     {"Zone", "zones"},         {"Proxy", "zones"},        {"SubD", "subdivision"},
-    {"Cage", "subdivision"}, {"Force", "forces"},      {"Collision", "forces"},   {"Fan", "wind"},
-    {"Control", "drawing"}, {"Asset", "assets"}};
+    {"Window", "window"},    {"Light", "window"}, {"Tree", "tree"},        {"Spine", "branches"},   {"Leaf", "leaves"},
+    {"Zone", "zones"},       {"Proxy", "zones"},  {"SubD", "subdivision"}, {"Cage", "subdivision"}, {"Force", "forces"},
+    {"Collision", "forces"}, {"Fan", "wind"},     {"Control", "drawing"},  {"Asset", "assets"}};
 
 // Headings, group labels and the fragments of links compare by their letters and digits.
 QString Simplify(QString strText)

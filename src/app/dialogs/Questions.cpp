@@ -60,18 +60,19 @@ ECloseAnswer AskSaveBeforeClosing(QWidget* pwParent, const QString& strName,
         strDetails += "\n\nThese meshes are not embedded, and their files are missing:";
     for (const std::string& strMissing : vMissingMeshFiles)
         strDetails += "\n    " + QString::fromStdString(strMissing);
-    return ECloseAnswer(Ask(pwParent, {"Close Model", QString("Save the changes to \"%1\"?").arg(strName), strDetails,
+    return ECloseAnswer(Ask(pwParent, {"Close Model",
+                                       QString("Save the changes to \"%1\"?").arg(strName),
+                                       strDetails,
                                        {"Save", "Don't save", "Cancel"}}));
 }
 
 ERecoveryAnswer AskRecovery(QWidget* pwParent, const QString& strName, const QString& strBackupPath)
 {
     const QString strTime = QLocale().toString(QFileInfo(strBackupPath).lastModified(), QLocale::ShortFormat);
-    return ERecoveryAnswer(
-        Ask(pwParent, {"Recover Model",
-                       QString("Quercoria ended while \"%1\" had unsaved changes.").arg(strName),
-                       QString("Recover the backup of %1?").arg(strTime),
-                       {"Recover", "Discard backup", "Ask next time"}}));
+    return ERecoveryAnswer(Ask(pwParent, {"Recover Model",
+                                          QString("Quercoria ended while \"%1\" had unsaved changes.").arg(strName),
+                                          QString("Recover the backup of %1?").arg(strTime),
+                                          {"Recover", "Discard backup", "Ask next time"}}));
 }
 
 bool AskToContinue(QWidget* pwParent, const QString& strTitle, const QString& strText, const QString& strButton)

@@ -38,8 +38,9 @@ QString ChoosePath(const QString& strModelPath)
 {
     const QFileInfo model(strModelPath);
     const bool bBeside = !strModelPath.isEmpty() && QFileInfo(model.absolutePath()).isWritable();
-    const QString strStem = (bBeside ? model.absoluteDir() : GetDataFolder())
-                                .filePath((strModelPath.isEmpty() ? "Untitled" : model.completeBaseName()) + ".autosave");
+    const QString strStem =
+        (bBeside ? model.absoluteDir() : GetDataFolder())
+            .filePath((strModelPath.isEmpty() ? "Untitled" : model.completeBaseName()) + ".autosave");
     QString strPath = strStem + ".qzh";
     for (int nNumber = 2; QFileInfo::exists(strPath); ++nNumber)
         strPath = strStem + QString::number(nNumber) + ".qzh";
