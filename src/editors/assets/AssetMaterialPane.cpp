@@ -42,6 +42,14 @@ SAssetPaneKind DescribeKind()
             .m_pfnNotify = &CTreeModel::OnMaterialsChanged};
 }
 
+QLayout* PutSideBySide(QWidget* pwLeft, QWidget* pwRight)
+{
+    auto* pRow = new QHBoxLayout;
+    pRow->addWidget(pwLeft, 1);
+    pRow->addWidget(pwRight, 1);
+    return pRow;
+}
+
 void RequestRedraw()
 {
     SysApp().RequestRedraw();
@@ -57,20 +65,12 @@ std::optional<int> ReadDraggedColorSet(const QMimeData& mime)
 CAssetMaterialPane::CAssetMaterialPane(QWidget* pParent)
     : CAssetRecordPane(DescribeKind(), &CAssets::GetMaterials, pParent)
 {
-    auto* pSettings = new QGridLayout;
-    pSettings->setSpacing(4);
-    pSettings->addWidget(CreateHeightMapGroup(), 0, 0);
-    pSettings->addWidget(CreateCompilerGroup(), 0, 1);
-    pSettings->addWidget(CreateBlendingGroup(), 1, 0);
-    pSettings->addWidget(CreateUnwrappingGroup(), 2, 0);
-    pSettings->addWidget(CreateColorAdjustmentGroup(), 1, 1, 2, 1);
-    pSettings->setColumnStretch(0, 1);
-    pSettings->setColumnStretch(1, 1);
-
     GetBody()->addWidget(CreateColorSetRow());
     GetBody()->addWidget(CreateTexturesGroup());
     GetBody()->addWidget(CreatePreviewGroup(), 1);
-    GetBody()->addLayout(pSettings);
+    GetBody()->addLayout(PutSideBySide(CreateHeightMapGroup(), CreateCompilerGroup()));
+    GetBody()->addLayout(PutSideBySide(CreateBlendingGroup(), CreateUnwrappingGroup()));
+    GetBody()->addWidget(CreateColorAdjustmentGroup());
     Refresh();
 }
 

@@ -44,7 +44,6 @@ TEST_F(CMeshPaneTest, ListRowsStandForTheStoredCodes)
 
 TEST_F(CMeshPaneTest, AFileDroppedOnThePreviewGoesToTheLevelOnShow)
 {
-    m_meshes.resize(400, 600);
     m_meshes.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_meshes));
     m_meshes.findChild<QComboBox*>("m_pwLodCombo")->setCurrentIndex(2);
@@ -85,7 +84,6 @@ TEST_F(CMeshPaneTest, TheWizardMakesAZoneOfTheNewMesh)
     vChildren[0]->MarkUsedAssets(used);
     EXPECT_EQ(used.Meshes, std::set{m_assets.GetMeshes().at(1).ID});
     m_model.ComputeAndCull();
-    m_model.UpdateRenderBatches();
     EXPECT_EQ(vChildren[0]->GetNodeCount(), 1u);
 
     Undo();
@@ -98,6 +96,7 @@ TEST_F(CTreeWindowTest, AnImportedMeshBecomesAnObstacle)
     UseMesh(m_model, &m_window, m_model.GetAssets().AddMesh("Wall"), EMeshUse::ForceMesh);
     CForceObject* pForce = m_model.GetLastForceObject();
     ASSERT_NE(pForce, nullptr);
+    pForce->RefreshIfDirty();
     EXPECT_EQ(pForce->GetName(), "Wall");
     EXPECT_EQ(pForce->GetCollideAction(), ECollideAction::Obstruct);
 

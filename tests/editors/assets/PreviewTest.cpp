@@ -56,6 +56,7 @@ TEST_F(CPreviewTest, LightsTheSphereWithAndWithoutShaders)
 {
     const int nId = m_assets.AddDefaultColorSet("Red");
     m_assets.GetColorSets()[0].Diffuse = 0xff0000ff;
+    m_assets.GetColorSets()[0].LinkedAmbient = true;
     m_preview.SetColorSet(&m_model, nId);
     EXPECT_TRUE(IsReddish(Pixel()));
 

@@ -24,7 +24,13 @@ using Labels = std::vector<std::string>;
 class CAssetPanesTest : public testing::Test, public CTestApp, public CShell
 {
 protected:
-    CAssetPanesTest() { UpdateAssetPanes(); }
+    CAssetPanesTest()
+    {
+        m_assets.ClearAssets();
+        UpdateAssetPanes();
+        for (CAssetPane* pPane : Panes())
+            pPane->resize(400, 700);
+    }
 
     std::vector<CAssetPane*> Panes() { return {&m_colorSets, &m_meshes, &m_materials, &m_masks, &m_displacements}; }
 
