@@ -45,6 +45,7 @@ SAssetPaneKind DescribeKind()
 QLayout* PutSideBySide(QWidget* pwLeft, QWidget* pwRight)
 {
     auto* pRow = new QHBoxLayout;
+    pRow->setSpacing(2);
     pRow->addWidget(pwLeft, 1);
     pRow->addWidget(pwRight, 1);
     return pRow;

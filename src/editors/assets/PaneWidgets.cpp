@@ -40,7 +40,7 @@ CDoubleSpinBox* CreateSpinBox(double fMin, double fMax)
     pwBox->setRange(fMin, fMax);
     // Its own hint is the width of the longest number in the range.
     pwBox->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
-    pwBox->setMinimumWidth(56);
+    pwBox->setMinimumWidth(52);
     return pwBox;
 }
 
