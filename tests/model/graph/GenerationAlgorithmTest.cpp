@@ -10,6 +10,8 @@ using Placements = std::vector<SChildPlacement>;
 class GenerationAlgorithm : public CProbeTest
 {
 protected:
+    GenerationAlgorithm() { m_parent.SetGenerator(Make(EGenerationMode::Classic, {})); }
+
     CGenerator* Make(EGenerationMode eMode, const Settings& vSettings)
     {
         CGenerator* pGenerator = m_model.Add("Probe", nullptr);
@@ -80,7 +82,6 @@ TEST_F(GenerationAlgorithm, CountsChildren)
         {ProportionalSteps, {{"Proportional Steps:Steps", 2}}, 5, 2.0f},
     };
 
-    m_parent.SetGenerator(Make(Classic, {}));
     m_parent.EnsureNodeEdits();
     for (const SCase& test : aCases)
     {

@@ -81,7 +81,8 @@ float CPlacementRun::GetNormalizedParentLength() const
     const float fSizeScalar = m_parent.GetSizeScalar();
     if (fSizeScalar == 0.0f)
         return 0.0f;
-    const float fReference = m_generator.GetTemplateNode()->GetReferenceLength(m_generator);
+    const CGenerator& parentGenerator = *m_parent.GetGenerator();
+    const float fReference = parentGenerator.GetTemplateNode()->GetReferenceLength(parentGenerator);
     return fReference > 0.0f ? m_parent.GetLength() / fSizeScalar / fReference : 1.0f;
 }
 

@@ -41,8 +41,7 @@ void CZoneNode::BuildLodBasis(CGenerator& generator)
 
 void CZoneNode::BuildMeshSkins(const SAssetMesh* pMesh)
 {
-    const CTreeModel& model = *GetTreeModel();
-    const int nCount = std::max(model.GetComputedLodCount(), 1);
+    const int nCount = std::max(GetTreeModel()->GetComputedLodCount(), 1);
     if (std::ssize(m_vLodSkins) != nCount)
         m_vLodSkins = std::vector<CSkin>(nCount);
 
@@ -54,7 +53,7 @@ void CZoneNode::BuildMeshSkins(const SAssetMesh* pMesh)
         if (const SAssetMeshLod* pLevel = pMesh ? ChooseMeshLevel(*pMesh, t) : nullptr)
         {
             BuildMeshSkin(*pMesh, *pLevel, skin);
-            skin.ApplyStoredAmbientOcclusion(/*bResetWhenAbsent=*/false, model.m_bComputeCompleted);
+            skin.ApplyStoredAmbientOcclusion(/*bResetWhenAbsent=*/false, /*bClearPending=*/true);
         }
     }
 }
@@ -243,4 +242,11 @@ void CZoneNode::ApplyLightmapCharts(SLightmapApply& apply)
         }
     }
     CNode::ApplyLightmapCharts(apply);
+}
+
+void CZoneNode::RestoreLodTexCoords(int nLod)
+{
+    if (HasLod(nLod))
+        m_vLodSkins[nLod].RestoreTexCoords();
+    CNode::RestoreLodTexCoords(nLod);
 }

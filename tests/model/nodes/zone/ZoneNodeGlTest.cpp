@@ -15,10 +15,8 @@ TEST_F(ZoneDrawing, DiscsMeshesAndProxiesShowUnderTheirDrawFlags)
     const int nMeshId = AddRoofMesh(m_model);
     CModelRenderer renderer(m_model);
     const SShot shot{.m_nSize = 400, .m_fAzimuth = 30.0f, .m_fElevation = 25.0f, .m_boxFramed = {{-50, -50, 0}, {50, 50, 70}}};
-    int nShot = 0;
     const auto ExpectShownBy = [&](uint32_t uiFlag) {
         const RylImage shown = renderer.Render(shot);
-        shown.Save("/tmp/zone/s" + std::to_string(nShot++) + ".png");
         m_model.SetDrawFlags(m_model.m_uiDrawFlags & ~uiFlag);
         EXPECT_FALSE(renderer.Render(shot) == shown) << "flag " << uiFlag;
         m_model.SetDrawFlags(m_model.m_uiDrawFlags | uiFlag);

@@ -32,14 +32,11 @@ protected:
 
     void UseMask(SAssetMask mask)
     {
-        std::vector<SAssetMask>& vMasks = m_model.GetAssets().GetMasks();
-        const bool bFirst = vMasks.empty();
-        if (bFirst)
-            m_model.GetAssets().AddMask("Mask");
-        mask.ID = vMasks[0].ID;
-        vMasks[0] = mask;
+        SAssetMask& stored = m_model.GetAssets().GetMasks().at(0);
+        mask.ID = stored.ID;
+        stored = mask;
         m_model.OnMasksChanged(true, true);
-        if (bFirst)
+        if (m_pChildren->GetSharedProperties().m_pMasks->GetInstanceCount() == 0)
             m_pChildren->ApplyDroppedMask(mask.ID);
     }
 
