@@ -28,7 +28,9 @@ TEST(SphereMerging, GivesTheSameAsTryingEveryPair)
     {
         // Whole numbers on a small lattice make many ties.
         CRandomStream stream(uiSeed * 400);
-        const auto Draw = [&](float fRange) { return uiSeed % 2 ? stream.Draw() * fRange : std::floor(stream.Draw() * fRange); };
+        const auto Draw = [&](float fRange) {
+            return uiSeed % 2 ? stream.Draw() * fRange : std::floor(stream.Draw() * fRange);
+        };
         std::vector<SLeafSphere> vSpheres(60);
         for (SLeafSphere& sphere : vSpheres)
             sphere = {{Draw(5), Draw(5), Draw(2)}, Draw(3)};

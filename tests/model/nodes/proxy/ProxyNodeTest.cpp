@@ -37,7 +37,8 @@ TEST_F(ProxyNode, AMeshReachesToItsFarthestCornerAndDegradesToASpikeAsHigh)
     SetProperty(m_pProxies, "Collision:Global scale", 2);
     const CProxyNode& proxy = Grow();
     EXPECT_EQ(proxy.GetSkin().GetTriangleCount(), 40u);
-    EXPECT_NEAR(proxy.GetCollisionRadius(), 2.0f * Distance(proxy.GetStartPosition(), proxy.GetExtents().m_vecMax), 0.01f);
+    EXPECT_NEAR(proxy.GetCollisionRadius(), 2.0f * Distance(proxy.GetStartPosition(), proxy.GetExtents().m_vecMax),
+                0.01f);
 
     SetProperty(m_pTree, "Degradation:Enabled", true);
     EXPECT_EQ(Grow().GetSkin().GetTriangleCount(), 3u);

@@ -14,7 +14,8 @@ TEST_F(ZoneDrawing, DiscsMeshesAndProxiesShowUnderTheirDrawFlags)
     SetProperty(pZones, "Placement:Radius", 50);
     const int nMeshId = AddRoofMesh(m_model);
     CModelRenderer renderer(m_model);
-    const SShot shot{.m_nSize = 400, .m_fAzimuth = 30.0f, .m_fElevation = 25.0f, .m_boxFramed = {{-50, -50, 0}, {50, 50, 70}}};
+    const SShot shot{
+        .m_nSize = 400, .m_fAzimuth = 30.0f, .m_fElevation = 25.0f, .m_boxFramed = {{-50, -50, 0}, {50, 50, 70}}};
     const auto ExpectShownBy = [&](uint32_t uiFlag) {
         const RylImage shown = renderer.Render(shot);
         m_model.SetDrawFlags(m_model.m_uiDrawFlags & ~uiFlag);

@@ -183,7 +183,9 @@ TEST_F(ZoneNode, AreaInfluenceSpreadsChildrenEvenlyOverUnevenTriangles)
         vertex.Position = {vertex.Position.x * (vertex.Position.x > 0.0f ? 9.0f : 1.0f), vertex.Position.y, 0.0f};
     SetZoneMesh(m_pZones, nMeshId);
 
-    const auto CountWest = [&] { return std::ranges::count_if(GrowFeet(), [](const RylVector3& v) { return v.x < 0; }); };
+    const auto CountWest = [&] {
+        return std::ranges::count_if(GrowFeet(), [](const RylVector3& v) { return v.x < 0; });
+    };
     EXPECT_NEAR(CountWest(), 100, 25);
     SetProperty(m_pZones, "Meshes:Growth:Area influence", true);
     EXPECT_NEAR(CountWest(), 20, 12);
@@ -255,7 +257,8 @@ TEST_F(ZoneNode, SheetsAndHandlesFollowTheSwitches)
     zone.EnsureNodeEdits();
     const auto CountShown = [&](const char* pszPath) {
         Grow();
-        return m_pZones->IsPropertyShown(m_pZones->FindProperty(pszPath)) + zone.IsPropertyShown(zone.FindProperty(pszPath));
+        return m_pZones->IsPropertyShown(m_pZones->FindProperty(pszPath)) +
+               zone.IsPropertyShown(zone.FindProperty(pszPath));
     };
     EXPECT_EQ(CountShown("Placement:Distance"), 1);
     EXPECT_EQ(CountShown("Meshes:Enable"), 2);
