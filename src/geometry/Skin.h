@@ -140,7 +140,7 @@ public:
     // Gives the mean vertex position and returns its distance from the anchor, the radius that leaves are culled by.
     float ComputeCentroid(RylVector3& vecCentre) const;
 
-    // Lightmap unwrapping.
+    // Lightmap unwrapping. Saving keeps both sets of coordinates, then starts the unwrapped ones from the base ones.
     void SaveTexCoords();
     void RestoreTexCoords();
     void UseUnwrappedAsBaseTexCoords();
@@ -189,6 +189,12 @@ public:
     bool WriteRaw(std::ostream& stream) const;
 
 private:
+    struct SSavedTexCoords
+    {
+        RylVector2 m_vecBase;
+        RylVector2 m_vecUnwrapped;
+    };
+
     void InterpolateHit(std::uint32_t uiTriangle, const STriangleHit& hit, const RylVector3& vecOrigin,
                         SSkinVertex& vertex, SSkinVertexExtra& extra) const;
     void DropSearchData();
@@ -201,7 +207,7 @@ private:
     std::vector<std::uint32_t> m_vIndices;
     std::vector<std::uint32_t> m_vQuadIndices;
     std::vector<RylVector4> m_vPendingOcclusion;
-    std::vector<RylVector2> m_vSavedTexCoords;
+    std::vector<SSavedTexCoords> m_vSavedTexCoords;
     std::unique_ptr<STrianglePlaneCache> m_pPlaneCache;
     std::unique_ptr<COctree> m_pOctree;
 

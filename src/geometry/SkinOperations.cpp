@@ -134,7 +134,10 @@ void CSkin::SaveTexCoords()
 {
     m_vSavedTexCoords.resize(m_vVertices.size());
     for (std::size_t i = 0; i < m_vVertices.size(); ++i)
-        m_vSavedTexCoords[i] = m_vExtras[i].m_vecUnwrappedUv = m_vVertices[i].m_vecBaseUv;
+    {
+        m_vSavedTexCoords[i] = {m_vVertices[i].m_vecBaseUv, m_vExtras[i].m_vecUnwrappedUv};
+        m_vExtras[i].m_vecUnwrappedUv = m_vVertices[i].m_vecBaseUv;
+    }
 }
 
 void CSkin::RestoreTexCoords()
@@ -143,9 +146,12 @@ void CSkin::RestoreTexCoords()
     if (m_vSavedTexCoords.size() == m_vVertices.size())
     {
         for (std::size_t i = 0; i < m_vVertices.size(); ++i)
-            m_vVertices[i].m_vecBaseUv = m_vExtras[i].m_vecUnwrappedUv = m_vSavedTexCoords[i];
+        {
+            m_vVertices[i].m_vecBaseUv = m_vSavedTexCoords[i].m_vecBase;
+            m_vExtras[i].m_vecUnwrappedUv = m_vSavedTexCoords[i].m_vecUnwrapped;
+        }
     }
-    m_vSavedTexCoords = std::vector<RylVector2>();
+    m_vSavedTexCoords = std::vector<SSavedTexCoords>();
 }
 
 void CSkin::UseUnwrappedAsBaseTexCoords()

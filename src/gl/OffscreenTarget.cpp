@@ -105,6 +105,13 @@ float COffscreenTarget::ReadDepth(int x, int y) const
     return fDepth;
 }
 
+std::vector<float> COffscreenTarget::ReadDepths() const
+{
+    std::vector<float> vDepths(size_t(m_nWidth) * size_t(m_nHeight));
+    Read(0, 0, m_nWidth, m_nHeight, GL_DEPTH_COMPONENT, GL_FLOAT, vDepths.data());
+    return vDepths;
+}
+
 // Fills the part of the caller's rectangle that lies inside the target; OpenGL leaves the rest undefined.
 void COffscreenTarget::Read(int x, int y, int nWidth, int nHeight, GLenum eFormat, GLenum eType, void* pPixels) const
 {

@@ -45,6 +45,7 @@ public:
     std::vector<uint32_t> ReadPixels(int x, int y, int nWidth, int nHeight) const;
     uint32_t ReadPixel(int x, int y) const { return ReadPixels(x, y, 1, 1).front(); }
     float ReadDepth(int x, int y) const;
+    std::vector<float> ReadDepths() const;
 
 private:
     void Read(int x, int y, int nWidth, int nHeight, unsigned int eFormat, unsigned int eType, void* pPixels) const;

@@ -44,7 +44,7 @@ void AddCagesToCollections(const CNode& cNode)
 
 CComputeRun::CComputeRun(CTreeModel& cModel)
     : m_cModel(cModel), m_bRefinement(cModel.m_bRefinementPending && !cModel.m_bNeedsCompute),
-      m_bHasCollections(cModel.GetAssets().AnyMeshIsCollection() && !cModel.m_bAoRunning),
+      m_bHasCollections(cModel.GetAssets().AnyMeshIsCollection()),
       m_bInitial(cModel.m_bInitialComputes && !SysApp().IsSerializingDocument()),
       m_setUsedCollections(std::exchange(cModel.m_setUsedCollections, {}))
 {
@@ -63,8 +63,7 @@ bool CComputeRun::Run()
     InsertRequestedKnots();
 
     m_cModel.MarkBatchesForRebuild();
-    if (!m_cModel.m_bAoRunning)
-        m_cModel.m_bCullingDue = true;
+    m_cModel.m_bCullingDue = true;
     UpdateInteractionState();
     PrepareGenerators();
 

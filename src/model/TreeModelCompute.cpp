@@ -64,11 +64,16 @@ bool CTreeModel::Compute()
             m_fComputeMilliseconds = cTimer.GetElapsedMilliseconds();
     }
 
-    if (bCompleted)
-        cRun->Finish();
-    else
+    if (!bCompleted)
+    {
         GetOwner().RevertCancelledEdit();
-    return bCompleted;
+        return false;
+    }
+
+    cRun->Finish();
+    if (m_eRenderMode == ERenderMode::LightmapDensity)
+        EnsureLightmapUvs(/*bAskOnCancel=*/false);
+    return true;
 }
 
 bool CTreeModel::ComputeAndCull()

@@ -218,6 +218,12 @@ bool CTreeWindow::AskWindWizard(SWindWizardAnswers& sAnswers)
     return Shell().AskWindWizard(sAnswers);
 }
 
+bool CTreeWindow::AskYesNo(const std::string& strTitle, const std::string& strQuestion)
+{
+    return QMessageBox::question(GetHostWidget(), QString::fromStdString(strTitle), QString::fromStdString(strQuestion),
+                                 QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+}
+
 void CTreeWindow::ShowShaderError(const std::string& strMessage, const std::string& strDetails)
 {
     if (SysApp().IsQuietMode() || Shell().IsBatchRun())

@@ -92,6 +92,7 @@ public:
     std::string AskOpenFileName(const std::string& strCaption, const std::string& strFilter) override;
     std::string AskSaveFileName(const std::string& strCaption, const std::string& strFilter) override;
     bool AskWindWizard(SWindWizardAnswers& sAnswers) override;
+    bool AskYesNo(const std::string& strTitle, const std::string& strQuestion) override;
     void ShowShaderError(const std::string& strMessage, const std::string& strDetails) override;
     const RylBase* GetMessageSource() const override { return this; }
     void StepTimeline(int nFrames) override;

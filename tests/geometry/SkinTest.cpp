@@ -171,5 +171,5 @@ TEST(Skin, RestoresTexCoordsAfterAnUnwrap)
     EXPECT_EQ(skin.Vertices()[2].m_vecBaseUv, RylVector2(0.5f, 0.5f));
     skin.RestoreTexCoords();
     EXPECT_EQ(skin.Vertices()[2].m_vecBaseUv, RylVector2(1, 1));
-    EXPECT_EQ(skin.Extras()[2].m_vecUnwrappedUv, RylVector2(1, 1));
+    EXPECT_EQ(skin.Extras()[2].m_vecUnwrappedUv, RylVector2());
 }

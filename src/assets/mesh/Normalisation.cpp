@@ -8,44 +8,10 @@ namespace
 constexpr float c_fDegenerateAreaSquared = 1e-12f;
 constexpr float c_fShortestFrameVector = 0.1f;
 
-using SAxes = std::array<RylVector3, 3>; // where x, y and z go
-
-SAxes OrientAxes(EMeshOrient eOrient)
-{
-    switch (eOrient)
-    {
-    case EMeshOrient::XZY:
-    case EMeshOrient::YUpLeftHanded:
-        return {c_vecUnitX, c_vecUnitZ, c_vecUnitY};
-    case EMeshOrient::YXZ:
-        return {c_vecUnitY, c_vecUnitX, c_vecUnitZ};
-    case EMeshOrient::YZX:
-        return {-c_vecUnitZ, c_vecUnitX, -c_vecUnitY};
-    case EMeshOrient::ZXY:
-        return {c_vecUnitY, -c_vecUnitZ, -c_vecUnitX};
-    case EMeshOrient::ZYX:
-        return {c_vecUnitZ, c_vecUnitY, c_vecUnitX};
-    case EMeshOrient::YUpRightHanded:
-        return {c_vecUnitX, c_vecUnitZ, -c_vecUnitY};
-    case EMeshOrient::ZUpLeftHanded:
-        return {c_vecUnitX, c_vecUnitY, -c_vecUnitZ};
-    default:
-        return {c_vecUnitX, c_vecUnitY, c_vecUnitZ};
-    }
-}
-
-RylVector3 FlipSigns(EMeshFlip eFlip)
-{
-    constexpr RylVector3 c_avecSigns[] = {{1, 1, 1},   {-1, 1, 1},  {1, -1, 1},  {1, 1, -1},
-                                          {-1, -1, 1}, {-1, 1, -1}, {1, -1, -1}, {-1, -1, -1}};
-    const auto uiFlip = static_cast<size_t>(eFlip);
-    return c_avecSigns[uiFlip < std::size(c_avecSigns) ? uiFlip : 0];
-}
-
 // Returns whether the faces must be reversed to keep agreeing with the normals.
 bool Reorient(const SAssetMesh& mesh, SAssetMeshLod& lod)
 {
-    SAxes axes = OrientAxes(mesh.Orient);
+    MeshAxes axes = OrientAxes(mesh.Orient);
     for (RylVector3& vecAxis : axes)
         vecAxis = ComponentProduct(vecAxis, FlipSigns(mesh.Flip));
 
@@ -156,6 +122,38 @@ float InverseOrZero(float fScale)
 }
 
 } // namespace
+
+MeshAxes OrientAxes(EMeshOrient eOrient)
+{
+    switch (eOrient)
+    {
+    case EMeshOrient::XZY:
+    case EMeshOrient::YUpLeftHanded:
+        return {c_vecUnitX, c_vecUnitZ, c_vecUnitY};
+    case EMeshOrient::YXZ:
+        return {c_vecUnitY, c_vecUnitX, c_vecUnitZ};
+    case EMeshOrient::YZX:
+        return {-c_vecUnitZ, c_vecUnitX, -c_vecUnitY};
+    case EMeshOrient::ZXY:
+        return {c_vecUnitY, -c_vecUnitZ, -c_vecUnitX};
+    case EMeshOrient::ZYX:
+        return {c_vecUnitZ, c_vecUnitY, c_vecUnitX};
+    case EMeshOrient::YUpRightHanded:
+        return {c_vecUnitX, c_vecUnitZ, -c_vecUnitY};
+    case EMeshOrient::ZUpLeftHanded:
+        return {c_vecUnitX, c_vecUnitY, -c_vecUnitZ};
+    default:
+        return {c_vecUnitX, c_vecUnitY, c_vecUnitZ};
+    }
+}
+
+RylVector3 FlipSigns(EMeshFlip eFlip)
+{
+    constexpr RylVector3 c_avecSigns[] = {{1, 1, 1},   {-1, 1, 1},  {1, -1, 1},  {1, 1, -1},
+                                          {-1, -1, 1}, {-1, 1, -1}, {1, -1, -1}, {-1, -1, -1}};
+    const auto uiFlip = static_cast<size_t>(eFlip);
+    return c_avecSigns[uiFlip < std::size(c_avecSigns) ? uiFlip : 0];
+}
 
 void OrientAndFrameLod(const SAssetMesh& mesh, SAssetMeshLod& lod)
 {

@@ -3,6 +3,12 @@
 
 #include "assets/AssetMesh.h"
 
+using MeshAxes = std::array<RylVector3, 3>;
+
+// Where a file's x, y and z go in the model, and the factors of a flip. Unknown codes change nothing.
+MeshAxes OrientAxes(EMeshOrient eOrient);
+RylVector3 FlipSigns(EMeshFlip eFlip);
+
 // Applies the mesh's orientation, flips and winding repair to one level, drops its degenerate faces and builds
 // its tangent frames.
 void OrientAndFrameLod(const SAssetMesh& mesh, SAssetMeshLod& lod);

@@ -44,6 +44,15 @@ void WarnOfMissingMeshes(const CAssets& assets)
         Printf("<warning>Unembedded mesh data detected: %s\n", strMissing);
 }
 
+// False when the user would rather not save. It comes last, because building the skins or the batches drops a layout.
+bool LayOutLightmap(CTreeModel& model)
+{
+    if (!model.ComputeAndCull())
+        return false;
+    model.UpdateRenderBatches();
+    return !model.m_pRootNode || model.EnsureLightmapUvs(/*bAskOnCancel=*/true);
+}
+
 // A stray link or node can be dropped. But with two roots, or two generators of one identity, there is no telling
 // what the links mean.
 bool ContradictsItself(RylXMLInterface& xml)
@@ -87,6 +96,9 @@ void EnsureRoot(CTreeModel& model)
 bool CTreeDocument::Save(const std::string& strPath, bool bWithAssets)
 {
     const std::string strTarget = strPath.empty() ? m_strFilename : strPath;
+    if (!strTarget.empty() && IsSerializerFree() && !m_cTreeModel.IsComputing() && !LayOutLightmap(m_cTreeModel))
+        return false;
+
     WarnOfMissingMeshes(m_cTreeModel.GetAssets());
     if (!WriteFile(strTarget, bWithAssets, /*bAutoSave=*/false))
     {

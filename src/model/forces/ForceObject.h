@@ -157,7 +157,7 @@ public:
 
     void GatherLightmapCharts(SLightmapGather& gather);
     void ApplyLightmapCharts(SLightmapApply& apply);
-    void FreeLodGeometry(int nLod);
+    void RestoreLodTexCoords(int nLod);
     void UseUnwrappedUvsAsBaseTexCoords();
     void ResetLightmapScale();
 

@@ -136,7 +136,8 @@ void CForcePainter::Draw(const SCameraView& view)
     glCullFace(GL_BACK);
 
     const float fUnit = view.m_fIconSize * c_fIconUnit * m_cForce.GetFloat(EForce::IndicatorScale);
-    if (!view.m_bSquarePass && !bOverdraw && !m_cForce.IsIncludedMesh(/*bNeedMaterial=*/false))
+    const bool bCastsShade = view.m_bSquarePass || m_cModel.m_bRenderingOcclusionSamples;
+    if (!bCastsShade && !bOverdraw && !m_cForce.IsIncludedMesh(/*bNeedMaterial=*/false))
         DrawMarker(fUnit);
 
     if (m_cForce.IsMeshForce())
@@ -152,8 +153,8 @@ void CForcePainter::Draw(const SCameraView& view)
         DrawIcon();
     }
 
-    // Guides belong neither in a shadow map nor in a picture.
-    if (view.m_bSquarePass || SysApp().IsRenderingScreenshot())
+    // Guides belong neither in a picture nor among what casts shade.
+    if (bCastsShade || SysApp().IsRenderingScreenshot())
         return;
     DrawAttenuation(view);
     if (m_cForce.IsSelected())

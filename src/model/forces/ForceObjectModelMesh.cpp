@@ -14,7 +14,6 @@
 
 namespace
 {
-constexpr uint32_t c_uiOcclusionMaskBit = 0x20;
 constexpr int c_nMaxStoredLods = 256;
 constexpr char c_szSkinPrefix[] = "MeshForce";
 
@@ -67,7 +66,7 @@ CSkin CForceObject::GetModelSpaceSkin(int nLod) const
 
 void CForceObject::CollectOcclusionGeometry(int nLod, uint32_t uiMask, SOcclusionPoints& points) const
 {
-    if (!HasLod(nLod) || !(uiMask & c_uiOcclusionMaskBit) || GetMaterialId() <= 0)
+    if (!HasLod(nLod) || !(uiMask & OCCLUDE_MESHES) || GetMaterialId() <= 0)
         return;
 
     const RylMatrix4 mat = GetMatrix();
@@ -79,7 +78,7 @@ void CForceObject::CollectOcclusionGeometry(int nLod, uint32_t uiMask, SOcclusio
 
 void CForceObject::ApplyOcclusionResults(int nLod, uint32_t uiMask, SOcclusionResults& results)
 {
-    if (!HasLod(nLod) || !(uiMask & c_uiOcclusionMaskBit) || GetMaterialId() <= 0)
+    if (!HasLod(nLod) || !(uiMask & OCCLUDE_MESHES) || GetMaterialId() <= 0)
         return;
 
     for (SSkinVertexExtra& extra : m_vLods[nLod].m_cSkin.Extras())
@@ -127,12 +126,10 @@ void CForceObject::ApplyLightmapCharts(SLightmapApply& apply)
         apply.m_pOwners->resize(apply.m_pUvs->size(), this);
 }
 
-void CForceObject::FreeLodGeometry(int nLod)
+void CForceObject::RestoreLodTexCoords(int nLod)
 {
-    if (!HasLod(nLod))
-        return;
-    m_vLods[nLod] = {};
-    m_bRebuildLodGeometry = true;
+    if (CSkin* pSkin = FindModelSkin(nLod))
+        pSkin->RestoreTexCoords();
 }
 
 void CForceObject::UseUnwrappedUvsAsBaseTexCoords()

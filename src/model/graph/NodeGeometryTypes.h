@@ -17,6 +17,17 @@ struct SSurfaceHit
     int m_nPart = 0; // 1 or 2 on the arms of a fork
 };
 
+// Which surfaces an ambient occlusion pass is about.
+enum EOcclusionMask : uint32_t
+{
+    OCCLUDE_BRANCHES = 0x1, // with their caps
+    OCCLUDE_FRONDS = 0x2,
+    OCCLUDE_FACING_LEAVES = 0x4,
+    OCCLUDE_ORIENTED_LEAVES = 0x8,
+    OCCLUDE_MESHES = 0x20,
+    OCCLUDE_ALL = 0x2F
+};
+
 // The points of one level of detail that ambient occlusion is computed for.
 struct SOcclusionPoints
 {

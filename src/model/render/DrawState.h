@@ -3,6 +3,10 @@
 
 #include "gl/GlState.h"
 
+// Where something softens the edge of a leaf, the test removes only what cannot be seen; else it draws the edge.
+constexpr float c_fSoftAlphaThreshold = 0.1f;
+constexpr float c_fHardAlphaThreshold = 0.4f;
+
 inline void SetAlphaToCoverage(bool bOn)
 {
     if (GLEW_ARB_multisample)

@@ -20,6 +20,11 @@ void CTreeModel::SetRenderMode(ERenderMode eMode)
     MarkBatchesForRebuild();
     SysApp().MarkTreeWindowStateChanged();
     SysApp().RequestRedraw();
+
+    // In this mode a compute ends with a layout of its own.
+    const bool bComputeFollows = (IsComputePending() && !m_bComputeDisabled) || SysApp().IsRestoringObjects();
+    if (eMode == ERenderMode::LightmapDensity && !bComputeFollows)
+        EnsureLightmapUvs(/*bAskOnCancel=*/false);
 }
 
 void CTreeModel::ToggleRenderMode()

@@ -13,10 +13,6 @@
 
 namespace
 {
-// Where something softens the edge of a leaf, the test removes only what cannot be seen; else it draws the edge.
-constexpr float c_fSoftAlphaThreshold = 0.1f;
-constexpr float c_fHardAlphaThreshold = 0.4f;
-
 bool IsTargetMultisampled()
 {
     GLint nSampleBuffers = 0;
@@ -96,6 +92,8 @@ void CTreeModel::Draw(int, bool, const SCameraView& sView)
     const CScopedValue flags(m_uiDrawFlags, m_uiDrawFlags | (m_bDrawingFrameOnly ? DRAW_FRAME : 0u));
     const CGlAttribGuard color(GL_CURRENT_BIT);
     DrawTree();
+    if (m_bRenderingOcclusionSamples)
+        return;
 
     DrawBillboardOutline(sView);
     if (!m_bDrawingFrameOnly)
@@ -125,7 +123,7 @@ void CTreeModel::DrawTree()
     const CGlAttribGuard state(GL_ENABLE_BIT | GL_LINE_BIT | GL_POINT_BIT | GL_POLYGON_BIT | GL_COLOR_BUFFER_BIT);
     SetUpBatchState();
     DrawRenderBatches();
-    if (!m_bRenderingShadowMap)
+    if (!m_bRenderingShadowMap && !m_bRenderingOcclusionSamples)
         DrawNodeAndForceOverlays();
 }
 
@@ -168,7 +166,7 @@ void CTreeModel::DrawRenderBatches()
         const EGeometryKind eKind = key.m_eKind;
         CRenderBuffer& buffer = m_bDrawingHighlight ? batch.m_cSelected : batch.m_cPlain;
         if (!(m_uiDrawFlags & c_auiKindDrawFlags[eKind]) || buffer.GetIndexCount() == 0 ||
-            (m_bRenderingShadowMap && eKind == GEOMETRY_OUTLINES))
+            ((m_bRenderingShadowMap || m_bRenderingOcclusionSamples) && eKind == GEOMETRY_OUTLINES))
             continue;
 
         const CGlAttribGuard state(GL_ENABLE_BIT | GL_POLYGON_BIT);

@@ -8,10 +8,6 @@
 
 namespace
 {
-// Bits of the occlusion mask.
-constexpr uint32_t c_uiOccludeBranches = 1;
-constexpr uint32_t c_uiOccludeFronds = 2;
-
 EChartMode GetChartMode(EGeometryKind eKind)
 {
     const SUnwrapSettings& settings = GetUnwrapSettings();
@@ -58,7 +54,7 @@ SVertexRun GetBorderRing(const SSpinePart& part)
 template <typename TVisit>
 void ForEachOccludedRun(EGeometryKind eKind, CSkin& skin, const SSpinePart& part, uint32_t uiMask, const TVisit& visit)
 {
-    if (!(uiMask & (eKind == GEOMETRY_FRONDS ? c_uiOccludeFronds : c_uiOccludeBranches)))
+    if (!(uiMask & (eKind == GEOMETRY_FRONDS ? OCCLUDE_FRONDS : OCCLUDE_BRANCHES)))
         return;
     const auto Visit = [&](CSkin& owner, const SVertexRun& run) {
         if (run.LiesIn(owner))
@@ -225,7 +221,8 @@ void CSpineNode::ApplyLightmapCharts(SLightmapApply& apply)
 
 void CSpineNode::RestoreLodTexCoords(int nLod)
 {
-    ForEachSurface(nLod, [](const SSurface& surface) { surface.m_cSkin.RestoreTexCoords(); });
+    if (IsEffectivelyValid())
+        ForEachSurface(nLod, [](const SSurface& surface) { surface.m_cSkin.RestoreTexCoords(); });
     CNode::RestoreLodTexCoords(nLod);
 }
 

@@ -112,6 +112,7 @@ public:
     void ApplyOcclusionResults(int nLod, uint32_t uiMask, SOcclusionResults& results) override;
     void GatherLightmapCharts(SLightmapGather& gather) override;
     void ApplyLightmapCharts(SLightmapApply& apply) override;
+    void RestoreLodTexCoords(int nLod) override;
 
     // ---- Display (LeafNodeDraw.cpp) ----
 

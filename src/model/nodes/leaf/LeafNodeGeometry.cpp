@@ -37,7 +37,7 @@ void CLeafNode::BuildGeometry()
         if (!lod.m_pSkin)
             continue;
         lod.m_pSkin->SetAnchor(m_vecPosition, /*bRelative=*/!m_bCameraFacing);
-        lod.m_pSkin->ApplyStoredAmbientOcclusion(/*bResetWhenAbsent=*/false, model.m_bComputeCompleted);
+        lod.m_pSkin->ApplyStoredAmbientOcclusion(/*bResetWhenAbsent=*/false, /*bClearPending=*/true);
         m_bHasSkin = true;
     }
     WriteLodPositions();

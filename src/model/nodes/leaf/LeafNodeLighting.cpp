@@ -17,10 +17,6 @@
 
 namespace
 {
-// Bits of the occlusion mask.
-constexpr uint32_t c_uiOccludeFacingLeaves = 0x4;
-constexpr uint32_t c_uiOccludeOrientedLeaves = 0x8;
-
 // A leaf that turns with the camera is sampled at these places round its anchor.
 constexpr RylVector3 c_avecFacingSamples[] = {{},          c_vecUnitX, -c_vecUnitX, c_vecUnitY,
                                               -c_vecUnitY, c_vecUnitZ, -c_vecUnitZ};
@@ -172,8 +168,7 @@ void CLeafNode::BendMeshNormals(CSkin& skin) const
 // Only the full level of detail is sampled; the others take their values from it.
 CSkin* CLeafNode::FindOcclusionSkin(int nLod, uint32_t uiMask) const
 {
-    const bool bWanted =
-        nLod == 0 && (uiMask & (m_bCameraFacing ? c_uiOccludeFacingLeaves : c_uiOccludeOrientedLeaves));
+    const bool bWanted = nLod == 0 && (uiMask & (m_bCameraFacing ? OCCLUDE_FACING_LEAVES : OCCLUDE_ORIENTED_LEAVES));
     CSkin* pSkin = bWanted ? FindSkin(0) : nullptr;
     return pSkin && pSkin->GetVertexCount() > 0 && IsEffectivelyValid() ? pSkin : nullptr;
 }
@@ -277,4 +272,11 @@ void CLeafNode::ApplyLightmapCharts(SLightmapApply& apply)
         }
     }
     CNode::ApplyLightmapCharts(apply);
+}
+
+void CLeafNode::RestoreLodTexCoords(int nLod)
+{
+    if (CSkin* pSkin = FindChartSkin(nLod, /*bSelectedOnly=*/false))
+        pSkin->RestoreTexCoords();
+    CNode::RestoreLodTexCoords(nLod);
 }

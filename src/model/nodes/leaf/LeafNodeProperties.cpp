@@ -245,6 +245,8 @@ void CLeafNode::AddToCollections()
     if (!pSkin)
         return;
     const EGeometryKind eKind = GetWindGroup() == 1 ? GEOMETRY_LEAF_MESHES_1 : GEOMETRY_LEAF_MESHES_2;
+    // The skin of a card does not count its anchor as its origin.
+    const RylMatrix4 matToAnchor = RylMatrix4::Translation(pSkin->GetAnchor() - pSkin->GetOrigin());
     for (const int nMeshId : GetCollections())
-        GetTreeModel()->AddSkinToCollection(pSkin, nMeshId, m_vecStartPos, eKind, nullptr);
+        GetTreeModel()->AddSkinToCollection(pSkin, nMeshId, m_vecStartPos, eKind, &matToAnchor);
 }

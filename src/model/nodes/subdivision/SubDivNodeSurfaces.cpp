@@ -49,8 +49,7 @@ bool CSubDivNode::GetMeshAssetGeometry(EGeometryKind eKind, int, SMeshAssetPiece
 // The levels of detail are worked on side by side, and all show the same skins.
 bool CSubDivNode::TakesOcclusion(int nLod, uint32_t uiMask) const
 {
-    constexpr uint32_t c_uiOccludeBranches = 1;
-    return nLod == 0 && (uiMask & c_uiOccludeBranches) && IsEffectivelyValid();
+    return nLod == 0 && (uiMask & OCCLUDE_BRANCHES) && IsEffectivelyValid();
 }
 
 void CSubDivNode::CollectOcclusionGeometry(int nLod, uint32_t uiMask, SOcclusionPoints& points) const
@@ -126,7 +125,7 @@ void CSubDivNode::ApplyLightmapCharts(SLightmapApply& apply)
 
 void CSubDivNode::RestoreLodTexCoords(int nLod)
 {
-    if (nLod == 0)
+    if (TakesLightmap(nLod, /*bSelectedOnly=*/false))
     {
         for (SSurface& surface : m_asSurfaces)
             surface.m_cSkin.RestoreTexCoords();
