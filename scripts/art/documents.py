@@ -43,6 +43,7 @@ class Material:
 class Mesh:
     name: str
     file: str
+    far_file: str = None  # for the lower levels of detail
 
 
 @dataclass(eq=False)
@@ -222,7 +223,9 @@ class Writer:
             add(element, "Textures", {"Diffuse": f"textures/{material.image}",
                                       "Normal": f"textures/{material.image.replace('.', '_Normal.')}"})
         for mesh in self.assets[Mesh]:
-            add(section, "Mesh", {"Filename": f"meshes/{mesh.file}"}, ID=str(self.asset_id(mesh)), Name=mesh.name)
+            element = add(section, "Mesh", {"Filename": f"meshes/{mesh.file}"}, ID=str(self.asset_id(mesh)), Name=mesh.name)
+            if mesh.far_file:
+                add(element, "Lod_1", {"Filename": f"meshes/{mesh.far_file}"})
 
     def write(self, name):
         """Uncompressed, one property to a line, so that a change of the recipe shows as a change of the file."""

@@ -116,14 +116,14 @@ def soil():
 # Foliage
 
 class Foliage:
-    """Paints colour and height side by side on a unit square, with x from -0.5 to 0.5 and y upwards."""
+    """Paints colour and height side by side on an area 1 high and `width` wide, with x = 0 in the middle and y upwards."""
 
-    def __init__(self, seed):
+    def __init__(self, seed, width=1):
         self.random = random.Random(seed)
         self.surfaces = [cairo.ImageSurface(cairo.FORMAT_ARGB32, SIZE, SIZE) for _ in range(2)]
         self.colour, self.height = self.contexts = [cairo.Context(surface) for surface in self.surfaces]
         for context in self.contexts:
-            context.transform(cairo.Matrix(SIZE, 0, 0, -SIZE, SIZE / 2, SIZE))
+            context.transform(cairo.Matrix(SIZE / width, 0, 0, -SIZE, SIZE / 2, SIZE))
             context.set_line_cap(cairo.LINE_CAP_ROUND)
 
     def tone(self, dark, light):
@@ -235,29 +235,29 @@ def needle_spray():
         for share, x, y, heading in stations:
             for side in -1, 1, art.random.uniform(-0.6, 0.6):
                 angle = math.radians(heading + side * art.random.uniform(35, 58) * (1 - 0.5 * share ** 6))
-                tone = art.tone("#3e6b38", "#6c9a48") if share > 0.85 else art.tone("#1f4227", "#44713f")
-                art.line([(x, y), (x + math.sin(angle) * 0.04, y + math.cos(angle) * 0.04)], 0.006, tone,
+                tone = art.tone("#4c7838", "#86a850") if share > 0.8 else art.tone("#254529", "#4f7643")
+                art.line([(x, y), (x + math.sin(angle) * 0.028, y + math.cos(angle) * 0.028)], 0.0045, tone,
                          art.random.uniform(0.5, 0.7))
         return stations
 
-    for i, (share, x, y, _) in enumerate(shoot(0, 0, 0, 0.94, 0.014)[12:-10:7]):
+    for i, (share, x, y, _) in enumerate(shoot(0, 0, 0, 0.94, 0.014)[14:-10:10]):
         side = 1 if i % 2 else -1
-        twig = shoot(x, y, side * 52, 0.56 * min(1.05 - share, 0.35 + 1.6 * share), 0.008)
-        for j, (_, x, y, heading) in enumerate(twig[20:-10:12]):
+        twig = shoot(x, y, side * 54, 0.66 * min(1.05 - share, 0.45 + 1.6 * share) * art.random.uniform(0.8, 1), 0.008)
+        for j, (_, x, y, heading) in enumerate(twig[20:-12:13]):
             shoot(x, y, heading + side * (38 if j % 2 else -38), 0.085, 0.005)
     art.write("needles")
 
 
-def pinnate_frond(name, seed, pairs, reach, outline, angles, dark, light, veins=0):
+def pinnate_frond(name, seed, width, pairs, reach, outline, angles, dark, light, stalk):
     """A stalk with pairs of leaflets whose length is `reach(t)` and whose angle moves between `angles`."""
-    art = Foliage(seed)
-    length = 0.96 - reach(1) * 1.3
-    for share, x, y, _ in art.stem(0, 0, 0, length, 0, 0.012, light, pairs)[pairs // 8:]:
+    art = Foliage(seed, width)
+    length = 0.99 - reach(1)
+    for share, x, y, _ in art.stem(0, 0, 0, length, 0, 0.004, light, pairs)[2:]:
         for side in -1, 1:
             angle = angles[0] + (angles[1] - angles[0]) * share ** 3 + art.random.uniform(-2.5, 2.5)
             art.blade(x, y, side * angle, reach(share) * art.random.uniform(0.92, 1), outline, art.tone(dark, light),
-                      veins, -side * 0.06)
-    art.stem(0, 0, 0, length, 0, 0.022, "#7f9440")
+                      bend=-side * 0.06)
+    art.stem(0, 0, 0, length, 0, 0.009, stalk)
     art.write(name)
 
 
@@ -282,10 +282,11 @@ if __name__ == "__main__":
     leafy_twig("leaves_narrow", 71, ovate(0.12), 0.2, 0, "#46613a", "#8aa070", 2)
     single_leaf()
     needle_spray()
-    pinnate_frond("frond_palm", 74, 52, lambda t: 0.12 + 0.38 * abs(math.sin(math.pi * t ** 0.8)) ** 0.6, strap(0.021),
-                  (76, 22), "#2f5a20", "#6b9634")
-    pinnate_frond("frond_fern", 75, 17, lambda t: 0.05 + 0.44 * math.sin(math.pi * t ** 0.6),
-                  lambda t: 0.085 * (1 - t ** 2) * (0.35 + 0.65 * abs(math.sin(t * 42)) ** 0.5), (82, 50),
-                  "#3b7229", "#69a23c")
+    palm = 0.36, 44, lambda t: 0.08 + 0.11 * abs(math.sin(math.pi * t ** 0.7)) ** 0.6, strap(0.034), (68, 20)
+    pinnate_frond("frond_palm", 74, *palm, "#35601f", "#739a34", "#93a544")
+    pinnate_frond("frond_palm_dry", 78, *palm, "#6b4f2a", "#a88a4e", "#8c7040")
+    pinnate_frond("frond_fern", 75, 0.42, 25, lambda t: 0.02 + 0.185 * math.sin(math.pi * t ** 0.6),
+                  lambda t: 0.11 * (1 - t ** 2) * (0.35 + 0.65 * abs(math.sin(t * 42)) ** 0.5), (82, 50),
+                  "#3b7229", "#69a23c", "#7f9440")
     grass_tuft("grass", 76, 0)
     grass_tuft("daisies", 77, 5)

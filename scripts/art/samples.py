@@ -1,26 +1,33 @@
 """Writes the sample models. Their textures come from plant_textures.py."""
 import plant_parts as parts
-from documents import SIMPLE_LEAF, NO_MESH, Force, Generator, Material, Rows, Varied, describe_view, write_model
+from documents import SIMPLE_LEAF, NO_MESH, Force, Generator, Material, Mesh, Rows, Varied, describe_view, write_model
 
 BEST_WIND, PALM_WIND = 256, 8
+MESH_FORCE, ATTRACT, OBSTRUCT = 6, 1, 1
+
 
 # Colours are 0xAABBGGRR, stored as signed numbers.
 def colour(red, green, blue):
     return (0xff << 24 | blue << 16 | green << 8 | red) - (1 << 32)
 
 
-def bark(image):
-    return Material("Bark", image, {"UseTransmission": False, "Specular": colour(10, 10, 10), "LightScalar": 1.2})
+def bark(image, name="Bark", **colours):
+    return Material(name, image, {"UseTransmission": False, "Specular": colour(10, 10, 10), "LightScalar": 1.2,
+                                  "Contrast": 0.45, **colours})
 
 
 def foliage(name, image):
-    return Material(name, image, {"Transmission": colour(110, 120, 60), "Specular": colour(18, 20, 16),
+    return Material(name, image, {"Transmission": colour(80, 78, 45), "Specular": colour(18, 20, 16),
                                   "LightScalar": 1.15, "Contrast": 0.6, "TransmissionShadowLightness": 0.25,
                                   "LinkedAmbient": False, "ActualAmbient": colour(200, 210, 215)})
 
 
 def covered(material):
     return {"Materials": {"Branch": Rows({"Material": material}), "Cap": Rows({"Material": material})}}
+
+
+def fronded(material):
+    return {"Materials:Frond": Rows({"Geometry": NO_MESH, "Material": material})}
 
 
 def showing(material, mesh=SIMPLE_LEAF):
@@ -37,12 +44,13 @@ def wind(style, trunk, branches, leaves):
             "Branch Motion:Level 1": {"Distance": branches, "Frequency": 2}, "Leaf Motion:Ripple 1:Distance": leaves}
 
 
+SPRAY = Mesh("Spray", "spray.obj", "spray_far.obj")
 GRAVITY = Force("Gravity", {"Force:Strength": 1, "Transform:Translation": {"X": -30, "Z": 6}})
 
 
 def broadleaf():
     wood = covered(bark("bark_furrowed.jpg"))
-    leaves = parts.leaves().set(showing(foliage("Oak leaves", "leaves_lobed.png")))
+    leaves = parts.leaves(2.3).set(showing(foliage("Oak leaves", "leaves_lobed.png"), SPRAY))
     twigs = parts.twigs().set(wood).carrying(leaves)
     branches = parts.branches().set(wood).under(GRAVITY, Varied(-0.03, profile=(1, 1))).carrying(twigs)
     limbs = parts.limbs().set(wood).under(GRAVITY, Varied(0.03, profile=(0, 0, -1))).carrying(branches)
@@ -50,5 +58,78 @@ def broadleaf():
     write_model("samples/broadleaf.qzh", tree(trunk), wind(BEST_WIND, 1.4, 1.8, 0.15), describe_view((0, 0, 19), 42))
 
 
+def conifer():
+    wood, needles = covered(bark("bark_scaly.jpg", Diffuse=colour(190, 205, 210))), fronded(foliage("Needles", "needles.png"))
+    sprays = parts.needle_sprays().set(needles).under(GRAVITY, Varied(0.07, 0.05, profile=(1, 1)))
+    tips = {"Geometry Types:Frond": True, "Segments:Frond shape": 2,
+            "Frond": {"Start": 0.7, "Normals:Alignment": 0.15,
+                      "Shape": {"Width": 3.4, "Height": 0.5, "Contour style": 0, "Contour": Varied(profile=(1, 0))}}}
+    boughs = parts.boughs().set(wood, needles, tips).under(GRAVITY, Varied(0.05, profile=(0.9, 0, -1.7))).carrying(sprays)
+    leader = {"Geometry Types:Frond": True, "Frond": {"Start": 0.95, "Count": 3, "Shape:Width": 1.6}}
+    trunk = parts.conifer_trunk().set(wood, needles, leader).carrying(boughs)
+    write_model("samples/conifer.qzh", tree(trunk), wind(BEST_WIND, 2.5, 1.2, 0.1), describe_view((0, 0, 26), 52))
+
+
+def palm():
+    wood = covered(bark("bark_ringed.jpg"))
+    stalks = covered(bark("bark_ringed.jpg", "Stalks", Diffuse=colour(170, 210, 80)))
+    dry = foliage("Dry fronds", "frond_palm_dry.png")
+    fronds = parts.palm_fronds().set(stalks, fronded(foliage("Fronds", "frond_palm.png")))
+    fronds.under(GRAVITY, Varied(0.07, 0.015, profile=(0.1, 0.9, 1.5)))
+    dry_fronds = parts.palm_fronds().named("Dry fronds").under(GRAVITY, Varied(0.1, profile=(1, 1)))
+    dry_fronds.set(wood, fronded(dry), parts.whorls(3, 0.95, 0.96, roll=0.2),
+                   {"Spine": {"Length": Varied(10, 1), "Start angle": Varied(0.66, 0.05)}, "Frond:Shape:Width": 0.9})
+    nuts = parts.fruit().named("Coconuts").set(
+        parts.counted(11, 0.935, 0.96, Jumble=0.05),
+        showing(bark("bark_weathered.jpg", "Husks", Diffuse=colour(220, 230, 90)), Mesh("Coconut", "coconut.obj")))
+    trunk = parts.palm_trunk().set(wood).under(GRAVITY, Varied(-0.05, profile=(0.3, 1))).carrying(fronds, dry_fronds, nuts)
+    write_model("samples/palm.qzh", tree(trunk), wind(PALM_WIND, 0.7, 2.5, 0), describe_view((0, 0, 20), 42))
+
+
+def gnarled():
+    wood = covered(bark("bark_weathered.jpg"))
+    leaves = parts.leaves(1.7, 4).set(showing(foliage("Olive leaves", "leaves_narrow.png"), SPRAY))
+    twigs = parts.twigs().set(wood).carrying(leaves)
+    branches = parts.branches().set(wood, parts.wander(0.2, 0.4, 0.4), parts.spiral(12, 0.45, 0.98),
+                                    {"Spine:Length %": Varied(0.34, 0.06, parent=(1, 0.7))})
+    branches.under(GRAVITY, Varied(-0.08, profile=(1, 0))).carrying(twigs)
+    top = parts.branches().named("Top branches").set(wood, parts.whorls(6, 0.8, 0.98), {"Spine:Length %": Varied(0.27, 0.05)})
+    top.carrying(parts.twigs().named("Top twigs").set(wood).carrying(
+        parts.leaves(1.7, name="Top leaves").set(leaves.properties)))
+    limbs = parts.gnarled_limbs().set(wood).under(GRAVITY, Varied(-0.06, profile=(0.3, 1))).carrying(branches)
+    trunk = parts.gnarled_trunk().set(wood).carrying(limbs, top)
+    write_model("samples/gnarled.qzh", tree(parts.cage().carrying(trunk), levels_of_detail=False),
+                wind(BEST_WIND, 0.4, 0.8, 0.1), describe_view((0, 0, 11), 30))
+
+
+def patch():
+    boulder = Force("Boulder", {
+        "Force": {"Type": MESH_FORCE, "Strength": 1},
+        "Mesh": {"Mesh": Mesh("Boulder", "boulder.obj"), "Include in model": True, "Force action": ATTRACT,
+                 "Collide action": OBSTRUCT, "Material:Material": bark("stone.jpg", "Stone")}})
+    tuft = Mesh("Tuft", "tuft.obj")
+
+    def tufts(name, image, number, size):
+        return parts.tufts(name, number, size).set(showing(foliage(name, image), tuft))
+
+    fronds = parts.fern_fronds().set(fronded(foliage("Fern", "frond_fern.png")))
+    ferns = parts.fern().set(parts.counted(7), {"Geometry Types:Branch": False, "Generation:Size scalar": Varied(1, 0.25)})
+    ferns.carrying(fronds.under(GRAVITY, Varied(0.12, profile=(0.2, 1))))
+    ground = Generator("Zone", "Ground", parts.counted(1, last=0), {"Meshes": {
+        "Enable": True, "Include in model": True, "Place at origin": True, "Growth:Area influence": True,
+        "Meshes": Rows({"Geometry": Mesh("Mound", "mound.obj"), "Material": bark("soil.jpg", "Soil")})}})
+    ground.carrying(tufts("Grass", "grass.png", 900, 1.1), tufts("Daisies", "daisies.png", 60, 1.7), ferns)
+
+    ivy_leaves = parts.leaves(0.5, 36, "Ivy leaves").set(showing(foliage("Ivy", "leaf.png"), SPRAY))
+    ivy = parts.stem("Ivy", parts.counted(9, 0.3, 0.33, Sweep=0.6), parts.segments(24, 4, 50), parts.wander(0.25),
+                     covered(bark("bark_furrowed.jpg")),
+                     {"Spine:Length": Varied(6.5, 1.5),
+                      "Branch": {"Radius style": parts.ABSOLUTE, "Radius": Varied(0.05, profile=(1, 0.3))}})
+    ivy.under(boulder, Varied(0.4, profile=(1, 1))).carrying(ivy_leaves)
+    write_model("samples/patch.qzh", tree(ground, ivy, levels_of_detail=False), wind(PALM_WIND, 0, 0.5, 0.05),
+                describe_view((0, 0, 1), 15, elevation=22))
+
+
 if __name__ == "__main__":
-    broadleaf()
+    for sample in broadleaf, conifer, palm, gnarled, patch:
+        sample()

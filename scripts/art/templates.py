@@ -1,0 +1,109 @@
+"""Writes the generator templates, one folder for each submenu. They hold no materials, meshes or forces."""
+import plant_parts as parts
+from documents import CARDS, Rows, Varied, write_template
+
+
+def plain_trunk():
+    return parts.trunk(Varied(25, 2), Varied(1, profile=(1, 0.7, 0.42, 0.04)), parts.segments(20, 12), parts.wander(0.04),
+                       parts.tiles(2, 2))
+
+
+def forked_trunk():
+    return parts.broadleaf_trunk().set({
+        "Spine:Length": 26, "Bifurcation": {"Chance": 1, "Spot": Varied(0.3, 0.04), "Angle": Varied(0.2, profile=(1, 0.5))}})
+
+
+def clump():
+    return parts.trunk(Varied(16, 4), Varied(0.4, 0.1, profile=(1, 0.6, 0.05)), parts.counted(5, 0.04, 0.08, Jumble=0.1),
+                       parts.segments(12, 8), parts.wander(0.06),
+                       {"Spine:Start angle": Varied(0.09, 0.04), "Generation:Sink": 0.2}).named("Stems")
+
+
+def stump():
+    return parts.broadleaf_trunk().named("Stump").set(parts.segments(10, 20), {
+        "Spine:Length": 5, "Geometry Types:Cap": True,
+        "Branch": {"Radius": Varied(1.5, profile=(1, 0.88, 0.85)), "Cap:Border": 0.1}})
+
+
+def deep_roots():
+    rootlets = parts.offshoot("Rootlets", Varied(0.4, 0.1), Varied(0.22, 0.05), Varied(0.7, profile=(1, 0.1)),
+                              parts.spiral(6, 0.3, 0.9), parts.segments(5, 4, 15), parts.wander(0.2), {"Wind:Apply": False})
+    return parts.roots().set(parts.wander(0.16, 0.2, 0.2), {
+        "Spine": {"Length %": Varied(0.35, 0.08), "Start angle": Varied(0.7, 0.08)},
+        "Branch:Radius": Varied(0.5, 0.1, profile=(1, 0.55, 0.25, 0.04))}).carrying(rootlets)
+
+
+def upright_limbs():
+    return parts.limbs().set(parts.whorls(26, 0.15, 0.97), parts.wander(0.05), {
+        "Spine": {"Length %": Varied(0.36, 0.04, parent=(1, 1, 0.35)), "Start angle": Varied(0.15, 0.02)},
+        "Branch:Radius": Varied(0.45, 0.05, profile=(1, 0.05))})
+
+
+def dead_stubs():
+    return parts.offshoot("Stubs", Varied(0.09, 0.04), Varied(0.45, 0.06), Varied(0.25, 0.06, profile=(1, 0.6)),
+                          parts.counted(6, 0.12, 0.45, Jumble=0.5), parts.segments(4, 6, 10), parts.wander(0.2),
+                          {"Geometry Types:Cap": True, "Wind:Apply": False})
+
+
+def leafy_twigs():
+    return parts.twigs().carrying(parts.leaves())
+
+
+def opposite_twigs():
+    return parts.twigs().set(parts.spiral(4, 0.3, 0.9, per_step=2, roll=0.25, spread=0, jumble=0.03), parts.wander(0.08))
+
+
+def leaf_cards():
+    return parts.leaves().set(parts.spiral(3, 0.4, 1), {
+        "Leaves": {"Size": Varied(2.5, 0.4), "Type": Rows({"Geometry": CARDS})}, "Placement:Max distance": 0.6})
+
+
+def subdivided_stump():
+    return parts.gnarled_trunk().named("Stump").set({
+        "Spine:Length": 6, "Segments": {"Absolute length": 10, "Cap rings": 3}, "Cap": {"Slope": 0.25, "Lip": 0.15},
+        "Branch": {"Absolute radius": Varied(1.8, profile=(1, 0.8, 0.75)),
+                   "Flares:Height": Varied(4, 1, profile=(1, 0.35, 0.1, 0))}})
+
+
+TEMPLATES = {
+    "Trunks": {
+        "Plain": plain_trunk(),
+        "Broadleaf": parts.broadleaf_trunk(),
+        "Forked": forked_trunk(),
+        "Conifer": parts.conifer_trunk(),
+        "Palm": parts.palm_trunk(),
+        "Clump": clump(),
+        "Stump": stump()},
+    "Roots": {
+        "Surface": parts.roots(),
+        "Deep": deep_roots()},
+    "Branches": {
+        "Spreading limbs": parts.limbs(),
+        "Upright limbs": upright_limbs(),
+        "Side branches": parts.branches(),
+        "Conifer boughs": parts.boughs(),
+        "Dead stubs": dead_stubs(),
+        "Leafy crown": parts.limbs().carrying(parts.branches().carrying(leafy_twigs()))},
+    "Twigs": {
+        "Alternate": parts.twigs(),
+        "Opposite": opposite_twigs(),
+        "Leafy": leafy_twigs()},
+    "Fronds": {
+        "Palm crown": parts.palm_fronds(),
+        "Needle sprays": parts.needle_sprays(),
+        "Fern": parts.fern().carrying(parts.fern_fronds())},
+    "Leaves": {
+        "Sprays": parts.leaves(),
+        "Single leaves": parts.leaves(0.6, 12),
+        "Cards": leaf_cards()},
+    "Subdivision": {
+        "Trunk": parts.cage().carrying(parts.gnarled_trunk()),
+        "Trunk and limbs": parts.cage().carrying(parts.gnarled_trunk().carrying(parts.gnarled_limbs())),
+        "Limbs": parts.gnarled_limbs(),
+        "Stump": parts.cage().carrying(subdivided_stump())},
+}
+
+if __name__ == "__main__":
+    for folder, templates in TEMPLATES.items():
+        for name, top in templates.items():
+            write_template(f"templates/{folder}/{name}.qnp", top)
