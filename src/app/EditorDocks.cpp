@@ -4,6 +4,13 @@
 #include "editors/properties/PropertyBar.h"
 #include "editors/timeline/TimelineDockWidget.h"
 #include "widgets/MiniColorDialog.h"
+#include "editors/assets/AssetColorSetPane.h"
+#include "editors/assets/AssetDisplacementPane.h"
+#include "editors/assets/AssetMaskPane.h"
+#include "editors/assets/AssetMaterialPane.h"
+#include "editors/assets/AssetMeshPane.h"
+#include "assets/Assets.h"
+#include "model/TreeModel.h"
 
 #include <QMainWindow>
 
@@ -17,6 +24,11 @@ QDockWidget* CreateDock(QMainWindow& mainWindow, const QString& strTitle, QWidge
     pwDock->setWidget(pwContents);
     return pwDock;
 }
+
+std::array<std::vector<SAssetListEntry>, 5> ListAssets(const CAssets& assets)
+{
+    return {assets.ListMaterials(), assets.ListColorSets(), assets.ListMeshes(), assets.ListMasks(), assets.ListDisplacements()};
+}
 } // namespace
 
 void RaiseDock(QDockWidget& dock)
@@ -28,7 +40,8 @@ void RaiseDock(QDockWidget& dock)
 CEditorDocks::CEditorDocks(QMainWindow& mainWindow, QWidget* pwConsole)
     : m_mainWindow(mainWindow), m_pwConsoleDock(CreateDock(mainWindow, "Console", pwConsole)),
       m_pwCurveEditor(new CSplineEditorDialog(&mainWindow)), m_pwColorDialog(new CMiniColorDialog(&mainWindow)),
-      m_pwPropertyBar(new CPropertyBar(&mainWindow)), m_pwTimeline(new CTimelineDockWidget(&mainWindow))
+      m_pwPropertyBar(new CPropertyBar(&mainWindow)), m_pwTimeline(new CTimelineDockWidget(&mainWindow)), m_pwMaterialPane(new CAssetMaterialPane(&mainWindow)), m_pwMeshPane(new CAssetMeshPane(&mainWindow)),
+ m_apwPanes{m_pwMaterialPane, new CAssetColorSetPane(&mainWindow), m_pwMeshPane, new CAssetMaskPane(&mainWindow), new CAssetDisplacementPane(&mainWindow)}
 {
     m_pwPropertyBar->setObjectName("Properties");
     m_pwTimeline->setObjectName("Timeline");
@@ -36,7 +49,15 @@ CEditorDocks::CEditorDocks(QMainWindow& mainWindow, QWidget* pwConsole)
 
 std::vector<QDockWidget*> CEditorDocks::GetAll() const
 {
-    return {m_pwPropertyBar, m_pwTimeline, m_pwConsoleDock};
+    std::vector<QDockWidget*> vDocks = {m_pwPropertyBar};
+    vDocks.insert(vDocks.end(), m_apwPanes.begin(), m_apwPanes.end());
+    vDocks.insert(vDocks.end(), {m_pwTimeline, m_pwConsoleDock});
+    return vDocks;
+}
+
+CAssetPane& CEditorDocks::GetPane(EAssetKind eKind) const
+{
+    return **std::ranges::find(m_apwPanes, eKind, &CAssetPane::GetKind);
 }
 
 // Properties on the left; the graph above the assets on the right; timeline and console below the view.
@@ -54,12 +75,16 @@ void CEditorDocks::ArrangeByDefault()
     }
 
     window.addDockWidget(Qt::LeftDockWidgetArea, m_pwPropertyBar);
+    window.addDockWidget(Qt::RightDockWidgetArea, m_apwPanes.front(), Qt::Vertical);
+    for (size_t i = 1; i < m_apwPanes.size(); ++i)
+        window.tabifyDockWidget(m_apwPanes[i - 1], m_apwPanes[i]);
     window.addDockWidget(Qt::BottomDockWidgetArea, m_pwTimeline);
     window.addDockWidget(Qt::BottomDockWidgetArea, m_pwConsoleDock, Qt::Vertical);
 
     for (QDockWidget* pwDock : GetAll())
         pwDock->setVisible(pwDock != m_pwTimeline);
-    window.resizeDocks({m_pwPropertyBar}, {340}, Qt::Horizontal);
+    m_apwPanes.front()->raise();
+    window.resizeDocks({m_pwPropertyBar, m_apwPanes.front()}, {380, 390}, Qt::Horizontal);
     window.resizeDocks({m_pwConsoleDock}, {90}, Qt::Vertical);
 }
 
@@ -74,11 +99,33 @@ void CEditorDocks::DestroyEditors()
     delete m_pwColorDialog;
 }
 
-void CEditorDocks::ShowModel(CTreeModel*)
+void CEditorDocks::ShowModel(CTreeModel* pModel)
 {
+    UpdateAssetPanes(pModel);
     m_pwPropertyBar->SetSelectedPlugins({});
     m_pwColorDialog->hide();
     m_pwTimeline->SlotStop();
+}
+
+void CEditorDocks::UpdateAssetPanes(CTreeModel* pModel)
+{
+    for (CAssetPane* pwPane : m_apwPanes)
+        pwPane->SetTreeModel(pModel);
+    if (pModel)
+        m_avShownAssets = ListAssets(pModel->GetAssets());
+}
+
+// Pasted generators and templates bring their assets along.
+void CEditorDocks::FollowAssetLists(CTreeModel& model)
+{
+    if (ListAssets(model.GetAssets()) != m_avShownAssets)
+        UpdateAssetPanes(&model);
+}
+
+void CEditorDocks::RefreshAssetPanes()
+{
+    for (CAssetPane* pwPane : m_apwPanes)
+        pwPane->Refresh();
 }
 
 void CEditorDocks::UpdatePropertySheets(bool bRebuild)

@@ -22,6 +22,7 @@ namespace
 {
 constexpr char c_szGeometryKey[] = "MainWindow/Geometry";
 constexpr char c_szStateKey[] = "MainWindow/State";
+constexpr QSize c_sizeDefault(1800, 1100);
 } // namespace
 
 MainWindow::MainWindow(ERunMode eMode)
@@ -34,7 +35,8 @@ MainWindow::MainWindow(ERunMode eMode)
     RylTextureText::LoadDefaultFont();
     ApplyPreferences();
 
-    resize(QSize(1600, 1000).boundedTo(screen()->availableSize()));
+    // Images from a batch must not depend on the screen.
+    resize(IsBatchRun() ? c_sizeDefault : c_sizeDefault.boundedTo(screen()->availableSize() * 0.95));
     m_cDocks.ArrangeByDefault();
     if (!IsBatchRun())
     {

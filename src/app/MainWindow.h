@@ -79,6 +79,9 @@ public:
     void RequestGenerationEditorUpdate(bool bAlsoRedrawView) override;
     void RequestToolbarUpdate() override { m_cIdle.Request(EIdleWork::ToolBar); }
     void RequestManipulatorUpdate() override { m_cIdle.Request(EIdleWork::Manipulators); }
+    void RefreshAssetPanes() override { m_cDocks.RefreshAssetPanes(); }
+    void RequestMaterialPaneUpdate() override { m_cIdle.Request(EIdleWork::MaterialPane); }
+    void RequestMeshPaneUpdate(bool bResetView) override;
     void UpdateTimeline() override { m_cIdle.Request(EIdleWork::Timeline); }
     void UpdateUndoRedoUI() override { m_cIdle.Wake(); }
     void StartDegradationRecoveryTimer() override { m_cIdle.Request(EIdleWork::FullDetail); }
@@ -124,6 +127,12 @@ public:
     void EditCurves(const std::vector<CSplineProperty*>& vCurves, ECurveKind eKind, const QPoint& ptGlobal, float fMinX,
                     float fMaxX) override;
 
+    void UpdateAssetPanes() override { m_cDocks.UpdateAssetPanes(GetActiveModel()); }
+    void RequestColorSetPaneUpdate() override { m_cIdle.Request(EIdleWork::ColorSetPane); }
+    void GotoAsset(EAssetKind eKind, int nValue, bool bValueIsIndex) override;
+    void ImportMaterialAsset() override;
+    void ImportMeshAsset() override { AddMeshes(/*bWithWizard=*/true); }
+    void AddMeshAsset() override { AddMeshes(/*bWithWizard=*/false); }
     void ReloadAssetInAllWindows(const std::string& strFileName) override;
 
     void CompileTree() override { m_cFiles.Compile(); }
@@ -144,6 +153,7 @@ private:
     void ApplyPreferences();
     void OnActiveDocumentChanged();
     void UpdateTitle();
+    void AddMeshes(bool bWithWizard);
     void ShowHelp(const QString& strTopic, const QString& strHeading);
 
     // ---- The idle pass (MainWindowIdle.cpp) ----
@@ -153,6 +163,7 @@ private:
     // True when another frame should follow.
     bool ServeView(CTreeWindow& window);
     void ServePropertyBar(CTreeWindow* pWindow);
+    void ServePanes(CTreeWindow* pWindow);
     void EndUserAction(CTreeWindow& window);
 
     const ERunMode m_eMode;
@@ -172,6 +183,7 @@ private:
     CMainMenus m_cMenus{*this};
 
     QString m_strFocusGroup;
+    bool m_bResetMeshView = false;
 
     bool m_bNodeEditLossAccepted = false; // for the rest of this run
     bool m_bHighSpeedRenderingFailed = false;

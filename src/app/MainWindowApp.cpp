@@ -120,6 +120,12 @@ void MainWindow::RequestPropertyGroupFocus(const std::string& strGroup)
     m_cIdle.Request(EIdleWork::GroupFocus);
 }
 
+void MainWindow::RequestMeshPaneUpdate(bool bResetView)
+{
+    m_bResetMeshView = bResetView;
+    m_cIdle.Request(EIdleWork::MeshPane);
+}
+
 void MainWindow::MarkTreeWindowStateChanged()
 {
     if (CTreeWindow* pWindow = GetActiveTreeWindow())

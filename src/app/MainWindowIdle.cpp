@@ -4,6 +4,8 @@
 #include "editors/properties/PropertyBar.h"
 #include "editors/timeline/TimelineDockWidget.h"
 #include "tree_window/TreeWindow.h"
+#include "editors/assets/AssetMaterialPane.h"
+#include "editors/assets/AssetMeshPane.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -24,9 +26,10 @@ void MainWindow::OnIdle()
     // The control that is being dragged, or whose menu is open, must not be replaced meanwhile.
     const bool bControlInUse = m_cInput.IsDraggingControl() || QApplication::activePopupWidget();
     if (!bControlInUse)
-        ServePropertyBar(pWindow);
-    if (!bControlInUse && m_cIdle.Take(EIdleWork::Timeline))
-        m_cDocks.GetTimeline().UpdateFromTreeWindow();
+    {
+ ServePropertyBar(pWindow);
+ ServePanes(pWindow);
+    }
     const bool bInAction = bControlInUse || CInputState::IsAnyButtonDown();
     if (pWindow && !bInAction)
         EndUserAction(*pWindow);
@@ -88,6 +91,23 @@ void MainWindow::ServePropertyBar(CTreeWindow* pWindow)
     const bool bRebuild = m_cIdle.Take(EIdleWork::SheetRebuild);
     if (m_cIdle.Take(EIdleWork::SheetRefresh) || bRebuild)
         m_cDocks.UpdatePropertySheets(bRebuild);
+}
+
+void MainWindow::ServePanes(CTreeWindow* pWindow)
+{
+    if (m_cIdle.Take(EIdleWork::AssetLists))
+        UpdateAssetPanes();
+    else if (pWindow)
+        m_cDocks.FollowAssetLists(pWindow->m_cTreeModel);
+
+    if (m_cIdle.Take(EIdleWork::MaterialPane))
+        m_cDocks.GetMaterialPane().OnIdleUpdate();
+    if (m_cIdle.Take(EIdleWork::MeshPane))
+        m_cDocks.GetMeshPane().OnIdleUpdate(m_bResetMeshView);
+    if (m_cIdle.Take(EIdleWork::ColorSetPane))
+        m_cDocks.GetPane(EAssetKind::ColorSet).Refresh();
+    if (m_cIdle.Take(EIdleWork::Timeline))
+        m_cDocks.GetTimeline().UpdateFromTreeWindow();
 }
 
 // All that was recorded since the buttons were last free becomes one undo step.

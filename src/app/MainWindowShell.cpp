@@ -11,6 +11,9 @@
 #include "gl/RylTexture.h"
 #include "tree_window/TreeWindow.h"
 #include "widgets/MiniColorDialog.h"
+#include "editors/assets/AssetMaterialPane.h"
+#include "editors/assets/AssetMeshPane.h"
+#include "framework/ScopedValue.h"
 
 #include <QDesktopServices>
 #include <QUrl>
@@ -56,6 +59,23 @@ void MainWindow::EditCurves(const std::vector<CSplineProperty*>& vCurves, ECurve
 }
 
 // ---- Assets ----
+
+void MainWindow::GotoAsset(EAssetKind eKind, int nValue, bool bValueIsIndex)
+{
+    m_cDocks.GetPane(eKind).GotoAsset(nValue, bValueIsIndex);
+}
+
+void MainWindow::ImportMaterialAsset()
+{
+    m_cDocks.GetMaterialPane().AddSpecial();
+}
+
+void MainWindow::AddMeshes(bool bWithWizard)
+{
+    CAssetMeshPane& pane = m_cDocks.GetMeshPane();
+    const CScopedValue wizard(pane.m_bShowMeshWizard, bWithWizard);
+    pane.AddSpecial();
+}
 
 void MainWindow::ReloadAssetInAllWindows(const std::string& strFileName)
 {

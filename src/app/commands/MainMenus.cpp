@@ -242,7 +242,7 @@ void CMainMenus::FillViewMenu(QMenu* pMenu)
     for (QDockWidget* pwDock : main.GetDocks().GetAll())
     {
         // The dock's own action follows its title, which for some names the selection.
-        QAction* pShow = Add(pMenu, {pwDock->objectName()}, [pwDock] {
+        QAction* pShow = Add(pMenu, {pwDock->windowTitle()}, [pwDock] {
             if (pwDock->isHidden())
                 RaiseDock(*pwDock);
             else
