@@ -1,16 +1,16 @@
 #include "app/EditorDocks.h"
 
-#include "editors/curves/SplineEditorDialog.h"
-#include "editors/properties/PropertyBar.h"
-#include "editors/timeline/TimelineDockWidget.h"
-#include "widgets/MiniColorDialog.h"
+#include "assets/Assets.h"
 #include "editors/assets/AssetColorSetPane.h"
 #include "editors/assets/AssetDisplacementPane.h"
 #include "editors/assets/AssetMaskPane.h"
 #include "editors/assets/AssetMaterialPane.h"
 #include "editors/assets/AssetMeshPane.h"
-#include "assets/Assets.h"
+#include "editors/curves/SplineEditorDialog.h"
+#include "editors/properties/PropertyBar.h"
+#include "editors/timeline/TimelineDockWidget.h"
 #include "model/TreeModel.h"
+#include "widgets/MiniColorDialog.h"
 
 #include <QMainWindow>
 
@@ -27,7 +27,8 @@ QDockWidget* CreateDock(QMainWindow& mainWindow, const QString& strTitle, QWidge
 
 std::array<std::vector<SAssetListEntry>, 5> ListAssets(const CAssets& assets)
 {
-    return {assets.ListMaterials(), assets.ListColorSets(), assets.ListMeshes(), assets.ListMasks(), assets.ListDisplacements()};
+    return {assets.ListMaterials(), assets.ListColorSets(), assets.ListMeshes(), assets.ListMasks(),
+            assets.ListDisplacements()};
 }
 } // namespace
 
@@ -40,8 +41,11 @@ void RaiseDock(QDockWidget& dock)
 CEditorDocks::CEditorDocks(QMainWindow& mainWindow, QWidget* pwConsole)
     : m_mainWindow(mainWindow), m_pwConsoleDock(CreateDock(mainWindow, "Console", pwConsole)),
       m_pwCurveEditor(new CSplineEditorDialog(&mainWindow)), m_pwColorDialog(new CMiniColorDialog(&mainWindow)),
-      m_pwPropertyBar(new CPropertyBar(&mainWindow)), m_pwTimeline(new CTimelineDockWidget(&mainWindow)), m_pwMaterialPane(new CAssetMaterialPane(&mainWindow)), m_pwMeshPane(new CAssetMeshPane(&mainWindow)),
- m_apwPanes{m_pwMaterialPane, new CAssetColorSetPane(&mainWindow), m_pwMeshPane, new CAssetMaskPane(&mainWindow), new CAssetDisplacementPane(&mainWindow)}
+      m_pwPropertyBar(new CPropertyBar(&mainWindow)), m_pwTimeline(new CTimelineDockWidget(&mainWindow)),
+      m_pwMaterialPane(new CAssetMaterialPane(&mainWindow)),
+      m_pwMeshPane(new CAssetMeshPane(&mainWindow)), m_apwPanes{m_pwMaterialPane, new CAssetColorSetPane(&mainWindow),
+                                                                m_pwMeshPane, new CAssetMaskPane(&mainWindow),
+                                                                new CAssetDisplacementPane(&mainWindow)}
 {
     m_pwPropertyBar->setObjectName("Properties");
     m_pwTimeline->setObjectName("Timeline");

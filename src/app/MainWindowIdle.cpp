@@ -1,11 +1,11 @@
 // The idle pass: it computes, redraws, and brings the editors up to date with whatever has changed since the last one.
 #include "app/MainWindow.h"
 #include "display/3dDisplaySystem.h"
+#include "editors/assets/AssetMaterialPane.h"
+#include "editors/assets/AssetMeshPane.h"
 #include "editors/properties/PropertyBar.h"
 #include "editors/timeline/TimelineDockWidget.h"
 #include "tree_window/TreeWindow.h"
-#include "editors/assets/AssetMaterialPane.h"
-#include "editors/assets/AssetMeshPane.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -27,8 +27,8 @@ void MainWindow::OnIdle()
     const bool bControlInUse = m_cInput.IsDraggingControl() || QApplication::activePopupWidget();
     if (!bControlInUse)
     {
- ServePropertyBar(pWindow);
- ServePanes(pWindow);
+        ServePropertyBar(pWindow);
+        ServePanes(pWindow);
     }
     const bool bInAction = bControlInUse || CInputState::IsAnyButtonDown();
     if (pWindow && !bInAction)

@@ -4,16 +4,16 @@
 #include "app/dialogs/HelpViewer.h"
 #include "app/documents/DocumentTabs.h"
 #include "assets/Assets.h"
+#include "editors/assets/AssetMaterialPane.h"
+#include "editors/assets/AssetMeshPane.h"
 #include "editors/curves/SplineEditorDialog.h"
 #include "editors/properties/PropertyBar.h"
 #include "editors/timeline/TimelineDockWidget.h"
 #include "editors/wind/WindWizardDialog.h"
+#include "framework/ScopedValue.h"
 #include "gl/RylTexture.h"
 #include "tree_window/TreeWindow.h"
 #include "widgets/MiniColorDialog.h"
-#include "editors/assets/AssetMaterialPane.h"
-#include "editors/assets/AssetMeshPane.h"
-#include "framework/ScopedValue.h"
 
 #include <QDesktopServices>
 #include <QUrl>
