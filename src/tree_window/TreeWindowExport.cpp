@@ -234,6 +234,7 @@ bool CTreeWindow::RunStoreProcess(const std::string& strFolder)
     m_cTreeModel.RemoveUnusedAssets();
     if (!m_cTreeModel.ComputeAndCull())
         return false;
+    m_cTreeModel.ComputeAmbientOcclusion(/*bOnLoad=*/false);
     m_cTreeModel.GetFan()->ClearWindMenuOption();
 
     const std::string strPath = JoinPath(strFolder, strModel);
