@@ -7,6 +7,8 @@
 #include "editors/assets/AssetMaterialPane.h"
 #include "editors/assets/AssetMeshPane.h"
 #include "editors/curves/SplineEditorDialog.h"
+#include "editors/generation/GenerationEditor.h"
+#include "editors/generation/GenerationEditorDock.h"
 #include "editors/properties/PropertyBar.h"
 #include "editors/timeline/TimelineDockWidget.h"
 #include "model/TreeModel.h"
@@ -42,7 +44,7 @@ CEditorDocks::CEditorDocks(QMainWindow& mainWindow, QWidget* pwConsole)
     : m_mainWindow(mainWindow), m_pwConsoleDock(CreateDock(mainWindow, "Console", pwConsole)),
       m_pwCurveEditor(new CSplineEditorDialog(&mainWindow)), m_pwColorDialog(new CMiniColorDialog(&mainWindow)),
       m_pwPropertyBar(new CPropertyBar(&mainWindow)), m_pwTimeline(new CTimelineDockWidget(&mainWindow)),
-      m_pwMaterialPane(new CAssetMaterialPane(&mainWindow)),
+      m_pwGeneration(new CGenerationEditorDock(&mainWindow)), m_pwMaterialPane(new CAssetMaterialPane(&mainWindow)),
       m_pwMeshPane(new CAssetMeshPane(&mainWindow)), m_apwPanes{m_pwMaterialPane, new CAssetColorSetPane(&mainWindow),
                                                                 m_pwMeshPane, new CAssetMaskPane(&mainWindow),
                                                                 new CAssetDisplacementPane(&mainWindow)}
@@ -53,7 +55,7 @@ CEditorDocks::CEditorDocks(QMainWindow& mainWindow, QWidget* pwConsole)
 
 std::vector<QDockWidget*> CEditorDocks::GetAll() const
 {
-    std::vector<QDockWidget*> vDocks = {m_pwPropertyBar};
+    std::vector<QDockWidget*> vDocks = {m_pwPropertyBar, m_pwGeneration};
     vDocks.insert(vDocks.end(), m_apwPanes.begin(), m_apwPanes.end());
     vDocks.insert(vDocks.end(), {m_pwTimeline, m_pwConsoleDock});
     return vDocks;
@@ -79,6 +81,7 @@ void CEditorDocks::ArrangeByDefault()
     }
 
     window.addDockWidget(Qt::LeftDockWidgetArea, m_pwPropertyBar);
+    window.addDockWidget(Qt::RightDockWidgetArea, m_pwGeneration);
     window.addDockWidget(Qt::RightDockWidgetArea, m_apwPanes.front(), Qt::Vertical);
     for (size_t i = 1; i < m_apwPanes.size(); ++i)
         window.tabifyDockWidget(m_apwPanes[i - 1], m_apwPanes[i]);
@@ -89,6 +92,7 @@ void CEditorDocks::ArrangeByDefault()
         pwDock->setVisible(pwDock != m_pwTimeline);
     m_apwPanes.front()->raise();
     window.resizeDocks({m_pwPropertyBar, m_apwPanes.front()}, {380, 390}, Qt::Horizontal);
+    window.resizeDocks({m_pwGeneration, m_apwPanes.front()}, {window.height() / 2, window.height() / 2}, Qt::Vertical);
     window.resizeDocks({m_pwConsoleDock}, {90}, Qt::Vertical);
 }
 
@@ -107,6 +111,7 @@ void CEditorDocks::ShowModel(CTreeModel* pModel)
 {
     UpdateAssetPanes(pModel);
     m_pwPropertyBar->SetSelectedPlugins({});
+    m_pwGeneration->GetEditor().Reset();
     m_pwColorDialog->hide();
     m_pwTimeline->SlotStop();
 }

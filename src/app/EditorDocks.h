@@ -10,6 +10,7 @@
 class CAssetMaterialPane;
 class CAssetMeshPane;
 class CAssetPane;
+class CGenerationEditorDock;
 class CMiniColorDialog;
 class CPropertyBar;
 class CSplineEditorDialog;
@@ -43,6 +44,7 @@ public:
     void RefreshCurveEditor();
 
     CPropertyBar* GetPropertyBar() const { return m_pwPropertyBar; }
+    CGenerationEditorDock& GetGenerationDock() const { return *m_pwGeneration; }
     CAssetPane& GetPane(EAssetKind eKind) const;
     CAssetMaterialPane& GetMaterialPane() const { return *m_pwMaterialPane; }
     CAssetMeshPane& GetMeshPane() const { return *m_pwMeshPane; }
@@ -57,6 +59,7 @@ private:
     CMiniColorDialog* m_pwColorDialog;
     CPropertyBar* m_pwPropertyBar;
     CTimelineDockWidget* m_pwTimeline;
+    CGenerationEditorDock* m_pwGeneration;
     CAssetMaterialPane* m_pwMaterialPane;
     CAssetMeshPane* m_pwMeshPane;
     std::array<CAssetPane*, 5> m_apwPanes;

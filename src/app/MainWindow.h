@@ -77,6 +77,7 @@ public:
     void RequestRedrawAll() override { RequestGenerationEditorUpdate(/*bAlsoRedrawView=*/true); }
     void MarkTreeWindowStateChanged() override;
     void RequestGenerationEditorUpdate(bool bAlsoRedrawView) override;
+    void LayoutGenerationEditor(bool /*bAnimate*/) override { m_cIdle.Wake(); }
     void RequestToolbarUpdate() override { m_cIdle.Request(EIdleWork::ToolBar); }
     void RequestManipulatorUpdate() override { m_cIdle.Request(EIdleWork::Manipulators); }
     void RefreshAssetPanes() override { m_cDocks.RefreshAssetPanes(); }
@@ -134,6 +135,9 @@ public:
     void ImportMeshAsset() override { AddMeshes(/*bWithWizard=*/true); }
     void AddMeshAsset() override { AddMeshes(/*bWithWizard=*/false); }
     void ReloadAssetInAllWindows(const std::string& strFileName) override;
+
+    void FillAddGeneratorMenu(QMenu& menu) override;
+    void AddDefaultGenerator(int nNodeTemplate) override;
 
     void CompileTree() override { m_cFiles.Compile(); }
     void ComputeAmbientOcclusion() override;

@@ -134,7 +134,7 @@ void MainWindow::MarkTreeWindowStateChanged()
 
 void MainWindow::RequestGenerationEditorUpdate(bool bAlsoRedrawView)
 {
-    m_cIdle.Request(EIdleWork::GenerationEditor);
+    m_cIdle.Wake(); // every pass looks for changes to the graph
     if (bAlsoRedrawView)
         RequestRedraw();
 }

@@ -3,6 +3,7 @@
 #include "display/3dDisplaySystem.h"
 #include "editors/assets/AssetMaterialPane.h"
 #include "editors/assets/AssetMeshPane.h"
+#include "editors/generation/GenerationEditorDock.h"
 #include "editors/properties/PropertyBar.h"
 #include "editors/timeline/TimelineDockWidget.h"
 #include "tree_window/TreeWindow.h"
@@ -33,6 +34,7 @@ void MainWindow::OnIdle()
     const bool bInAction = bControlInUse || CInputState::IsAnyButtonDown();
     if (pWindow && !bInAction)
         EndUserAction(*pWindow);
+    m_cDocks.GetGenerationDock().Refresh();
     UpdateTitle();
     m_cMenus.Update();
 
@@ -49,8 +51,8 @@ void MainWindow::ServeSelection(CTreeWindow* pWindow)
     if (pWindow)
         pWindow->OnSelectionChanged();
     m_cDocks.RefreshCurveEditor();
-    for (const EIdleWork eWork : {EIdleWork::SheetSelection, EIdleWork::SelectionHistory, EIdleWork::ToolBar,
-                                  EIdleWork::GenerationEditor, EIdleWork::View})
+    for (const EIdleWork eWork :
+         {EIdleWork::SheetSelection, EIdleWork::SelectionHistory, EIdleWork::ToolBar, EIdleWork::View})
         m_cIdle.Request(eWork);
 }
 

@@ -7,6 +7,9 @@
 #include "editors/assets/AssetMaterialPane.h"
 #include "editors/assets/AssetMeshPane.h"
 #include "editors/curves/SplineEditorDialog.h"
+#include "editors/generation/GenerationEditor.h"
+#include "editors/generation/GenerationEditorDock.h"
+#include "editors/generation/GraphEdits.h"
 #include "editors/properties/PropertyBar.h"
 #include "editors/timeline/TimelineDockWidget.h"
 #include "editors/wind/WindWizardDialog.h"
@@ -87,6 +90,17 @@ void MainWindow::ReloadAssetInAllWindows(const std::string& strFileName)
 }
 
 // ---- Commands that the tree window offers too ----
+
+void MainWindow::FillAddGeneratorMenu(QMenu& menu)
+{
+    m_cDocks.GetGenerationDock().GetEditor().BuildTemplateMenu(menu);
+}
+
+void MainWindow::AddDefaultGenerator(int nNodeTemplate)
+{
+    if (CTreeModel* pModel = GetActiveModel(); pModel && !IsBusy())
+        ::AddDefaultGenerator(*pModel, nNodeTemplate);
+}
 
 void MainWindow::ComputeAmbientOcclusion()
 {

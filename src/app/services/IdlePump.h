@@ -18,7 +18,6 @@ enum class EIdleWork
     GroupFocus,
     SheetRefresh,
     SheetRebuild,
-    GenerationEditor,
     AssetLists,
     MaterialPane,
     MeshPane,

@@ -109,7 +109,9 @@ void AskAndSaveTemplate(Context c)
     QString strName = QString::fromStdString((*std::ranges::find_if(c.m_vSelected, IsNotRoot))->GetName());
     const QString strProposed = GetTemplateFolder() + "/" + strName.replace('/', ' ') + ".qnp";
     const std::string strPath =
-        Shell().GetSaveFileName(c.m_editor.GetHostWidget(), "Save Template", c_szTemplateFilter, strProposed).toStdString();
+        Shell()
+            .GetSaveFileName(c.m_editor.GetHostWidget(), "Save Template", c_szTemplateFilter, strProposed)
+            .toStdString();
     if (!strPath.empty())
         c.m_window.SaveAsTemplate(HasExtension(strPath, "qnp") ? strPath : strPath + ".qnp");
 }
@@ -230,8 +232,7 @@ const SCommand c_aCommands[] = {
     {SelectAllNodes, "Select all nodes", nullptr, SelectNodes<SelectEveryNode>, AnySelected<IsNotRoot>},
     {SelectEditedNodes, "Select edited nodes", nullptr, SelectNodes<&CGenerator::SelectNodesWithEdits>,
      AnySelected<IsNotRoot>},
-    {RevealHiddenNodes, "Show and select hidden nodes", nullptr, SelectNodes<RevealNodes>,
-     AnySelected<IsNotRoot>},
+    {RevealHiddenNodes, "Show and select hidden nodes", nullptr, SelectNodes<RevealNodes>, AnySelected<IsNotRoot>},
     {ShowForces, "Show forces", nullptr, [](Context c) { c.m_model.ToggleForceVisibility(); }, HasForces<false>,
      [](Context c) { return c.m_model.AnyForceVisible(); }},
     {ShowMeshForces, "Show mesh forces", nullptr, [](Context c) { c.m_model.ToggleMeshForceVisibility(); },

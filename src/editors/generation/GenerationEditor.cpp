@@ -189,8 +189,7 @@ QPoint CGenerationEditor::MapToHost(const CGenerator& generator) const
 void CGenerationEditor::ZoomAbout(const RylVector2& vecPixel, float fFactor)
 {
     const float fNow = GetPixelSize();
-    const float fScale =
-        std::clamp(fNow / fFactor, c_fSmallestPixelSize, std::max(c_fLargestPixelSize, fNow)) / fNow;
+    const float fScale = std::clamp(fNow / fFactor, c_fSmallestPixelSize, std::max(c_fLargestPixelSize, fNow)) / fNow;
     const RylVector2 vecFixed = ToGraph(vecPixel);
     const RylRect& view = m_cGrid.GetView();
     m_cGrid.SetView({Lerp(vecFixed, view.m_vecMin, fScale), Lerp(vecFixed, view.m_vecMax, fScale)});

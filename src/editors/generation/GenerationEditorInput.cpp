@@ -273,7 +273,8 @@ void CGenerationEditor::AddPointerFeedback(SGraphPicture& picture) const
             return;
         const std::string strRefusal = GetLinkRefusal(*pHovered->m_pGenerator, dragged);
         pHovered->m_eDropState = strRefusal.empty() ? EDropState::Accepted : EDropState::Refused;
-        picture.m_strHint = strRefusal.empty() ? "Grow " + dragged.GetName() + " on " + pHovered->m_strName : strRefusal;
+        picture.m_strHint =
+            strRefusal.empty() ? "Grow " + dragged.GetName() + " on " + pHovered->m_strName : strRefusal;
     }
     else if (pHovered && m_eAssetDrop != EDropState::None)
     {

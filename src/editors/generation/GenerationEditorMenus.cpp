@@ -71,8 +71,9 @@ void CGenerationEditor::FillAddMenu(QMenu& menu)
     QMenu& defaults = *menu.addMenu("Default generator");
     for (uint32_t i = 1; i < pModel->GetNodeTemplateCount(); ++i)
     {
-        defaults.addAction(ToEntryText(pModel->GetNodeTemplate(i)->GetClassName()), this,
-                           &CGenerationEditor::SlotAddDefault)
+        defaults
+            .addAction(ToEntryText(pModel->GetNodeTemplate(i)->GetClassName()), this,
+                       &CGenerationEditor::SlotAddDefault)
             ->setData(i);
     }
     AddCommands(menu, *m_pCommands, {EGenerationCommand::AddTemplateFromFile});

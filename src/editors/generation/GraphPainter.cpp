@@ -255,8 +255,8 @@ void CGraphPainter::DrawPlate(const SCard& card) const
     for (int nSheet = std::min(card.m_nFoldedCount, 2); nSheet > 0; --nSheet)
     {
         const float fInset = 5.0f * float(nSheet);
-        const RylRect sheet =
-            Around(card.m_vecPosition + RylVector2(0.0f, fInset), rect.GetWidth() * 0.5f - fInset, rect.GetHeight() * 0.5f);
+        const RylRect sheet = Around(card.m_vecPosition + RylVector2(0.0f, fInset), rect.GetWidth() * 0.5f - fInset,
+                                     rect.GetHeight() * 0.5f);
         SetColor(c_band, card.m_fOpacity);
         FillRounded(sheet, c_fCornerRadius);
         SetColor(c_edge, card.m_fOpacity);
@@ -264,7 +264,9 @@ void CGraphPainter::DrawPlate(const SCard& card) const
     }
 
     const RylColor idle = card.m_bLoose || card.m_bHidden ? c_band : c_plate;
-    SetColor(card.m_bSelected ? c_selectedPlate : card.m_eHovered != ECardPart::None ? c_hoveredPlate : idle,
+    SetColor(card.m_bSelected                     ? c_selectedPlate
+             : card.m_eHovered != ECardPart::None ? c_hoveredPlate
+                                                  : idle,
              card.m_fOpacity);
     FillRounded(rect, c_fCornerRadius);
 
