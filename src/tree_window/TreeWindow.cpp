@@ -79,6 +79,7 @@ void CTreeWindow::ReadXml(RylXMLInterface& xml)
 {
     CTreeDocument::ReadXml(xml);
     m_pDisplaySystem->ReadXml(xml);
+    m_bHasStoredView = true;
     const auto Read = [&](const char* pszName, bool& bState) { bState = xml.ReadBool(pszName, bState); };
     Read("RestoreLowDetailNavState", m_sRemembered.m_bLowDetailNavigation);
     Read("RestoreInteractiveDegradationState", m_sRemembered.m_bInteractiveDegradation);

@@ -99,6 +99,7 @@ public:
     void OnColorSetDropped() override;
 
     SRememberedStates m_sRemembered;
+    bool m_bHasStoredView = false; // a document has placed the cameras
 
     // ---- Settings (TreeWindowSettings.cpp) ----
 

@@ -88,8 +88,6 @@ public:
 
     // ---- What the views ask ----
 
-    // True while the simplification tool runs: no OpenGL view paints.
-    virtual bool AreViewsSuspended() const { return false; }
     // Shows the wind wizard's dialog. False when it was cancelled.
     virtual bool AskWindWizard(SWindWizardAnswers&) { return false; }
     virtual void RequestColorSetPaneUpdate() {}

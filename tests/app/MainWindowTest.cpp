@@ -36,7 +36,7 @@ CGenerator* GetTrunk(CTreeWindow& window)
 
 float GetLength(CTreeWindow& window)
 {
-    return GetCurve(GetTrunk(window), "Spine:Length").GetFloat();
+    return GetCurve(GetTrunk(window), "Spine:Length").GetCurveValue();
 }
 
 // Stands in for the user: presses that button of each dialog, or closes a dialog that does not have it.

@@ -7,6 +7,18 @@
 #include <QFileInfo>
 #include <QTabBar>
 
+namespace
+{
+// A model that has not grown yet gets room for a tree of ordinary size.
+void FrameModel(CTreeWindow& window)
+{
+    CTreeModel& model = window.m_cTreeModel;
+    if (model.m_vGenerators.size() > 1 && model.ComputeAndCull())
+        model.UpdateRenderBatches();
+    window.Zoom(EZoomType::All);
+}
+} // namespace
+
 QString GetDisplayName(const CTreeWindow& window)
 {
     const QString strName = QString::fromStdString(window.GetName());
@@ -34,6 +46,8 @@ CTreeWindow* CDocumentTabs::CreateTreeWindow(const std::string& strPath)
     // Objects that are being read turn to the active window, but the editors hear of it only when it is complete.
     m_pActive = pWindow;
     const bool bLoaded = strPath.empty() || pWindow->Load(strPath);
+    if (bLoaded && !pWindow->m_bHasStoredView)
+        FrameModel(*pWindow);
     m_pActive = nullptr;
     if (!bLoaded)
     {

@@ -5,7 +5,6 @@
 #include "framework/ScopedValue.h"
 #include "gl/GlobalViewport.h"
 #include "tree_window/TreeWindow.h"
-#include "widgets/Shell.h"
 
 #include <QMimeData>
 #include <QMouseEvent>
@@ -94,7 +93,7 @@ void CDisplaySystemWidget::resizeGL(int, int)
 
 void CDisplaySystemWidget::paintGL()
 {
-    if (IsBusy() || Shell().AreViewsSuspended())
+    if (IsBusy() )
         return;
     if (glCheckFramebufferStatus && glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
     {

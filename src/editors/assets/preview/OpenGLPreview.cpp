@@ -8,7 +8,6 @@
 #include "editors/assets/preview/PreviewDraw.h"
 #include "framework/app/RylMouseState.h"
 #include "model/TreeModel.h"
-#include "widgets/Shell.h"
 #include "widgets/Theme.h"
 
 #include <QMenu>
@@ -157,7 +156,7 @@ void COpenGLPreview::initializeGL()
 void COpenGLPreview::paintGL()
 {
     const QSize viewport = size() * devicePixelRatioF();
-    if (!m_pMeshPainter || viewport.isEmpty() || Shell().AreViewsSuspended())
+    if (!m_pMeshPainter || viewport.isEmpty() )
         return;
 
     const CGlAttribGuard state(GL_ALL_ATTRIB_BITS);
