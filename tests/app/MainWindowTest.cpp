@@ -250,8 +250,10 @@ TEST_F(MainWindowTest, EveryMenuEntryRunsWithoutAnErrorWithAndWithoutADocument)
                 CTreeWindow& window = Open(m_strModel);
                 if (window.m_cTreeModel.m_vGenerators.size() == 1)
                     window.Undo();
+                window.m_cTreeModel.SetDrawFlags(DRAW_DEFAULT);
                 SysApp().SelectAll(false);
                 GetTrunk(window)->SetSelected(true);
+                SysApp().OnSelectionChanged();
                 Idle();
             }
             pAction->trigger();

@@ -297,8 +297,7 @@ void CMainMenus::FillToolsMenu(QMenu* pMenu)
     };
 
     AddCommand(pMenu, {"Compute &ambient occlusion...", "O"}, Tool(BakeAmbientOcclusion));
-    AddCommand(pMenu, {"&Clear ambient occlusion"},
-               [](CTreeWindow& window) { window.m_cTreeModel.ClearAmbientOcclusion(); });
+    AddCommand(pMenu, {"&Clear ambient occlusion"}, Tool(ClearAmbientOcclusion));
     AddCommand(pMenu, {"Reset &lightmap scalars"},
                [](CTreeWindow& window) { window.m_cTreeModel.ResetLightmapScalars(); });
     pMenu->addSeparator();

@@ -4,6 +4,7 @@
 #include "app/dialogs/ToolDialogs.h"
 #include "assets/Assets.h"
 #include "model/forces/ForceObject.h"
+#include "model/nodes/root/StartNode.h"
 #include "tree_window/TreeWindow.h"
 
 namespace
@@ -17,14 +18,11 @@ void ScaleScene(MainWindow& mainWindow, CTreeWindow& window, std::optional<float
     mainWindow.RefreshEverything();
 }
 
-// False when no mesh was made.
+// False when no mesh was made, which the model has reported.
 bool ShowCreatedMesh(MainWindow& mainWindow, int nMeshIndex)
 {
     if (nMeshIndex < 0)
-    {
-        Printf("<alert>Nothing that is selected has geometry to make a mesh from.\n");
         return false;
-    }
     mainWindow.UpdateAssetPanes();
     mainWindow.GotoAsset(EAssetKind::Mesh, nMeshIndex, /*bValueIsIndex=*/true);
     return true;
@@ -41,6 +39,12 @@ void BakeAmbientOcclusion(MainWindow& mainWindow, CTreeWindow& window)
         return;
     model.m_sAoSettings = *sSettings;
     model.ComputeAmbientOcclusion(/*bOnLoad=*/false);
+}
+
+void ClearAmbientOcclusion(MainWindow&, CTreeWindow& window)
+{
+    window.RecordUndo(window.m_cTreeModel.m_pRootNode, "clear ambient occlusion");
+    window.m_cTreeModel.ClearAmbientOcclusion();
 }
 
 void CreateMeshFromSelection(MainWindow& mainWindow, CTreeWindow& window)

@@ -5,6 +5,7 @@ class CTreeWindow;
 class MainWindow;
 
 void BakeAmbientOcclusion(MainWindow& mainWindow, CTreeWindow& window);
+void ClearAmbientOcclusion(MainWindow& mainWindow, CTreeWindow& window);
 void CreateMeshFromSelection(MainWindow& mainWindow, CTreeWindow& window);
 void CreateCollectionFromSelection(MainWindow& mainWindow, CTreeWindow& window);
 void ScaleSceneByFactor(MainWindow& mainWindow, CTreeWindow& window);

@@ -93,7 +93,7 @@ void CDisplaySystemWidget::resizeGL(int, int)
 
 void CDisplaySystemWidget::paintGL()
 {
-    if (IsBusy() )
+    if (IsBusy())
         return;
     if (glCheckFramebufferStatus && glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
     {

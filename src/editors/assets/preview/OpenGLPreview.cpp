@@ -156,7 +156,7 @@ void COpenGLPreview::initializeGL()
 void COpenGLPreview::paintGL()
 {
     const QSize viewport = size() * devicePixelRatioF();
-    if (!m_pMeshPainter || viewport.isEmpty() )
+    if (!m_pMeshPainter || viewport.isEmpty())
         return;
 
     const CGlAttribGuard state(GL_ALL_ATTRIB_BITS);
