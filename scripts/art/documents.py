@@ -146,7 +146,7 @@ def describe_camera(centre, size, azimuth, elevation):
     right = math.cos(turn), math.sin(turn), 0
     up = -math.sin(turn) * math.sin(tilt), math.cos(turn) * math.sin(tilt), math.cos(tilt)
     back = math.sin(turn) * math.cos(tilt), -math.cos(turn) * math.cos(tilt), math.sin(tilt)
-    distance = 1.6 * size
+    distance = 1.5 * size
     eye = [c + b * distance for c, b in zip(centre, back)]
     rows = (*right, 0), (*up, 0), (*back, 0), (*eye, 1)
     matrix = {f"transform_{i}_{j}": value for i, row in enumerate(rows) for j, value in enumerate(row)}
@@ -159,9 +159,14 @@ def describe_camera(centre, size, azimuth, elevation):
 
 
 def describe_view(centre, size, azimuth=0, elevation=6):
-    corners = "Upper_Left", "Lower_Left", "Upper_Right", "Lower_Right"
+    corners = {"Upper_Left": (0, 1), "Lower_Left": (0, 2), "Upper_Right": (0, 2), "Lower_Right": (1, 2)}
     view = {"Near_Clip": size / 100, "Far_Clip": size * 20, "Projection_Types": {}}
-    view.update({f"{part}_{corner}": {} for part in ("Grid", "Projection") for corner in corners})
+    for corner, axes in corners.items():
+        x, y = (centre[axis] for axis in axes)
+        reach = 0.65 * size
+        frame = {"min_x": x - reach, "min_y": y - reach, "max_x": x + reach, "max_y": y + reach}
+        view[f"Grid_{corner}"] = {"m_cView": frame, "m_cTarget": frame, "m_cOriginal": frame}
+        view[f"Projection_{corner}"] = {}
     view["Projection_Upper_Right"] = {"Camera": describe_camera(centre, size, azimuth, elevation)}
     return view
 
@@ -238,10 +243,11 @@ class Writer:
         output_path(name).write_text(f'<?xml version="1.0"?>\n{ElementTree.tostring(self.root, "unicode")}\n')
 
 
-def write_model(name, tree, wind, view):
-    """`tree` is the generator of the kind "Tree", `wind` the fan's properties, `view` from `describe_view`."""
+def write_model(name, tree, light, wind, view):
+    """`tree` is the generator of the kind "Tree", `light` and `wind` are properties, `view` is from `describe_view`."""
     writer = Writer()
     add(writer.root, "Window", {"Extra": view})
+    writer.add_properties(add(writer.root, "Light"), light)
     writer.add_properties(add(writer.root, "Fan", {"Extra": {}}), wind)
     writer.add_forces(tree)
     writer.add_graph(tree, 0)

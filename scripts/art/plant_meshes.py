@@ -22,14 +22,11 @@ def sheet(columns, rows, place, normal=None):
             [(k, k + 1, k + columns + 2, k + columns + 1) for k in firsts])
 
 
-def write(name, *sheets):
-    lines, first = [], 1
-    for corners, quads in sheets:
-        for corner in corners:
-            lines += [" ".join([tag, *(f"{round(x, 3) + 0:g}" for x in values)])
-                      for tag, values in zip(("v", "vt", "vn"), corner)]
-        lines += [" ".join(["f", *("{0}/{0}/{0}".format(first + k) for k in quad)]) for quad in quads]
-        first += len(corners)
+def write(name, mesh):
+    corners, quads = mesh
+    lines = [" ".join([tag, *(f"{round(x, 3) + 0:g}" for x in values)])
+             for corner in corners for tag, values in zip(("v", "vt", "vn"), corner)]
+    lines += [" ".join(["f", *("{0}/{0}/{0}".format(k + 1) for k in quad)]) for quad in quads]
     output_path(f"samples/meshes/{name}.obj").write_text("\n".join(lines) + "\n")
 
 
@@ -50,24 +47,29 @@ def spray(u, v):
     return (0.5 - u, -v, 0.35 * abs(u - 0.5) + 0.25 * v - 0.45 * v * v), (u, v)
 
 
-def tuft():
-    """Three crossing cards that lean outwards and are lit like the ground."""
-    def card(turn):
-        def place(u, v):
-            x, y = u - 0.5, 0.25 * v
-            return (x * math.cos(turn) - y * math.sin(turn), x * math.sin(turn) + y * math.cos(turn), v), (u, v)
-        return sheet(1, 1, place, normal=(0, 0, 1))
-    return [card(math.tau * i / 3) for i in range(3)]
+def tuft(u, v):
+    """An upright card, folded and leaning back so that it shows from the side and from above."""
+    return (u - 0.5, 0.3 * v * v - 0.6 * abs(u - 0.5), v), (u, v)
 
 
 def coconut(u, v):
     return on_sphere(u, v) * (0.42, 0.42, 0.5), (u, v)
 
 
-def boulder(u, v, broad=lumps(3, 8, 1.4), fine=lumps(4, 14, 4)):
-    direction = on_sphere(u, v)
-    point = direction * (1 + 0.1 * broad(direction) + 0.03 * fine(direction)) * (2.7, 2.2, 2.6) + (0, 0, 1.2)
-    return point, (3 * u, 1.5 * v)
+def fracture_planes(seed, count):
+    """Each plane's normal over its distance from the centre."""
+    state = np.random.RandomState(seed)
+    normals = state.normal(size=(count, 3))
+    return normals / np.linalg.norm(normals, axis=1, keepdims=True) / state.uniform(0.75, 0.95, (count, 1))
+
+
+def boulder(u, v, planes=fracture_planes(8, 26), fine=lumps(4, 14, 4)):
+    """What the planes leave of a block, with its edges worn round."""
+    direction = on_sphere(u, 0.3 + 0.7 * v)  # the buried part is left off
+    reach = 1 / np.linalg.norm(np.maximum(planes @ direction, 0.75), 60)
+    point = direction * (reach + 0.012 * fine(direction)) * (4.4, 3.1, 3.1) + (0, 0, 1.7)
+    point[2] *= 1 + 0.05 * point[0]
+    return point, (1.3 * (1 - v) * math.cos(math.tau * u), 1.3 * (1 - v) * math.sin(math.tau * u))
 
 
 def mound(u, v, swell=lumps(5, 8, 0.35)):
@@ -79,7 +81,7 @@ def mound(u, v, swell=lumps(5, 8, 0.35)):
 if __name__ == "__main__":
     write("spray", sheet(2, 2, spray))
     write("spray_far", sheet(2, 1, spray))
-    write("tuft", *tuft())
+    write("tuft", sheet(2, 2, tuft, normal=(0, 0, 1)))  # lit like the ground
     write("coconut", sheet(8, 6, coconut))
-    write("boulder", sheet(32, 18, boulder))
-    write("mound", sheet(32, 8, mound))
+    write("boulder", sheet(48, 20, boulder))
+    write("mound", sheet(40, 6, mound))

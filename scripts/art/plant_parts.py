@@ -7,7 +7,11 @@ from documents import NO_MESH, SIMPLE_LEAF, Generator, Rows, Varied
 # The stored numbers of choices
 ABSOLUTE, RELATIVE = 0, 1
 COUNTED_SEGMENTS = 3
+PROPORTIONAL_STEPS, ABSOLUTE_NUMBER, ABSOLUTE_STEPS = 2, 3, 4
+GROUP = 1
+HALF_CONTOUR = 0
 SKY_SENSITIVE = 1
+ANATOMICAL_ANCHOR = 1
 
 LEVEL = 1, 1
 GOLDEN_TURN = 0.382
@@ -15,20 +19,20 @@ GOLDEN_TURN = 0.382
 
 def counted(number, first=0, last=1, **settings):
     """That many nodes on each parent, scattered between `first` and `last`."""
-    return {"Generation": {"Mode": 3, "Absolute": {"Number": number, **settings}, "First": first, "Last": last}}
+    return {"Generation": {"Mode": ABSOLUTE_NUMBER, "Absolute": {"Number": number, **settings}, "First": first, "Last": last}}
 
 
 def whorls(steps, first, last, per_step=1, roll=GOLDEN_TURN, spread=0.15, jumble=0.1, **settings):
     """That many evenly spaced groups on each parent, each turned against the last."""
-    return {"Generation": {"Mode": 4, "First": first, "Last": last, "Absolute Steps": {
-        "Steps": steps, "Jumble": jumble, "Align style": 1, **settings,
+    return {"Generation": {"Mode": ABSOLUTE_STEPS, "First": first, "Last": last, "Absolute Steps": {
+        "Steps": steps, "Jumble": jumble, "Align style": GROUP, **settings,
         "Per Step": {"Number": per_step, "Roll": roll, "Spread": spread}}}}
 
 
 def spiral(steps, first, last, per_step=1, roll=GOLDEN_TURN, spread=0.2, jumble=0.1, **settings):
     """The same, with `steps` groups on a parent of full length and fewer on a shorter one."""
-    return {"Generation": {"Mode": 2, "First": first, "Last": last, "Proportional Steps": {
-        "Steps": steps, "Jumble": jumble, "Align style": 1, **settings,
+    return {"Generation": {"Mode": PROPORTIONAL_STEPS, "First": first, "Last": last, "Proportional Steps": {
+        "Steps": steps, "Jumble": jumble, "Align style": GROUP, **settings,
         "Per Step": {"Number": per_step, "Roll": roll, "Offset": spread}}}}
 
 
@@ -87,30 +91,30 @@ def roots():
 
 
 def limbs():
-    return offshoot("Limbs", Varied(0.62, 0.06, parent=(1, 0.95, 0.75, 0.4)), Varied(0.38, 0.03, parent=(1, 0.85, 0.5)),
+    return offshoot("Limbs", Varied(0.66, 0.06, parent=(1, 0.92, 0.72, 0.42)), Varied(0.38, 0.03, parent=(1, 0.85, 0.5)),
                     Varied(0.82, 0.06, profile=(1, 0.64, 0.34, 0.05)),
-                    whorls(16, 0.3, 0.97), segments(14, 9), wander(0.12, 0.3, 0.24), tiles(1, 2.5), WELDED)
+                    whorls(14, 0.3, 0.97), segments(14, 9), wander(0.12, 0.3, 0.24), tiles(1, 2.5), WELDED)
 
 
 def branches():
-    return offshoot("Branches", Varied(0.4, 0.08, parent=(1, 0.95, 0.55)), Varied(0.28, 0.05, parent=(1, 1, 0.6)),
+    return offshoot("Branches", Varied(0.38, 0.05, parent=(1, 0.8, 0.5)), Varied(0.28, 0.05, parent=(1, 1, 0.6)),
                     Varied(0.75, 0.05, profile=(1, 0.1)),
-                    spiral(13, 0.38, 0.97), segments(6, 5, 15), wander(0.14, 0.3, 0.25))
+                    spiral(Varied(13, profile=(0.5, 0.8, 1)), 0.4, 0.98), segments(6, 5, 15), wander(0.14, 0.3, 0.25))
 
 
 def twigs():
-    return offshoot("Twigs", Varied(0.42, 0.08, parent=(1, 0.65)), Varied(0.26, 0.06), Varied(0.8, profile=(1, 0.25)),
-                    spiral(8, 0.3, 0.95), segments(2, 3, 8), wander(0.2), {"Wind:Apply": False})
+    return offshoot("Twigs", Varied(0.42, 0.08, parent=(1, 0.75)), Varied(0.26, 0.06), Varied(0.8, profile=(1, 0.25)),
+                    spiral(9, 0.3, 0.95), segments(2, 3, 8), wander(0.2), {"Wind:Apply": False})
 
 
-def leaves(size=2.2, steps=4, name="Leaves"):
+def leaves(size=2, steps=6, name="Leaves"):
     """Flat sprays that stand on the twig and turn their faces to the sky."""
     return Generator("Leaf", name, spiral(steps, 0.3, 1), {
         "Placement": {"Min distance": 0, "Max distance": 0, "Angle": Varied(0.28, 0.08, parent=(1, 1, 0.3))},
         "Leaves": {"Size": Varied(size, size / 6), "Type": Rows({"Geometry": SIMPLE_LEAF})},
         "Meshes": {"Orientation": SKY_SENSITIVE, "Right rotation": Varied(0, 0.2), "Up rotation": Varied(0, 0.1),
                    "Sensitivity": {"Angle": 0.9, "Sky": 0.35, "Parent amount": 0.4}},
-        "Lighting": {"Global style": 1, "Global anchor": 0.5, "Global smoothing": 0.5, "Local smoothing": 0.2},
+        "Lighting": {"Global style": ANATOMICAL_ANCHOR, "Global anchor": 0.5, "Global smoothing": 0.5, "Local smoothing": 0.2},
         "Ambient Occlusion:Dimming": Varied(0.6, 0.2, parent=(1, 0.9, 0.5, 0), level=1),
         "Level of Detail": {"Keep": Varied(0.3), "Size scale": 1.6}})
 
@@ -138,7 +142,7 @@ def frond(name, width, contour, height, *properties, across=2):
     return stem(name, {
         "Geometry Types": {"Frond": True, "Branch": False}, "Segments:Frond shape": across,
         "Materials:Frond": Rows({"Geometry": NO_MESH}), "Wind:Apply": True,
-        "Frond": {"Shape": {"Width": 4 * width, "Height": height, "Contour": Varied(profile=contour), "Contour style": 0},
+        "Frond": {"Shape": {"Width": 4 * width, "Height": height, "Contour": Varied(profile=contour), "Contour style": HALF_CONTOUR},
                   "Normals": {"Alignment": 0.15, "Spread": 0.2}}}, *properties)
 
 
@@ -150,10 +154,10 @@ def conifer_trunk():
 
 
 def boughs():
-    return offshoot("Boughs", Varied(0.25, 0.03, parent=(1, 0.84, 0.6, 0.32, 0.04)),
+    return offshoot("Boughs", Varied(0.25, parent=(1, 0.84, 0.6, 0.32, 0.04)),
                     Varied(0.53, 0.02, parent=(1, 0.98, 0.92, 0.62)), Varied(0.24, 0.03, profile=(1, 0.1)),
-                    whorls(Varied(26, profile=(0.5, 0.65, 1)), 0.15, 0.975, per_step=6, roll=0.07, spread=0.12),
-                    segments(7, 4, 20), wander(0.03))
+                    whorls(Varied(26, profile=(0.5, 0.65, 1)), 0.19, 0.975, per_step=6, roll=0.07, spread=0.12),
+                    segments(7, 4, 20), wander(0.03), {"Generation:Size scalar": Varied(1, 0.17)})
 
 
 def needle_sprays():
@@ -168,14 +172,14 @@ def needle_sprays():
 
 def palm_trunk():
     return trunk(33, Varied(1.1, profile={0: 1, 0.06: 0.72, 0.2: 0.56, 0.9: 0.44, 0.965: 0.62, 1: 0.25}),
-                 segments(36, 14, 50), wander(0.01), {"Geometry Types:Cap": True, "Spine:Start angle": 0.12,
+                 segments(36, 14, 50), wander(0.01), {"Geometry Types:Cap": True, "Spine:Start angle": 0.02,
                                                        "Generation:Sink": 0.3, "Texture Coordinates:Base:V tile": 5})
 
 
 def palm_fronds():
     return frond("Fronds", 0.27, (0.9, 1, 0), 1.1, whorls(26, 0.965, 1, spread=0, jumble=0.05), {
         "Spine": {"Length": Varied(14, 1.2, parent=(0.9, 1, 1, 0.75)), "Roll": Varied(0, 0.06),
-                  "Start angle": Varied(0.5, 0.02, parent=(1, 0.75, 0.48, 0.1))},
+                  "Start angle": Varied(0.44, 0.02, parent=(1, 0.76, 0.5, 0.1))},
         "Geometry Types:Branch": True, "Frond:Start": 0.08, "Wind:Frond style ripple": True,
         "Branch": {"Radius style": ABSOLUTE, "Radius": Varied(0.2, profile={0: 1, 0.15: 0.35, 0.85: 0.05, 1: 0})}},
         segments(12, 4), wander(0.01), across=4)
@@ -189,7 +193,7 @@ def fern():
 
 def fern_fronds():
     return frond("Fern fronds", 0.42, (1, 0), 0.3, whorls(13, 0.5, 1, spread=0), {
-        "Spine": {"Length": Varied(3.6, 0.5), "Start angle": Varied(0.26, 0.03, parent=(1, 0.25))},
+        "Spine": {"Length": Varied(3.1, 0.4), "Start angle": Varied(0.26, 0.03, parent=(1, 0.25))},
         "Wind:Frond style ripple": True}, segments(7, 3, 20), wander(0.03))
 
 
@@ -202,13 +206,13 @@ def cage():
 def subdivided(name, along, around, disturbance, jink_amount, *properties):
     return Generator("SubDiv", name, {
         "Segments": {"Absolute length": along, "Radial": around, "Accuracy": 40, "Cap rings": 1},
-        "Spine:Perturbance": {"Disturbance": Varied(disturbance, profile=(0.4, 1)), "Return": 0.06,
-                              "Jink frequency": Varied(0.75, profile=LEVEL),
+        "Spine:Perturbance": {"Disturbance": Varied(disturbance, profile=(0.4, 1)), "Return": 0.1,
+                              "Jink frequency": Varied(0.85, profile=LEVEL),
                               "Jink amount": Varied(jink_amount, profile=(0.3, 1, 1))}}, *properties)
 
 
 def gnarled_trunk():
-    return subdivided("Trunk", 26, 18, 0.12, 0.3, counted(1, last=0), {
+    return subdivided("Trunk", 22, 16, 0.2, 0.5, counted(1, last=0), {
         "Spine": {"Length": 18},
         "Branch": {"Absolute radius": Varied(1.8, profile={0: 1, 0.15: 0.76, 0.42: 0.72, 0.72: 0.33, 1: 0.04}),
                    "Flares": {"Number": 6, "Balance": 0.7, "Width": 0.5, "Twist": 0.8, "Length": Varied(1.0, 0.25),
@@ -218,7 +222,7 @@ def gnarled_trunk():
 
 
 def gnarled_limbs():
-    return subdivided("Limbs", 18, 8, 0.2, 0.55, whorls(6, 0.38, 0.76, spread=0, jumble=0.05), {
+    return subdivided("Limbs", 16, 7, 0.25, 0.7, whorls(6, 0.38, 0.76, spread=0, jumble=0.05), {
         "Spine": {"Length": Varied(14, 1, parent=(1, 0.65)), "Start angle": Varied(0.34, 0.03)},
         "Branch": {"Radius style": RELATIVE, "Relative radius": Varied(0.68, 0.04, profile=(1, 0.68, 0.4, 0.06))},
         "Texture Coordinates:Base": {"V tile": 2, "Twist": 0.3}, "Wind:Apply": True,

@@ -16,11 +16,11 @@ def forked_trunk():
 def clump():
     return parts.trunk(Varied(16, 4), Varied(0.4, 0.1, profile=(1, 0.6, 0.05)), parts.counted(5, 0.04, 0.08, Jumble=0.1),
                        parts.segments(12, 8), parts.wander(0.06),
-                       {"Spine:Start angle": Varied(0.09, 0.04), "Generation:Sink": 0.2}).named("Stems")
+                       {"Spine:Start angle": Varied(-0.09, 0.04), "Generation:Sink": 0.2}).named("Stems")
 
 
 def stump():
-    return parts.broadleaf_trunk().named("Stump").set(parts.segments(10, 20), {
+    return parts.broadleaf_trunk().named("Stump").set(parts.segments(10, 36), {
         "Spine:Length": 5, "Geometry Types:Cap": True,
         "Branch": {"Radius": Varied(1.5, profile=(1, 0.88, 0.85)), "Cap:Border": 0.1}})
 
@@ -58,9 +58,23 @@ def leaf_cards():
         "Leaves": {"Size": Varied(2.5, 0.4), "Type": Rows({"Geometry": CARDS})}, "Placement:Max distance": 0.6})
 
 
+def palm_crown():
+    """Spread wider than on a tree whose fronds are bent down by a force."""
+    return parts.palm_fronds().set({"Spine:Start angle": Varied(0.68, 0.02, parent=(1, 0.75, 0.48, 0.1)),
+                                    "Frond:Shape": {"Width": 0.9, "Height": 0.4}})
+
+
+def tapered(fronds):
+    """A strip with the outline of a leaf reads as one even before it has a picture."""
+    for name in "Frond:Shape:Width", "Frond:Shape:Height":
+        fronds.set({name: Varied(fronds.properties[name], profile=(0.15, 0.8, 0.9, 0.7, 0.1))})
+    return fronds
+
+
 def subdivided_stump():
     return parts.gnarled_trunk().named("Stump").set({
         "Spine:Length": 6, "Segments": {"Absolute length": 10, "Cap rings": 3}, "Cap": {"Slope": 0.25, "Lip": 0.15},
+        "Spine:Perturbance:Enabled": False,
         "Branch": {"Absolute radius": Varied(1.8, profile=(1, 0.8, 0.75)),
                    "Flares:Height": Varied(4, 1, profile=(1, 0.35, 0.1, 0))}})
 
@@ -89,9 +103,10 @@ TEMPLATES = {
         "Opposite": opposite_twigs(),
         "Leafy": leafy_twigs()},
     "Fronds": {
-        "Palm crown": parts.palm_fronds(),
-        "Needle sprays": parts.needle_sprays(),
-        "Fern": parts.fern().carrying(parts.fern_fronds())},
+        "Palm crown": tapered(palm_crown()),
+        "Needle sprays": tapered(parts.needle_sprays()),
+        "Fern": parts.fern().carrying(tapered(parts.fern_fronds().set(
+            {"Spine:Start angle": Varied(0.4, 0.03, parent=(1, 0.3))})))},
     "Leaves": {
         "Sprays": parts.leaves(),
         "Single leaves": parts.leaves(0.6, 12),
