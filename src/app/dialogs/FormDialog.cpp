@@ -65,7 +65,7 @@ QWidget* CFormDialog::AddNumber(const QString& strLabel, float& fValue, float fM
     auto* pwNumber = new CDoubleSpinBox;
     pwNumber->setDecimals(4);
     pwNumber->setRange(fMin, fMax);
-    pwNumber->setSingleStep(fMax - fMin > 10.0f ? 0.1 : 0.01);
+    pwNumber->setSingleStep(fMax - fMin > 10.0f ? 0.1 : 0.005); // the box rounds its value to the step
     pwNumber->setValue(fValue);
     m_pForm->addRow(strLabel, pwNumber);
     m_vWriters.push_back([pwNumber, &fValue] {

@@ -23,7 +23,7 @@ enum EOcclusionMask : uint32_t
     OCCLUDE_BRANCHES = 0x1, // with their caps
     OCCLUDE_FRONDS = 0x2,
     OCCLUDE_FACING_LEAVES = 0x4,
-    OCCLUDE_ORIENTED_LEAVES = 0x8,
+    OCCLUDE_ORIENTED_LEAVES = 0x8, // and the meshes of zones
     OCCLUDE_MESHES = 0x20,
     OCCLUDE_ALL = 0x2F
 };

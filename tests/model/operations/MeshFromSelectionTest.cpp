@@ -1,3 +1,4 @@
+#include "model/nodes/proxy/ProxyNode.h"
 #include "support/model/DocumentFixture.h"
 #include "support/model/MixedTree.h"
 
@@ -69,6 +70,11 @@ TEST_F(MeshFromSelection, TakesEachKindOnceAndWhereItStands)
         EXPECT_LT(std::ranges::max(lod.Indices), lod.Vertices.size());
     }
 
+    CGenerator* pProxies = AddGenerator(m_model, "Proxy", m_tree.m_pTrunk, 1);
+    m_document.SelectOnly({pProxies});
+    const SAssetMeshLod spike = Bake();
+    EXPECT_EQ(spike.Indices.size(), static_cast<CProxyNode*>(pProxies->GetNodes().at(0))->GetSkin().GetIndexCount());
+
     m_model.m_bNodeEditing = true;
     m_document.SelectOnly({m_tree.m_pFloor, m_tree.m_pLeaves->GetNodes().at(0)});
     EXPECT_EQ(Bake().Vertices.size(), 4u + 4u);
@@ -114,7 +120,7 @@ TEST_F(MeshFromSelection, ReplacesOneLevelAndRefusesWhatItCannotDo)
 
 TEST_F(MeshFromSelection, ACollectionFollowsTheSelectedGeneratorsAndIsUndoneWhole)
 {
-    for (CGenerator* pGenerator : {m_tree.m_pLimbs, m_tree.m_pLeaves, m_tree.m_pCards})
+    for (CGenerator* pGenerator : {m_tree.m_pLimbs, m_tree.m_pLeaves, m_tree.m_pCards, m_tree.m_pZone})
     {
         SCOPED_TRACE(pGenerator->GetName());
         m_document.SelectOnly({pGenerator});

@@ -3,9 +3,11 @@
 
 #include "model/graph/NodeGeometryTypes.h"
 #include "model/nodes/subdivision/SubDivNode.h"
+#include "model/nodes/zone/ZoneNode.h"
 #include "support/model/BranchSkins.h"
 #include "support/model/ForceFixture.h"
 #include "support/model/LeafFixture.h"
+#include "support/model/ZoneFixture.h"
 
 inline CGenerator* AddGenerator(CTreeModel& model, const std::string& strKind, CGenerator* pParent, int nCount,
                                 const Settings& vSettings = {})
@@ -19,7 +21,7 @@ inline CGenerator* AddGenerator(CTreeModel& model, const std::string& strKind, C
 }
 
 // At three levels of detail: forked and welded limbs with caps, strip and mesh fronds, cards, leaf meshes, a
-// subdivision trunk and a floor that is a mesh force.
+// subdivision trunk, a mesh zone and a floor that is a mesh force.
 struct SMixedTree
 {
     explicit SMixedTree(CTreeModel& model)
@@ -46,6 +48,9 @@ struct SMixedTree
         CAssets& assets = model.GetAssets();
         const int nMaterial = assets.AddMaterial("Stone");
         model.OnMaterialsChanged(true, true);
+        m_pZone = AddGenerator(model, "Zone", pTree, 1, {{"Meshes:Include in model", 1}});
+        SetZoneMesh(m_pZone, AddFrondMesh(model, 0.5f), assets.GetMaterials()[nMaterial].ID);
+        SetProperty(m_pZone, "Meshes:Place at origin", 0);
         m_pFloor = AddForce(model, EForceType::Mesh, AddFloorMesh(model, 3));
         m_pFloor->DropMaterial(assets.GetMaterials()[nMaterial].ID);
         for (SAssetMesh& mesh : assets.GetMeshes())
@@ -55,7 +60,7 @@ struct SMixedTree
 
     std::vector<CGenerator*> GetGenerators() const
     {
-        return {m_pTrunk, m_pLimbs, m_pStrips, m_pMeshFronds, m_pCards, m_pLeaves, m_pSubDiv};
+        return {m_pTrunk, m_pLimbs, m_pStrips, m_pMeshFronds, m_pCards, m_pLeaves, m_pSubDiv, m_pZone};
     }
 
     CGenerator* m_pTrunk;
@@ -65,6 +70,7 @@ struct SMixedTree
     CGenerator* m_pCards;
     CGenerator* m_pLeaves;
     CGenerator* m_pSubDiv;
+    CGenerator* m_pZone;
     CForceObject* m_pFloor;
 };
 
@@ -80,6 +86,8 @@ inline std::vector<const CSkin*> GetShownSkins(RylDisplayObject* pObject, int nL
         vSkins = GetSkins(*pBranch, nLod);
     else if (auto* pLeaf = dynamic_cast<CLeafNode*>(pObject))
         vSkins = {pLeaf->GetSkin(nLod)};
+    else if (auto* pZone = dynamic_cast<CZoneNode*>(pObject))
+        vSkins = {pZone->GetSkin(nLod)};
     else if (auto* pSubDiv = dynamic_cast<CSubDivNode*>(pObject))
         vSkins = {pSubDiv->GetSubDivSkin(SUBDIV_BRANCH_SKIN), pSubDiv->GetSubDivSkin(SUBDIV_CAP_SKIN)};
     std::erase_if(vSkins, [](const CSkin* pSkin) { return !pSkin || !pSkin->HasGeometry(); });

@@ -10,8 +10,7 @@
 
 namespace
 {
-constexpr uint32_t c_uiOccludeMeshes = 0x8; // a bit of the occlusion mask
-constexpr float c_fRayReach = 20.0f;        // in sizes of the asking child
+constexpr float c_fRayReach = 20.0f; // in sizes of the asking child
 
 constexpr int c_nFewestSegments = 32;
 constexpr int c_nMostSegments = 4096;
@@ -184,7 +183,7 @@ bool CZoneNode::GetMeshAssetGeometry(EGeometryKind eKind, int, SMeshAssetPiece& 
 
 bool CZoneNode::TakesOcclusion(int nLod, uint32_t uiMask) const
 {
-    return (uiMask & c_uiOccludeMeshes) && HasLod(nLod) && IsIncluded() && IsEffectivelyValid();
+    return (uiMask & OCCLUDE_ORIENTED_LEAVES) && HasLod(nLod) && IsIncluded() && IsEffectivelyValid();
 }
 
 void CZoneNode::CollectOcclusionGeometry(int nLod, uint32_t uiMask, SOcclusionPoints& points) const
@@ -246,7 +245,7 @@ void CZoneNode::ApplyLightmapCharts(SLightmapApply& apply)
 
 void CZoneNode::RestoreLodTexCoords(int nLod)
 {
-    if (HasLod(nLod))
-        m_vLodSkins[nLod].RestoreTexCoords();
+    if (CSkin* pSkin = FindChartSkin(nLod, /*bSelectedOnly=*/false))
+        pSkin->RestoreTexCoords();
     CNode::RestoreLodTexCoords(nLod);
 }
