@@ -16,7 +16,7 @@ def save_obj(mesh, name):
 
 
 def visual_aids():
-    """A leaf that grows from the origin along +Y. Only the alpha channel is used."""
+    """A leaf that grows from the origin along -Y. Only the alpha channel is used."""
     size = 512
     p = Pen(size)
     p.path("M 12 10.5 C 8.3 8.5 8.8 4 12 0.6 C 15.2 4 15.7 8.5 12 10.5 Z", WHITE, WHITE + "30", 0.2)
@@ -24,7 +24,7 @@ def visual_aids():
     for y, reach in ((9.2, 1.7), (7.4, 1.8), (5.6, 1.3)):
         p.path(f"M {12 - reach} {y - 1.4} L 12 {y} L {12 + reach} {y - 1.4}", WHITE, width=0.12)
     p.path("M 12 12.6 V 17", WHITE + "a0", width=0.2, dash=(0.4, 0.6))
-    alpha = p.image().getchannel("A").crop((size * 3 // 8, 0, size * 5 // 8, size))
+    alpha = p.image().getchannel("A").crop((size * 3 // 8, 0, size * 5 // 8, size)).rotate(180)
     image = Image.new("RGBA", alpha.size, WHITE)
     image.putalpha(alpha)
     return image

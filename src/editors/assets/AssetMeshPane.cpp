@@ -93,8 +93,9 @@ CAssetMeshPane::CAssetMeshPane(QWidget* pParent) : CAssetRecordPane(DescribeKind
     pColumns->addLayout(CreatePreview(), 1);
 
     GetBody()->addLayout(CreateGeometryGroup());
-    GetBody()->addLayout(pColumns, 1);
+    GetBody()->addLayout(pColumns);
     GetBody()->addLayout(CreateLodGroup());
+    GetBody()->addStretch(1);
     Refresh();
 }
 
@@ -227,7 +228,6 @@ QLayout* CAssetMeshPane::CreatePreview()
 {
     m_pwPreview = new COpenGLPreview;
     m_pwPreview->setMinimumSize(100, 100);
-    m_pwPreview->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
 
     m_pwLodCombo = CreateCombo({tr("Main"), tr("LOD 1"), tr("LOD 2")});
     m_pwLodCombo->setObjectName("m_pwLodCombo");
@@ -245,9 +245,11 @@ QLayout* CAssetMeshPane::CreatePreview()
     pRow->addLayout(pCounts);
 
     auto* pColumn = new QVBoxLayout;
-    pColumn->addWidget(m_pwPreview, 1);
+    pColumn->addSpacing(fontMetrics().height() + 4); // level with the frame of the first group
+    pColumn->addWidget(m_pwPreview);
     pColumn->addLayout(pRow);
     pColumn->addWidget(CreateAlignmentHelpBox());
+    pColumn->addStretch();
     return pColumn;
 }
 
