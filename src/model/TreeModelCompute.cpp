@@ -190,21 +190,23 @@ void CTreeModel::ToggleComputeDisabled()
 
 void CTreeModel::BeginComputeFocus(const std::vector<CNode*>& vNodes)
 {
-    {
-        // This also keeps the generators from initialising every node that is shown again.
-        const CScopedValue disabled(m_bComputeDisabled, true);
-        for (CGenerator* pGenerator : m_vGenerators)
-            pGenerator->BeginComputeFocus();
+    for (CGenerator* pGenerator : m_vGenerators)
+        pGenerator->BeginComputeFocus();
 
-        for (CNode* pNode : vNodes)
-        {
-            for (CNode* pAbove = pNode->GetParentNode(); pAbove; pAbove = pAbove->GetParentNode())
-                pAbove->SetHidden(false);
-            VisitInTreeOrder(pNode, [](CNode* pBelow) { pBelow->SetHidden(false); });
-        }
-        for (CGenerator* pGenerator : m_vGenerators)
-            pGenerator->RebuildVisibleNodeList();
+    // Showing a node initialises it anew, so each is shown only once.
+    const auto Show = [](CNode* pNode) {
+        if (pNode->GetHiddenFlag())
+            pNode->SetHidden(false);
+    };
+    for (CNode* pNode : vNodes)
+    {
+        for (CNode* pAbove = pNode->GetParentNode(); pAbove; pAbove = pAbove->GetParentNode())
+            Show(pAbove);
+        VisitInTreeOrder(pNode, Show);
     }
+    for (CGenerator* pGenerator : m_vGenerators)
+        pGenerator->RebuildVisibleNodeList();
+
     m_bCullingDue = false;
     MarkBatchesForRebuild();
     RecomputeAll();

@@ -84,6 +84,9 @@ CLink* CTreeModel::AddLink(std::unique_ptr<CLink> pLink)
 
 void CTreeModel::RemoveLink(CLink* pLink)
 {
+    // The source may have failed to place the target's nodes, and a second source must grow its share of them again.
+    if (CGenerator* pTarget = pLink->GetTarget())
+        pTarget->DirtyParentNodes();
     m_vLinks.Delete(pLink);
     OnLinksChanged();
     MarkBatchesForRebuild();

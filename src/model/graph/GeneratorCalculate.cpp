@@ -134,9 +134,8 @@ void CGenerator::QueueRecord(size_t uiIndex)
 
 void CGenerator::ReactToRecord(const SPropertyRecord& record, SReactions& reactions)
 {
-    const bool bRestoring = SysApp().IsRestoringObjects();
-    reactions.m_bPlaceAgain |= record.m_bRegenerateChildren && !bRestoring;
-    reactions.m_bRebuildHandDrawn |= record.m_bHandDrawnRebuild && !bRestoring;
+    reactions.m_bPlaceAgain |= record.m_bRegenerateChildren;
+    reactions.m_bRebuildHandDrawn |= record.m_bHandDrawnRebuild && !SysApp().IsRestoringObjects();
     reactions.m_bShapeChanged |= !record.m_bModelReacts;
     reactions.m_bRebuildPropertyBar |= record.m_bRebuildPropertyBar || record.m_bRefreshPropertyBar;
     if (record.m_bModelReacts)

@@ -68,7 +68,12 @@ void CNode::ReadXml(RylXMLInterface& xml)
     if (const auto handDrawn = CXmlScope::Enter(xml, "HandDrawn"))
         ReadHandDrawn(xml);
     else if (m_pHandDrawn)
+    {
         ClearHandDrawn();
+        // Its generator places it again, which it had left to the drawing.
+        if (CNode* pParent = GetParentNode())
+            pParent->SetChildrenDirty();
+    }
 }
 
 void CNode::WriteHandDrawn(RylXMLInterface& xml) const

@@ -91,9 +91,6 @@ void Delete(CTreeModel& model, const SDoomedObjects& doomed)
             if (pEnd)
                 NoteLossOf(model, *pEnd->GetTemplateNode());
         }
-        // Whether a parent could place its children may have depended on this link.
-        if (pLink->GetSource())
-            pLink->GetSource()->DirtyNodeChildren();
         model.RemoveLink(pLink);
         model.m_bCullingDue = true;
     }

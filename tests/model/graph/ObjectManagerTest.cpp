@@ -44,6 +44,12 @@ TEST_F(ObjectManager, ANewLinkReplacesTheOldOneUnlessEditsAreKept)
     CreateLink(&m_model, m_pBranches, m_pTwigs);
     EXPECT_EQ(m_model.m_vLinks.size(), 4u);
     EXPECT_EQ(m_pTwigs->CountEditedNodes(), 1);
+
+    // Either link takes all the twigs with it, and those of the other grow again.
+    m_model.Compute();
+    m_model.RemoveLink(m_model.m_vLinks.back());
+    m_model.Compute();
+    EXPECT_EQ(m_pTwigs->GetNodeCount(), 8u);
 }
 
 TEST_F(ObjectManager, ASourceHasOneHandDrawnTarget)

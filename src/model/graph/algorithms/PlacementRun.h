@@ -29,7 +29,7 @@ public:
 
     float GetCountScale() const { return m_fCountScale; }
     int GetChildCountOffset() const;
-    // The parent's length in units of the reference length of the generator's kind.
+    // The parent's length in units of the reference length of its own generator.
     float GetNormalizedParentLength() const;
     float ToAbsolute(float fRelative) const { return m_fFirst + (m_fLast - m_fFirst) * fRelative; }
     bool IsPastFork(float fRelative) const;

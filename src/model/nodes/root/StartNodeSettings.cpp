@@ -191,8 +191,9 @@ void CStartNode::ForwardOtherSetting(CTreeModel& model, ETree eRecord)
         SetDirty();
         break;
     case ETree::RandomizeWithSeed:
-        // A document brings its own seeds; and randomizing refreshes this node's generator, which leads back here.
-        if (setting.GetInt() != 0 && !m_bRandomizing && !SysApp().IsRestoringObjects())
+        // Only an edit randomizes: a document brings its own seeds, and a root that is shown again is handed all its
+        // values. Randomizing refreshes this node's generator, which leads back here.
+        if (setting.GetInt() != 0 && GetSetting(eRecord).IsChanged() && !m_bRandomizing && !SysApp().IsRestoringObjects())
         {
             const CScopedValue randomizing(m_bRandomizing, true);
             model.Randomize(setting.GetInt());
