@@ -193,7 +193,8 @@ void CStartNode::ForwardOtherSetting(CTreeModel& model, ETree eRecord)
     case ETree::RandomizeWithSeed:
         // Only an edit randomizes: a document brings its own seeds, and a root that is shown again is handed all its
         // values. Randomizing refreshes this node's generator, which leads back here.
-        if (setting.GetInt() != 0 && GetSetting(eRecord).IsChanged() && !m_bRandomizing && !SysApp().IsRestoringObjects())
+        if (setting.GetInt() != 0 && GetSetting(eRecord).IsChanged() && !m_bRandomizing &&
+            !SysApp().IsRestoringObjects())
         {
             const CScopedValue randomizing(m_bRandomizing, true);
             model.Randomize(setting.GetInt());
