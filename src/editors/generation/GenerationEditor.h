@@ -121,6 +121,7 @@ private:
     void BeginDrag();
     void Navigate(const RylVector2& vecDelta);
     void FinishClick();
+    void FinishContextClick();
     void FinishBox();
     void FinishDrag();
     RylRect GetSelectionBox() const;

@@ -159,17 +159,7 @@ void CGenerationEditor::OnMouseRelease(const RylMouseState& mouse)
         FinishBox();
         break;
     case EGesture::ContextClick:
-        if (CGenerator* pGenerator = m_sPressed.m_pGenerator)
-        {
-            LeaveNodeEditing(*m_pModel);
-            if (!pGenerator->IsSelected())
-                SelectOnly(*pGenerator);
-        }
-        {
-            QMenu& menu = CreatePopup();
-            FillContextMenu(menu);
-            menu.popup(GetGlobalPointer());
-        }
+        FinishContextClick();
         break;
     case EGesture::Navigate:
     case EGesture::None:
@@ -202,6 +192,19 @@ void CGenerationEditor::FinishClick()
     }
     else if (pGenerator && m_pModel->GetSelectedObjectCount() > 1)
         SelectOnly(*pGenerator);
+}
+
+void CGenerationEditor::FinishContextClick()
+{
+    if (CGenerator* pGenerator = m_sPressed.m_pGenerator)
+    {
+        LeaveNodeEditing(*m_pModel);
+        if (!pGenerator->IsSelected())
+            SelectOnly(*pGenerator);
+    }
+    QMenu& menu = CreatePopup();
+    FillContextMenu(menu);
+    menu.popup(GetGlobalPointer());
 }
 
 RylRect CGenerationEditor::GetSelectionBox() const

@@ -9,8 +9,8 @@
 class CGenerator;
 class CTreeModel;
 
-inline constexpr RylVector2 c_vecCardSize{88.0f, 74.0f};
-inline constexpr RylVector2 c_vecCardPitch{98.0f, 102.0f};
+inline constexpr RylVector2 c_vecCardSize{110.0f, 56.0f};
+inline constexpr RylVector2 c_vecCardPitch{120.0f, 78.0f};
 
 struct SGraphPlace
 {

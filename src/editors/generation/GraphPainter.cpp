@@ -31,26 +31,28 @@ constexpr RylColor c_amber = Rgb(0xf0b64b);
 constexpr RylColor c_red = Rgb(0xe8705f);
 
 constexpr float c_fCornerRadius = 7.0f;
-constexpr float c_fIconSize = 38.0f;
+constexpr float c_fIconSize = 32.0f;
 constexpr float c_fMarkSize = 15.0f;
 constexpr float c_fNameHeight = 14.0f;
 constexpr float c_fCountHeight = 12.0f;
 constexpr float c_fSmallestTextPixels = 11.0f;
 constexpr float c_fFadedOpacity = 0.45f;
 
-// The marks stand in two columns beside the icon.
-struct SMark
-{
-    bool SCard::*m_pbShown;
-    const char* m_pszFile;
-    RylVector2 m_vecOffset;
-};
-constexpr SMark c_aMarks[] = {{&SCard::m_bHidden, "Icons/hidden.png", {-32.0f, 25.0f}},
-                              {&SCard::m_bLocked, "Icons/lock.png", {-32.0f, 8.0f}},
-                              {&SCard::m_bHasForces, "Tree Window ToolBar/forces_icon.png", {32.0f, 8.0f}},
-                              {&SCard::m_bHandDrawn, "Icons/rename.png", {32.0f, 24.0f}},
-                              {&SCard::m_bTarget, "Icons/target.png", {32.0f, -28.0f}},
-                              {&SCard::m_bHasSelectedNodes, "Icons/node.png", {-32.0f, -28.0f}}};
+constexpr std::pair<bool SCard::*, const char*> c_aMarks[] = {
+    {&SCard::m_bLoose, "Icons/warning.png"},
+    {&SCard::m_bHidden, "Icons/hidden.png"},
+    {&SCard::m_bLocked, "Icons/lock.png"},
+    {&SCard::m_bTarget, "Icons/target.png"},
+    {&SCard::m_bHasSelectedNodes, "Icons/node.png"},
+    {&SCard::m_bHasForces, "Tree Window ToolBar/forces_icon.png"},
+    {&SCard::m_bHandDrawn, "Icons/rename.png"}};
+
+// From the middle of a card. The marks that it shows take these places beside the icon, in this order.
+constexpr RylVector2 c_avecMarkOffsets[] = {{-43.0f, 17.0f}, {-26.0f, 17.0f}, {-43.0f, 1.0f},
+                                            {-26.0f, 1.0f},  {26.0f, 1.0f},   {43.0f, 1.0f}};
+constexpr RylVector2 c_vecIconOffset{0.0f, 8.0f};
+constexpr RylVector2 c_vecNameOffset{0.0f, -17.0f};
+constexpr RylVector2 c_vecCountOffset{50.0f, 17.0f}; // of its right end
 
 void SetColor(const RylColor& color, float fOpacity = 1.0f)
 {
@@ -239,8 +241,7 @@ void CGraphPainter::DrawCard(const SCard& card)
     const float fOpacity = card.m_fOpacity * (bFaded ? c_fFadedOpacity : 1.0f);
     DrawPlate(card);
     card.m_pGenerator->BindIconTexture();
-    const float fRise = card.m_bDragged ? 0.0f : card.m_strNodeCount.empty() ? 9.0f : 13.0f;
-    DrawBoundTexture(card.m_vecPosition + RylVector2(0.0f, fRise), c_fIconSize, fOpacity);
+    DrawBoundTexture(card.m_vecPosition + (card.m_bDragged ? RylVector2() : c_vecIconOffset), c_fIconSize, fOpacity);
     if (card.m_bDragged)
         return;
     DrawLabels(card, bFaded ? card.m_fOpacity * 0.65f : card.m_fOpacity);
@@ -283,28 +284,30 @@ void CGraphPainter::DrawLabels(const SCard& card, float fOpacity)
     if (fHeight > 2.2f * c_fNameHeight)
         return;
 
-    const bool bCounted = !card.m_strNodeCount.empty() && fHeight < 1.3f * c_fNameHeight;
-    const float fMaxWidth = c_vecCardSize.x - 3.0f;
     SetColor(c_ink, fOpacity);
-    DrawLabel(card.m_strName, card.m_vecPosition - RylVector2(0.0f, bCounted ? 14.0f : 21.0f), fHeight, fMaxWidth);
-    if (!bCounted)
+    DrawLabel(card.m_strName, card.m_vecPosition + c_vecNameOffset, fHeight, c_vecCardSize.x - 3.0f);
+    if (fHeight > 1.5f * c_fNameHeight)
         return;
-    SetColor(card.m_bLoose ? c_amber : c_dimInk, card.m_bLoose ? card.m_fOpacity : fOpacity);
-    DrawLabel(card.m_bLoose ? "not linked" : card.m_strNodeCount, card.m_vecPosition - RylVector2(0.0f, 28.0f),
-              fHeight * c_fCountHeight / c_fNameHeight, fMaxWidth);
+
+    const float fCountHeight = std::max(c_fCountHeight, 0.9f * c_fSmallestTextPixels * m_fPixelSize);
+    m_cText.SetHeight(fCountHeight);
+    const RylVector2 vecHalfWidth(m_cText.GetTextWidth(card.m_strNodeCount) * 0.5f, 0.0f);
+    SetColor(c_dimInk, fOpacity);
+    DrawLabel(card.m_strNodeCount, card.m_vecPosition + c_vecCountOffset - vecHalfWidth, fCountHeight);
 }
 
 void CGraphPainter::DrawMarks(const SCard& card)
 {
-    for (const SMark& mark : c_aMarks)
+    size_t uiPlace = 0;
+    for (const auto& [pbShown, pszFile] : c_aMarks)
     {
-        if (!(card.*mark.m_pbShown))
+        if (!(card.*pbShown) || uiPlace == std::size(c_avecMarkOffsets))
             continue;
-        const auto [it, bFirstUse] = m_mapMarks.try_emplace(mark.m_pszFile);
+        const auto [it, bFirstUse] = m_mapMarks.try_emplace(pszFile);
         if (bFirstUse)
-            it->second.Load(GetAppDataPath(mark.m_pszFile));
+            it->second.Load(GetAppDataPath(pszFile));
         if (it->second.Bind())
-            DrawBoundTexture(card.m_vecPosition + mark.m_vecOffset, c_fMarkSize, card.m_fOpacity);
+            DrawBoundTexture(card.m_vecPosition + c_avecMarkOffsets[uiPlace++], c_fMarkSize, card.m_fOpacity);
     }
 }
 

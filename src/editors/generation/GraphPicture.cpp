@@ -86,9 +86,9 @@ std::optional<RylVector2> GetButtonCenter(const SCard& card, ECardPart eButton)
 {
     const RylRect rect = GetCardRect(card.m_vecPosition);
     if (eButton == ECardPart::FoldButton && card.m_bHasChildren)
-        return RylVector2(card.m_vecPosition.x, rect.m_vecMax.y + 3.0f);
+        return RylVector2(card.m_vecPosition.x, rect.m_vecMax.y + 4.0f);
     if (eButton == ECardPart::AddButton && card.m_bTakesChildren)
-        return rect.m_vecMax + RylVector2(-4.0f, 1.0f);
+        return rect.m_vecMax + RylVector2(-6.0f, 3.0f);
     return std::nullopt;
 }
 
