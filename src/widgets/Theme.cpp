@@ -5,8 +5,9 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QPainter>
+#include <QProxyStyle>
 #include <QScreen>
-#include <QStyleFactory>
 #include <QWidget>
 
 namespace
@@ -49,11 +50,30 @@ QCursor IconCursor(const QString& strName)
 {
     return QCursor(AppIcon(strName).pixmap(c_nCursorSize));
 }
+
+// Greying alone leaves a light icon as bright as before, so a disabled one also fades.
+class CDarkStyle : public QProxyStyle
+{
+public:
+    CDarkStyle() : QProxyStyle("Fusion") {}
+
+    QPixmap generatedIconPixmap(QIcon::Mode eMode, const QPixmap& pixmap, const QStyleOption* pOption) const override
+    {
+        QPixmap result = QProxyStyle::generatedIconPixmap(eMode, pixmap, pOption);
+        if (eMode == QIcon::Disabled && result.hasAlphaChannel())
+        {
+            QPainter painter(&result);
+            painter.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+            painter.fillRect(result.rect(), QColor(0, 0, 0, 100));
+        }
+        return result;
+    }
+};
 } // namespace
 
 void ApplyTheme()
 {
-    QApplication::setStyle(QStyleFactory::create("Fusion"));
+    QApplication::setStyle(new CDarkStyle);
 
     QPalette palette;
     for (const SPaletteColor& color : c_aPalette)

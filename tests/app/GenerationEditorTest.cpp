@@ -85,7 +85,8 @@ protected:
         for (const QString& strText : vPath)
         {
             const QList<QAction*> vEntries = pChosen->menu()->actions();
-            const auto it = std::ranges::find(vEntries, strText, [](QAction* p) { return p->text().section('\t', 0, 0); });
+            const auto it =
+                std::ranges::find(vEntries, strText, [](QAction* p) { return p->text().section('\t', 0, 0); });
             ASSERT_TRUE(it != vEntries.end() && (*it)->isEnabled()) << strText.toStdString();
             pChosen = *it;
         }
@@ -166,8 +167,10 @@ TEST_F(GenerationEditorTest, SelectsByClickBoxAndArrowsWhereverTheViewIs)
     Click(At(pLeft), Qt::ControlModifier);
     EXPECT_THAT(Model().GetSelectedGenerators(), ElementsAre(pRight));
 
-    const std::pair<Qt::Key, CGenerator*> aSteps[] = {{Qt::Key_Left, pLeft}, {Qt::Key_Down, pTrunk},
-                                                      {Qt::Key_C, pTrunk},   {Qt::Key_Up, pLeft},
+    const std::pair<Qt::Key, CGenerator*> aSteps[] = {{Qt::Key_Left, pLeft},
+                                                      {Qt::Key_Down, pTrunk},
+                                                      {Qt::Key_C, pTrunk},
+                                                      {Qt::Key_Up, pLeft},
                                                       {Qt::Key_Right, pRight}};
     for (const auto& [eKey, pExpected] : aSteps)
     {

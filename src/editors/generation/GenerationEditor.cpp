@@ -201,6 +201,10 @@ void CGenerationEditor::ZoomAbout(const RylVector2& vecPixel, float fFactor)
 SGraphPicture CGenerationEditor::TakePicture()
 {
     LayoutGenerators();
+    const CGenerator* pDragged = m_eGesture == EGesture::DragGenerator ? m_sPressed.m_pGenerator : nullptr;
+    for (const SGraphPlace& place : m_vLayout)
+        place.m_pGenerator->m_bDragged = place.m_pGenerator == pDragged;
+
     SGraphPicture picture = m_pModel ? DescribeGraph(*m_pModel, m_vLayout, m_fFraction) : SGraphPicture();
     picture.m_view = m_cGrid.GetView();
     if (m_vLayout.size() == 1)

@@ -82,6 +82,8 @@ QToolButton* CGenerationEditorDock::AddMenuButton(const QIcon& icon, const QStri
     m_pwToolBar->addAction(pwMenu->menuAction());
     auto* pwButton = static_cast<QToolButton*>(m_pwToolBar->widgetForAction(pwMenu->menuAction()));
     pwButton->setPopupMode(QToolButton::InstantPopup);
+    // The menu takes the event that would tell the button that the pointer has left it.
+    connect(pwMenu, &QMenu::aboutToHide, pwButton, [pwButton] { pwButton->setAttribute(Qt::WA_UnderMouse, false); });
     return pwButton;
 }
 

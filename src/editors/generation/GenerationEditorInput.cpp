@@ -120,10 +120,7 @@ void CGenerationEditor::BeginDrag()
     if (!m_sPressed.m_pGenerator)
         m_eGesture = EGesture::SelectBox;
     else if (!m_sPressed.m_pGenerator->IsRootGenerator())
-    {
         m_eGesture = EGesture::DragGenerator;
-        m_sPressed.m_pGenerator->m_bDragged = true;
-    }
 }
 
 void CGenerationEditor::Navigate(const RylVector2& vecDelta)
@@ -227,17 +224,12 @@ void CGenerationEditor::FinishBox()
 
 void CGenerationEditor::FinishDrag()
 {
-    CGenerator& dragged = *m_sPressed.m_pGenerator;
-    dragged.m_bDragged = false;
     if (m_sHovered.m_pGenerator)
-        LinkGenerators(*m_sHovered.m_pGenerator, dragged);
+        LinkGenerators(*m_sHovered.m_pGenerator, *m_sPressed.m_pGenerator);
 }
 
 bool CGenerationEditor::AbortManipulation()
 {
-    LayoutGenerators();
-    if (m_sPressed.m_pGenerator)
-        m_sPressed.m_pGenerator->m_bDragged = false;
     m_sPressed = {};
     return std::exchange(m_eGesture, EGesture::None) != EGesture::None;
 }

@@ -39,12 +39,9 @@ constexpr float c_fSmallestTextPixels = 11.0f;
 constexpr float c_fFadedOpacity = 0.45f;
 
 constexpr std::pair<bool SCard::*, const char*> c_aMarks[] = {
-    {&SCard::m_bLoose, "Icons/warning.png"},
-    {&SCard::m_bHidden, "Icons/hidden.png"},
-    {&SCard::m_bLocked, "Icons/lock.png"},
-    {&SCard::m_bTarget, "Icons/target.png"},
-    {&SCard::m_bHasSelectedNodes, "Icons/node.png"},
-    {&SCard::m_bHasForces, "Tree Window ToolBar/forces_icon.png"},
+    {&SCard::m_bLoose, "Icons/warning.png"},         {&SCard::m_bHidden, "Icons/hidden.png"},
+    {&SCard::m_bLocked, "Icons/lock.png"},           {&SCard::m_bTarget, "Icons/target.png"},
+    {&SCard::m_bHasSelectedNodes, "Icons/node.png"}, {&SCard::m_bHasForces, "Tree Window ToolBar/forces_icon.png"},
     {&SCard::m_bHandDrawn, "Icons/rename.png"}};
 
 // From the middle of a card. The marks that it shows take these places beside the icon, in this order.
@@ -286,10 +283,14 @@ void CGraphPainter::DrawLabels(const SCard& card, float fOpacity)
 
     SetColor(c_ink, fOpacity);
     DrawLabel(card.m_strName, card.m_vecPosition + c_vecNameOffset, fHeight, c_vecCardSize.x - 3.0f);
-    if (fHeight > 1.5f * c_fNameHeight)
+    if (fHeight > 1.35f * c_fNameHeight)
         return;
 
-    const float fCountHeight = std::max(c_fCountHeight, 0.9f * c_fSmallestTextPixels * m_fPixelSize);
+    // A long count shrinks to stay clear of the icon.
+    constexpr float c_fRoom = c_vecCountOffset.x - c_fIconSize * 0.4f;
+    m_cText.SetHeight(1.0f);
+    const float fCountHeight = std::min(std::max(c_fCountHeight, 0.9f * c_fSmallestTextPixels * m_fPixelSize),
+                                        c_fRoom / std::max(m_cText.GetTextWidth(card.m_strNodeCount), 1.0f));
     m_cText.SetHeight(fCountHeight);
     const RylVector2 vecHalfWidth(m_cText.GetTextWidth(card.m_strNodeCount) * 0.5f, 0.0f);
     SetColor(c_dimInk, fOpacity);

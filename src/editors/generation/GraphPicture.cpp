@@ -31,7 +31,6 @@ SCard DescribeCard(const SGraphPlace& place, float t)
     card.m_strName = generator.GetName();
     card.m_strNodeCount = generator.IsRootGenerator() ? std::string() : generator.GetNodeCountText();
     card.m_bFolded = place.m_bFolded;
-    card.m_bHasChildren = generator.m_bHasDescendants;
     card.m_bTakesChildren = kind.CanHaveChildren();
     card.m_bSelected = generator.IsSelected();
     card.m_bHoldsSelection = card.m_bHasSelectedNodes = generator.m_bHasSelectedNodes;
@@ -76,8 +75,10 @@ SGraphPicture DescribeGraph(const CTreeModel& model, const GraphLayout& vLayout,
     {
         const SGraphPlace* pParent = FindPlace(vLayout, pLink->GetSource());
         const SGraphPlace* pChild = FindPlace(vLayout, pLink->GetTarget());
-        if (pParent && pChild)
-            picture.m_vLinks.push_back({size_t(pParent - vLayout.data()), size_t(pChild - vLayout.data())});
+        if (!pParent || !pChild)
+            continue;
+        picture.m_vLinks.push_back({size_t(pParent - vLayout.data()), size_t(pChild - vLayout.data())});
+        picture.m_vCards[picture.m_vLinks.back().m_uiParent].m_bHasChildren = true;
     }
     return picture;
 }
