@@ -114,7 +114,9 @@ def identity(name):
 
 def add_curve(parent, tag, curve):
     """A smooth curve through the points, level wherever it turns so that it never overshoots them."""
-    points = list(curve.items()) if isinstance(curve, dict) else [(i / (len(curve) - 1), y) for i, y in enumerate(curve)]
+    if not isinstance(curve, dict):
+        curve = {i / (len(curve) - 1): y for i, y in enumerate(curve)}
+    points = list(curve.items())
     element = add(parent, tag)
     for i, (x, y) in enumerate(points):
         spans = list(itertools.pairwise(points[max(i - 1, 0):i + 2]))
@@ -193,7 +195,8 @@ class Writer:
                 for column, cell in row.items():
                     self.add_property(parent, f"{name}:{i}:{column}", cell)
         else:
-            add(parent, "Property", {"Name": name, "Value": self.asset_id(value) if type(value) in self.assets else value})
+            add(parent, "Property",
+                {"Name": name, "Value": self.asset_id(value) if type(value) in self.assets else value})
 
     def add_properties(self, parent, properties):
         element = add(parent, "Properties")
@@ -228,7 +231,8 @@ class Writer:
             add(element, "Textures", {"Diffuse": f"textures/{material.image}",
                                       "Normal": f"textures/{material.image.replace('.', '_Normal.')}"})
         for mesh in self.assets[Mesh]:
-            element = add(section, "Mesh", {"Filename": f"meshes/{mesh.file}"}, ID=str(self.asset_id(mesh)), Name=mesh.name)
+            element = add(section, "Mesh", {"Filename": f"meshes/{mesh.file}"}, ID=str(self.asset_id(mesh)),
+                          Name=mesh.name)
             if mesh.far_file:
                 add(element, "Lod_1", {"Filename": f"meshes/{mesh.far_file}"})
 

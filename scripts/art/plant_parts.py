@@ -19,7 +19,8 @@ GOLDEN_TURN = 0.382
 
 def counted(number, first=0, last=1, **settings):
     """That many nodes on each parent, scattered between `first` and `last`."""
-    return {"Generation": {"Mode": ABSOLUTE_NUMBER, "Absolute": {"Number": number, **settings}, "First": first, "Last": last}}
+    return {"Generation": {"Mode": ABSOLUTE_NUMBER, "Absolute": {"Number": number, **settings}, "First": first,
+                           "Last": last}}
 
 
 def whorls(steps, first, last, per_step=1, roll=GOLDEN_TURN, spread=0.15, jumble=0.1, **settings):
@@ -42,7 +43,8 @@ def segments(along, around, accuracy=30):
 
 def wander(disturbance, jinks=0, jink_amount=0):
     return {"Spine": {"Disturbance": Varied(disturbance, profile=(0.5, 1)),
-                      "Jink frequency": Varied(jinks, profile=LEVEL), "Jink amount": Varied(jink_amount, profile=(0.6, 1))}}
+                      "Jink frequency": Varied(jinks, profile=LEVEL),
+                      "Jink amount": Varied(jink_amount, profile=(0.6, 1))}}
 
 
 def stem(name, *properties):
@@ -66,7 +68,8 @@ def offshoot(name, share, angle, radius, *properties):
 
 def flares(number, length, height):
     return {"Branch:Flares": {"Number": number, "Balance": 0.8, "Width": 0.45,
-                              "Length": Varied(length, length / 3), "Height": Varied(height, height / 4, profile=(1, 0.3, 0.08, 0))}}
+                              "Length": Varied(length, length / 3),
+                              "Height": Varied(height, height / 4, profile=(1, 0.3, 0.08, 0))}}
 
 
 def tiles(around, along):
@@ -81,17 +84,20 @@ WELDED = {"Branch:Welding": {"Enabled": True, "Distance": 0.8, "Upper spread": 1
 
 def broadleaf_trunk():
     return trunk(30, Varied(1.5, profile={0: 1, 0.1: 0.82, 0.3: 0.74, 0.6: 0.38, 1: 0.04}),
-                 segments(Varied(26, profile=(1, 0.4, 0.3, 0.3)), 20), wander(0.035, 0.1, 0.06), flares(7, 0.6, 3), tiles(2, 2),
+                 segments(Varied(26, profile=(1, 0.4, 0.3, 0.3)), 20), wander(0.035, 0.1, 0.06), flares(7, 0.6, 3),
+                 tiles(2, 2),
                  {"Displacement:Branch:Amount": Varied(0.15, profile=(1, 0))})
 
 
 def roots():
     return offshoot("Roots", Varied(0.13, 0.025), Varied(0.6, 0.01), Varied(0.55, 0.1, profile=(1, 0.85, 0.42, 0.05)),
-                    counted(7, 0.02, 0.028, Jumble=0.08), segments(10, 8), wander(0.09), tiles(1, 3), {"Wind:Apply": False})
+                    counted(7, 0.02, 0.028, Jumble=0.08), segments(10, 8), wander(0.09), tiles(1, 3),
+                    {"Wind:Apply": False})
 
 
 def limbs():
-    return offshoot("Limbs", Varied(0.66, 0.06, parent=(1, 0.92, 0.72, 0.42)), Varied(0.38, 0.03, parent=(1, 0.85, 0.5)),
+    return offshoot("Limbs", Varied(0.66, 0.06, parent=(1, 0.92, 0.72, 0.42)),
+                    Varied(0.38, 0.03, parent=(1, 0.85, 0.5)),
                     Varied(0.82, 0.06, profile=(1, 0.64, 0.34, 0.05)),
                     whorls(14, 0.3, 0.97), segments(14, 9), wander(0.12, 0.3, 0.24), tiles(1, 2.5), WELDED)
 
@@ -114,7 +120,8 @@ def leaves(size=2, steps=6, name="Leaves"):
         "Leaves": {"Size": Varied(size, size / 6), "Type": Rows({"Geometry": SIMPLE_LEAF})},
         "Meshes": {"Orientation": SKY_SENSITIVE, "Right rotation": Varied(0, 0.2), "Up rotation": Varied(0, 0.1),
                    "Sensitivity": {"Angle": 0.9, "Sky": 0.35, "Parent amount": 0.4}},
-        "Lighting": {"Global style": ANATOMICAL_ANCHOR, "Global anchor": 0.5, "Global smoothing": 0.5, "Local smoothing": 0.2},
+        "Lighting": {"Global style": ANATOMICAL_ANCHOR, "Global anchor": 0.5, "Global smoothing": 0.5,
+                     "Local smoothing": 0.2},
         "Ambient Occlusion:Dimming": Varied(0.6, 0.2, parent=(1, 0.9, 0.5, 0), level=1),
         "Level of Detail": {"Keep": Varied(0.3), "Size scale": 1.6}})
 
@@ -142,7 +149,8 @@ def frond(name, width, contour, height, *properties, across=2):
     return stem(name, {
         "Geometry Types": {"Frond": True, "Branch": False}, "Segments:Frond shape": across,
         "Materials:Frond": Rows({"Geometry": NO_MESH}), "Wind:Apply": True,
-        "Frond": {"Shape": {"Width": 4 * width, "Height": height, "Contour": Varied(profile=contour), "Contour style": HALF_CONTOUR},
+        "Frond": {"Shape": {"Width": 4 * width, "Height": height, "Contour": Varied(profile=contour),
+                            "Contour style": HALF_CONTOUR},
                   "Normals": {"Alignment": 0.15, "Spread": 0.2}}}, *properties)
 
 

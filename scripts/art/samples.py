@@ -70,18 +70,22 @@ def broadleaf():
                               "Transform:Translation:X": -15})
     roots = parts.roots().set(wood, parts.counted(7, 0.04, 0.05, Jumble=0.08), parts.wander(0.25),
                               {"Spine": {"Start angle": 0.66, "Length %": Varied(0.17, 0.03)}})
-    roots.under(ground, Varied(0.5, profile={0: 0, 0.25: 0.05, 0.5: 0.7, 1: 1})).under(GRAVITY, Varied(0.025, profile=(1, 1)))
+    roots.under(ground, Varied(0.5, profile={0: 0, 0.25: 0.05, 0.5: 0.7, 1: 1}))
+    roots.under(GRAVITY, Varied(0.025, profile=(1, 1)))
     trunk = parts.broadleaf_trunk().set(wood).carrying(roots, limbs)
-    write_sample("broadleaf", tree(trunk), wind(BEST_WIND, 1.4, 1.8, 0.15), describe_view((0, 0, 19), 41))
+    write_sample("broadleaf", tree(trunk), wind(BEST_WIND, 1.4, 1.8, 0.15), describe_view((1, 0, 18), 41))
 
 
 def conifer():
-    wood, needles = covered(bark("bark_scaly.jpg", Diffuse=colour(190, 205, 210))), fronded(foliage("Needles", "needles.png"))
+    wood = covered(bark("bark_scaly.jpg", Diffuse=colour(190, 205, 210)))
+    needles = fronded(foliage("Needles", "needles.png"))
     sprays = parts.needle_sprays().set(needles).under(GRAVITY, Varied(0.07, 0.05, profile=(1, 1)))
     tips = {"Geometry Types:Frond": True, "Segments:Frond shape": 2,
             "Frond": {"Start": 0.7, "Normals:Alignment": 0.15,
-                      "Shape": {"Width": 3.4, "Height": 0.5, "Contour style": parts.HALF_CONTOUR, "Contour": Varied(profile=(1, 0))}}}
-    boughs = parts.boughs().set(wood, needles, tips).under(GRAVITY, Varied(0.05, profile=(0.9, 0, -1.7))).carrying(sprays)
+                      "Shape": {"Width": 3.4, "Height": 0.5, "Contour style": parts.HALF_CONTOUR,
+                                "Contour": Varied(profile=(1, 0))}}}
+    boughs = parts.boughs().set(wood, needles, tips)
+    boughs.under(GRAVITY, Varied(0.05, profile=(0.9, 0, -1.7))).carrying(sprays)
     leader = {"Geometry Types:Frond": True, "Frond": {"Start": 0.95, "Count": 3, "Shape:Width": 1.6}}
     trunk = parts.conifer_trunk().set(wood, needles, leader).carrying(boughs)
     write_sample("conifer", tree(trunk), wind(BEST_WIND, 2.5, 1.2, 0.1), describe_view((0, 0, 26), 52))
@@ -111,13 +115,14 @@ def gnarled():
     branches = parts.branches().set(wood, parts.wander(0.2, 0.4, 0.4), parts.spiral(12, 0.45, 0.98),
                                     {"Spine:Length %": Varied(0.34, 0.06, parent=(1, 0.7))})
     branches.under(GRAVITY, Varied(-0.08, profile=(1, 0))).carrying(twigs)
-    top = parts.branches().named("Top branches").set(wood, parts.whorls(6, 0.8, 0.98), {"Spine:Length %": Varied(0.27, 0.05)})
+    top = parts.branches().named("Top branches").set(wood, parts.whorls(6, 0.8, 0.98),
+                                                     {"Spine:Length %": Varied(0.27, 0.05)})
     top.carrying(parts.twigs().named("Top twigs").set(wood).carrying(
         parts.leaves(name="Top leaves").set(leaves.properties)))
     limbs = parts.gnarled_limbs().set(wood).under(GRAVITY, Varied(-0.06, profile=(0.3, 1))).carrying(branches)
     trunk = parts.gnarled_trunk().set(wood).carrying(limbs, top)
     write_sample("gnarled", tree(parts.cage().carrying(trunk), levels_of_detail=False),
-                wind(BEST_WIND, 0.4, 0.8, 0.1), describe_view((-2, 0, 11), 29, azimuth=-20))
+                wind(BEST_WIND, 0.4, 0.8, 0.1), describe_view((-2, 0, 11), 30, azimuth=-20))
 
 
 def patch():
@@ -131,7 +136,8 @@ def patch():
         return parts.tufts(name, number, size).set(showing(foliage(name, image), tuft))
 
     fronds = parts.fern_fronds().set(fronded(foliage("Fern", "frond_fern.png")))
-    ferns = parts.fern().set(parts.counted(11), {"Geometry Types:Branch": False, "Generation:Size scalar": Varied(1, 0.25)})
+    ferns = parts.fern().set(parts.counted(11),
+                             {"Geometry Types:Branch": False, "Generation:Size scalar": Varied(1, 0.25)})
     ferns.carrying(fronds.under(GRAVITY, Varied(0.12, profile=(0.2, 1))))
     ground = Generator("Zone", "Ground", parts.counted(1, last=0), {"Meshes": {
         "Enable": True, "Include in model": True, "Place at origin": True, "Growth:Area influence": True,
@@ -145,7 +151,7 @@ def patch():
                       "Branch": {"Radius style": parts.ABSOLUTE, "Radius": Varied(0.05, profile=(1, 0.3))}})
     ivy.under(boulder, Varied(0.4, profile=(1, 1))).under(GRAVITY, Varied(-0.15, profile=(1, 0))).carrying(ivy_leaves)
     write_sample("patch", tree(ground, ivy, levels_of_detail=False), wind(PALM_WIND, 0, 0.5, 0.05),
-                describe_view((0, 0, 1), 16, elevation=22))
+                describe_view((0, 0, 1), 20, elevation=22))
 
 
 if __name__ == "__main__":

@@ -4,17 +4,20 @@ from documents import CARDS, Rows, Varied, write_template
 
 
 def plain_trunk():
-    return parts.trunk(Varied(25, 2), Varied(1, profile=(1, 0.7, 0.42, 0.04)), parts.segments(20, 12), parts.wander(0.04),
+    return parts.trunk(Varied(25, 2), Varied(1, profile=(1, 0.7, 0.42, 0.04)), parts.segments(20, 12),
+                       parts.wander(0.04),
                        parts.tiles(2, 2))
 
 
 def forked_trunk():
     return parts.broadleaf_trunk().set({
-        "Spine:Length": 26, "Bifurcation": {"Chance": 1, "Spot": Varied(0.3, 0.04), "Angle": Varied(0.2, profile=(1, 0.5))}})
+        "Spine:Length": 26,
+        "Bifurcation": {"Chance": 1, "Spot": Varied(0.3, 0.04), "Angle": Varied(0.2, profile=(1, 0.5))}})
 
 
 def clump():
-    return parts.trunk(Varied(16, 4), Varied(0.4, 0.1, profile=(1, 0.6, 0.05)), parts.counted(5, 0.04, 0.08, Jumble=0.1),
+    return parts.trunk(Varied(16, 4), Varied(0.4, 0.1, profile=(1, 0.6, 0.05)),
+                       parts.counted(5, 0.04, 0.08, Jumble=0.1),
                        parts.segments(12, 8), parts.wander(0.06),
                        {"Spine:Start angle": Varied(-0.09, 0.04), "Generation:Sink": 0.2}).named("Stems")
 
@@ -27,7 +30,8 @@ def stump():
 
 def deep_roots():
     rootlets = parts.offshoot("Rootlets", Varied(0.4, 0.1), Varied(0.22, 0.05), Varied(0.7, profile=(1, 0.1)),
-                              parts.spiral(6, 0.3, 0.9), parts.segments(5, 4, 15), parts.wander(0.2), {"Wind:Apply": False})
+                              parts.spiral(6, 0.3, 0.9), parts.segments(5, 4, 15), parts.wander(0.2),
+                              {"Wind:Apply": False})
     return parts.roots().set(parts.wander(0.16, 0.2, 0.2), {
         "Spine": {"Length %": Varied(0.35, 0.08), "Start angle": Varied(0.7, 0.08)},
         "Branch:Radius": Varied(0.5, 0.1, profile=(1, 0.55, 0.25, 0.04))}).carrying(rootlets)
@@ -50,7 +54,8 @@ def leafy_twigs():
 
 
 def opposite_twigs():
-    return parts.twigs().set(parts.spiral(4, 0.3, 0.9, per_step=2, roll=0.25, spread=0, jumble=0.03), parts.wander(0.08))
+    return parts.twigs().set(parts.spiral(4, 0.3, 0.9, per_step=2, roll=0.25, spread=0, jumble=0.03),
+                             parts.wander(0.08))
 
 
 def leaf_cards():
