@@ -14,9 +14,7 @@ namespace
 enum EPieceKind
 {
     PIECE_BRANCH = 0,
-    PIECE_SUBDIVIDED_BRANCH = 1,
     PIECE_CAP = 2,
-    PIECE_SUBDIVIDED_CAP = 3,
     PIECE_FROND = 4
 };
 

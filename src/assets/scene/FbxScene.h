@@ -30,13 +30,9 @@ public:
     void SetCurrentCamera(std::string strName) { m_strCurrentCamera = std::move(strName); }
     bool SetCurrentAnimStack(int nIndex);
     void SetCurrentFrame(int nFrame); // 30 frames a second, held within the current animation
-    double GetCurrentSeconds() const { return m_dSeconds; }
 
     SSceneCameraView GetCameraView() const;
     float ComputeCameraAspect() const; // -1 for an orthographic camera
-
-    // Loads the current camera's projection and view into OpenGL.
-    void GetCameraParameters(float& fFieldOfView, float& fAspectRatio, float& fNear, float& fFar) const;
 
     // Appends the triangles of all meshes, posed at the current time, in world space.
     void ExtractMeshes(SAssetMeshLod& lod) const;
@@ -57,8 +53,6 @@ private:
 // The loaded scene; or null, after an error message that names the file.
 std::unique_ptr<CFbxScene> CreateFbxScene(const std::string& strFilename);
 
-// For views, which may have no scene: these do nothing with a null one, and the last then gives -1.
+// For views, which may have no scene: these do nothing with a null one, and the second then gives -1.
 void SetFbxSceneFrame(CFbxScene* pScene, int nFrame);
-void GetFbxCameraParameters(CFbxScene* pScene, const std::string& strCamera, float& fFieldOfView, float& fAspectRatio,
-                            float& fNear, float& fFar);
 float ApplyFbxSceneCamera(const CFbxScene* pScene);

@@ -1,5 +1,6 @@
 #include "assets/scene/ImportedScene.h"
 
+#include "assets/scene/ColladaCheck.h"
 #include "framework/files/Files.h"
 #include "framework/files/Paths.h"
 
@@ -85,6 +86,11 @@ std::unique_ptr<SImportedScene> ImportScene(const std::string& strFilename, std:
     const char* pszReader = "fbx";
     if (HasExtension(strFilename, "dae"))
     {
+        if (const std::optional<std::string> fault = FindColladaFault(*bytes))
+        {
+            strError = *fault;
+            return nullptr;
+        }
         pScene->m_eFormat = ESceneFormat::Collada;
         pszReader = "dae";
     }
@@ -98,6 +104,8 @@ std::unique_ptr<SImportedScene> ImportScene(const std::string& strFilename, std:
     Assimp::Importer& importer = pScene->m_cImporter;
     // Without this a file that holds only cameras gains an invented mesh.
     importer.SetPropertyBool(AI_CONFIG_IMPORT_NO_SKELETON_MESHES, true);
+    // Embedded images are of no use here, and Assimp frees a damaged one twice.
+    importer.SetPropertyBool(AI_CONFIG_IMPORT_FBX_READ_TEXTURES, false);
     pScene->m_pData = importer.ReadFileFromMemory(bytes->data(), bytes->size(), aiProcess_Triangulate, pszReader);
     if (!pScene->m_pData || !pScene->m_pData->mRootNode)
     {

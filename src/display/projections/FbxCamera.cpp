@@ -41,8 +41,10 @@ std::optional<SSceneCameraView> CFbxCamera::EvaluateCamera() const
 
 float CFbxCamera::PrepareSceneCamera()
 {
-    const auto camera = EvaluateCamera();
-    return camera && !camera->m_bOrthographic ? camera->m_fAspectRatio : -1.0f;
+    CFbxScene* pScene = m_owner.GetFbxScene();
+    if (pScene)
+        pScene->SetCurrentCamera(m_strCameraName);
+    return ApplyFbxSceneCamera(pScene);
 }
 
 void CFbxCamera::UpdateView()

@@ -279,3 +279,36 @@ TEST_F(FbxScene, AnUnreadableSceneIsReportedAndStaysUnloaded)
     EXPECT_TRUE(MeshesOf(scene).Vertices.empty());
     EXPECT_EQ(scene.ComputeCameraAspect(), -1.0f);
 }
+
+TEST_F(FbxScene, ColladaFilesThatWouldNeverFinishLoadingAreRefused)
+{
+    const std::string strRamp = R"(<node id="ramp-node"><instance_geometry url="#ramp"/></node>)";
+    std::string strBadIndex = ColladaText(strRamp);
+    strBadIndex.replace(strBadIndex.find("3 0 3 1</p>"), 1, "x");
+    const auto Instancing = [&](const std::string& strInnerUrl) {
+        return ColladaText(R"(<node><instance_node url="#outer"/><instance_node url="#outer"/></node>)",
+                           "<library_nodes>" + strRamp + R"(<node id="outer"><node><instance_node url=")" +
+                               strInnerUrl + R"("/></node></node></library_nodes>)");
+    };
+
+    for (const std::string& strFile : {strBadIndex, Instancing("#outer")})
+    {
+        CFbxScene scene(m_folder.Write("bad.dae", strFile));
+        EXPECT_FALSE(scene.Load());
+        EXPECT_NE(scene.GetError(), "");
+    }
+    EXPECT_EQ(MeshesOf(*Open("twice.dae", Instancing("#ramp-node"))).Indices.size(), 12u);
+}
+
+TEST_F(FbxScene, ADamagedEmbeddedImageDoesNotCostTheMesh)
+{
+    const std::string strObjects = R"(
+ Texture: 5, "Texture::Bark", "" {
+  RelativeFilename: "bark.png"
+ }
+ Video: 6, "Video::Bark", "Clip" {
+  RelativeFilename: "bark.png"
+  Content: , "AAAA*AAA"
+ })";
+    EXPECT_EQ(MeshesOf(*Open("a.fbx", FbxText(true, "", strObjects, "C: \"OO\",6,5"))).Indices.size(), 6u);
+}

@@ -1,0 +1,72 @@
+#include "assets/scene/ColladaCheck.h"
+
+#include <pugixml.hpp>
+
+#include <algorithm>
+#include <map>
+
+namespace
+{
+
+// Assimp never gets past any other character, and stores zeros until memory runs out.
+bool HoldsOnlyIntegers(const pugi::xpath_node& list)
+{
+    return std::string_view(list.node().text().get()).find_first_not_of("0123456789+- \t\r\n") ==
+           std::string_view::npos;
+}
+
+// Assimp expands instances by recursion, which a node that contains itself never ends.
+class CInstanceCycleSearch
+{
+public:
+    explicit CInstanceCycleSearch(const pugi::xml_document& document)
+    {
+        for (const pugi::xpath_node& node : document.select_nodes("//node[@id] | //visual_scene[@id]"))
+            m_mNodesByUrl.emplace(std::string("#") + node.node().attribute("id").value(), node.node());
+    }
+
+    bool FindsCycle()
+    {
+        return std::ranges::any_of(m_mNodesByUrl, [this](const auto& entry) { return LeadsToCycle(entry.second); });
+    }
+
+private:
+    bool LeadsToCycle(pugi::xml_node node)
+    {
+        const auto [itVisit, bFirstVisit] = m_mOnPath.emplace(node, true);
+        if (!bFirstVisit)
+            return itVisit->second;
+
+        for (const pugi::xml_node child : node.children("node"))
+        {
+            if (LeadsToCycle(child))
+                return true;
+        }
+        for (const pugi::xml_node instance : node.children("instance_node"))
+        {
+            const auto itTarget = m_mNodesByUrl.find(instance.attribute("url").value());
+            if (itTarget != m_mNodesByUrl.end() && LeadsToCycle(itTarget->second))
+                return true;
+        }
+        itVisit->second = false;
+        return false;
+    }
+
+    std::map<std::string, pugi::xml_node> m_mNodesByUrl;
+    std::map<pugi::xml_node, bool> m_mOnPath; // of the nodes visited so far
+};
+
+} // namespace
+
+std::optional<std::string> FindColladaFault(std::string_view file)
+{
+    pugi::xml_document document;
+    if (!document.load_buffer(file.data(), file.size()))
+        return std::nullopt;
+
+    if (!std::ranges::all_of(document.select_nodes("//geometry//p"), HoldsOnlyIntegers))
+        return "a list of indices holds something other than whole numbers";
+    if (CInstanceCycleSearch(document).FindsCycle())
+        return "a node is an instance of itself";
+    return std::nullopt;
+}
