@@ -31,12 +31,6 @@ SLightmapChart& CLightmapChartTable::operator[](const SLightmapChartKey& key)
     return m_vEntries[it->second].second;
 }
 
-void CLightmapChartTable::clear()
-{
-    m_vEntries.clear();
-    m_mapPositions.clear();
-}
-
 void RegisterSkinUvRegion(EChartMode eMode, CLightmapChartTable& table, const void* pObject, CSkin& skin,
                           std::uint32_t uiPart, std::uint32_t uiIndex, float fScale)
 {

@@ -51,7 +51,6 @@ public:
     // Adds a missing key, which moves the other charts.
     SLightmapChart& operator[](const SLightmapChartKey& key);
     bool contains(const SLightmapChartKey& key) const { return m_mapPositions.contains(key); }
-    void clear();
 
     bool empty() const { return m_vEntries.empty(); }
     std::size_t size() const { return m_vEntries.size(); }

@@ -1,5 +1,7 @@
 #include "geometry/Polygon2D.h"
 
+#include <array>
+#include <cfloat>
 #include <numeric>
 #include <optional>
 

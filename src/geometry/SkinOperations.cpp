@@ -129,7 +129,6 @@ float CSkin::ComputeCentroid(RylVector3& vecCentre) const
     return Distance(vecCentre, m_vecAnchor);
 }
 
-// The unwrapped coordinates start as the base ones, so one saved copy restores both.
 void CSkin::SaveTexCoords()
 {
     m_vSavedTexCoords.resize(m_vVertices.size());

@@ -27,7 +27,6 @@ public:
     }
     // False when another operation was already showing its progress.
     bool OwnsDisplay() const { return m_bOwnsDisplay; }
-    bool WasCancelled() const { return m_bCancelled; }
 
 private:
     bool m_bOwnsDisplay;

@@ -21,6 +21,17 @@ struct STableSum
 
     float GetArea() const { return m_pOther ? m_sTable.m_fArea + m_pOther->m_fArea : m_sTable.m_fArea; }
     float GetY(int j) const { return m_pOther ? m_sTable.m_afY[j] + m_pOther->m_afY[j] : m_sTable.m_afY[j]; }
+
+    // Less than GetArea where one table lies below zero and takes away from the other.
+    float GetAreaOfSum() const
+    {
+        if (!m_pOther)
+            return m_sTable.m_fArea;
+        float fArea = 0.0f;
+        for (int j = 0; j < SCurveTable::c_nSize; ++j)
+            fArea += std::max(GetY(j), 0.0f);
+        return fArea;
+    }
 };
 
 template <typename TGetHeight>
@@ -98,17 +109,18 @@ float RylBezierSpline::ComputeDistributionImmediate(float fFraction, const RylBe
         return 1.0f;
 
     const STableSum sSum{GetTable(), pOther ? &pOther->GetTable() : nullptr};
-    if (sSum.GetArea() <= 0.0f)
+    const float fArea = sSum.GetAreaOfSum();
+    if (fArea <= 0.0f)
         return 0.0f;
 
-    float fLeft = sSum.GetArea() * fFraction;
+    float fLeft = fArea * fFraction;
     for (int j = 0; j < SCurveTable::c_nSize; ++j)
     {
         fLeft -= std::max(sSum.GetY(j), c_fLeastWeight);
         if (fLeft < 0.0f)
             return sSum.m_sTable.GetX(j);
     }
-    return 0.0f;
+    return 1.0f; // rounding left a sliver of the area over
 }
 
 void RylBezierSpline::ComputeDistribution(int nCount, std::vector<float>& vPositions, const RylBezierSpline* pOther,

@@ -57,7 +57,6 @@ RylMultiProperty::RylMultiProperty(const std::string& strName, RylPropertyContai
         return;
     }
 
-    m_bGrouped = bGrouped;
     for (size_t i = 0; i < vPatterns.size(); ++i)
         m_vColumns.push_back({vPatterns[i], vTypes[i], {}, {}});
 }

@@ -23,9 +23,6 @@ public:
     bool IsMultiProperty() const override { return true; }
     bool IsValid() const { return !m_vColumns.empty(); }
 
-    // The row's number is a path component of its own.
-    bool IsGrouped() const { return m_bGrouped; }
-
     int GetInstanceCount() const { return static_cast<int>(m_vInstances.size()); }
     int GetColumnCount() const { return static_cast<int>(m_vColumns.size()); }
 
@@ -73,6 +70,5 @@ private:
     std::vector<SColumn> m_vColumns;
     std::vector<std::vector<RylProperty*>> m_vInstances;
     int m_nMaxInstances = c_nUnlimited;
-    bool m_bGrouped = false;
     bool m_bUserResizable = true;
 };

@@ -2,15 +2,8 @@
 
 #include "framework/app/Messages.h"
 #include "framework/math/MathUtilities.h"
+#include "framework/math/RylColor.h"
 #include "framework/object/RylPropertyContainer.h"
-
-namespace
-{
-uint32_t ToColorByte(float fChannel)
-{
-    return static_cast<uint32_t>(Clamp01(fChannel) * 255.0f);
-}
-} // namespace
 
 RylProperty::RylProperty(const std::string& strName, RylPropertyContainer* pContainer, RylPropertyType eType,
                          bool bSaved)
@@ -163,8 +156,7 @@ bool RylProperty::SetColor(uint32_t uiColor)
 
 bool RylProperty::SetColorRGBA(float fRed, float fGreen, float fBlue, float fAlpha)
 {
-    return SetColor(ToColorByte(fAlpha) << 24 | ToColorByte(fBlue) << 16 | ToColorByte(fGreen) << 8 |
-                    ToColorByte(fRed));
+    return SetColor(RylColor(fRed, fGreen, fBlue, fAlpha).ToPacked());
 }
 
 bool RylProperty::SetInputObject(RylInput* pInput)

@@ -3,6 +3,7 @@
 
 #include "framework/app/RylSysApp.h"
 #include "framework/text/Format.h"
+#include "framework/text/Text.h"
 #include "model/graph/Generator.h"
 #include "model/graph/HandDrawnData.h"
 #include "model/graph/PropertyRecord.h"
@@ -17,8 +18,7 @@ CNode::~CNode() = default;
 const std::string& CNode::GetName() const
 {
     m_strDerivedName =
-        FormatString("%s_node_(X:%g, Y:%g, Z:%g)", m_pGenerator ? m_pGenerator->GetName() : GetTypeName(),
-                     m_vecStartPos.x, m_vecStartPos.y, m_vecStartPos.z);
+        FormatString("%s_node_%s", m_pGenerator ? m_pGenerator->GetName() : GetTypeName(), FormatPoint(m_vecStartPos));
     return m_strDerivedName;
 }
 

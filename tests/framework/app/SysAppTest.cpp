@@ -90,7 +90,6 @@ TEST_F(Application, OnlyTheOutermostProgressClosesTheDisplay)
         EXPECT_TRUE(CScopedProgress("Inner", 10, true).Update(1));
         EXPECT_TRUE(m_app.m_bProgressOpen);
         EXPECT_FALSE(outer.Update(2));
-        EXPECT_TRUE(outer.WasCancelled());
     }
     EXPECT_FALSE(m_app.m_bProgressOpen);
 }

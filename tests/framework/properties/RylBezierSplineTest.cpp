@@ -100,6 +100,14 @@ TEST(BezierSpline, PositionsDivideTheAreaEqually)
     ExpectPositions(vPositions, {0, 0.812f, 0.995f});
 }
 
+TEST(BezierSpline, ACurveLoweredByAnotherStillSpreadsOverItsWholeWidth)
+{
+    const RylBezierSpline cFlat(Max);
+    const RylBezierSpline cLowering = MakeCurve({{0, -0.5f}, {1, -0.5f}});
+    for (const float fFraction : {0.25f, 0.75f, 0.9999999f})
+        EXPECT_NEAR(cLowering.ComputeDistributionImmediate(fFraction, &cFlat), fFraction, 0.002f);
+}
+
 TEST(BezierSpline, RandomSamplesFollowTheArea)
 {
     CRandomStream cStream(5);
