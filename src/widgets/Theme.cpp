@@ -8,7 +8,9 @@
 #include <QPainter>
 #include <QProxyStyle>
 #include <QScreen>
+#include <QStyleOption>
 #include <QWidget>
+#include <qdrawutil.h>
 
 namespace
 {
@@ -51,12 +53,21 @@ QCursor IconCursor(const QString& strName)
     return QCursor(AppIcon(strName).pixmap(c_nCursorSize));
 }
 
-// Greying alone leaves a light icon as bright as before, so a disabled one also fades.
 class CDarkStyle : public QProxyStyle
 {
 public:
     CDarkStyle() : QProxyStyle("Fusion") {}
 
+    // Fusion's darker edge is lost on a dark window.
+    void drawPrimitive(PrimitiveElement eElement, const QStyleOption* pOption, QPainter* pPainter,
+                       const QWidget* pwWidget) const override
+    {
+        QProxyStyle::drawPrimitive(eElement, pOption, pPainter, pwWidget);
+        if (eElement == PE_PanelMenu)
+            qDrawPlainRect(pPainter, pOption->rect, pOption->palette.color(QPalette::Active, QPalette::Light));
+    }
+
+    // Greying alone leaves a light icon as bright as before, so a disabled one also fades.
     QPixmap generatedIconPixmap(QIcon::Mode eMode, const QPixmap& pixmap, const QStyleOption* pOption) const override
     {
         QPixmap result = QProxyStyle::generatedIconPixmap(eMode, pixmap, pOption);
