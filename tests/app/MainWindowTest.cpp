@@ -248,7 +248,7 @@ TEST_F(MainWindowTest, EveryMenuEntryRunsWithoutAnErrorWithAndWithoutADocument)
             if (bDocument)
             {
                 CTreeWindow& window = Open(m_strModel);
-                if (window.m_cTreeModel.m_vGenerators.size() == 1)
+                if (window.m_cTreeModel.m_vGenerators.size() != 2)
                     window.Undo();
                 window.m_cTreeModel.SetDrawFlags(DRAW_DEFAULT);
                 SysApp().SelectAll(false);
