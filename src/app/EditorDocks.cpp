@@ -112,6 +112,7 @@ void CEditorDocks::ShowModel(CTreeModel* pModel)
     UpdateAssetPanes(pModel);
     m_pwPropertyBar->SetSelectedPlugins({});
     m_pwGeneration->GetEditor().Reset();
+    m_pwGeneration->Refresh();
     m_pwColorDialog->hide();
     m_pwTimeline->SlotStop();
 }

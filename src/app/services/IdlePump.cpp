@@ -20,12 +20,17 @@ CIdlePump::CIdlePump(std::function<void()> pass) : m_pass(std::move(pass))
 void CIdlePump::Request(EIdleWork eWork)
 {
     m_uiRequests |= Bit(eWork);
-    Wake(m_bInPass ? c_nNextFrame : c_nAtOnce);
+    Wake();
 }
 
 bool CIdlePump::Take(EIdleWork eWork)
 {
     return std::exchange(m_uiRequests, m_uiRequests & ~Bit(eWork)) & Bit(eWork);
+}
+
+void CIdlePump::Wake()
+{
+    Wake(m_bInPass ? c_nNextFrame : c_nAtOnce);
 }
 
 void CIdlePump::Wake(int nMilliseconds)

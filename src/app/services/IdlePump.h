@@ -40,7 +40,9 @@ public:
     bool Take(EIdleWork eWork);
 
     // Has a pass run after that delay at the latest.
-    void Wake(int nMilliseconds = c_nAtOnce);
+    void Wake(int nMilliseconds);
+    // At once; but a pass that asks for another gets it a frame later.
+    void Wake();
 
 private:
     void RunPass();

@@ -122,17 +122,6 @@ void DrawSphereForShaders(const SAssetMeshLod& sphere)
     }
 }
 
-// Mesa holds on to the program that a context last drew with, and crashes on releasing it once the window whose context
-// built that program has closed. Drawing an empty triangle without a program releases it now.
-void LetGoOfLastProgram()
-{
-    glBegin(GL_TRIANGLES);
-    for (int i = 0; i < 3; ++i)
-        glVertex2i(0, 0);
-    glEnd();
-    glFlush();
-}
-
 void DrawSphereWithoutShaders(const SAssetMeshLod& sphere, const SAssetColorSet& colorSet)
 {
     UsePreviewLight();
@@ -159,7 +148,6 @@ void DrawMaterialSphere(CTreeModel& model, SAssetColorSet colorSet, const QSize&
         return DrawSphereWithoutShaders(GetSphere(), colorSet);
     DrawSphereForShaders(GetSphere());
     model.EndShadedDraw();
-    LetGoOfLastProgram();
 }
 
 void CMeshPainter::Rebuild(const SAssetMesh& mesh, const SAssetMeshLod& lod, bool bQuads, bool bScribed)

@@ -7,13 +7,38 @@
 #include "editors/assets/preview/PicturePainter.h"
 #include "editors/assets/preview/PreviewDraw.h"
 #include "framework/app/RylMouseState.h"
+#include "gl/OffscreenTarget.h"
 #include "model/TreeModel.h"
+#include "tree_window/TreeWindow.h"
+#include "widgets/Shell.h"
 #include "widgets/Theme.h"
 
 #include <QMenu>
 #include <QMouseEvent>
 
 bool g_bShowMeshAlignmentHelp = true;
+
+namespace
+{
+constexpr float c_fDarkGround = 0.45f;
+constexpr float c_fDarkChecker = 0.55f;
+
+// Leaves the current context as it was. Gives no pixels when it cannot hold them.
+std::vector<uint32_t> RenderMaterialSphere(CTreeModel& model, const SAssetColorSet& colorSet, const QSize& size,
+                                           const RylMatrix3& matOrbit)
+{
+    COffscreenTarget target;
+    if (!target.Create(size.width(), size.height()))
+        return {};
+    const CGlAttribGuard state(GL_ALL_ATTRIB_BITS);
+    const CGlOrthoGuard matrices(-1.0, 1.0, -1.0, 1.0);
+    const COffscreenTarget::CScope offscreen(target);
+    glDepthMask(GL_TRUE);
+    BeginPreview(size, c_fDarkGround, c_fDarkChecker);
+    DrawMaterialSphere(model, colorSet, size, matOrbit);
+    return target.ReadPixels(0, 0, size.width(), size.height());
+}
+} // namespace
 
 void LoadWaitingTextures(CAssets& assets, const SAssetMaterial& material)
 {
@@ -161,7 +186,7 @@ void COpenGLPreview::paintGL()
 
     const CGlAttribGuard state(GL_ALL_ATTRIB_BITS);
     const bool bLight = FindMaterial() || (m_eMode == EMode::Displacement && FindImage().first);
-    BeginPreview(viewport, bLight ? 0.92f : 0.45f, bLight ? 0.82f : 0.55f);
+    BeginPreview(viewport, bLight ? 0.92f : c_fDarkGround, bLight ? 0.82f : c_fDarkChecker);
     if (m_pModel && m_pModel->IsComputing())
         return;
 
@@ -175,10 +200,23 @@ void COpenGLPreview::paintGL()
         DrawImage(viewport);
 }
 
+// The sphere needs the model's programs, and is drawn in the context that they were built in: Mesa crashes once a
+// program that two contexts have drawn with is deleted, as happens at every shader build and when a document closes.
 void COpenGLPreview::DrawColorSet(const QSize& viewport)
 {
-    if (const SAssetColorSet* pColorSet = m_pModel ? m_pModel->GetAssets().FindColorSet(m_nId) : nullptr)
-        DrawMaterialSphere(*m_pModel, *pColorSet, viewport, m_matOrbit);
+    const SAssetColorSet* pColorSet = m_pModel ? m_pModel->GetAssets().FindColorSet(m_nId) : nullptr;
+    const CTreeWindow* pWindow = Shell().GetActiveTreeWindow();
+    if (!pColorSet || (pWindow && pWindow->IsBusy()))
+        return;
+
+    if (pWindow)
+        pWindow->MakeContextCurrent();
+    const std::vector<uint32_t> vPixels = RenderMaterialSphere(*m_pModel, *pColorSet, viewport, m_matOrbit);
+    makeCurrent();
+    if (vPixels.empty())
+        return;
+    glWindowPos2i(0, 0);
+    glDrawPixels(viewport.width(), viewport.height(), GL_RGBA, GL_UNSIGNED_BYTE, vPixels.data());
 }
 
 void COpenGLPreview::DrawTexture(const QSize& viewport)
