@@ -103,7 +103,8 @@ std::optional<float> RayIntersectsBox(const SRaySlopes& ray, const RylBoundingBo
 }
 
 std::optional<STriangleHit> RayTriangleIntersect(const RylVector3& vecOrigin, const RylVector3& vecDirection,
-                                                 const RylVector3& a, const RylVector3& b, const RylVector3& c)
+                                                 const RylVector3& a, const RylVector3& b, const RylVector3& c,
+                                                 float fSlack)
 {
     const RylVector3 e1 = b - a;
     const RylVector3 e2 = c - a;
@@ -112,17 +113,19 @@ std::optional<STriangleHit> RayTriangleIntersect(const RylVector3& vecOrigin, co
     if (!(fDeterminant >= c_fMinDeterminant))
         return std::nullopt;
 
+    const float fMargin = fSlack * fDeterminant;
     const RylVector3 s = vecOrigin - a;
     const float u = Dot(s, p);
-    if (u < 0.0f || u > fDeterminant)
+    if (u < -fMargin || u > fDeterminant + fMargin)
         return std::nullopt;
 
     const RylVector3 q = Cross(s, e1);
     const float v = Dot(vecDirection, q);
-    if (v < 0.0f || u + v > fDeterminant)
+    if (v < -fMargin || u + v > fDeterminant + fMargin)
         return std::nullopt;
 
-    return STriangleHit{Dot(e2, q) / fDeterminant, u / fDeterminant, v / fDeterminant};
+    const float fWeightOfB = Clamp01(u / fDeterminant);
+    return STriangleHit{Dot(e2, q) / fDeterminant, fWeightOfB, Clamp(v / fDeterminant, 0.0f, 1.0f - fWeightOfB)};
 }
 
 // Walks the triangle's Voronoi regions: three corners, three edges and the face.

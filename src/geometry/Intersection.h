@@ -54,8 +54,10 @@ SRaySlopes PrecomputeRaySlopes(const RylVector3& vecOrigin, const RylVector3& ve
 std::optional<float> RayIntersectsBox(const SRaySlopes& ray, const RylBoundingBox& box);
 
 // Möller-Trumbore. Back faces and parallel rays never hit; a triangle behind the origin hits with t < 0.
+// A ray that passes outside an edge by no more than that share of the triangle hits the edge.
 std::optional<STriangleHit> RayTriangleIntersect(const RylVector3& vecOrigin, const RylVector3& vecDirection,
-                                                 const RylVector3& a, const RylVector3& b, const RylVector3& c);
+                                                 const RylVector3& a, const RylVector3& b, const RylVector3& c,
+                                                 float fSlack = 0.0f);
 
 // ab and ac are b - a and c - a, which callers keep.
 RylVector3 ClosestPointOnTriangle(const RylVector3& a, const RylVector3& b, const RylVector3& c, const RylVector3& ab,

@@ -99,6 +99,9 @@ void CSkin::IntersectRayAll(const SRay& ray, std::vector<SRayHit>& vHits) const
 bool CSkin::IntersectRayTriangles(const SRay& ray, SSkinVertex& vertex, SSkinVertexExtra& extra, float& fDistance,
                                   const SRayTriangleOptions& options) const
 {
+    // Evenly spaced children aim at the very edges of their parent's skin, where rounding would let a ray through.
+    constexpr float c_fEdgeSlack = 1e-3f;
+
     const RylVector3 vecOrigin = options.m_bUseAnchor ? m_vecAnchor : RylVector3();
     const RylVector3 vecRayOrigin = ray.m_vecOrigin - vecOrigin;
 
@@ -107,8 +110,8 @@ bool CSkin::IntersectRayTriangles(const SRay& ray, SSkinVertex& vertex, SSkinVer
     for (std::size_t nPosition = options.m_uiFirstPosition; nPosition + 3 <= nEnd; nPosition += 3)
     {
         const auto i = static_cast<std::uint32_t>(nPosition);
-        const auto hit =
-            RayTriangleIntersect(vecRayOrigin, ray.m_vecDirection, GetCorner(i, 0), GetCorner(i, 1), GetCorner(i, 2));
+        const auto hit = RayTriangleIntersect(vecRayOrigin, ray.m_vecDirection, GetCorner(i, 0), GetCorner(i, 1),
+                                              GetCorner(i, 2), c_fEdgeSlack);
         if (!hit || !(hit->t >= 0.0f && hit->t < (nearest ? nearest->m_sHit.t : FLT_MAX)))
             continue;
         if (options.m_fMaxCosine < 1.0f && Dot(MeanVertexNormal(*this, i), ray.m_vecDirection) >= options.m_fMaxCosine)

@@ -98,8 +98,7 @@ void CNode::SetHandDrawn(bool bOn, const RylVector3& vecStart, const RylMatrix3&
     m_pHandDrawn->m_vecStartPos = vecStart;
     m_pHandDrawn->SetStartFrame(GetHandDrawnFrame() * matStart);
     m_pHandDrawn->m_fControlPointScalar = fCurveFit;
-    if (const CNode* pParent = GetParentNode())
-        m_pHandDrawn->m_fStartSizeScalar = pParent->GetSizeScalar();
+    m_pHandDrawn->m_fStartSizeScalar = GetSizeScalar();
 }
 
 void CNode::ClearHandDrawn()

@@ -79,7 +79,8 @@ public:
 
     void Compute() override;
     void BuildGeometry() override;
-    bool DependsOnParentGeometry() const override { return m_sShape.m_bWelded; }
+    // Even a weld that has failed: on the parent's next skin it may succeed.
+    bool DependsOnParentGeometry() const override { return Edit(EBranch::WeldEnabled).GetBool(); }
     // Before the node's size scalar, and before forces or breaks shorten it.
     float ComputeLength() const;
 

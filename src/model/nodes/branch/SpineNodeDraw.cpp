@@ -3,6 +3,7 @@
 
 #include "model/TreeModel.h"
 #include "model/nodes/branch/SpineNode.h"
+#include "model/nodes/shared/DirectionKey.h"
 #include "model/nodes/shared/SpineMath.h"
 
 namespace
@@ -88,19 +89,12 @@ void DrawRing(const SSpinePart& part, int nSample)
         glVertex3fv(vertex.m_vecPosition.Data());
 }
 
-// A direction slot packs x, y and z into its hundreds, hundredths and ten-thousandths.
-RylVector3 UnpackWindDirection(float fPacked)
-{
-    const auto Unpack = [](float f) { return 2.0f * (f - std::floor(f) - 0.5f); };
-    return {Unpack(fPacked * 0.01f), Unpack(fPacked), Unpack(fPacked * 100.0f)};
-}
-
 void DrawWindDirection(const SSpinePart& part, int nWindLevel, float fLength)
 {
     if (nWindLevel <= 0 || part.m_vSamples.empty() || !part.m_pBranchSkin || !part.m_pBranchSkin->HasGeometry())
         return;
     const SSpinePoint& middle = part.m_vSamples[part.m_vSamples.size() / 2];
-    const RylVector3 vecDirection = UnpackWindDirection(middle.m_afWindValues[nWindLevel == 1 ? 1 : 3]);
+    const RylVector3 vecDirection = DecodeDirectionKey(middle.m_afWindValues[nWindLevel == 1 ? 1 : 3]);
 
     const CGlPrimitiveGuard line(GL_LINES);
     glVertex3fv(middle.m_vecPosition.Data());

@@ -90,6 +90,32 @@ TEST_F(BranchTree, EditedEqualsFreshForEveryProperty)
     }
 }
 
+TEST_F(BranchTree, AWeldThatFailedIsTriedAgainOnItsParentsNextSkin)
+{
+    const auto Plant = [](CTestModel& model, double dSwelling) {
+        const SBranchTree tree(model);
+        SetCount(tree.m_pTwigs, 0);
+        SetProperty(tree.m_pLimbs, "Branch:Radius", 0.5);
+        SetProperty(tree.m_pLimbs, "Branch:Welding:Style", static_cast<int>(EWeldStyle::GrowthFriendly));
+        SetProperty(tree.m_pTrunk, "Displacement:Branch:Offset", dSwelling);
+        model.ComputeAndCull();
+        return tree;
+    };
+    const auto CountWelds = [](const SBranchTree& tree) {
+        return std::ranges::count_if(tree.m_pLimbs->GetNodes(), [](const CNode* pLimb) {
+            return dynamic_cast<const CSpineNode&>(*pLimb).GetShape().m_bWelded;
+        });
+    };
+    CTestModel edited;
+    const SBranchTree tree = Plant(edited, 1.0);
+    CTestModel fresh;
+    ASSERT_LT(CountWelds(tree), CountWelds(Plant(fresh, 0.0)));
+
+    SetProperty(tree.m_pTrunk, "Displacement:Branch:Offset", 0.0);
+    edited.ComputeAndCull();
+    EXPECT_TRUE(HaveSameBranches(edited, fresh));
+}
+
 TEST_F(BranchTree, AnyPropertiesGiveSoundSkins)
 {
     const CScopedThreadCount threads(1);

@@ -112,6 +112,25 @@ TEST_F(HandDrawnBranch, ConvertingKeepsTheShapeAndConvertingBackRestoresIt)
     EXPECT_EQ(trunk.GetSpinePoints(), GetPositions(vGrown));
 }
 
+TEST_F(HandDrawnBranch, ConvertingAGeneratorKeepsItsBranchesWhateverTheirSize)
+{
+    CGenerator* pLimbs = AddPlainBranches(m_model, AddPlainBranches(m_model, m_pTree), 3);
+    SetProperty(pLimbs, "Spine:Start angle", 0.35);
+    SetProperty(pLimbs, "Generation:Size scalar", 0.5);
+    m_model.ComputeAndCull();
+    std::vector<RylVector3> vTips;
+    for (const CNode* pLimb : pLimbs->GetNodes())
+        vTips.push_back(pLimb->GetSpinePoints().back());
+
+    m_model.ToggleHandDrawn(pLimbs);
+    m_model.ComputeAndCull();
+    for (size_t i = 0; i < vTips.size(); ++i)
+    {
+        EXPECT_TRUE(GetBranch(pLimbs, i).IsHandDrawn());
+        EXPECT_LT(Distance(GetBranch(pLimbs, i).GetSpinePoints().back(), vTips[i]), 0.1f);
+    }
+}
+
 TEST_F(HandDrawnBranch, ADrawingWithoutAWholeSegmentGrowsNothing)
 {
     CSpineNode& trunk = Draw(m_model.m_pRootNode, 0.0f);

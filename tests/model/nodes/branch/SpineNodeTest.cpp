@@ -187,6 +187,40 @@ TEST_F(SpineNode, MeshForcesEndKeepOrRemoveIt)
     }
 }
 
+TEST_F(SpineNode, AnObstructionTurnsItAside)
+{
+    SetProperty(m_pTrunk, "Spine:Start angle", 0.1);
+    AddCeiling(ECollideAction::Obstruct, EKeepAction::All);
+    const CSpineNode& trunk = Grow();
+    EXPECT_EQ(trunk.GetLength(), 20.0f);
+    for (const RylVector3& vecPoint : trunk.GetSpinePoints())
+        EXPECT_LT(vecPoint.z - trunk.GetStartPosition().z, 10.0f);
+}
+
+TEST_F(SpineNode, MasksAdmitChildrenByTheBarkUnderThem)
+{
+    SetProperty(m_pTrunk, "Texture Coordinates:Base:Style", static_cast<int>(ETexCoordStyle::Absolute));
+    GetCurve(m_pTrunk, "Texture Coordinates:Base:U offset").SetVariance(0.0f);
+    GetCurve(m_pTrunk, "Texture Coordinates:Base:V offset").SetVariance(0.0f);
+    CGenerator* pLimbs = AddPlainBranches(m_model, m_pTrunk, 10);
+    SAssetMask& mask = m_model.GetAssets().GetMasks()[m_model.GetAssets().AddMask("Foot")];
+    m_model.OnMasksChanged(true, true);
+    pLimbs->ApplyDroppedMask(mask.ID);
+
+    // Both admit the lower half of the texture. Each of the ten limbs leaves through an edge of the trunk's skin.
+    mask.MaxV = 0.5f;
+    mask.Image = {std::vector(100, 0.0f), /*Width=*/1, /*Height=*/100};
+    std::fill_n(mask.Image.Values.begin(), 50, 1.0f);
+    for (const EMaskType eType : {EMaskType::Texcoord, EMaskType::Image})
+    {
+        mask.Type = eType;
+        m_model.RecomputeAll();
+        Grow();
+        for (const CNode* pLimb : pLimbs->GetNodes())
+            EXPECT_EQ(pLimb->IsValidPosition(), pLimb->GetAbsoluteStartPercent() < 0.5f);
+    }
+}
+
 TEST_F(SpineNode, MasksAdmitChildrenByElevation)
 {
     CGenerator* pLimbs = AddPlainBranches(m_model, m_pTrunk, 10);
@@ -203,6 +237,21 @@ TEST_F(SpineNode, MasksAdmitChildrenByElevation)
         Grow();
         for (const CNode* pLimb : pLimbs->GetNodes())
             EXPECT_EQ(pLimb->IsValidPosition(), (pLimb->GetStartPosition().z >= 12.0f) != bExclusive);
+    }
+}
+
+TEST_F(SpineNode, FeedsACollectionOnceWhateverIsRebuilt)
+{
+    CAssets& assets = m_model.GetAssets();
+    SAssetMesh& mesh = assets.GetMeshes()[assets.AddMesh("Wood")];
+    CAssets::SetMeshCollection(mesh, true);
+    m_model.OnMeshesChanged(true, true);
+    SetProperty(m_pTrunk, "Generation:Collections:Wood", 1);
+    for (const int nSegments : {10, 6})
+    {
+        SetProperty(m_pTrunk, "Segments:Radial", nSegments);
+        const CSkin& skin = *Grow().GetLods()[0].Part(c_nMainPart).m_pBranchSkin;
+        EXPECT_EQ(assets.GetMesh(mesh.ID)->Lods[0].Indices.size(), skin.GetIndexCount());
     }
 }
 
