@@ -84,8 +84,10 @@ void RylBezierSpline::AddControlPoint(float fX, float fY, float fTangentX, float
     constexpr float c_fUnitTolerance = 2e-6f;
     if (fNorm != 0.0f && std::abs(fNorm - 1.0f) > c_fUnitTolerance)
     {
-        fTangentX /= fNorm;
-        fTangentY /= fNorm;
+        // Rounded as a file rounds it, so that a model grows the same tree before and after its first save.
+        const auto Normalize = [&](double dValue) { return static_cast<float>(std::round(dValue / fNorm * 1e6) / 1e6); };
+        fTangentX = Normalize(fTangentX);
+        fTangentY = Normalize(fTangentY);
     }
     m_vControlPoints.push_back({fX, fY, fTangentX, fTangentY, fLength});
     OnPointsChanged();

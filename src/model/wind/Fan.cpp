@@ -45,6 +45,7 @@ CFan::CFan(CTreeModel* pTreeModel) : m_pTreeModel(pTreeModel)
 void CFan::ReadXml(RylXMLInterface&)
 {
     UpdateWind();
+    m_sProperties.m_sGlobal.m_pEnabled->SetBool(true); // unless the values that follow say otherwise
     m_bJustRead = true;
 }
 
@@ -53,10 +54,15 @@ void CFan::Calculate()
     const SWindProperties& s = m_sProperties;
     RylDisplayObject::Calculate();
 
-    if (std::exchange(m_bJustRead, false))
+    const bool bJustRead = std::exchange(m_bJustRead, false);
+    const bool bGlobalMotion = s.m_sGlobal.m_pEnabled->GetBool();
+    if (bJustRead)
         ReplaceLegacyStyle();
     if (s.m_pStyle->IsChanged())
         ApplyPresetStyle();
+    // Of a style's switches the user can reach only this one, and reading the style must not take that choice back.
+    if (bJustRead)
+        s.m_sGlobal.m_pEnabled->SetBool(bGlobalMotion && GetStyle() != EWindStyle::NoWind);
 
     const bool bOptionsChanged = RefreshChangedSwitches();
     if (s.m_sGusting.m_pEnabled->IsChanged())

@@ -76,6 +76,24 @@ TEST_F(FanData, TheClipboardAlsoCarriesTheStrengthAndCanBePastedAgain)
     }
 }
 
+TEST_F(FanData, GlobalMotionIsAsStoredOrElseAsTheStyleHasIt)
+{
+    SetProperty(m_other.GetFan(), "Global Motion:Enabled", 0);
+    ASSERT_TRUE(m_other.GetFan()->ExportWindData(m_folder.Path("still.qkv")));
+    ASSERT_TRUE(m_fan.ImportWindData(m_folder.Path("still.qkv")));
+    EXPECT_FALSE(m_state.m_abEffectOptions[WIND_GLOBAL_WIND]);
+    ExpectSettingsOfOther();
+
+    for (const EWindStyle eStyle : {EWindStyle::Fast, EWindStyle::NoWind, EWindStyle::NoWind})
+    {
+        ASSERT_TRUE(m_fan.ImportWindData(m_folder.Write(
+            "style.qkv", "<QuercoriaWind_v6><Fan><Extra/><Properties><Property><Name>Presets:Style</Name><Value>" +
+                             std::to_string(static_cast<int>(eStyle)) +
+                             "</Value></Property></Properties></Fan></QuercoriaWind_v6>")));
+        EXPECT_EQ(m_state.m_abEffectOptions[WIND_GLOBAL_WIND], eStyle != EWindStyle::NoWind);
+    }
+}
+
 TEST_F(FanData, AWrongOrBrokenFileAlertsAndChangesNothing)
 {
     m_other.GetFan()->ExportWindData(m_folder.Path("whole.qkv"));
