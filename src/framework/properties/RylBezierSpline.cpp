@@ -85,7 +85,9 @@ void RylBezierSpline::AddControlPoint(float fX, float fY, float fTangentX, float
     if (fNorm != 0.0f && std::abs(fNorm - 1.0f) > c_fUnitTolerance)
     {
         // Rounded as a file rounds it, so that a model grows the same tree before and after its first save.
-        const auto Normalize = [&](double dValue) { return static_cast<float>(std::round(dValue / fNorm * 1e6) / 1e6); };
+        const auto Normalize = [&](double dValue) {
+            return static_cast<float>(std::round(dValue / fNorm * 1e6) / 1e6);
+        };
         fTangentX = Normalize(fTangentX);
         fTangentY = Normalize(fTangentY);
     }

@@ -54,24 +54,6 @@ std::vector<std::string> ReadLines(const std::string& strPath)
     return vLines;
 }
 
-// Without the wind's sampled curves and the nodes' names, which give their positions, and with only the flags of a
-// node's "Extra" element, which also holds geometry.
-std::vector<std::string> ReadUnderivedLines(const std::string& strPath)
-{
-    std::vector<std::string> vLines;
-    bool bInNodes = false;
-    bool bInExtra = false;
-    for (const std::string& strLine : ReadLines(strPath))
-    {
-        bInNodes |= Contains(strLine, "<Nodes>");
-        bInExtra = Contains(strLine, "<Extra>") || (bInExtra && !Contains(strLine, "</Extra>"));
-        if ((!bInNodes || !bInExtra || Contains(strLine, "<m_b")) && !Contains(strLine, " Count=") &&
-            !Contains(strLine, "_node_("))
-            vLines.push_back(strLine);
-    }
-    return vLines;
-}
-
 using DocumentFile = CDocumentTest;
 } // namespace
 
@@ -98,17 +80,8 @@ TEST_F(DocumentFile, SavingLoadingAndSavingAgainGivesTheSameFileAndTree)
     loaded.Idle();
     ASSERT_TRUE(loaded.Save(m_folder.Path("second.qzh")));
 
-    CTestDocument again;
-    again.m_cTreeModel.SetGuid(m_model.GetGuid());
-    ASSERT_TRUE(again.Load(m_folder.Path("second.qzh")));
-    ASSERT_TRUE(again.Save(m_folder.Path("third.qzh")));
-
-    // The first save rounds the properties to six digits, which shows in the last digit of what is derived.
-    EXPECT_TRUE(
-        IsSameTree(ReadUnderivedLines(m_folder.Path("first.qzh")), ReadUnderivedLines(m_folder.Path("second.qzh"))));
-    EXPECT_TRUE(IsSameTree(ReadLines(m_folder.Path("second.qzh")), ReadLines(m_folder.Path("third.qzh"))));
-    EXPECT_TRUE(IsSameTree(DescribeTree(loaded.m_cTreeModel), DescribeTree(again.m_cTreeModel)));
-    EXPECT_NEAR(loaded.Find("Branches")->GetNodes()[1]->GetLength(), pBranches->GetNodes()[1]->GetLength(), 1e-3);
+    EXPECT_TRUE(IsSameTree(ReadLines(m_folder.Path("first.qzh")), ReadLines(m_folder.Path("second.qzh"))));
+    EXPECT_TRUE(IsSameTree(DescribeTree(loaded.m_cTreeModel), DescribeTree(m_model)));
     EXPECT_TRUE(IsConsistent(loaded.m_cTreeModel));
     EXPECT_TRUE(GetCurve(loaded.Find("Limbs"), "Forces:Breeze").GetEnabledValue());
     EXPECT_EQ(loaded.GetName(), "second.qzh");

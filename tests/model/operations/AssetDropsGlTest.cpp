@@ -3,6 +3,7 @@
 #include "model/nodes/branch/BranchProperties.h"
 #include "support/gl/GlFixture.h"
 #include "support/model/DocumentFixture.h"
+#include "support/model/ForceFixture.h"
 
 namespace
 {
@@ -20,11 +21,11 @@ protected:
         return m_model.GetAssets().GetMaterials()[nIndex].ID;
     }
 
-    void Drop(int nMaterialId, CNode* pNode)
+    void Drop(int nAssetId, CNode* pNode, EAssetKind eKind = EAssetKind::Material)
     {
         m_model.BindMaterial(c_nBark, pNode->GetMaterialId(c_nBark));
         m_model.GetAssets().SaveBoundMaterial();
-        m_model.DropAsset({EAssetKind::Material, 0, nMaterialId}, pNode);
+        m_model.DropAsset({eKind, 0, nAssetId}, pNode);
         m_document.Idle();
     }
 
@@ -97,4 +98,35 @@ TEST_F(AssetDrops, OnANodeWithItsOwnMaterialTheUserChoosesAndEveryChoiceIsUndone
     m_model.RemoveUnusedAssets();
     EXPECT_EQ(m_model.GetAssets().ListMaterials().size(), 2u);
     EXPECT_EQ(m_model.GetAssets().FindMaterial(nElm), nullptr);
+}
+
+TEST_F(AssetDrops, MeshesAndDisplacementsReachAGeneratorOrOneNodeAndAreUndone)
+{
+    const int nMeshId = AddFloorMesh(m_model);
+    const int nIndex = m_model.GetAssets().AddDisplacement("Ridges");
+    const int nDisplacementId = m_model.GetAssets().GetDisplacements()[nIndex].ID;
+    m_model.OnDisplacementsChanged(/*bGenerators=*/true, /*bNodes=*/true);
+    m_document.Idle();
+    const auto GetUsed = [](CNode* pNode) {
+        SUsedAssets used;
+        pNode->CollectUsedAssets(used);
+        return used;
+    };
+
+    for (const bool bNodeEditing : {false, true})
+    {
+        SCOPED_TRACE(bNodeEditing);
+        m_model.m_bNodeEditing = bNodeEditing;
+        Drop(nMeshId, m_pLeaves->GetNodes()[0], EAssetKind::Mesh);
+        Drop(nDisplacementId, Trunk(0), EAssetKind::Displacement);
+        EXPECT_EQ(m_pLeaves->GetNodes()[0]->GetMeshChoice(), nMeshId);
+        EXPECT_TRUE(GetUsed(Trunk(0)).Displacements.contains(nDisplacementId));
+        EXPECT_EQ(GetUsed(Trunk(1)).Displacements.contains(nDisplacementId), !bNodeEditing);
+
+        m_document.Undo();
+        m_document.Undo();
+        m_document.Idle();
+        EXPECT_NE(m_pLeaves->GetNodes()[0]->GetMeshChoice(), nMeshId);
+        EXPECT_FALSE(GetUsed(Trunk(0)).Displacements.contains(nDisplacementId));
+    }
 }

@@ -3,6 +3,7 @@
 #include "model/document/ObjectWriter.h"
 #include "model/forces/CollisionObject.h"
 #include "model/forces/ForceObject.h"
+#include "model/wind/Fan.h"
 
 #include "framework/xml/RylXMLInterface.h"
 
@@ -16,7 +17,8 @@ void AppendStoredValues(RylPropertyContainer& object, std::vector<std::string>& 
     xml.NewDocument("Root");
     SerializeObject(object, xml);
     xml.GoToFirstChild();
-    xml.GoToFirstChild();
+    if (!xml.HasChild("Properties"))
+        xml.GoToFirstChild(); // out of the section into the object
     vLines.push_back(xml.GetCurrentName() + " " + object.GetName() + " level " + xml.ReadString("Level"));
 
     const size_t uiFirst = vLines.size();
@@ -84,6 +86,7 @@ std::vector<std::string> CTestDocument::Describe()
         for (RylPropertyContainer* pObject : vObjects)
             AppendStoredValues(*pObject, vLines);
     };
+    AppendStoredValues(*m_cTreeModel.GetFan(), vLines);
     AppendEach(m_cTreeModel.m_vGenerators);
     AppendEach(m_cTreeModel.m_vLinks);
     AppendEach(m_cTreeModel.m_vForceObjects);

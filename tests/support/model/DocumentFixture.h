@@ -20,7 +20,7 @@ public:
     // What the application does between two actions of the user.
     void Idle();
 
-    // Every generator, link, force and collision object with all its stored values, and then the grown tree.
+    // The stored values of the fan and of every generator, link, force and collision object, then the grown tree.
     std::vector<std::string> Describe();
 };
 
