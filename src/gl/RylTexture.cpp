@@ -52,11 +52,18 @@ std::optional<STextureEntry> Decode(const std::string& strFilename)
     return entry;
 }
 
-bool FitsHardware(int nWidth, int nHeight)
+int GetLargestSide()
 {
     GLint nLargest = 0;
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &nLargest);
-    return std::max(nWidth, nHeight) <= nLargest;
+    return nLargest;
+}
+
+bool ShrinkToFit(RylImage& image)
+{
+    const int nWidth = std::min(image.GetWidth(), GetLargestSide());
+    const int nHeight = std::min(image.GetHeight(), GetLargestSide());
+    return (nWidth == image.GetWidth() && nHeight == image.GetHeight()) || image.Resize(nWidth, nHeight);
 }
 
 bool UploadImage(const RylImage& image)
@@ -66,8 +73,8 @@ bool UploadImage(const RylImage& image)
     const GLenum eFormat = image.HasAlpha() ? GL_BGRA : GL_BGR;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
 
-    // GLU is slow, but makes the levels on any context and shrinks an image that is too large.
-    if (!GLEW_VERSION_1_4 || !FitsHardware(image.GetWidth(), image.GetHeight()))
+    // GLU is slow, but makes the levels on any context.
+    if (!GLEW_VERSION_1_4)
         return gluBuild2DMipmaps(GL_TEXTURE_2D, nInternalFormat, image.GetWidth(), image.GetHeight(), eFormat,
                                  GL_UNSIGNED_BYTE, image.GetData()) == 0;
 
@@ -77,16 +84,17 @@ bool UploadImage(const RylImage& image)
     return true;
 }
 
-bool UploadPixels(const STextureEntry& entry)
+bool UploadPixels(STextureEntry& entry)
 {
     const CGlTextureGuard texture(entry.m_uiName);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
 
-    if (const auto* pImage = std::get_if<RylImage>(&entry.m_pixels))
-        return UploadImage(*pImage);
-    return FitsHardware(entry.m_nWidth, entry.m_nHeight) && CreateTextureFromDds(std::get<SDdsImage>(entry.m_pixels));
+    if (auto* pImage = std::get_if<RylImage>(&entry.m_pixels))
+        return ShrinkToFit(*pImage) && UploadImage(*pImage);
+    return std::max(entry.m_nWidth, entry.m_nHeight) <= GetLargestSide() &&
+           CreateTextureFromDds(std::get<SDdsImage>(entry.m_pixels));
 }
 
 void Empty(STextureEntry& entry)

@@ -101,3 +101,17 @@ TEST_F(TextureGl, ADdsTooLargeForTheHardwareIsReported)
     EXPECT_FALSE(texture.IsLoaded());
     EXPECT_TRUE(m_app.Printed("wide.dds] failed to load"));
 }
+
+TEST_F(TextureGl, AnImageTooLargeForTheHardwareIsShrunk)
+{
+    const CTempFolder folder;
+    const int nLargest = GetInteger(GL_MAX_TEXTURE_SIZE);
+    RylImage image(nLargest + 1, 1, 3);
+    std::fill_n(image.GetData(), image.GetRowSize(), 255);
+    ASSERT_TRUE(image.Save(folder.Path("wide.tga")));
+
+    RylTexture texture;
+    ASSERT_TRUE(texture.Load(folder.Path("wide.tga")));
+    ASSERT_TRUE(texture.Bind());
+    EXPECT_EQ(ReadBoundTexture(nLargest, 1).front(), 0xffffffffu);
+}

@@ -3,7 +3,9 @@
 #include <pugixml.hpp>
 
 #include <algorithm>
+#include <limits>
 #include <map>
+#include <sstream>
 
 namespace
 {
@@ -13,6 +15,33 @@ bool HoldsOnlyIntegers(const pugi::xpath_node& list)
 {
     return std::string_view(list.node().text().get()).find_first_not_of("0123456789+- \t\r\n") ==
            std::string_view::npos;
+}
+
+// Assimp sizes its lists by whatever a count says.
+bool IsCount(const pugi::xpath_node& count)
+{
+    return std::string_view(count.attribute().value()).find_first_not_of("0123456789 ") == std::string_view::npos;
+}
+
+// Each pair of a skin's list names one of its joints and one of its weights; Assimp checks neither.
+bool NamesOwnJointsAndWeights(const pugi::xpath_node& skin)
+{
+    const pugi::xml_node weights = skin.node().child("vertex_weights");
+    const auto CountOf = [&](const char* pszSemantic) {
+        const std::string strUrl = weights.find_child_by_attribute("semantic", pszSemantic).attribute("source").value();
+        const pugi::xml_node source = skin.node().find_child_by_attribute("id", strUrl.c_str() + !strUrl.empty());
+        return source.select_node("*/@count").attribute().as_llong(std::numeric_limits<long long>::max());
+    };
+    const long long nJoints = CountOf("JOINT");
+    const long long nWeights = CountOf("WEIGHT");
+
+    std::istringstream pairs(weights.child("v").text().get());
+    for (long long nJoint, nWeight; pairs >> nJoint >> nWeight;)
+    {
+        if (nJoint >= nJoints || nWeight >= nWeights)
+            return false;
+    }
+    return true;
 }
 
 // Assimp expands instances by recursion, which a node that contains itself never ends.
@@ -66,6 +95,10 @@ std::optional<std::string> FindColladaFault(std::string_view file)
 
     if (!std::ranges::all_of(document.select_nodes("//geometry//p"), HoldsOnlyIntegers))
         return "a list of indices holds something other than whole numbers";
+    if (!std::ranges::all_of(document.select_nodes("//geometry//@count | //skin//@count"), IsCount))
+        return "a count is negative or not a number";
+    if (!std::ranges::all_of(document.select_nodes("//skin"), NamesOwnJointsAndWeights))
+        return "a skin names a joint or a weight that it does not have";
     if (CInstanceCycleSearch(document).FindsCycle())
         return "a node is an instance of itself";
     return std::nullopt;

@@ -1,4 +1,4 @@
-// Finds the faults in a COLLADA file that Assimp does not survive. All others are left for it to report.
+// Finds faults in a COLLADA file that Assimp is known not to survive. All others are left for it to report.
 #pragma once
 
 #include <optional>

@@ -280,18 +280,24 @@ TEST_F(FbxScene, AnUnreadableSceneIsReportedAndStaysUnloaded)
     EXPECT_EQ(scene.ComputeCameraAspect(), -1.0f);
 }
 
-TEST_F(FbxScene, ColladaFilesThatWouldNeverFinishLoadingAreRefused)
+TEST_F(FbxScene, ColladaFilesThatWouldHangOrCrashTheReaderAreRefused)
 {
     const std::string strRamp = R"(<node id="ramp-node"><instance_geometry url="#ramp"/></node>)";
     std::string strBadIndex = ColladaText(strRamp);
     strBadIndex.replace(strBadIndex.find("3 0 3 1</p>"), 1, "x");
+    std::string strBadCount = ColladaText(strRamp);
+    strBadCount.replace(strBadCount.find(R"(count="12")"), 10, R"(count="-4")");
+    const std::string strBadSkin = ColladaText(strRamp, R"(<library_controllers><controller id="c"><skin source="#ramp">
+ <source id="j"><Name_array id="ja" count="1">bone</Name_array></source><vertex_weights count="1">
+ <input semantic="JOINT" source="#j" offset="0"/><vcount>1</vcount><v>8 0</v></vertex_weights>
+</skin></controller></library_controllers>)");
     const auto Instancing = [&](const std::string& strInnerUrl) {
         return ColladaText(R"(<node><instance_node url="#outer"/><instance_node url="#outer"/></node>)",
                            "<library_nodes>" + strRamp + R"(<node id="outer"><node><instance_node url=")" +
                                strInnerUrl + R"("/></node></node></library_nodes>)");
     };
 
-    for (const std::string& strFile : {strBadIndex, Instancing("#outer")})
+    for (const std::string& strFile : {strBadIndex, strBadCount, strBadSkin, Instancing("#outer")})
     {
         CFbxScene scene(m_folder.Write("bad.dae", strFile));
         EXPECT_FALSE(scene.Load());
