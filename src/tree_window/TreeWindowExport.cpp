@@ -1,4 +1,5 @@
 #include "framework/ScopedValue.h"
+#include "framework/app/Messages.h"
 #include "framework/files/Paths.h"
 #include "framework/image/QtImage.h"
 #include "framework/properties/RylProperty.h"

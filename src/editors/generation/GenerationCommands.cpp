@@ -1,4 +1,5 @@
 #include "editors/generation/GenerationCommands.h"
+#include "framework/app/RylSysApp.h"
 
 #include "editors/generation/GenerationEditor.h"
 #include "editors/generation/GraphEdits.h"

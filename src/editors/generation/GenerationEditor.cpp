@@ -1,4 +1,5 @@
 #include "editors/generation/GenerationEditor.h"
+#include "framework/app/RylSysApp.h"
 
 #include "editors/generation/GenerationCommands.h"
 #include "model/graph/Generator.h"

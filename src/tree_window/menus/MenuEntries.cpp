@@ -1,4 +1,5 @@
 #include "tree_window/menus/MenuEntries.h"
+#include "framework/app/RylSysApp.h"
 
 QAction* AddEntry(QMenu& menu, CTreeWindow& window, const QString& strText, std::function<void(CTreeWindow&)> command)
 {

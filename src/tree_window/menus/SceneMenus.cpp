@@ -1,4 +1,5 @@
 #include "assets/Assets.h"
+#include "framework/app/RylSysApp.h"
 #include "model/forces/CollisionObject.h"
 #include "model/forces/ForceObject.h"
 #include "model/graph/Node.h"

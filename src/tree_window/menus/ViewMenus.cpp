@@ -1,4 +1,5 @@
 #include "display/manipulators/TransformManipulator.h"
+#include "framework/app/RylSysApp.h"
 #include "framework/properties/RylProperty.h"
 #include "model/wind/Fan.h"
 #include "tree_window/menus/MenuEntries.h"

@@ -40,13 +40,19 @@ TEST_F(GraphEditsTest, AnyGraphIsLaidOutInRowsWithoutOverlap)
         for (const SGraphPlace& a : vLayout)
         {
             if (a.m_bFolded)
+            {
                 ASSERT_EQ(a.m_vecPosition, vLayout[a.m_nParent].m_vecPosition);
+            }
             else if (a.m_nParent >= 0)
+            {
                 ASSERT_EQ(a.m_nRow, vLayout[a.m_nParent].m_nRow + 1);
+            }
             for (const SGraphPlace& b : vLayout)
             {
                 if (&a != &b && !a.m_bFolded && !b.m_bFolded && a.m_nRow == b.m_nRow)
+                {
                     ASSERT_GT(std::abs(a.m_vecPosition.x - b.m_vecPosition.x), c_vecCardSize.x);
+                }
             }
         }
     }

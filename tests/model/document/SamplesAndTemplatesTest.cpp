@@ -1,5 +1,6 @@
 // The files that come with the program.
 #include "assets/Assets.h"
+#include "framework/xml/RylXMLInterface.h"
 #include "support/model/DocumentFixture.h"
 
 #include <filesystem>

@@ -1,6 +1,7 @@
 // The leaf in the property bar, and its use of assets.
 #include "assets/Assets.h"
 #include "framework/app/RylSysApp.h"
+#include "geometry/Skin.h"
 #include "model/TreeModel.h"
 #include "model/graph/Generator.h"
 #include "model/nodes/leaf/LeafNode.h"
