@@ -1,3 +1,4 @@
+#include "framework/properties/SplineProperty.h"
 #include "framework/xml/RylXMLInterface.h"
 #include "support/framework/TempFolder.h"
 #include "support/model/WindFixture.h"
@@ -61,6 +62,32 @@ TEST_F(FanData, AFileCarriesEverythingButSwitchStrengthAndDirection)
     EXPECT_EQ(Get("Settings:Strength"), 0.3f);
     ASSERT_EQ(m_app.m_vUndoRecords.size(), 1u);
     EXPECT_EQ(m_app.m_vUndoRecords[0].m_strLabel, "wind parameter import");
+}
+
+TEST_F(FanData, EveryStoredValueSurvivesAnExportAndAnImport)
+{
+    // Values that the wind state never sees travel too, as do the switch boxes of the curves.
+    CFan& other = *m_other.GetFan();
+    SetProperty(&other, "Leaf Motion:Group", 2);
+    SetProperty(&other, "Rolling:Noise:Rendering", 2);
+    SetProperty(&other, "Rolling:Noise:Render height", 3.5);
+    SetProperty(&other, "Global Motion:Enabled", 0);
+    static_cast<CSplineProperty*>(other.FindProperty("Branch Motion:Level 2:Whip"))->SetEnabledValue(true);
+    other.RefreshIfDirty();
+    // An import keeps these three.
+    Set("Settings:Strength", 0.8);
+    Set("Transform:Rotation:Angle", 40);
+
+    const auto ExportWithoutIdentity = [&](CFan& fan, const std::string& strName) {
+        EXPECT_TRUE(fan.ExportWindData(m_folder.Path(strName)));
+        std::string strText = m_folder.Read(strName);
+        const size_t uiGuid = strText.find("<GUID>");
+        return uiGuid == std::string::npos ? strText : strText.erase(uiGuid, strText.find('\n', uiGuid) - uiGuid);
+    };
+    const std::string strExported = ExportWithoutIdentity(other, "other.qkv");
+    ASSERT_TRUE(m_fan.ImportWindData(m_folder.Path("other.qkv")));
+    EXPECT_EQ(ExportWithoutIdentity(m_fan, "again.qkv"), strExported);
+    EXPECT_NE(strExported.find("Leaf Motion:Group"), std::string::npos);
 }
 
 TEST_F(FanData, TheClipboardAlsoCarriesTheStrengthAndCanBePastedAgain)
