@@ -69,6 +69,10 @@ TEST_F(GenerationAlgorithm, CountsChildren)
         {Classic, vPerStep, 9, 1.0f, 0, {2, 0.5f}},
         {Classic, {{"Frequency", 10}}, 15, 1.0f, 0, {2, 0.5f}},
         {Classic, {{"Style", 1}, {"Frequency", 1.5}, {"Steps:Number", 2}}, 1, 20.0f}, // too few to scatter: one step
+        // Relative steps round the children per step: 4 x trunc(10 / 4 + 0.5).
+        {Classic, {{"Style", 1}, {"Frequency", 10}, {"Steps:Enabled", 1}, {"Steps:Number", 4}}, 12, 40.0f},
+        // Past the fork the first step doubles its 2 and leaves the last step none of the 4.
+        {Classic, {{"Frequency", 4}, {"Steps:Enabled", 1}, {"Steps:Number", 2}}, 4, 1.0f, 0, {2, 0.1f}},
         {Classic, {{"Frequency", c_dInfinity}}, 0},
         {Classic, {{"Style", 1}, {"Frequency", c_dNaN}, {"Steps:Enabled", 1}}, 0, 40.0f},
         {Absolute, {{"Absolute:Number", 4}}, 4, 100.0f},
@@ -100,6 +104,7 @@ TEST_F(GenerationAlgorithm, SpacesAnglesAndSteps)
         Settings m_vSettings;
         std::vector<float> m_vAngles;
         std::vector<float> m_vPositions = {}; // empty where they are drawn at random
+        SChildCountRange m_sFork = {};
     };
     const SCase aCases[] = {
         {Classic, {{"Frequency", 4}, {"Orientation:Sweep", 0.5}}, {0, 0.125f, 0.25f, 0.375f}},
@@ -110,6 +115,18 @@ TEST_F(GenerationAlgorithm, SpacesAnglesAndSteps)
          {0.167f, 0.167f, 0.5f, 0.5f, 0.833f, 0.833f}},
         {Absolute, {{"Absolute:Number", 4}}, {-0.375f, -0.125f, 0.125f, 0.375f}},
         {Proportional, {{"Proportional:Roll", 0.5}, {"Proportional:Sweep", 0.3}}, {0.4f, 0.5f, 0.6f}},
+        // Shares of 5/3 each: 2, then 1 with the carry, and the last step takes what is left.
+        {Classic,
+         {{"Frequency", 5}, {"Steps:Enabled", 1}, {"Steps:Number", 3}},
+         {0, 0.5f, 0, 0, 0.5f},
+         {0.167f, 0.167f, 0.5f, 0.833f, 0.833f}},
+        // Past the fork a step holds twice its children, and those at even places in the list pair up.
+        {Classic,
+         {{"Frequency", 4}, {"Steps:Enabled", 1}, {"Steps:Number", 2}},
+         {0, 0.5f, -0.25f, 0.25f, 0.25f, 0.75f},
+         {0.25f, 0.25f, 0.75f, 0.75f, 0.75f, 0.75f},
+         {2, 0.5f}},
+        {Absolute, {{"Absolute:Number", 4}}, {-0.625f, -0.375f, -0.125f, 0.125f, 0.375f, 0.625f}, {}, {2, 0.5f}},
         {AbsoluteSteps, {{"Absolute Steps:Per Step:Number", 2}}, {-0.25f, 0.25f}, {0, 0}},
         {AbsoluteSteps,
          {{"Absolute Steps:Steps", 3}, {"Absolute Steps:Per Step:Roll", 0.1}},
@@ -119,6 +136,7 @@ TEST_F(GenerationAlgorithm, SpacesAnglesAndSteps)
     for (const SCase& test : aCases)
     {
         SCOPED_TRACE(&test - aCases);
+        m_parent.m_sFork = test.m_sFork;
         const Placements vPlacements = Place(Make(test.m_eMode, test.m_vSettings));
         ExpectValues(vPlacements, c_pAngle, test.m_vAngles);
         if (!test.m_vPositions.empty())
@@ -144,6 +162,58 @@ TEST_F(GenerationAlgorithm, DrawsInAFixedOrder)
     ExpectValues(vPlacements, &SChildPlacement::m_fSink, {2 * r[6832] - 1, 2 * r[6833] - 1});
 }
 
+// The spread value enters twice; stored models depend on it. Each child draws its shift before its angles.
+TEST_F(GenerationAlgorithm, SpreadsAStepByTheSquareOfItsSpread)
+{
+    const auto& r = g_afRandomTable;
+    // Frequency, First, Last, Steps:Number, Steps:Spread, then Roll, Offset and Sweep of the step take entries 1 to 8.
+    CGenerator* pClassic = Make(Classic, {{"Steps:Enabled", 1}, {"Steps:Number", 1}, {"Steps:Spread", 0.5}});
+    SetProperty(pClassic, "Random Seeds:Generation", 0);
+    ExpectValues(Place(pClassic), c_pPosition, {0.5f + 0.5f * 0.5f * (2 * r[9] - 1) * 0.5f});
+    // First, Last, Steps, the spread and Per Step:Number, then Roll and Sweep (Jumble has no variance) take 1 to 7.
+    CGenerator* pSteps = Make(AbsoluteSteps, {{"Absolute Steps:Per Step:Spread", 0.5}});
+    SetProperty(pSteps, "Random Seeds:Generation", 0);
+    const Placements vPlacements = Place(pSteps);
+    ExpectValues(vPlacements, c_pPosition, {0.5f * (r[8] - 0.5f) * 0.5f});
+    ExpectValues(vPlacements, &SChildPlacement::m_fAbsoluteStartPercent, {std::clamp(0.25f * (r[8] - 0.5f), 0.f, 1.f)});
+}
+
+// The roll between steps has a stream of its own, which starts at the seed plus twice the parent's seed id.
+TEST_F(GenerationAlgorithm, StepRollDrawsFromItsOwnStream)
+{
+    const float fRoll = -0.1f + 0.2f * g_afRandomTable[5 + 2 * 7 + 1];
+    struct SCase
+    {
+        EGenerationMode m_eMode;
+        Settings m_vSettings;
+        const char* m_pszRoll;
+    };
+    const SCase aCases[] = {
+        {Classic, {{"Frequency", 3}, {"Steps:Enabled", 1}, {"Steps:Number", 3}}, "Generation:Steps:Roll"},
+        {AbsoluteSteps, {{"Absolute Steps:Steps", 3}}, "Generation:Absolute Steps:Per Step:Roll"},
+    };
+    for (const SCase& test : aCases)
+    {
+        CGenerator* pGenerator = Make(test.m_eMode, test.m_vSettings);
+        SetProperty(pGenerator, "Random Seeds:Generation", 5);
+        GetCurve(pGenerator, test.m_pszRoll).SetVariance(0.1f);
+        ExpectValues(Place(pGenerator, /*uiParentSeedId=*/7), c_pAngle, {0, fRoll, 2 * fRoll});
+    }
+}
+
+TEST_F(GenerationAlgorithm, DegradationDrawsFromTheParentsSeedPath)
+{
+    m_model.m_sDegradation.m_bEnabled = true;
+    m_model.m_sDegradation.m_fFrequencyScalar = 0.5f;
+    CGenerator* pGenerator = Make(Absolute, {{"Absolute:Number", 50}});
+    SetProperty(pGenerator, "Random Seeds:Generation", 0);
+    const Placements vPlacements = Place(pGenerator);
+    ASSERT_EQ(vPlacements.size(), 50u);
+    // A lone parent's seed path is 100000, which starts the cursor at 100000 mod 9999 = 10.
+    for (size_t i = 0; i < vPlacements.size(); ++i)
+        EXPECT_EQ(vPlacements[i].m_bPruned, g_afRandomTable[11 + i] > 0.5f) << i;
+}
+
 TEST_F(GenerationAlgorithm, StepsPastAForkPairTheirChildren)
 {
     m_parent.m_sFork = {2, 0.5f};
@@ -163,6 +233,20 @@ TEST_F(GenerationAlgorithm, AlignmentTurnsTheChildOppositeTheVertical)
         m_parent.PlaceChild({.m_fTurn = Place(pGenerator).at(0).m_fAngleStartPercent}, spot);
         EXPECT_NEAR(spot.m_matFrame.Row(1).z, -1.0f, 1e-4f) << fTwist;
     }
+}
+
+// A level frame needs a quarter turn one way or the other, and half a turn besides.
+TEST_F(GenerationAlgorithm, AlignmentOfALevelFrameIsAQuarterTurnOffHalfATurn)
+{
+    const CGenerator* pGenerator = Make(Absolute, {});
+    const std::pair<RylVector3, float> aCases[] = {{c_vecUnitZ, 1.25f}, {-c_vecUnitZ, 1.75f}};
+    for (const auto& [vecX, fExpected] : aCases)
+    {
+        m_parent.m_matChildFrame = {vecX, c_vecUnitY, c_vecUnitX};
+        EXPECT_NEAR(Place(pGenerator).at(0).m_fAngleStartPercent, fExpected, 1e-5f);
+    }
+    m_parent.m_matChildFrame = {c_vecUnitX, c_vecUnitZ, c_vecUnitY}; // upright already
+    EXPECT_EQ(Place(pGenerator).at(0).m_fAngleStartPercent, 0.0f);
 }
 
 TEST_F(GenerationAlgorithm, FavouredSplitsGatherAtTheBend)
