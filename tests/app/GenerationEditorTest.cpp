@@ -7,6 +7,7 @@
 #include "editors/generation/GenerationEditorDock.h"
 #include "model/graph/Generator.h"
 #include "model/graph/Node.h"
+#include "support/app/MainWindowFixture.h"
 #include "support/framework/TempFolder.h"
 #include "tree_window/TreeWindow.h"
 
@@ -21,101 +22,8 @@ using testing::ElementsAre;
 
 namespace
 {
-class CMainWindowWithoutFileDialogs : public MainWindow
+class GenerationEditorTest : public CMainWindowFixture
 {
-public:
-    QString m_strPath;
-
-    QString GetOpenFileName(QWidget*, const QString&, const QString&, const QString&) override { return m_strPath; }
-    QString GetSaveFileName(QWidget*, const QString&, const QString&, const QString&, QString*) override
-    {
-        return m_strPath;
-    }
-};
-
-class GenerationEditorTest : public testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        QSettings().clear();
-        m_pMain = std::make_unique<CMainWindowWithoutFileDialogs>();
-        m_pMain->GetFiles().New();
-        m_pMain->show();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(m_pMain.get()));
-        Settle();
-    }
-
-    void TearDown() override { EXPECT_EQ(m_pMain->GetErrorCount(), 0); }
-
-    CGenerationEditor& Editor() const { return m_pMain->GetDocks().GetGenerationDock().GetEditor(); }
-    QWidget* View() const { return Editor().GetHostWidget(); }
-    CTreeWindow& Window() const { return *m_pMain->GetActiveTreeWindow(); }
-    CTreeModel& Model() const { return Window().m_cTreeModel; }
-    QPoint At(const CGenerator* pGenerator) const { return Editor().MapToHost(*pGenerator); }
-
-    void Settle() const
-    {
-        QTest::qWait(30);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !Editor().IsAnimating() && !Window().IsUndoStepOpen(); }, 30000));
-    }
-
-    void Click(const QPoint& pt, Qt::KeyboardModifiers modifiers = {}) const
-    {
-        QTest::mouseClick(View(), Qt::LeftButton, modifiers, pt);
-        Settle();
-    }
-
-    void Drag(const QPoint& ptFrom, const QPoint& ptTo, Qt::MouseButton eButton = Qt::LeftButton) const
-    {
-        QTest::mouseMove(View(), ptFrom);
-        QTest::qWait(30);
-        QTest::mousePress(View(), eButton, {}, ptFrom);
-        QTest::mouseMove(View(), ptTo);
-        QTest::mouseRelease(View(), eButton, {}, ptTo);
-        Settle();
-    }
-
-    // Follows the texts through the menu that is open.
-    void Choose(const QStringList& vPath) const
-    {
-        auto* pwTop = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        ASSERT_TRUE(pwTop);
-        QAction* pChosen = pwTop->menuAction();
-        for (const QString& strText : vPath)
-        {
-            const QList<QAction*> vEntries = pChosen->menu()->actions();
-            const auto it =
-                std::ranges::find(vEntries, strText, [](QAction* p) { return p->text().section('\t', 0, 0); });
-            ASSERT_TRUE(it != vEntries.end() && (*it)->isEnabled()) << strText.toStdString();
-            pChosen = *it;
-        }
-        pwTop->close();
-        pChosen->trigger();
-        Settle();
-    }
-
-    void ChooseOn(const CGenerator* pGenerator, const QStringList& vPath) const
-    {
-        QTest::mouseClick(View(), Qt::RightButton, {}, At(pGenerator));
-        Choose(vPath);
-    }
-
-    CGenerator* Add(const CGenerator* pParent, const QString& strKind) const
-    {
-        ChooseOn(pParent, {"Add generator", "Default generator", strKind});
-        return Model().m_vGenerators.back();
-    }
-
-    CGenerator* ParentOf(const CGenerator* pGenerator) const
-    {
-        std::vector<CGenerator*> vParents;
-        Model().GetParentGenerators(pGenerator, vParents);
-        return vParents.size() == 1 ? vParents.front() : nullptr;
-    }
-
-    CTempFolder m_folder;
-    std::unique_ptr<CMainWindowWithoutFileDialogs> m_pMain;
 };
 } // namespace
 
@@ -231,13 +139,7 @@ TEST_F(GenerationEditorTest, ADroppedMaterialGoesToTheGeneratorUnderThePointer)
     Model().GetAssets().AddMaterial("Bark", 40);
     Model().OnMaterialsChanged(/*bGenerators=*/true, /*bNodes=*/true);
 
-    QMimeData mime;
-    WriteAssetDrag(mime, {EAssetKind::Material, 0, 40});
-    QDragEnterEvent enter(At(pTrunk), Qt::CopyAction, &mime, Qt::LeftButton, {});
-    QDropEvent drop(At(pTrunk), Qt::CopyAction, &mime, Qt::LeftButton, {});
-    QApplication::sendEvent(View(), &enter);
-    QApplication::sendEvent(View(), &drop);
-    Settle();
+    DropOn(pTrunk, {EAssetKind::Material, 0, 40});
     Choose({"Apply to branch"});
 
     for (const CGenerator* pGenerator : {pTrunk, pLeaves})

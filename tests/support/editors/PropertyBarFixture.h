@@ -11,6 +11,21 @@
 #include <QScrollBar>
 #include <QTest>
 
+// The entry of a sheet by its labels, such as "Spine:Length"; null when the sheet has none.
+inline CScrollableToolboxItem* FindSheetItem(const CScrollableToolbox& sheet, const QString& strPath)
+{
+    CScrollableToolboxItem* pItem = nullptr;
+    for (const QString& strLabel : strPath.split(':'))
+    {
+        const auto& vItems = pItem ? pItem->GetChildren() : sheet.GetGroups();
+        const auto it = std::ranges::find(vItems, strLabel, &CScrollableToolboxItem::GetLabel);
+        if (it == vItems.end())
+            return nullptr;
+        pItem = *it;
+    }
+    return pItem;
+}
+
 class CPropertyBarTest : public testing::Test, public CTestApp, public CShell
 {
 public:
@@ -56,20 +71,7 @@ protected:
         QApplication::processEvents();
     }
 
-    // Null when the sheet has no such entry.
-    CScrollableToolboxItem* FindItem(const QString& strPath) const
-    {
-        CScrollableToolboxItem* pItem = nullptr;
-        for (const QString& strLabel : strPath.split(':'))
-        {
-            const auto& vItems = pItem ? pItem->GetChildren() : m_sheet.GetGroups();
-            const auto it = std::ranges::find(vItems, strLabel, &CScrollableToolboxItem::GetLabel);
-            if (it == vItems.end())
-                return nullptr;
-            pItem = *it;
-        }
-        return pItem;
-    }
+    CScrollableToolboxItem* FindItem(const QString& strPath) const { return FindSheetItem(m_sheet, strPath); }
 
     // Scrolls the entry into view. Throws when it has no such widget.
     template <typename TWidget>
