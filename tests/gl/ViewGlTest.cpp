@@ -2,6 +2,7 @@
 #include "gl/GlLights.h"
 #include "gl/GlobalViewport.h"
 #include "gl/QtGuiLayer.h"
+#include "gl/Ryl3dCamera.h"
 #include "support/gl/GlFixture.h"
 
 namespace
@@ -94,10 +95,38 @@ TEST_F(ViewGl, ADisplaySystemHasItsHiddenPropertyAndDiesQuietly)
 
     {
         CView view;
+        EXPECT_EQ(view.GetName(), "Display System Template");
+        EXPECT_TRUE(view.IsInvalid());
+        int nWidth = -1, nHeight = -1;
+        view.GetViewportSize(nWidth, nHeight);
+        EXPECT_EQ(std::pair(nWidth, nHeight), std::pair(0, 0));
+
         const RylProperty* pThis = view.FindProperty("Reserved:This");
         ASSERT_TRUE(pThis);
         EXPECT_FALSE(pThis->IsEnabled());
         view.ReleaseHeldObjects();
     }
     EXPECT_EQ(m_app.m_strOutput, "");
+}
+
+TEST_F(ViewGl, ACameraIconIsYellowOnlyWhileSelected)
+{
+    struct CCamera : Ryl3dCamera
+    {
+        std::string GetClassName() const override { return "Camera"; }
+        void SetupView(SCameraView& /*view*/) override {}
+    };
+
+    CCamera camera;
+    LoadGlOrtho(0, 1, 0, 1);
+    for (const bool bSelected : {false, true})
+    {
+        camera.SetSelected(bSelected);
+        camera.DrawIcon();
+        const uint32_t uiPixel = Pixel(32, 32);
+        const std::array<int, 4> anExpected = bSelected ? std::array{255, 255, 0, 255} : std::array{230, 204, 255, 255};
+        for (int i = 0; i < 4; ++i)
+            EXPECT_NEAR(int(uiPixel >> 8 * i & 0xFF), anExpected[size_t(i)], 1) << bSelected << i;
+    }
+    camera.ReleaseHeldObjects();
 }
