@@ -335,6 +335,21 @@ TEST(CullOctree, DecidesAPairByWeightAndDraw)
     }
 }
 
+TEST(CullOctree, ASphereThatLosesStillFinishesItsTurn)
+{
+    // The first sphere loses to the second, then still takes on the third, which is so heavy that it goes.
+    SCullSphere aSpheres[] = {{.m_vecCentre = {}, .m_fRadius = 1, .m_fDraw = 0.25f},
+                              {.m_vecCentre = {0.5f, 0, 0}, .m_fRadius = 0.01f},
+                              {.m_vecCentre = {-0.5f, 0, 0}, .m_fRadius = 0.01f, .m_fWeight = 9}};
+    CCullOctree octree(MakeBox(-2, -2, -2, 2, 2, 2));
+    for (SCullSphere& sphere : aSpheres)
+        octree.Insert(sphere);
+    octree.CullOverlaps();
+    EXPECT_TRUE(aSpheres[0].m_bCulled);
+    EXPECT_FALSE(aSpheres[1].m_bCulled);
+    EXPECT_TRUE(aSpheres[2].m_bCulled);
+}
+
 TEST(CullOctree, LeavesNoSurvivorInsideAnotherAcrossSplits)
 {
     CSmallRandom random(5);
