@@ -24,11 +24,18 @@ void Empty(std::vector<T>& v, bool bFree)
         v.clear();
 }
 
+// An array that exists but is empty stays so in the copy: a quad array of no quads still draws no triangles.
 template <typename T>
 void CopyOrFree(std::vector<T>& vTarget, const std::vector<T>& vSource)
 {
-    Empty(vTarget, vSource.empty());
+    if (vSource.capacity() == 0)
+    {
+        Empty(vTarget, true);
+        return;
+    }
     vTarget = vSource;
+    if (vTarget.capacity() == 0)
+        vTarget.reserve(vSource.capacity());
 }
 } // namespace
 

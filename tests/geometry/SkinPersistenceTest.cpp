@@ -1,8 +1,10 @@
+#include "framework/math/SmallRandom.h"
 #include "framework/xml/RylXMLInterface.h"
 #include "geometry/Bone.h"
 #include "support/framework/MathMatchers.h"
 #include "support/geometry/TestSkins.h"
 
+#include <bit>
 #include <gmock/gmock.h>
 #include <sstream>
 
@@ -49,6 +51,103 @@ TEST_F(SkinXml, StoresModelSpaceGeometryAndSplitsOffBlendedTriangles)
     EXPECT_THAT(Read<std::uint32_t>("m_pBlendedIndices", 3), ElementsAre(0, 2, 3));
     EXPECT_FALSE(m_xml.HasChild("DetailTexCoords"));
     EXPECT_TRUE(m_xml.HasChild("WindExtra"));
+}
+
+TEST(SkinXmlRoundTrip, EveryArrayReadsBackAsItWasAndTheOcclusionReturns)
+{
+    // Every slot of every record differs, and half of the corners are blended.
+    CSmallRandom random(4);
+    CSkin skin = MakeSkin(std::vector<RylVector3>(7), {0, 1, 2, 2, 4, 6, 4, 5, 6, 6, 0, 2});
+    for (std::uint32_t i = 0; i < skin.GetVertexCount(); ++i)
+    {
+        std::array<float, SSkinVertex::c_nSlots> afSlots;
+        for (float& f : afSlots)
+            f = random.NextRange(-3000, 3000);
+        skin.Vertices()[i] = std::bit_cast<SSkinVertex>(afSlots);
+        skin.Vertices()[i].m_fBlendWeight = i % 2 ? 0.5f : 1.0f;
+        skin.Extras()[i].m_vecOcclusion = {random.NextUnit(), random.NextUnit(), random.NextUnit(), random.NextUnit()};
+        skin.Extras()[i].m_vecUnwrappedUv = {random.NextUnit(), random.NextUnit()};
+    }
+    const RylVector3 vecAnchor(100.25f, -40.5f, 7.75f);
+    skin.SetAnchor(vecAnchor, /*bRelative=*/true);
+
+    for (const int nFlags : {0, 1, 2, 4, 7})
+    {
+        const bool bDetail = nFlags & 1, bWindExtra = nFlags & 2, bBlended = nFlags & 4;
+        SCOPED_TRACE(nFlags);
+        RylXMLInterface xml;
+        xml.NewDocument("Node");
+        skin.Save(true, xml, "Frond", 12, bDetail, bWindExtra, bBlended);
+
+        CSkin loaded = MakeSkin(std::vector<RylVector3>(7), {});
+        loaded.Load(xml, "Frond");
+        loaded.ApplyStoredAmbientOcclusion(true, false);
+        EXPECT_TRUE(std::ranges::equal(loaded.Extras(), skin.Extras(), {}, &SSkinVertexExtra::m_vecOcclusion,
+                                       &SSkinVertexExtra::m_vecOcclusion));
+
+        ASSERT_TRUE(xml.GoToChild("FrondSkin"));
+        EXPECT_EQ(xml.ReadInt("Material", 0), 12);
+        EXPECT_EQ(RylVector3(xml.ReadFloat("AnchorX", 0), xml.ReadFloat("AnchorY", 0), xml.ReadFloat("AnchorZ", 0)),
+                  vecAnchor);
+        ASSERT_EQ(xml.ReadInt("m_uiNumVertices", 0), 7);
+        const auto ReadBack = [&]<typename T>(const char* pszName, auto project) {
+            std::vector<T> vStored(7);
+            ASSERT_TRUE(xml.ReadBinary(pszName, vStored.data(), 7 * sizeof(T))) << pszName;
+            for (std::uint32_t i = 0; i < 7; ++i)
+                EXPECT_EQ(vStored[i], project(skin.Vertices()[i], skin.Extras()[i])) << pszName << " " << i;
+        };
+        using V = const SSkinVertex&;
+        using E = const SSkinVertexExtra&;
+        ReadBack.operator()<RylVector3>("Positions", [&](V v, E) { return v.m_vecPosition + vecAnchor; });
+        ReadBack.operator()<RylVector3>("Normals", [](V v, E) { return v.m_vecNormal; });
+        ReadBack.operator()<RylVector3>("Binormals", [](V v, E) { return v.m_vecBinormal; });
+        ReadBack.operator()<RylVector3>("Tangents", [](V v, E) { return v.m_vecTangent; });
+        ReadBack.operator()<RylVector2>("BaseTexCoords", [](V v, E) { return v.m_vecBaseUv; });
+        ReadBack.operator()<RylVector3>("LodPositions", [&](V v, E) { return v.m_vecLodPosition + vecAnchor; });
+        ReadBack.operator()<RylVector4>("AmbientOcclusion", [](V, E e) { return e.m_vecOcclusion; });
+        ReadBack.operator()<RylVector4>("WindData", [](V v, E) {
+            return RylVector4(std::trunc(v.m_vecWind.x) / 1000, v.m_vecWind.y, std::trunc(v.m_vecWind.z) / 1000,
+                              v.m_vecWind.w);
+        });
+        ReadBack.operator()<RylVector2>("UnwrappedUVs", [](V, E e) { return e.m_vecUnwrappedUv; });
+        EXPECT_EQ(xml.HasChild("DetailTexCoords"), bDetail);
+        if (bDetail)
+            ReadBack.operator()<RylVector2>("DetailTexCoords", [](V v, E) { return v.m_vecDetailUv; });
+        EXPECT_EQ(xml.HasChild("WindExtra"), bWindExtra);
+        if (bWindExtra)
+        {
+            ReadBack.operator()<RylVector3>("WindExtra", [](V v, E) {
+                return RylVector3(v.m_vecWindExtra.x, v.m_vecWindExtra.y, v.m_fWindExtra3);
+            });
+        }
+        EXPECT_EQ(xml.HasChild("BlendTexCoords"), bBlended);
+        if (bBlended)
+        {
+            ReadBack.operator()<RylVector3>("BlendTexCoords", [](V v, E) {
+                return RylVector3(v.m_vecBlendUv.x, v.m_vecBlendUv.y, v.m_fBlendWeight);
+            });
+            ReadBack.operator()<RylVector2>("BlendDetailTexCoords", [](V v, E) { return v.m_vecBlendDetailUv; });
+        }
+
+        // Triangles with an odd, blended, corner go to a list of their own; both lists keep their order.
+        const auto ReadIndices = [&](const char* pszCount, const char* pszIndices) {
+            std::vector<std::uint32_t> vIndices(static_cast<std::size_t>(std::max(xml.ReadInt(pszCount, 0), 0)));
+            EXPECT_TRUE(vIndices.empty() || xml.ReadBinary(pszIndices, vIndices.data(), vIndices.size() * 4));
+            return vIndices;
+        };
+        const auto vPlain = ReadIndices("m_uiNumIndices", "m_pIndices");
+        const auto vBlended = ReadIndices("m_uiNumBlendedIndices", "m_pBlendedIndices");
+        if (bBlended)
+        {
+            EXPECT_THAT(vPlain, ElementsAre(2, 4, 6, 6, 0, 2));
+            EXPECT_THAT(vBlended, ElementsAre(0, 1, 2, 4, 5, 6));
+        }
+        else
+        {
+            EXPECT_TRUE(std::ranges::equal(vPlain, skin.Indices()));
+            EXPECT_TRUE(vBlended.empty());
+        }
+    }
 }
 
 TEST_F(SkinXml, OcclusionReturnsOnlyToASkinOfTheSameSize)

@@ -162,6 +162,19 @@ TEST(Skin, OctreeMovesWithItButIsNeitherCopiedNorLeftStale)
     EXPECT_FALSE(IsHit(moved));
 }
 
+TEST(Skin, ACopyHasAQuadArrayExactlyWhenTheOriginalHas)
+{
+    CSkin skin = MakeSquareSkin();
+    skin.ClearQuadIndices(/*bFree=*/false);
+    CSkin copy = skin;
+    EXPECT_TRUE(copy.HasQuadArray());
+    EXPECT_EQ(copy.GetFaceCount(), 2u);
+
+    skin.ClearQuadIndices(/*bFree=*/true);
+    copy = skin;
+    EXPECT_FALSE(copy.HasQuadArray());
+}
+
 TEST(Skin, RestoresTexCoordsAfterAnUnwrap)
 {
     CSkin skin = MakeSquareSkin();

@@ -86,6 +86,16 @@ TEST(Triangulator, AddsCrossingsAndKeepsOddRegions)
     EXPECT_EQ(triangulator.GetVertices().size(), 10u);
 }
 
+TEST(Triangulator, NamesCoincidingCornersByTheLastOfThem)
+{
+    CTriangulator triangulator;
+    EXPECT_NEAR(Tessellate(triangulator, {{0, 0}, {2, 0}, {2, 0}, {2, 2}, {0, 2}}), 4.0, 1e-6);
+    const std::vector<std::uint32_t>& vTriangles = triangulator.GetTriangles();
+    EXPECT_EQ(std::ranges::count(vTriangles, 1u), 0);
+    EXPECT_GT(std::ranges::count(vTriangles, 2u), 0);
+    EXPECT_TRUE(std::ranges::all_of(vTriangles, [](std::uint32_t ui) { return ui < 5; }));
+}
+
 TEST(Polygon2D, KeepsTheAreaOfConcaveOutlinesInBothWindings)
 {
     for (SOutline vOutline : ConcaveOutlines())
