@@ -1,6 +1,36 @@
 #include "framework/object/RylDisplayObject.h"
 
 #include <GL/gl.h>
+#include <algorithm>
+#include <string_view>
+
+namespace
+{
+// Every context of the program runs on the same driver, so one look at the list serves them all.
+bool HasGlExtension(std::string_view strWanted)
+{
+    const auto* pszExtensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
+    for (std::string_view strList = pszExtensions ? pszExtensions : ""; !strList.empty();)
+    {
+        const size_t uiEnd = std::min(strList.find(' '), strList.size());
+        if (strList.substr(0, uiEnd) == strWanted)
+            return true;
+        strList.remove_prefix(std::min(uiEnd + 1, strList.size()));
+    }
+    return false;
+}
+
+// An assembly program that a preview left on would colour what follows.
+void DisableAssemblyPrograms()
+{
+    static const bool s_bVertexPrograms = HasGlExtension("GL_ARB_vertex_program");
+    static const bool s_bFragmentPrograms = HasGlExtension("GL_ARB_fragment_program");
+    if (s_bVertexPrograms)
+        glDisable(GL_VERTEX_PROGRAM_ARB);
+    if (s_bFragmentPrograms)
+        glDisable(GL_FRAGMENT_PROGRAM_ARB);
+}
+} // namespace
 
 // An object with no look of its own is a green cube.
 void RylDisplayObject::Draw(int /*nPass*/, bool bCulled, const SCameraView& /*view*/)
@@ -36,6 +66,7 @@ void RylDisplayObject::DrawSelectionBox(int /*nPass*/, bool bCulled)
     glDisable(GL_LIGHTING);
     glDisable(GL_TEXTURE_2D);
     glDisable(GL_FOG);
+    DisableAssemblyPrograms();
     glColor4f(1.0f, 1.0f, 0.0f, 1.0f);
     glLineWidth(2.0f);
     glBegin(GL_LINES);

@@ -22,11 +22,12 @@ struct STableSum
     float GetArea() const { return m_pOther ? m_sTable.m_fArea + m_pOther->m_fArea : m_sTable.m_fArea; }
     float GetY(int j) const { return m_pOther ? m_sTable.m_afY[j] + m_pOther->m_afY[j] : m_sTable.m_afY[j]; }
 
-    // Less than GetArea where one table lies below zero and takes away from the other.
+    // Less than GetArea where one table lies below zero and takes away from the other. Tables that stay above zero
+    // keep the plain sum of their areas, whose rounding stored models depend on.
     float GetAreaOfSum() const
     {
-        if (!m_pOther)
-            return m_sTable.m_fArea;
+        if (!m_pOther || (m_sTable.m_fMinY >= 0.0f && m_pOther->m_fMinY >= 0.0f))
+            return GetArea();
         float fArea = 0.0f;
         for (int j = 0; j < SCurveTable::c_nSize; ++j)
             fArea += std::max(GetY(j), 0.0f);
