@@ -195,11 +195,13 @@ TEST_F(DocumentFile, OnlyASuccessfulSaveByTheUserChangesPathAndModifiedMark)
 TEST_F(DocumentFile, KeepsTheWindowThatNoViewHasReadAndReadsOlderSettings)
 {
     ASSERT_TRUE(m_document.Load(m_folder.Write(
-        "in.qzh", "<Quercoria Version='6.5'><AmbientOcclusionDialog><Blur>5</Blur></AmbientOcclusionDialog>"
+        "in.qzh", "<Quercoria Version='6.5'><AmbientOcclusionDialog><Blur>5</Blur><Samples>2000000000</Samples>"
+                  "</AmbientOcclusionDialog>"
                   "<Window><Extra><m_sTimelineData.m_uiEndFrame>77</m_sTimelineData.m_uiEndFrame>"
                   "<Camera>mine</Camera></Extra></Window></Quercoria>")));
     EXPECT_EQ(m_model.m_sTimelineData.m_uiEndFrame, 77u);
     EXPECT_FLOAT_EQ(m_model.m_sAoSettings.m_fBlurPercentage, 0.05f);
+    EXPECT_EQ(m_model.m_sAoSettings.m_nSamples, 1000); // as many as the user may ask for
 
     ASSERT_TRUE(m_document.Save(m_folder.Path("out.qzh")));
     const std::string strText = ReadGzipFile(m_folder.Path("out.qzh")).value();
