@@ -29,6 +29,9 @@ void ReadRecord(RylXMLInterface& xml, SAssetColorSet& colorSet)
     VisitFields(CAssetFieldReader(xml), colorSet, extras);
     if (colorSet.ActualAmbient == 0)
         colorSet.ActualAmbient = extras.m_uiAmbient;
+    // A set that gives neither colour is written with the one it shows, and must read so the first time too.
+    if (colorSet.ActualAmbient == 0 && colorSet.LinkedAmbient)
+        colorSet.ActualAmbient = colorSet.Diffuse;
     if (!extras.m_bCurrentTransmission)
         colorSet.Transmission = ConvertOldTransmission(colorSet.Transmission);
     if (const float fSkyInfluence = xml.ReadFloat("SkyInfluence", -1.0f); fSkyInfluence > 0.0f)

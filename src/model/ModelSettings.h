@@ -114,6 +114,8 @@ enum class ELeafCollisionStyle : int32_t
 
 struct SAmbientOcclusionSettings
 {
+    static constexpr int32_t c_nMaxSamples = 1000; // each one is a picture of the whole tree
+
     int32_t m_nSamples = 10;
     float m_fBlurPercentage = 0.01f;
     float m_fGlobalOffset = 0.1f;

@@ -95,11 +95,16 @@ TEST_F(AssetXml, ReadingReplacesEverythingAndSkipsWhatHasNoIdentity)
 TEST_F(AssetXml, OldColorSetsAreMigrated)
 {
     Read(R"(<Assets><ColorSet ID="1" Name="a"><Ambient>255</Ambient><SkyInfluence>0.3</SkyInfluence></ColorSet>
-            <ColorSet ID="2" Name="b"><Transmission>-16776961</Transmission></ColorSet></Assets>)");
+            <ColorSet ID="2" Name="b"><Transmission>-16776961</Transmission></ColorSet>
+            <ColorSet ID="3" Name="c"><Diffuse>-256</Diffuse></ColorSet>
+            <ColorSet ID="4" Name="d"><LinkedAmbient>false</LinkedAmbient></ColorSet></Assets>)");
     EXPECT_EQ(m_assets.FindColorSet(1)->Transmission, 0xff787878);
     EXPECT_EQ(m_assets.FindColorSet(1)->ActualAmbient, 255u);
     EXPECT_FLOAT_EQ(m_assets.FindColorSet(1)->Contrast, 0.7f);
     EXPECT_EQ(m_assets.FindColorSet(2)->Transmission, 0xff1c1cc6);
+    // Without an ambient colour a linked set takes the one that it shows, which is what it is written with.
+    EXPECT_EQ(m_assets.FindColorSet(3)->ActualAmbient, 0xffffff00);
+    EXPECT_EQ(m_assets.FindColorSet(4)->ActualAmbient, 0u);
 }
 
 TEST_F(AssetXml, OlderEmbeddedFormsLoad)

@@ -38,7 +38,7 @@ QStringList GetNames(const auto& aRows)
 std::optional<SAmbientOcclusionSettings> AskAmbientOcclusion(QWidget* pwParent, SAmbientOcclusionSettings sSettings)
 {
     CFormDialog form("Compute Ambient Occlusion", pwParent);
-    form.AddNumber("Samples", sSettings.m_nSamples, 1, 1000)
+    form.AddNumber("Samples", sSettings.m_nSamples, 1, SAmbientOcclusionSettings::c_nMaxSamples)
         ->setToolTip("More directions of light give a smoother result, and take longer.");
     form.AddNumber("Blur", sSettings.m_fBlurPercentage, 0.0f, 1.0f)
         ->setToolTip("How far the result is smoothed, as a share of the model's size.");

@@ -118,8 +118,17 @@ CObjectReader::SResolved CObjectReader::Resolve(RylXMLInterface& xml, EObjectKin
     case EObjectKind::Node:
         return ResolveNode(xml);
     default:
-        return {GetSingleObject(m_model, eKind)};
+        return ResolveSingleObject(xml, eKind);
     }
+}
+
+// A document keeps the identities of the objects of which a model has one, so that it is written as it was read.
+CObjectReader::SResolved CObjectReader::ResolveSingleObject(const RylXMLInterface& xml, EObjectKind eKind)
+{
+    RylPropertyContainer* pObject = GetSingleObject(m_model, eKind);
+    if (const SObjectGuid guid = ReadGuid(xml); pObject && m_eMode == EReadMode::Load && !guid.IsNull())
+        pObject->SetGuid(guid);
+    return {pObject};
 }
 
 CObjectReader::SResolved CObjectReader::ResolveSceneObject(const RylXMLInterface& xml, EObjectKind eKind)
@@ -206,6 +215,9 @@ CNode* CObjectReader::CreateNode(const RylXMLInterface& xml, CGenerator& generat
             return nullptr;
         m_model.CreateRootNode(&generator);
         pNode = m_model.m_pRootNode;
+        // The root names the model as its parent. Taking that identity on keeps the file as it was.
+        if (const SObjectGuid model = ReadGuid(xml, "ParentGUID"); m_eMode == EReadMode::Load && !model.IsNull())
+            m_model.SetGuid(model);
     }
     else
     {

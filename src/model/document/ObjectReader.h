@@ -43,6 +43,7 @@ private:
     };
 
     SResolved Resolve(RylXMLInterface& xml, EObjectKind eKind);
+    SResolved ResolveSingleObject(const RylXMLInterface& xml, EObjectKind eKind);
     SResolved ResolveSceneObject(const RylXMLInterface& xml, EObjectKind eKind);
     SResolved ResolveGenerator(const RylXMLInterface& xml);
     SResolved ResolveLink(const RylXMLInterface& xml);

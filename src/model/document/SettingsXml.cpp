@@ -141,6 +141,8 @@ void ReadSettings(RylXMLInterface& xml, CTreeModel& model)
         if (xml.HasChild("Blur"))
             model.m_sAoSettings.m_fBlurPercentage = xml.ReadFloat("Blur", 0.0f) / 100.0f;
         VisitOcclusionFields(model.m_sAoSettings, field);
+        int32_t& nSamples = model.m_sAoSettings.m_nSamples;
+        nSamples = std::clamp(nSamples, 1, SAmbientOcclusionSettings::c_nMaxSamples);
     }
     if (const auto section = CXmlScope::Enter(xml, c_szCollisionSection))
         VisitCollisionFields(model.m_sCollisionSettings, field);

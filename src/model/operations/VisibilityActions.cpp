@@ -52,9 +52,10 @@ void SetIsolateHidden(CTreeModel& model, RylDisplayObject& object, bool bHide)
 
 void CTreeModel::ToggleSelectedVisibility()
 {
+    // The root node carries the whole tree and is never hidden on its own.
     for (RylDisplayObject* pObject : GetCandidates(*this))
     {
-        if (!pObject->IsSelected())
+        if (!pObject->IsSelected() || pObject == m_pRootNode)
             continue;
         pObject->ToggleHidden();
         if (!pObject->IsHidden())

@@ -6,6 +6,8 @@
 #include "model/document/PropertyXml.h"
 #include "model/forces/CollisionObject.h"
 #include "model/forces/ForceObject.h"
+#include "model/forces/RylLight.h"
+#include "model/wind/Fan.h"
 #include "support/model/DocumentFixture.h"
 
 #include <sstream>
@@ -75,7 +77,6 @@ TEST_F(DocumentFile, SavingLoadingAndSavingAgainGivesTheSameFileAndTree)
     ASSERT_TRUE(m_document.Save(m_folder.Path("first.qzh")));
 
     CTestDocument loaded;
-    loaded.m_cTreeModel.SetGuid(m_model.GetGuid()); // the root node names it as its parent
     ASSERT_TRUE(loaded.Load(m_folder.Path("first.qzh")));
     loaded.Idle();
     ASSERT_TRUE(loaded.Save(m_folder.Path("second.qzh")));
@@ -86,6 +87,11 @@ TEST_F(DocumentFile, SavingLoadingAndSavingAgainGivesTheSameFileAndTree)
     EXPECT_TRUE(GetCurve(loaded.Find("Limbs"), "Forces:Breeze").GetEnabledValue());
     EXPECT_EQ(loaded.GetName(), "second.qzh");
     EXPECT_EQ(m_app.m_strOutput, "");
+    // The root node names the model as its parent.
+    EXPECT_EQ(loaded.m_cTreeModel.GetGuid(), m_model.GetGuid());
+    EXPECT_EQ(loaded.m_cTreeModel.GetLight()->GetGuid(), m_model.GetLight()->GetGuid());
+    EXPECT_EQ(loaded.m_cTreeModel.GetFan()->GetGuid(), m_model.GetFan()->GetGuid());
+    EXPECT_EQ(loaded.m_cTreeModel.GetAssets().GetGuid(), m_model.GetAssets().GetGuid());
 }
 
 TEST_F(DocumentFile, AHandWrittenDocumentAlwaysGrowsTheSameTree)
@@ -189,11 +195,13 @@ TEST_F(DocumentFile, OnlyASuccessfulSaveByTheUserChangesPathAndModifiedMark)
 TEST_F(DocumentFile, KeepsTheWindowThatNoViewHasReadAndReadsOlderSettings)
 {
     ASSERT_TRUE(m_document.Load(m_folder.Write(
-        "in.qzh", "<Quercoria Version='6.5'><AmbientOcclusionDialog><Blur>5</Blur></AmbientOcclusionDialog>"
+        "in.qzh", "<Quercoria Version='6.5'><AmbientOcclusionDialog><Blur>5</Blur><Samples>2000000000</Samples>"
+                  "</AmbientOcclusionDialog>"
                   "<Window><Extra><m_sTimelineData.m_uiEndFrame>77</m_sTimelineData.m_uiEndFrame>"
                   "<Camera>mine</Camera></Extra></Window></Quercoria>")));
     EXPECT_EQ(m_model.m_sTimelineData.m_uiEndFrame, 77u);
     EXPECT_FLOAT_EQ(m_model.m_sAoSettings.m_fBlurPercentage, 0.05f);
+    EXPECT_EQ(m_model.m_sAoSettings.m_nSamples, 1000); // as many as the user may ask for
 
     ASSERT_TRUE(m_document.Save(m_folder.Path("out.qzh")));
     const std::string strText = ReadGzipFile(m_folder.Path("out.qzh")).value();

@@ -103,6 +103,11 @@ TEST_F(Operations, WhatWasHiddenOrIsolatedCatchesUpWithTheEditsItMissed)
             EXPECT_NEAR(pLeaf->GetLength(), fLength + 100, 1);
         }
     }
+
+    m_model.SetAllSelected(/*bSelect=*/true, /*bDeselectModelFirst=*/false);
+    m_model.ApplyVisibilityAction(EVisibilityAction::ToggleHidden);
+    EXPECT_FALSE(m_model.m_pRootNode->IsHidden());
+    EXPECT_TRUE(m_pTrunk->GetNodes()[0]->IsHidden());
 }
 
 TEST_F(Operations, DeletingSparesTheRootAndCopesWithOverlappingLists)
