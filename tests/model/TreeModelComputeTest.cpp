@@ -335,13 +335,15 @@ TEST_F(TreeModelCompute, ACollectionIsFilledOnOneThreadAndRefinedOncePerEdit)
 TEST_F(TreeModelCompute, ForgetsNodesThatAComputeDeletes)
 {
     CNode* pLeaf = m_tree.m_pLeaves->GetNodes().back();
-    m_model.m_pHandDrawParent = pLeaf;
+    m_model.m_pHandDrawParent = m_model.m_pHandDrawnNode = pLeaf;
     m_model.SetHandDrawnEditNode(pLeaf);
     m_model.QueueControlPointCleanup(pLeaf);
 
     SetCount(m_tree.m_pBranches, 1);
     ASSERT_TRUE(m_model.ComputeAndCull());
     EXPECT_EQ(m_model.m_pHandDrawParent, nullptr);
+    EXPECT_EQ(m_model.m_pHandDrawnNode, nullptr);
+    EXPECT_EQ(m_model.m_sDegradation.m_pComputeDrawingNode, nullptr);
     EXPECT_EQ(m_model.m_pHandDrawnEditTarget, nullptr);
 }
 
