@@ -176,6 +176,16 @@ TEST_F(TreeModelCompute, AChangedPropertyDirtiesOnlyTheNodesItAffects)
     EXPECT_EQ(ComputeAndTakeWork(), WorkByGenerator{});
     EXPECT_EQ(TakeWork(&CStickNode::m_nGeometryBuilds), WorkByGenerator{});
 
+    // Settings that only the model reads regrow nothing.
+    for (const char* pszPath :
+         {"Level of Detail:Near", "Level of Detail:Screen area scale", "Lightmap:World units scale",
+          "Interactive Degradation:Enabled", "Leaf Collision:Spread factor"})
+    {
+        SetProperty(m_pTree, pszPath, 2);
+        EXPECT_EQ(ComputeAndTakeWork(), WorkByGenerator{}) << pszPath;
+    }
+    EXPECT_EQ(TakeWork(&CStickNode::m_nGeometryBuilds), WorkByGenerator{});
+
     CNode* pTwig = m_tree.m_pTwigs->GetNodes()[7];
     pTwig->EnsureNodeEdits();
     ComputeAndTakeWork();
