@@ -237,6 +237,7 @@ TEST_F(TreeModel, HoldsForceChangesBackUntilTheButtonIsReleased)
     m_model.QueueForceRecompute(pForce);
     m_model.FlushForceRecomputes();
     EXPECT_FALSE(pNode->NeedsCompute());
+    EXPECT_EQ(m_app.m_mapCalls["StartDegradationRecoveryTimer"], 1);
 
     // The change arrives even though degradation has ended first.
     m_model.SetDegradationSettings({}, /*bRecompute=*/false);
