@@ -98,6 +98,9 @@ void CTreeModel::QueueForceRecompute(CForceObject* pForce)
                        SysApp().IsMouseButtonDown(EMouseAction::Select);
     (bHold ? m_setHeldForceChanges : m_setChangedForces).insert(pForce);
     SysApp().RequestRedraw();
+    // Nothing else may ask for a frame once the button is released, and that frame reports the held change.
+    if (bHold)
+        SysApp().StartDegradationRecoveryTimer();
 }
 
 void CTreeModel::FlushForceRecomputes()

@@ -116,6 +116,9 @@ void CTreeModel::AddControlPoint(CControlPoint* pPoint)
 
 void CTreeModel::RemoveControlPointsOfNode(CNode* pNode, bool bForce)
 {
+    if (!pNode)
+        return;
+
     const auto IsOfNode = [&](const CControlPoint* pPoint) { return pPoint->GetOwnerNode() == pNode; };
     std::vector<CControlPoint*> vPoints;
     std::ranges::copy_if(m_vControlPoints, std::back_inserter(vPoints), IsOfNode);

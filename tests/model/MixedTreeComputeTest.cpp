@@ -100,3 +100,33 @@ TEST_F(MixedTreeCompute, OnlyAnEditOfTheGlobalSeedRandomizes)
     m_model.ShowAll();
     ExpectSameGeometry(vBefore);
 }
+
+TEST_F(MixedTreeCompute, ACancelledComputeTakesItsEditBackAndRefillsTheCollections)
+{
+    CAssets& assets = m_model.GetAssets();
+    const int nIndex = assets.AddMesh("Limbs");
+    CAssets::SetMeshCollection(assets.GetMeshes()[nIndex], true);
+    m_model.OnMeshesChanged(true, true);
+    m_tree.m_pLimbs->EnableCollection(assets.GetMeshes()[nIndex].ID);
+    AddForce(m_model, EForceType::Mesh, assets.GetMeshes()[nIndex].ID);
+    m_document.Idle();
+    m_document.ClearUndoStacks(/*bUndo=*/true, /*bRedo=*/true);
+    const std::vector<std::string> vBefore = DescribeGeometry(m_model);
+
+    // The edit takes two passes and then a refinement: the cancels fall in each of them.
+    for (const int nUpdates : {3, 14, 30})
+    {
+        SCOPED_TRACE(testing::Message() << "cancelled after " << nUpdates);
+        m_document.Edit(m_tree.m_pTrunk, "Spine:Length", 14);
+        m_document.CloseUndoStep();
+        m_app.m_mapCalls["UpdateProgress"] = 0;
+        m_app.m_nUpdatesBeforeCancel = nUpdates;
+        EXPECT_FALSE(m_model.ComputeAndCull());
+        EXPECT_TRUE(IsConsistent(m_model));
+        EXPECT_FALSE(m_app.m_bProgressOpen);
+
+        m_app.m_nUpdatesBeforeCancel = -1;
+        ExpectSameGeometry(vBefore);
+        EXPECT_EQ(m_document.GetUndoCount(), 0u);
+    }
+}

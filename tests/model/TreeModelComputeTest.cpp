@@ -176,6 +176,16 @@ TEST_F(TreeModelCompute, AChangedPropertyDirtiesOnlyTheNodesItAffects)
     EXPECT_EQ(ComputeAndTakeWork(), WorkByGenerator{});
     EXPECT_EQ(TakeWork(&CStickNode::m_nGeometryBuilds), WorkByGenerator{});
 
+    // Settings that only the model reads regrow nothing.
+    for (const char* pszPath :
+         {"Level of Detail:Near", "Level of Detail:Screen area scale", "Lightmap:World units scale",
+          "Interactive Degradation:Enabled", "Leaf Collision:Spread factor"})
+    {
+        SetProperty(m_pTree, pszPath, 2);
+        EXPECT_EQ(ComputeAndTakeWork(), WorkByGenerator{}) << pszPath;
+    }
+    EXPECT_EQ(TakeWork(&CStickNode::m_nGeometryBuilds), WorkByGenerator{});
+
     CNode* pTwig = m_tree.m_pTwigs->GetNodes()[7];
     pTwig->EnsureNodeEdits();
     ComputeAndTakeWork();
@@ -335,13 +345,15 @@ TEST_F(TreeModelCompute, ACollectionIsFilledOnOneThreadAndRefinedOncePerEdit)
 TEST_F(TreeModelCompute, ForgetsNodesThatAComputeDeletes)
 {
     CNode* pLeaf = m_tree.m_pLeaves->GetNodes().back();
-    m_model.m_pHandDrawParent = pLeaf;
+    m_model.m_pHandDrawParent = m_model.m_pHandDrawnNode = pLeaf;
     m_model.SetHandDrawnEditNode(pLeaf);
     m_model.QueueControlPointCleanup(pLeaf);
 
     SetCount(m_tree.m_pBranches, 1);
     ASSERT_TRUE(m_model.ComputeAndCull());
     EXPECT_EQ(m_model.m_pHandDrawParent, nullptr);
+    EXPECT_EQ(m_model.m_pHandDrawnNode, nullptr);
+    EXPECT_EQ(m_model.m_sDegradation.m_pComputeDrawingNode, nullptr);
     EXPECT_EQ(m_model.m_pHandDrawnEditTarget, nullptr);
 }
 

@@ -16,9 +16,15 @@ TEST_F(TreeModel, StartsWithTheTreeGeneratorAndCanBeEmptied)
     EXPECT_TRUE(model.IsComputePending());
 
     m_model.Add("Stick", m_model.Add("Stick", m_pTree, 2), 3);
+    CreateCollisionObject(&m_model);
     m_model.ComputeAndCull();
+    m_model.QueueForceRecompute(CreateForce(&m_model));
+    const uint32_t uiTemplates = m_model.GetNodeTemplateCount();
     m_model.DeleteContents(/*bObjects=*/true, /*bTemplates=*/false);
     EXPECT_TRUE(m_model.m_vGenerators.empty() && m_model.m_vLinks.empty() && m_model.GetChildren().empty());
+    EXPECT_TRUE(m_model.m_vForceObjects.empty() && m_model.m_vCollisionObjects.empty());
+    EXPECT_EQ(m_model.GetNodeTemplateCount(), uiTemplates);
+    m_model.FlushForceRecomputes(); // no deleted force may be reported
     EXPECT_EQ(m_model.m_pRootNode, nullptr);
     EXPECT_EQ(m_model.GetTreeGenerator(), nullptr);
     EXPECT_TRUE(m_model.Compute());
@@ -231,6 +237,7 @@ TEST_F(TreeModel, HoldsForceChangesBackUntilTheButtonIsReleased)
     m_model.QueueForceRecompute(pForce);
     m_model.FlushForceRecomputes();
     EXPECT_FALSE(pNode->NeedsCompute());
+    EXPECT_EQ(m_app.m_mapCalls["StartDegradationRecoveryTimer"], 1);
 
     // The change arrives even though degradation has ended first.
     m_model.SetDegradationSettings({}, /*bRecompute=*/false);

@@ -214,6 +214,27 @@ TEST_F(HandDrawnBranch, TheViewNeverKeepsAControlPointThatIsGone)
     EXPECT_TRUE(m_cOwner.m_setShown.empty());
 }
 
+TEST_F(HandDrawnBranch, ControlPointsStayWhileOneOfThemIsSelectedUnlessForced)
+{
+    CSpineNode& trunk = DrawAndSelectTrunk();
+    const size_t uiShown = m_model.m_vControlPoints.size();
+    Point(3).SetSelected(true);
+    m_model.RemoveControlPointsOfNode(&trunk, /*bForce=*/false);
+    m_model.RemoveControlPointsOfNode(nullptr, /*bForce=*/true);
+    EXPECT_EQ(m_model.m_vControlPoints.size(), uiShown);
+    EXPECT_EQ(m_model.CountSelectedControlPoints(), 1);
+
+    m_model.RemoveControlPointsOfNode(&trunk, /*bForce=*/true);
+    EXPECT_TRUE(m_model.m_vControlPoints.empty());
+    EXPECT_TRUE(m_cOwner.m_setShown.empty());
+
+    // Without a view there is nobody to show them to.
+    m_model.SetOwner(nullptr);
+    trunk.SetSelected(false);
+    trunk.SetSelected(true);
+    EXPECT_TRUE(m_model.m_vControlPoints.empty());
+}
+
 TEST_F(HandDrawnBranch, ADocumentDrawsFromTemplatesAndKeepsTheDrawings)
 {
     CTestDocument document;
