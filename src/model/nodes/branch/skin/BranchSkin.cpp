@@ -145,8 +145,10 @@ void BuildBranchSkin(CSpineNode& node, SSpineLod& lod, const SLodStep& step)
         return;
     }
 
+    // A fork whose rings do not match keeps its gaps.
+    const bool bJoinsFork = shape.m_bForked && CanJoinFork(build);
     SForkAxis forkAxis;
-    if (shape.m_bForked)
+    if (bJoinsFork)
     {
         SpreadForkRing(build);
         forkAxis = ComputeForkAxis(build);
@@ -159,11 +161,11 @@ void BuildBranchSkin(CSpineNode& node, SSpineLod& lod, const SLodStep& step)
         OptimizeCrossSections(build, nPart);
         BuildRingTexCoords(build, nPart);
     }
-    if (shape.m_bForked)
+    if (bJoinsFork)
         BuildForkWeb(build, forkAxis);
     for (int nPart = 0; nPart < shape.GetPartCount(); ++nPart)
         FinishPart(build, nPart);
-    if (shape.m_bForked)
+    if (bJoinsFork)
         StitchFork(build);
 
     if (step.m_nLod == 0)

@@ -3,6 +3,8 @@
 // the ring's second half. The ring builder gives the fork ring and both arms' first two rings one odd vertex count.
 #include "model/nodes/branch/skin/Tube.h"
 
+#include "framework/app/Messages.h"
+
 namespace
 {
 std::span<SSkinVertex> GetPartRing(const SBranchBuild& build, int nPart, size_t uiRing)
@@ -101,6 +103,30 @@ void JoinWebVertices(SSkinVertex& left, SSkinVertex& right, bool bKeepLodPositio
     }
 }
 } // namespace
+
+bool CanJoinFork(const SBranchBuild& build)
+{
+    const SSpineLod& lod = build.m_sLod;
+    const int nCount = lod.Part(c_nMainPart).m_vSamples.back().m_nRingVertexCount;
+    const auto Matches = [&](int nArm) {
+        const std::vector<SSpinePoint>& vSections = lod.Part(nArm).m_vSamples;
+        return vSections[0].m_nRingVertexCount == nCount && vSections[1].m_nRingVertexCount == nCount;
+    };
+    if (!Matches(c_nLeftArm) || !Matches(c_nRightArm))
+    {
+        Printf("<warning> node '%s' failed to complete bifurcation due to mismatched segment counts.\n",
+               build.m_cNode.GetName());
+        return false;
+    }
+    if (nCount % 2 == 0)
+    {
+        Printf("<warning> node '%s' failed to complete bifurcation due to an odd segment count at the bifurcation "
+               "spot.\n",
+               build.m_cNode.GetName());
+        return false;
+    }
+    return true;
+}
 
 // Rounds the crease between the main part and each arm.
 void SpreadForkRing(const SBranchBuild& build)

@@ -14,6 +14,9 @@ struct SForkAxis
 
 // False when the part would have too many vertices.
 bool BuildRings(const SBranchBuild& build, int nPart);
+// False, with a warning, when the rings at the fork cannot be joined: the fork ring and the first two rings of both
+// arms need one odd vertex count.
+bool CanJoinFork(const SBranchBuild& build);
 void SpreadForkRing(const SBranchBuild& build);
 SForkAxis ComputeForkAxis(const SBranchBuild& build);
 // False when the parent's surface is not found.

@@ -253,3 +253,27 @@ TEST_F(Tube, CountsThatMultiplyBeyondTheLimitLeaveThePieceOutWithAMessage)
         EXPECT_TRUE(m_app.Printed("vertices in one piece")) << testing::PrintToString(vSettings);
     }
 }
+
+TEST_F(Tube, AForkWhoseRingsDoNotMatchIsLeftUnjoinedWithAWarning)
+{
+    CSpineNode& trunk = ComputeBranch(AddPlainBranch(m_model, m_pTree, c_vFork));
+    SSpineLod& lod = trunk.GetLods()[0];
+    const SLodStep step;
+    std::array<SSpinePoint*, 5> apRings = {&lod.Part(0).m_vSamples.back(), &lod.Part(1).m_vSamples[0],
+                                           &lod.Part(1).m_vSamples[1], &lod.Part(2).m_vSamples[0],
+                                           &lod.Part(2).m_vSamples[1]};
+    const int nCount = apRings[0]->m_nRingVertexCount;
+    ASSERT_EQ(nCount % 2, 1);
+    EXPECT_TRUE(CanJoinFork(SBranchBuild(trunk, lod, step)));
+    EXPECT_FALSE(m_app.Printed("failed to complete bifurcation"));
+
+    // Counts only shrink here, so the rings stay inside the skins.
+    apRings[4]->m_nRingVertexCount = nCount - 2;
+    EXPECT_FALSE(CanJoinFork(SBranchBuild(trunk, lod, step)));
+    EXPECT_TRUE(m_app.Printed("failed to complete bifurcation due to mismatched segment counts"));
+
+    for (SSpinePoint* pRing : apRings)
+        pRing->m_nRingVertexCount = nCount - 1;
+    EXPECT_FALSE(CanJoinFork(SBranchBuild(trunk, lod, step)));
+    EXPECT_TRUE(m_app.Printed("due to an odd segment count at the bifurcation spot"));
+}
