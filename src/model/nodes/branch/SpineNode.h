@@ -202,8 +202,14 @@ private:
     };
 
     const SSpineLod* FindLod(int nLod) const; // none for an index out of range
-    // Part by part: the branch, the cap and the fronds, as far as they exist.
-    void ForEachSurface(int nLod, const std::function<void(const SSurface&)>& visit) const;
+    // Part by part: the branch, the cap and the fronds, as far as they exist. The lightmap takes the cap last.
+    enum class ESurfaceOrder
+    {
+        CapBeforeFronds,
+        CapLast
+    };
+    void ForEachSurface(int nLod, const std::function<void(const SSurface&)>& visit,
+                        ESurfaceOrder eOrder = ESurfaceOrder::CapBeforeFronds) const;
 
     bool HasStartedToGrow();
     void ResetGeometry();

@@ -218,7 +218,8 @@ std::optional<SCollisionCapsule> CSpineNode::GetCollisionCapsule(float fFraction
     if (!HasTriangles(lod.Part(c_nMainPart).m_pBranchSkin) && !HasTriangles(lod.Part(c_nMainPart).m_pFrondSkin))
         return std::nullopt;
 
-    SCollisionCapsule capsule{vMain.front().m_vecPosition, vMain.front().m_vecPosition, lod.m_fFrondWidth};
+    const float fFrondWidth = Edit(EBranch::HasFrond).GetBool() ? lod.m_fFrondWidth : 0.0f;
+    SCollisionCapsule capsule{vMain.front().m_vecPosition, vMain.front().m_vecPosition, fFrondWidth};
     for (int nPart = 0; nPart < m_sShape.GetPartCount(); ++nPart)
     {
         const std::vector<SSpinePoint>& vSamples = lod.Part(nPart).m_vSamples;

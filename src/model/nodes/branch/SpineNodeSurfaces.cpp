@@ -89,7 +89,7 @@ void StraightenRings(CSkin& skin, const SSpinePart& part)
 }
 } // namespace
 
-void CSpineNode::ForEachSurface(int nLod, const std::function<void(const SSurface&)>& visit) const
+void CSpineNode::ForEachSurface(int nLod, const std::function<void(const SSurface&)>& visit, ESurfaceOrder eOrder) const
 {
     const SSpineLod* pLod = FindLod(nLod);
     for (int nPart = 0; pLod && nPart < m_sShape.GetPartCount(); ++nPart)
@@ -100,8 +100,11 @@ void CSpineNode::ForEachSurface(int nLod, const std::function<void(const SSurfac
                 visit({eKind, *pSkin, part, nPart, nMaterialId});
         };
         Visit(GEOMETRY_BRANCHES, part.m_pBranchSkin.get(), m_nBranchMaterial);
-        Visit(GEOMETRY_CAPS, part.GetCapSkin(), m_nCapMaterial);
+        if (eOrder == ESurfaceOrder::CapBeforeFronds)
+            Visit(GEOMETRY_CAPS, part.GetCapSkin(), m_nCapMaterial);
         Visit(GEOMETRY_FRONDS, part.GetFrondGeometry(), m_nFrondMaterial);
+        if (eOrder == ESurfaceOrder::CapLast)
+            Visit(GEOMETRY_CAPS, part.GetCapSkin(), m_nCapMaterial);
     }
 }
 
@@ -187,13 +190,16 @@ void CSpineNode::GatherLightmapCharts(SLightmapGather& gather)
     if (IsEffectivelyValid() && (!gather.m_bSelectedOnly || IsSelfOrGeneratorSelected()))
     {
         const float fScale = Edit(EBranch::LightmapScale).GetFloat();
-        ForEachSurface(gather.m_nLod, [&](const SSurface& surface) {
-            surface.m_cSkin.SaveTexCoords();
-            if (surface.m_eKind == GEOMETRY_BRANCHES && GetChartMode(GEOMETRY_BRANCHES) == EChartMode::PerObject)
-                StraightenRings(surface.m_cSkin, surface.m_sPart);
-            RegisterSkinUvRegion(GetChartMode(surface.m_eKind), gather.m_cTable, this, surface.m_cSkin,
-                                 GetChartIndex(surface.m_eKind, surface.m_nPart), surface.m_nMaterialId, fScale);
-        });
+        ForEachSurface(
+            gather.m_nLod,
+            [&](const SSurface& surface) {
+                surface.m_cSkin.SaveTexCoords();
+                if (surface.m_eKind == GEOMETRY_BRANCHES && GetChartMode(GEOMETRY_BRANCHES) == EChartMode::PerObject)
+                    StraightenRings(surface.m_cSkin, surface.m_sPart);
+                RegisterSkinUvRegion(GetChartMode(surface.m_eKind), gather.m_cTable, this, surface.m_cSkin,
+                                     GetChartIndex(surface.m_eKind, surface.m_nPart), surface.m_nMaterialId, fScale);
+            },
+            ESurfaceOrder::CapLast);
     }
     CNode::GatherLightmapCharts(gather);
 }
@@ -206,13 +212,16 @@ void CSpineNode::ApplyLightmapCharts(SLightmapApply& apply)
         const std::function<float(float)> distribute = [&](float x) {
             return Edit(EBranch::LightmapScale).ComputeDistributionImmediate(x);
         };
-        ForEachSurface(apply.m_nLod, [&](const SSurface& surface) {
-            PlaceSkinUvsInRegion(GetChartMode(surface.m_eKind), apply.m_cTable, this, surface.m_cSkin,
-                                 GetChartIndex(surface.m_eKind, surface.m_nPart), surface.m_nMaterialId,
-                                 surface.m_eKind == GEOMETRY_CAPS ? nullptr : distribute);
-            if (apply.WantsLists())
-                surface.m_cSkin.CollectUnwrappedUvs(apply.m_pUvs, apply.m_pVertices);
-        });
+        ForEachSurface(
+            apply.m_nLod,
+            [&](const SSurface& surface) {
+                PlaceSkinUvsInRegion(GetChartMode(surface.m_eKind), apply.m_cTable, this, surface.m_cSkin,
+                                     GetChartIndex(surface.m_eKind, surface.m_nPart), surface.m_nMaterialId,
+                                     surface.m_eKind == GEOMETRY_CAPS ? nullptr : distribute);
+                if (apply.WantsLists())
+                    surface.m_cSkin.CollectUnwrappedUvs(apply.m_pUvs, apply.m_pVertices);
+            },
+            ESurfaceOrder::CapLast);
         if (apply.WantsLists() && apply.m_pOwners && apply.m_pUvs)
             apply.m_pOwners->resize(apply.m_pUvs->size(), this);
     }

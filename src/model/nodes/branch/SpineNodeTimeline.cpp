@@ -101,7 +101,9 @@ float CSpineNode::GetGrowthPlacement(float fPercent, float fTurn, float fSmoothi
         return fPercent;
 
     const float fReached = GetGrowthLengthRatio() * fPercent;
-    const auto segment = FindSpineSegment(m_vLods.front().Part(c_nMainPart).GetUncutSamples(), fReached);
+    // Unlike the other searches along a spine, this one allows no tolerance.
+    const auto segment =
+        FindSpineSegment(m_vLods.front().Part(c_nMainPart).GetUncutSamples(), fReached, /*fTolerance=*/0.0f);
     if (!segment)
         return fPercent;
 

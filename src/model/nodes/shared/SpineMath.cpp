@@ -55,10 +55,9 @@ RylMatrix3 SSpineSegment::GetTurnedFrame(float fTurn) const
     return matFrame;
 }
 
-std::optional<SSpineSegment> FindSpineSegment(std::span<const SSpinePoint> samples, float fPercent)
+std::optional<SSpineSegment> FindSpineSegment(std::span<const SSpinePoint> samples, float fPercent, float fTolerance)
 {
-    constexpr float c_fTolerance = 1e-7f;
-    const auto itAfter = std::ranges::lower_bound(samples, fPercent - c_fTolerance, {}, &SSpinePoint::m_fPercent);
+    const auto itAfter = std::ranges::lower_bound(samples, fPercent - fTolerance, {}, &SSpinePoint::m_fPercent);
     if (itAfter == samples.end())
         return std::nullopt;
 

@@ -40,8 +40,11 @@ struct SSpineSegment
     float m_fWeight = 0.0f;
 };
 
-// None beyond the last cross-section.
-std::optional<SSpineSegment> FindSpineSegment(std::span<const SSpinePoint> samples, float fPercent);
+// None beyond the last cross-section. A cross-section that falls short of the percent by no more than the tolerance
+// still ends the segment.
+constexpr float c_fSpineSearchTolerance = 1e-7f;
+std::optional<SSpineSegment> FindSpineSegment(std::span<const SSpinePoint> samples, float fPercent,
+                                              float fTolerance = c_fSpineSearchTolerance);
 
 struct SClosestSpinePoint
 {

@@ -412,3 +412,59 @@ TEST_F(SpineNode, CopiesFrondMaterialsAndNotTheirMeshes)
     ASSERT_EQ(to.GetInstanceCount(), 1);
     EXPECT_EQ(to.GetElement(0, 1)->GetInt(), nMaterialId);
 }
+
+TEST_F(SpineNode, AdjustingTheWindKeepsTheGroupAmongItsChoices)
+{
+    const CSpineNode& trunk = Grow();
+    const PropertyList& vProperties = m_pTrunk->GetKindProperties();
+    CSplineProperty& weight = GetCurve(m_pTrunk, "Wind:Weight");
+    for (const auto& [nLevel, nGroup, fWeight] : {std::tuple{0, 0, 1.0f}, {1, 1, 1.0f}, {2, 1, 1.0f}, {3, 1, 0.0f}})
+    {
+        trunk.AdjustWindProperties(vProperties, nLevel, /*bIndividualLeaves=*/false);
+        EXPECT_EQ(m_pTrunk->FindProperty("Wind:Group")->GetInt(), nGroup) << nLevel;
+        EXPECT_EQ(weight.GetCurveValue(), fWeight) << nLevel;
+    }
+}
+
+TEST_F(SpineNode, KeepsInUseTheDisplacementsThatOnlyItsEditsChoose)
+{
+    CAssets& assets = m_model.GetAssets();
+    std::vector<int> vIds;
+    for (const char* pszName : {"Bark", "Scar", "Veins"})
+        vIds.push_back(assets.GetDisplacements()[assets.AddDisplacement(pszName)].ID);
+    m_model.OnDisplacementsChanged(/*bGenerators=*/true, /*bNodes=*/true);
+    SetProperty(m_pTrunk, "Geometry Types:Frond", 1);
+    CSpineNode& trunk = Grow();
+    trunk.EnsureNodeEdits();
+    SetProperty(&trunk, "Displacement:Branch:Source", vIds[0]);
+    SetProperty(&trunk, "Displacement:Cap:Source", vIds[1]);
+    SetProperty(&trunk, "Displacement:Frond:Source", vIds[2]);
+
+    SUsedAssets used;
+    trunk.CollectUsedAssets(used);
+    for (const int nId : vIds)
+        EXPECT_TRUE(used.Displacements.contains(nId)) << nId;
+}
+
+TEST_F(SpineNode, ReportsItsLightmapCoordinatesBranchFrondsThenCap)
+{
+    SetProperty(m_pTrunk, "Geometry Types:Frond", 1);
+    GetCurve(m_pTrunk, "Branch:Radius").SetProfilePreset(ECurvePreset::Max); // a blunt end, which keeps its cap
+    const CSpineNode& trunk = Grow();
+    ASSERT_TRUE(m_model.EnsureLightmapUvs(false));
+
+    const SSpinePart& part = trunk.GetLods().front().Part(c_nMainPart);
+    std::vector<RylVector2> vExpected;
+    for (const CSkin* pSkin : {part.m_pBranchSkin.get(), part.GetFrondGeometry(), part.GetCapSkin()})
+    {
+        ASSERT_TRUE(pSkin && pSkin->GetIndexCount() > 0);
+        pSkin->CollectUnwrappedUvs(&vExpected, nullptr);
+    }
+    std::vector<RylVector2> vReported;
+    for (size_t i = 0; i < m_model.m_vLightmapUvs.size(); ++i)
+    {
+        if (m_model.m_vLightmapUvOwners.at(i) == &trunk)
+            vReported.push_back(m_model.m_vLightmapUvs[i]);
+    }
+    EXPECT_EQ(vReported, vExpected);
+}
