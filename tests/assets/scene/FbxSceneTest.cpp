@@ -318,3 +318,40 @@ TEST_F(FbxScene, ADamagedEmbeddedImageDoesNotCostTheMesh)
  })";
     EXPECT_EQ(MeshesOf(*Open("a.fbx", FbxText(true, "", strObjects, "C: \"OO\",6,5"))).Indices.size(), 6u);
 }
+
+TEST_F(FbxScene, TargaTexturesAreNamedOnceAsNotLoaded)
+{
+    // The ramp's material uses one Targa image twice and a PNG image besides.
+    std::string strScene = FbxText(true, "", R"(
+ Material: 7, "Material::Wood", "" {
+ }
+ Texture: 5, "Texture::Bark", "" {
+  RelativeFilename: "maps/Bark.TgA"
+ }
+ Texture: 6, "Texture::Leaf", "" {
+  RelativeFilename: "leaf.png"
+ })",
+                                   R"(C: "OO",7,2
+C: "OP",5,7, "DiffuseColor"
+C: "OP",5,7, "SpecularColor"
+C: "OP",6,7, "NormalMap")");
+    const std::string strPolygons = "a: 0,1,2,-4\n  }";
+    strScene.insert(strScene.find(strPolygons) + strPolygons.size(), R"(
+  LayerElementMaterial: 0 {
+   MappingInformationType: "AllSame"
+   ReferenceInformationType: "IndexToDirect"
+   Materials: *1 {
+    a: 0
+   }
+  }
+  Layer: 0 {
+   LayerElement: {
+    Type: "LayerElementMaterial"
+    TypedIndex: 0
+   }
+  })");
+    testing::internal::CaptureStdout();
+    const auto pScene = Open("a.fbx", strScene);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Failed to load texture file: maps/Bark.TgA\n");
+    EXPECT_EQ(MeshesOf(*pScene).Indices.size(), 6u);
+}
