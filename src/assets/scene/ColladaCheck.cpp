@@ -3,9 +3,12 @@
 #include <pugixml.hpp>
 
 #include <algorithm>
+#include <cstdint>
+#include <iterator>
 #include <limits>
 #include <map>
 #include <sstream>
+#include <string>
 
 namespace
 {
@@ -22,6 +25,48 @@ bool IsCount(const pugi::xpath_node& count)
 {
     return std::string_view(count.attribute().value()).find_first_not_of("0123456789 ") == std::string_view::npos;
 }
+
+// Assimp reads as many values as the count says into a list that it sizes by the count, which has to be there.
+bool HasCount(const pugi::xpath_node& list)
+{
+    return !list.node().attribute("count").empty();
+}
+
+// Assimp checks the indices against an accessor's count, but not the accessor against the values that it reads.
+class CAccessorCheck
+{
+public:
+    explicit CAccessorCheck(const pugi::xml_document& document)
+    {
+        for (const pugi::xpath_node& list : document.select_nodes(c_pszValueLists))
+            m_mValueCounts[list.node().attribute("id").value()] = list.node().attribute("count").as_llong();
+    }
+
+    bool StaysWithinItsValues(const pugi::xpath_node& accessor) const
+    {
+        const pugi::xml_node node = accessor.node();
+        const std::string_view strSource = node.attribute("source").value();
+        const auto itValues = m_mValueCounts.find(strSource.substr(strSource.starts_with('#')));
+        const long long nCount = node.attribute("count").as_llong();
+        if (itValues == m_mValueCounts.end() || nCount <= 0)
+            return true;
+
+        const long long nStride = node.attribute("stride").as_llong(1);
+        const long long nOffset = node.attribute("offset").as_llong(0);
+        const auto params = node.children("param");
+        const long long nParams = std::distance(params.begin(), params.end());
+        constexpr long long c_nLargest = std::numeric_limits<int32_t>::max();
+        if (nStride < 0 || nStride > c_nLargest || nOffset < 0 || nOffset > c_nLargest || nCount > c_nLargest)
+            return false;
+        return nOffset + nStride * (nCount - 1) + std::max({nStride, nParams, 1LL}) <= itValues->second;
+    }
+
+    static constexpr const char* c_pszValueLists =
+        "//float_array | //int_array | //bool_array | //Name_array | //IDREF_array | //SIDREF_array";
+
+private:
+    std::map<std::string, long long, std::less<>> m_mValueCounts;
+};
 
 // Each pair of a skin's list names one of its joints and one of its weights; Assimp checks neither.
 bool NamesOwnJointsAndWeights(const pugi::xpath_node& skin)
@@ -97,6 +142,13 @@ std::optional<std::string> FindColladaFault(std::string_view file)
         return "a list of indices holds something other than whole numbers";
     if (!std::ranges::all_of(document.select_nodes("//geometry//@count | //skin//@count"), IsCount))
         return "a count is negative or not a number";
+    if (!std::ranges::all_of(document.select_nodes(CAccessorCheck::c_pszValueLists), HasCount))
+        return "a list of values does not say how many it holds";
+    const CAccessorCheck accessors(document);
+    if (!std::ranges::all_of(document.select_nodes("//accessor"), [&](const pugi::xpath_node& accessor) {
+            return accessors.StaysWithinItsValues(accessor);
+        }))
+        return "an accessor reaches beyond its list of values";
     if (!std::ranges::all_of(document.select_nodes("//skin"), NamesOwnJointsAndWeights))
         return "a skin names a joint or a weight that it does not have";
     if (CInstanceCycleSearch(document).FindsCycle())

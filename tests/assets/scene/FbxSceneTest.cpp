@@ -3,6 +3,8 @@
 #include "SceneFiles.h"
 #include "support/assets/AssetFiles.h"
 
+#include <cstring>
+
 namespace
 {
 
@@ -291,13 +293,26 @@ TEST_F(FbxScene, ColladaFilesThatWouldHangOrCrashTheReaderAreRefused)
  <source id="j"><Name_array id="ja" count="1">bone</Name_array></source><vertex_weights count="1">
  <input semantic="JOINT" source="#j" offset="0"/><vcount>1</vcount><v>8 0</v></vertex_weights>
 </skin></controller></library_controllers>)");
+    // Each replaces a piece of the ramp: a list without its count, and accessors that reach past their values.
+    const std::pair<const char*, const char*> aDamages[] = {
+        {R"(id="pa" count="12")", R"(id="pa")"},
+        {R"(id="pa" count="12")", R"(id="pa" count="9")"},
+        {R"(source="#pa" count="4")", R"(source="#pa" count="6")"},
+        {R"(source="#ta" count="4")", R"(source="#ta" offset="1" count="4")"}};
+    std::vector<std::string> vDamaged;
+    for (const auto& [pszPiece, pszDamaged] : aDamages)
+    {
+        std::string& strFile = vDamaged.emplace_back(ColladaText(strRamp));
+        strFile.replace(strFile.find(pszPiece), std::strlen(pszPiece), pszDamaged);
+    }
     const auto Instancing = [&](const std::string& strInnerUrl) {
         return ColladaText(R"(<node><instance_node url="#outer"/><instance_node url="#outer"/></node>)",
                            "<library_nodes>" + strRamp + R"(<node id="outer"><node><instance_node url=")" +
                                strInnerUrl + R"("/></node></node></library_nodes>)");
     };
 
-    for (const std::string& strFile : {strBadIndex, strBadCount, strBadSkin, Instancing("#outer")})
+    vDamaged.insert(vDamaged.end(), {strBadIndex, strBadCount, strBadSkin, Instancing("#outer")});
+    for (const std::string& strFile : vDamaged)
     {
         CFbxScene scene(m_folder.Write("bad.dae", strFile));
         EXPECT_FALSE(scene.Load());
