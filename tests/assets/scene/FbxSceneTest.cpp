@@ -70,6 +70,36 @@ std::string FbxAnimationConnections(int nObject, const char* pszProperty, const 
                         nObject, pszProperty, pszComponent);
 }
 
+// The bone has moved up by 10 since it was bound. It alone holds the top corners, though with small weights.
+std::string SkinnedRamp(const char* pszIndexes)
+{
+    return FbxText(true, "",
+                   FormatString(R"(
+ Model: 3, "Model::Bone", "LimbNode" {
+  Properties70: {
+   P: "Lcl Translation", "Lcl Translation", "", "A",0,0,15
+  }
+ }
+ Deformer: 4, "Deformer::Skin", "Skin" {
+ }
+ Deformer: 5, "SubDeformer::Bone", "Cluster" {
+  Indexes: *2 {
+   a: %s
+  }
+  Weights: *2 {
+   a: 0.25,0.5
+  }
+  Transform: *16 {
+   a: 1,0,0,0,0,1,0,0,0,0,1,0,0,0,-5,1
+  }
+  TransformLink: *16 {
+   a: 1,0,0,0,0,1,0,0,0,0,1,0,0,0,5,1
+  }
+ })",
+                                pszIndexes),
+                   "C: \"OO\",3,0\nC: \"OO\",4,1\nC: \"OO\",5,4\nC: \"OO\",3,5");
+}
+
 } // namespace
 
 TEST_F(FbxScene, EveryFormatGivesTheSameShape)
@@ -123,34 +153,61 @@ TEST_F(FbxScene, GeometricOffsetsMoveTheMesh)
 
 TEST_F(FbxScene, SkinsFollowTheWeightedMeanOfTheirBones)
 {
-    // The bone has moved up by 10 since it was bound. It alone holds the top corners, though with small weights.
-    const auto pScene = Open("a.fbx", FbxText(true, "", R"(
- Model: 3, "Model::Bone", "LimbNode" {
-  Properties70: {
-   P: "Lcl Translation", "Lcl Translation", "", "A",0,0,15
-  }
- }
- Deformer: 4, "Deformer::Skin", "Skin" {
- }
- Deformer: 5, "SubDeformer::Bone", "Cluster" {
-  Indexes: *2 {
-   a: 2,3
-  }
-  Weights: *2 {
-   a: 0.25,0.5
-  }
-  Transform: *16 {
-   a: 1,0,0,0,0,1,0,0,0,0,1,0,0,0,-5,1
-  }
-  TransformLink: *16 {
-   a: 1,0,0,0,0,1,0,0,0,0,1,0,0,0,5,1
-  }
- })",
-                                              "C: \"OO\",3,0\nC: \"OO\",4,1\nC: \"OO\",5,4\nC: \"OO\",3,5"));
-    const SAssetMeshLod lod = MeshesOf(*pScene);
+    const SAssetMeshLod lod = MeshesOf(*Open("a.fbx", SkinnedRamp("2,3")));
     ASSERT_EQ(lod.Vertices.size(), 4u);
     for (const SAssetMeshVertex& vertex : lod.Vertices)
         EXPECT_FLOAT_EQ(vertex.Position.z, vertex.Position.y * 4);
+}
+
+TEST_F(FbxScene, FilesThatWouldStopTheReaderAreRefused)
+{
+    // The ramp in the binary form, with one bone that holds the points it is given; the checks read both forms.
+    const auto BinaryRamp = [](std::initializer_list<int32_t> indexes) {
+        SFbxBinaryRecord objects{"Objects"};
+        SFbxBinaryRecord& geometry = objects.m_vChildren.emplace_back("Geometry");
+        geometry.Integer(1).Text(std::string("Ramp\0\1Geometry", 15)).Text("Mesh");
+        geometry.m_vChildren.emplace_back("Vertices").List<double>('d', {1, 0, 0, 3, 0, 0, 3, 4, 6, 1, 4, 6});
+        geometry.m_vChildren.emplace_back("PolygonVertexIndex").List<int32_t>('i', {0, 1, 2, -4});
+        for (const auto& [nId, pszName, pszClass] : {std::tuple(2, "Ramp", "Mesh"), {3, "Bone", "LimbNode"}})
+        {
+            SFbxBinaryRecord& model = objects.m_vChildren.emplace_back("Model");
+            model.Integer(nId).Text(pszName + std::string("\0\1Model", 7)).Text(pszClass);
+            model.m_vChildren.emplace_back("Version").Add('I', BytesOf<int32_t>({232}));
+        }
+        objects.m_vChildren.emplace_back("Deformer").Integer(4).Text(std::string("\0\1Deformer", 10)).Text("Skin");
+        SFbxBinaryRecord& cluster = objects.m_vChildren.emplace_back("Deformer");
+        cluster.Integer(5).Text(std::string("\0\1SubDeformer", 13)).Text("Cluster");
+        cluster.m_vChildren.emplace_back("Indexes").Add(
+            'i',
+            BytesOf<uint32_t>({uint32_t(indexes.size()), 0, uint32_t(4 * indexes.size())}) + BytesOf<int32_t>(indexes));
+        cluster.m_vChildren.emplace_back("Weights").List<double>('d', {1, 1});
+        for (const char* pszMatrix : {"Transform", "TransformLink"})
+            cluster.m_vChildren.emplace_back(pszMatrix).List<double>('d',
+                                                                     {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1});
+        SFbxBinaryRecord connections{"Connections"};
+        for (const auto& [nChild, nParent] : {std::pair(2, 0), {1, 2}, {3, 0}, {4, 1}, {5, 4}, {3, 5}})
+            connections.m_vChildren.emplace_back("C").Text("OO").Integer(nChild).Integer(nParent);
+        SFbxBinaryRecord header{"FBXHeaderExtension"};
+        header.m_vChildren.emplace_back("FBXVersion").Add('I', BytesOf<int32_t>({7400}));
+        return FbxBinary({header, objects, connections});
+    };
+    ASSERT_EQ(MeshesOf(*Open("binary.fbx", BinaryRamp({2, 3}))).Vertices.size(), 4u);
+
+    std::string strSelfParent = FbxText(true);
+    strSelfParent.insert(strSelfParent.rfind('}'), "C: \"OO\",2,2\n");
+    const std::string strCycle =
+        FbxText(true, "", "Model: 3, \"Model::Other\", \"Null\" {\n  Version: 232\n }", "C: \"OO\",3,2\nC: \"OO\",2,3");
+    std::string strDeep = FbxText(true);
+    for (int i = 0; i < 100000; ++i)
+        strDeep += "A: {";
+    const std::string aFiles[] = {
+        SkinnedRamp("2,4"), SkinnedRamp("-1,3"), BinaryRamp({2, 4}), strSelfParent, strCycle, strDeep};
+    for (const std::string& strFile : aFiles)
+    {
+        CFbxScene scene(m_folder.Write("bad.fbx", strFile));
+        EXPECT_FALSE(scene.Load()) << strFile.substr(0, 80);
+        EXPECT_NE(scene.GetError(), "");
+    }
 }
 
 TEST_F(FbxScene, BlendShapesApplyOnlyWhileAnAnimationDrivesThem)
