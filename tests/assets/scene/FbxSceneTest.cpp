@@ -350,16 +350,40 @@ TEST_F(FbxScene, ColladaFilesThatWouldHangOrCrashTheReaderAreRefused)
  <source id="j"><Name_array id="ja" count="1">bone</Name_array></source><vertex_weights count="1">
  <input semantic="JOINT" source="#j" offset="0"/><vcount>1</vcount><v>8 0</v></vertex_weights>
 </skin></controller></library_controllers>)");
-    // Each replaces a piece of the ramp: a list without its count, and accessors that reach past their values.
-    const std::pair<const char*, const char*> aDamages[] = {
-        {R"(id="pa" count="12")", R"(id="pa")"},
-        {R"(id="pa" count="12")", R"(id="pa" count="9")"},
-        {R"(source="#pa" count="4")", R"(source="#pa" count="6")"},
-        {R"(source="#ta" count="4")", R"(source="#ta" offset="1" count="4")"}};
+    // The ramp held by a bone that moves it up, with weights that fit.
+    const std::string strSkinned = ColladaText(
+        R"(<node id="bone" sid="bone" type="JOINT"><translate>0 0 1</translate></node>
+        <node id="s"><instance_controller url="#c"><skeleton>#bone</skeleton></instance_controller></node>)",
+        R"(<library_controllers><controller id="c"><skin source="#ramp">
+ <source id="j"><Name_array id="ja" count="1">bone</Name_array><technique_common>
+  <accessor source="#ja" count="1"><param name="JOINT" type="name"/></accessor></technique_common></source>
+ <source id="b"><float_array id="ba" count="16">1 0 0 0 0 1 0 0 0 0 1 0 0 0 0 1</float_array><technique_common>
+  <accessor source="#ba" count="1" stride="16"><param name="TRANSFORM" type="float4x4"/></accessor></technique_common>
+ </source>
+ <source id="w"><float_array id="wa" count="2">0.5 1</float_array><technique_common>
+  <accessor source="#wa" count="2"><param name="WEIGHT" type="float"/></accessor></technique_common></source>
+ <joints><input semantic="JOINT" source="#j"/><input semantic="INV_BIND_MATRIX" source="#b"/></joints>
+ <vertex_weights count="4"><input semantic="JOINT" source="#j" offset="0"/>
+ <input semantic="WEIGHT" source="#w" offset="1"/><vcount>1 1 1 1</vcount><v>0 0 0 1 0 0 0 1</v></vertex_weights>
+</skin></controller></library_controllers>)");
+    ASSERT_EQ(MeshesOf(*Open("skinned.dae", strSkinned)).Indices.size(), 6u);
+
+    // Each replaces a piece of a good file: lists without their count or with other than indices, accessors that
+    // reach past their values, and weights that do not fit their points.
+    const std::string strPlain = ColladaText(strRamp);
+    const std::tuple<const std::string&, const char*, const char*> aDamages[] = {
+        {strPlain, R"(id="pa" count="12")", R"(id="pa")"},
+        {strPlain, R"(id="pa" count="12")", R"(id="pa" count="9")"},
+        {strPlain, R"(source="#pa" count="4")", R"(source="#pa" count="6")"},
+        {strPlain, R"(source="#ta" count="4")", R"(source="#ta" offset="1" count="4")"},
+        {strPlain, "<p>0 0 0 2", "<p>0 -5 0 2"},
+        {strSkinned, R"(<vertex_weights count="4">)", R"(<vertex_weights count="1">)"},
+        {strSkinned, "<vcount>1 1 1 1</vcount>", "<vcount>4 1 1 1</vcount>"},
+        {strSkinned, "<v>0 0 0 1 0 0 0 1</v>", "<v>0 0 0 1 0 0 1e30 1</v>"}};
     std::vector<std::string> vDamaged;
-    for (const auto& [pszPiece, pszDamaged] : aDamages)
+    for (const auto& [strGood, pszPiece, pszDamaged] : aDamages)
     {
-        std::string& strFile = vDamaged.emplace_back(ColladaText(strRamp));
+        std::string& strFile = vDamaged.emplace_back(strGood);
         strFile.replace(strFile.find(pszPiece), std::strlen(pszPiece), pszDamaged);
     }
     const auto Instancing = [&](const std::string& strInnerUrl) {
