@@ -4,6 +4,8 @@
 #include "geometry/Skin.h"
 #include "support/core/CompiledModelBuilder.h"
 
+#include <chrono>
+
 using MeshLoading = CAssetsTest;
 
 namespace
@@ -21,7 +23,55 @@ CSkin TriangleSkin(float fSize, const RylVector3& vecAnchor)
     return skin;
 }
 
+// A square of n x n cells, two triangles each, as exporters write it: shared corners, one texture unwrap.
+std::string GridObj(int n)
+{
+    std::string strText;
+    for (int y = 0; y <= n; ++y)
+    {
+        for (int x = 0; x <= n; ++x)
+            strText += FormatString("v %d %d 0\nvt %g %g\nvn 0 0 1\n", x, y, double(x) / n, double(y) / n);
+    }
+    for (int y = 0; y < n; ++y)
+    {
+        for (int x = 0; x < n; ++x)
+        {
+            const int a = y * (n + 1) + x + 1;
+            const int b = a + 1;
+            const int c = b + n + 1;
+            const int d = a + n + 1;
+            strText += FormatString("f %d/%d/%d %d/%d/%d %d/%d/%d\nf %d/%d/%d %d/%d/%d %d/%d/%d\n", a, a, a, b, b, b, c,
+                                    c, c, a, a, a, c, c, c, d, d, d);
+        }
+    }
+    return strText;
+}
+
 } // namespace
+
+TEST_F(MeshLoading, LoadTimeGrowsLinearlyWithTheTriangles)
+{
+    // The best of two runs, so that a busy machine does not decide.
+    const auto Seconds = [&](int n) {
+        const std::string strPath = m_folder.Write("grid.obj", GridObj(n));
+        double dBest = 1e9;
+        for (int nRun = 0; nRun < 2; ++nRun)
+        {
+            SAssetMesh mesh;
+            mesh.Lods[0].Filename = strPath;
+            const auto start = std::chrono::steady_clock::now();
+            EXPECT_TRUE(CAssets::LoadMesh(mesh, 0));
+            dBest = std::min(dBest, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+            EXPECT_EQ(mesh.Lods[0].Indices.size(), 6u * n * n);
+            EXPECT_EQ(mesh.Lods[0].QuadIndices.size(), 4u * n * n);
+        }
+        return dBest;
+    };
+    const double dSmall = Seconds(50);
+    const double dLarge = Seconds(200); // 80,000 triangles, sixteen times as many
+    EXPECT_LT(dLarge, 40 * dSmall + 0.1) << dSmall << " s, then " << dLarge << " s";
+    EXPECT_EQ(m_app.m_strOutput, "");
+}
 
 TEST_F(MeshLoading, LowerLevelsKeepTheirSizeThroughReloadsAndUnitizing)
 {

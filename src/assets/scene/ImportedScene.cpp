@@ -1,6 +1,7 @@
 #include "assets/scene/ImportedScene.h"
 
 #include "assets/scene/ColladaCheck.h"
+#include "assets/scene/FbxCheck.h"
 #include "framework/files/Files.h"
 #include "framework/files/Paths.h"
 
@@ -99,6 +100,11 @@ std::unique_ptr<SImportedScene> ImportScene(const std::string& strFilename, std:
         pScene->m_eFormat = ESceneFormat::Studio;
         pScene->m_mStudioCameras = ReadStudioCameras(*bytes);
         pszReader = "3ds";
+    }
+    else if (const std::optional<std::string> fault = FindFbxFault(*bytes))
+    {
+        strError = *fault;
+        return nullptr;
     }
 
     Assimp::Importer& importer = pScene->m_cImporter;

@@ -3,6 +3,8 @@
 #include "SceneFiles.h"
 #include "support/assets/AssetFiles.h"
 
+#include <cstring>
+
 namespace
 {
 
@@ -68,6 +70,36 @@ std::string FbxAnimationConnections(int nObject, const char* pszProperty, const 
                         nObject, pszProperty, pszComponent);
 }
 
+// The bone has moved up by 10 since it was bound. It alone holds the top corners, though with small weights.
+std::string SkinnedRamp(const char* pszIndexes)
+{
+    return FbxText(true, "",
+                   FormatString(R"(
+ Model: 3, "Model::Bone", "LimbNode" {
+  Properties70: {
+   P: "Lcl Translation", "Lcl Translation", "", "A",0,0,15
+  }
+ }
+ Deformer: 4, "Deformer::Skin", "Skin" {
+ }
+ Deformer: 5, "SubDeformer::Bone", "Cluster" {
+  Indexes: *2 {
+   a: %s
+  }
+  Weights: *2 {
+   a: 0.25,0.5
+  }
+  Transform: *16 {
+   a: 1,0,0,0,0,1,0,0,0,0,1,0,0,0,-5,1
+  }
+  TransformLink: *16 {
+   a: 1,0,0,0,0,1,0,0,0,0,1,0,0,0,5,1
+  }
+ })",
+                                pszIndexes),
+                   "C: \"OO\",3,0\nC: \"OO\",4,1\nC: \"OO\",5,4\nC: \"OO\",3,5");
+}
+
 } // namespace
 
 TEST_F(FbxScene, EveryFormatGivesTheSameShape)
@@ -121,34 +153,61 @@ TEST_F(FbxScene, GeometricOffsetsMoveTheMesh)
 
 TEST_F(FbxScene, SkinsFollowTheWeightedMeanOfTheirBones)
 {
-    // The bone has moved up by 10 since it was bound. It alone holds the top corners, though with small weights.
-    const auto pScene = Open("a.fbx", FbxText(true, "", R"(
- Model: 3, "Model::Bone", "LimbNode" {
-  Properties70: {
-   P: "Lcl Translation", "Lcl Translation", "", "A",0,0,15
-  }
- }
- Deformer: 4, "Deformer::Skin", "Skin" {
- }
- Deformer: 5, "SubDeformer::Bone", "Cluster" {
-  Indexes: *2 {
-   a: 2,3
-  }
-  Weights: *2 {
-   a: 0.25,0.5
-  }
-  Transform: *16 {
-   a: 1,0,0,0,0,1,0,0,0,0,1,0,0,0,-5,1
-  }
-  TransformLink: *16 {
-   a: 1,0,0,0,0,1,0,0,0,0,1,0,0,0,5,1
-  }
- })",
-                                              "C: \"OO\",3,0\nC: \"OO\",4,1\nC: \"OO\",5,4\nC: \"OO\",3,5"));
-    const SAssetMeshLod lod = MeshesOf(*pScene);
+    const SAssetMeshLod lod = MeshesOf(*Open("a.fbx", SkinnedRamp("2,3")));
     ASSERT_EQ(lod.Vertices.size(), 4u);
     for (const SAssetMeshVertex& vertex : lod.Vertices)
         EXPECT_FLOAT_EQ(vertex.Position.z, vertex.Position.y * 4);
+}
+
+TEST_F(FbxScene, FilesThatWouldStopTheReaderAreRefused)
+{
+    // The ramp in the binary form, with one bone that holds the points it is given; the checks read both forms.
+    const auto BinaryRamp = [](std::initializer_list<int32_t> indexes) {
+        SFbxBinaryRecord objects{"Objects"};
+        SFbxBinaryRecord& geometry = objects.m_vChildren.emplace_back("Geometry");
+        geometry.Integer(1).Text(std::string("Ramp\0\1Geometry", 15)).Text("Mesh");
+        geometry.m_vChildren.emplace_back("Vertices").List<double>('d', {1, 0, 0, 3, 0, 0, 3, 4, 6, 1, 4, 6});
+        geometry.m_vChildren.emplace_back("PolygonVertexIndex").List<int32_t>('i', {0, 1, 2, -4});
+        for (const auto& [nId, pszName, pszClass] : {std::tuple(2, "Ramp", "Mesh"), {3, "Bone", "LimbNode"}})
+        {
+            SFbxBinaryRecord& model = objects.m_vChildren.emplace_back("Model");
+            model.Integer(nId).Text(pszName + std::string("\0\1Model", 7)).Text(pszClass);
+            model.m_vChildren.emplace_back("Version").Add('I', BytesOf<int32_t>({232}));
+        }
+        objects.m_vChildren.emplace_back("Deformer").Integer(4).Text(std::string("\0\1Deformer", 10)).Text("Skin");
+        SFbxBinaryRecord& cluster = objects.m_vChildren.emplace_back("Deformer");
+        cluster.Integer(5).Text(std::string("\0\1SubDeformer", 13)).Text("Cluster");
+        cluster.m_vChildren.emplace_back("Indexes").Add(
+            'i',
+            BytesOf<uint32_t>({uint32_t(indexes.size()), 0, uint32_t(4 * indexes.size())}) + BytesOf<int32_t>(indexes));
+        cluster.m_vChildren.emplace_back("Weights").List<double>('d', {1, 1});
+        for (const char* pszMatrix : {"Transform", "TransformLink"})
+            cluster.m_vChildren.emplace_back(pszMatrix).List<double>('d',
+                                                                     {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1});
+        SFbxBinaryRecord connections{"Connections"};
+        for (const auto& [nChild, nParent] : {std::pair(2, 0), {1, 2}, {3, 0}, {4, 1}, {5, 4}, {3, 5}})
+            connections.m_vChildren.emplace_back("C").Text("OO").Integer(nChild).Integer(nParent);
+        SFbxBinaryRecord header{"FBXHeaderExtension"};
+        header.m_vChildren.emplace_back("FBXVersion").Add('I', BytesOf<int32_t>({7400}));
+        return FbxBinary({header, objects, connections});
+    };
+    ASSERT_EQ(MeshesOf(*Open("binary.fbx", BinaryRamp({2, 3}))).Vertices.size(), 4u);
+
+    std::string strSelfParent = FbxText(true);
+    strSelfParent.insert(strSelfParent.rfind('}'), "C: \"OO\",2,2\n");
+    const std::string strCycle =
+        FbxText(true, "", "Model: 3, \"Model::Other\", \"Null\" {\n  Version: 232\n }", "C: \"OO\",3,2\nC: \"OO\",2,3");
+    std::string strDeep = FbxText(true);
+    for (int i = 0; i < 100000; ++i)
+        strDeep += "A: {";
+    const std::string aFiles[] = {
+        SkinnedRamp("2,4"), SkinnedRamp("-1,3"), BinaryRamp({2, 4}), strSelfParent, strCycle, strDeep};
+    for (const std::string& strFile : aFiles)
+    {
+        CFbxScene scene(m_folder.Write("bad.fbx", strFile));
+        EXPECT_FALSE(scene.Load()) << strFile.substr(0, 80);
+        EXPECT_NE(scene.GetError(), "");
+    }
 }
 
 TEST_F(FbxScene, BlendShapesApplyOnlyWhileAnAnimationDrivesThem)
@@ -291,13 +350,50 @@ TEST_F(FbxScene, ColladaFilesThatWouldHangOrCrashTheReaderAreRefused)
  <source id="j"><Name_array id="ja" count="1">bone</Name_array></source><vertex_weights count="1">
  <input semantic="JOINT" source="#j" offset="0"/><vcount>1</vcount><v>8 0</v></vertex_weights>
 </skin></controller></library_controllers>)");
+    // The ramp held by a bone that moves it up, with weights that fit.
+    const std::string strSkinned = ColladaText(
+        R"(<node id="bone" sid="bone" type="JOINT"><translate>0 0 1</translate></node>
+        <node id="s"><instance_controller url="#c"><skeleton>#bone</skeleton></instance_controller></node>)",
+        R"(<library_controllers><controller id="c"><skin source="#ramp">
+ <source id="j"><Name_array id="ja" count="1">bone</Name_array><technique_common>
+  <accessor source="#ja" count="1"><param name="JOINT" type="name"/></accessor></technique_common></source>
+ <source id="b"><float_array id="ba" count="16">1 0 0 0 0 1 0 0 0 0 1 0 0 0 0 1</float_array><technique_common>
+  <accessor source="#ba" count="1" stride="16"><param name="TRANSFORM" type="float4x4"/></accessor></technique_common>
+ </source>
+ <source id="w"><float_array id="wa" count="2">0.5 1</float_array><technique_common>
+  <accessor source="#wa" count="2"><param name="WEIGHT" type="float"/></accessor></technique_common></source>
+ <joints><input semantic="JOINT" source="#j"/><input semantic="INV_BIND_MATRIX" source="#b"/></joints>
+ <vertex_weights count="4"><input semantic="JOINT" source="#j" offset="0"/>
+ <input semantic="WEIGHT" source="#w" offset="1"/><vcount>1 1 1 1</vcount><v>0 0 0 1 0 0 0 1</v></vertex_weights>
+</skin></controller></library_controllers>)");
+    ASSERT_EQ(MeshesOf(*Open("skinned.dae", strSkinned)).Indices.size(), 6u);
+
+    // Each replaces a piece of a good file: lists without their count or with other than indices, accessors that
+    // reach past their values, and weights that do not fit their points.
+    const std::string strPlain = ColladaText(strRamp);
+    const std::tuple<const std::string&, const char*, const char*> aDamages[] = {
+        {strPlain, R"(id="pa" count="12")", R"(id="pa")"},
+        {strPlain, R"(id="pa" count="12")", R"(id="pa" count="9")"},
+        {strPlain, R"(source="#pa" count="4")", R"(source="#pa" count="6")"},
+        {strPlain, R"(source="#ta" count="4")", R"(source="#ta" offset="1" count="4")"},
+        {strPlain, "<p>0 0 0 2", "<p>0 -5 0 2"},
+        {strSkinned, R"(<vertex_weights count="4">)", R"(<vertex_weights count="1">)"},
+        {strSkinned, "<vcount>1 1 1 1</vcount>", "<vcount>4 1 1 1</vcount>"},
+        {strSkinned, "<v>0 0 0 1 0 0 0 1</v>", "<v>0 0 0 1 0 0 1e30 1</v>"}};
+    std::vector<std::string> vDamaged;
+    for (const auto& [strGood, pszPiece, pszDamaged] : aDamages)
+    {
+        std::string& strFile = vDamaged.emplace_back(strGood);
+        strFile.replace(strFile.find(pszPiece), std::strlen(pszPiece), pszDamaged);
+    }
     const auto Instancing = [&](const std::string& strInnerUrl) {
         return ColladaText(R"(<node><instance_node url="#outer"/><instance_node url="#outer"/></node>)",
                            "<library_nodes>" + strRamp + R"(<node id="outer"><node><instance_node url=")" +
                                strInnerUrl + R"("/></node></node></library_nodes>)");
     };
 
-    for (const std::string& strFile : {strBadIndex, strBadCount, strBadSkin, Instancing("#outer")})
+    vDamaged.insert(vDamaged.end(), {strBadIndex, strBadCount, strBadSkin, Instancing("#outer")});
+    for (const std::string& strFile : vDamaged)
     {
         CFbxScene scene(m_folder.Write("bad.dae", strFile));
         EXPECT_FALSE(scene.Load());
@@ -317,4 +413,41 @@ TEST_F(FbxScene, ADamagedEmbeddedImageDoesNotCostTheMesh)
   Content: , "AAAA*AAA"
  })";
     EXPECT_EQ(MeshesOf(*Open("a.fbx", FbxText(true, "", strObjects, "C: \"OO\",6,5"))).Indices.size(), 6u);
+}
+
+TEST_F(FbxScene, TargaTexturesAreNamedOnceAsNotLoaded)
+{
+    // The ramp's material uses one Targa image twice and a PNG image besides.
+    std::string strScene = FbxText(true, "", R"(
+ Material: 7, "Material::Wood", "" {
+ }
+ Texture: 5, "Texture::Bark", "" {
+  RelativeFilename: "maps/Bark.TgA"
+ }
+ Texture: 6, "Texture::Leaf", "" {
+  RelativeFilename: "leaf.png"
+ })",
+                                   R"(C: "OO",7,2
+C: "OP",5,7, "DiffuseColor"
+C: "OP",5,7, "SpecularColor"
+C: "OP",6,7, "NormalMap")");
+    const std::string strPolygons = "a: 0,1,2,-4\n  }";
+    strScene.insert(strScene.find(strPolygons) + strPolygons.size(), R"(
+  LayerElementMaterial: 0 {
+   MappingInformationType: "AllSame"
+   ReferenceInformationType: "IndexToDirect"
+   Materials: *1 {
+    a: 0
+   }
+  }
+  Layer: 0 {
+   LayerElement: {
+    Type: "LayerElementMaterial"
+    TypedIndex: 0
+   }
+  })");
+    testing::internal::CaptureStdout();
+    const auto pScene = Open("a.fbx", strScene);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Failed to load texture file: maps/Bark.TgA\n");
+    EXPECT_EQ(MeshesOf(*pScene).Indices.size(), 6u);
 }

@@ -123,3 +123,49 @@ inline std::string Keyframes3ds()
     return Chunk3ds(0xb000, Chunk3ds(0xb002, Header("Ramp\0"s)) +
                                 Chunk3ds(0xb003, Header("Eye\0"s) + Chunk3ds(0xb020, strTrack)));
 }
+
+// One record of a binary FBX file: its name, its values already encoded, how many there are, and its records.
+struct SFbxBinaryRecord
+{
+    std::string m_strName;
+    std::string m_strValues;
+    uint32_t m_uiValueCount = 0;
+    std::vector<SFbxBinaryRecord> m_vChildren;
+
+    SFbxBinaryRecord& Integer(int64_t n) { return Add('L', BytesOf<int64_t>({n})); }
+    SFbxBinaryRecord& Text(const std::string& str) { return Add('S', BytesOf<uint32_t>({uint32_t(str.size())}) + str); }
+    template <class T>
+    SFbxBinaryRecord& List(char cType, std::initializer_list<T> values)
+    {
+        return Add(cType, BytesOf<uint32_t>({uint32_t(values.size()), 0, uint32_t(values.size() * sizeof(T))}) +
+                              BytesOf<T>(values));
+    }
+    SFbxBinaryRecord& Add(char cType, const std::string& strBytes)
+    {
+        m_strValues += cType + strBytes;
+        ++m_uiValueCount;
+        return *this;
+    }
+
+    // Version 7.4 gives every offset four bytes.
+    void AppendTo(std::string& strFile) const
+    {
+        const size_t uiStart = strFile.size();
+        strFile += BytesOf<uint32_t>({0, m_uiValueCount, uint32_t(m_strValues.size())}) + char(m_strName.size()) +
+                   m_strName + m_strValues;
+        for (const SFbxBinaryRecord& child : m_vChildren)
+            child.AppendTo(strFile);
+        if (!m_vChildren.empty())
+            strFile += std::string(13, '\0');
+        const uint32_t uiEnd = uint32_t(strFile.size());
+        std::memcpy(&strFile[uiStart], &uiEnd, sizeof uiEnd);
+    }
+};
+
+inline std::string FbxBinary(const std::vector<SFbxBinaryRecord>& vRecords)
+{
+    std::string strFile = std::string("Kaydara FBX Binary  \0\x1a\0", 23) + BytesOf<uint32_t>({7400});
+    for (const SFbxBinaryRecord& record : vRecords)
+        record.AppendTo(strFile);
+    return strFile + std::string(13, '\0') + std::string(160, '\0');
+}
