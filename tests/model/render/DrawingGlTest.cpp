@@ -209,6 +209,35 @@ TEST_F(Drawing, AWeldShowsTheParentsTexture)
     EXPECT_EQ(GetPixel(Render(), c_nSize / 2 + 10).g, 0);
 }
 
+TEST_F(Drawing, ATurningLeafShowsItsDetailLayerAsFarAsItHasTurned)
+{
+    SAssetMaterial& material = AddHalfLeafMaterial();
+    RylImage autumn(16, 16, 4);
+    for (int i = 0; i < 16 * 16; ++i)
+    {
+        autumn.GetPixel(i % 16, i / 16)[2] = 200;
+        autumn.GetPixel(i % 16, i / 16)[3] = 255;
+    }
+    ASSERT_TRUE(autumn.Save(m_folder.Path() + "/autumn.tga"));
+    material.SetLayerFilename(LAYER_DETAIL, m_folder.Path() + "/autumn.tga");
+    m_model.GetAssets().RequestTextureUpdate();
+    m_model.SetRenderMode(ERenderMode::Unlit);
+    STimelineData timeline = m_model.m_sTimelineData;
+    timeline.m_bSeason = true;
+    m_model.SetTimelineData(timeline);
+
+    CSkin& skin = ShowOnly(GEOMETRY_LEAF_MESHES_1, material.ID);
+    for (const auto& [fTurned, expected] : {std::pair{0.0f, SRgb{0, 200, 0}}, {1.0f, SRgb{200, 0, 0}}})
+    {
+        // The detail coordinates carry how far the leaf has turned, and a mark that says so.
+        for (SSkinVertex& vertex : skin.Vertices())
+            vertex.m_vecDetailUv = {fTurned, -1000.0f};
+        m_model.MarkBatchesForRebuild();
+        EXPECT_EQ(GetPixel(Render(), c_nSize / 2 - 10), expected) << fTurned;
+    }
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+}
+
 TEST_F(Drawing, GeometryShrinksTowardsTheNextLevelOfDetail)
 {
     m_model.SetLodEnabled(true);
