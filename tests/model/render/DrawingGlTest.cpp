@@ -180,6 +180,31 @@ TEST_F(Drawing, ShadowsHaveTheShapeOfTheLeafThatCastsThem)
     EXPECT_NEAR(GetPixel(Render(), c_nSize / 2 - 8).r, GetPixel(image, c_nSize / 2 + 8).r, 4);
 }
 
+TEST_F(Drawing, MoreShadowSamplesSoftenTheShadowsEdge)
+{
+    ShowOnly(GEOMETRY_BRANCHES);
+    m_node.AddSquare(GEOMETRY_LEAF_CARDS_1, m_vecCentre + RylVector3(0, -8, 8), 3.0f, AddHalfLeafMaterial().ID);
+    m_shot.m_vecLight = {0.0f, 1.0f, -1.0f};
+    m_shot.m_nShadowMapSize = 128; // a texel or two across a pixel
+    const auto CountPenumbra = [&](int nSamples) {
+        m_app.m_nShadowSamples = nSamples;
+        m_model.m_bShadersOutOfDate = true;
+        const RylImage image = Render();
+        const int nShadowed = GetPixel(image, c_nSize / 2 - 8).r;
+        const int nLit = GetPixel(image, c_nSize / 2 + 8).r;
+        EXPECT_GT(nLit, nShadowed + 40) << nSamples;
+        int nBetween = 0;
+        for (int x = c_nSize / 2 - 8; x <= c_nSize / 2 + 8; ++x)
+        {
+            const int r = GetPixel(image, x).r;
+            nBetween += r > nShadowed + 5 && r < nLit - 5;
+        }
+        return nBetween;
+    };
+    const int nHard = CountPenumbra(1);
+    EXPECT_GT(CountPenumbra(25), nHard + 1);
+}
+
 TEST_F(Drawing, LightPassesThroughLeavesButNotThroughBark)
 {
     const int nMaterialId = AddHalfLeafMaterial().ID;
