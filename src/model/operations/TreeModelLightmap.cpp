@@ -11,6 +11,7 @@
 #include "model/nodes/root/StartNode.h"
 
 #include <cmath>
+#include <optional>
 
 namespace
 {
@@ -39,18 +40,30 @@ void ForEachLevelOfEachPart(const CTreeModel& model, const TVisit& visit)
     }
 }
 
-// A chart asks for the mean of its extent in the texture and the side of a square of its area.
-void RequestChartSizes(CLightmapChartTable& table, const CAssets& assets)
+// Replaces each chart's area by the side of a square of that area. Empty when the user cancels.
+std::optional<float> MeasureChartSides(CLightmapChartTable& table)
 {
+    if (!Proceed("Computing area..."))
+        return std::nullopt;
     float fLargestSide = 0.0f;
-    for (const auto& [key, chart] : table)
-        fLargestSide = std::max(fLargestSide, std::sqrt(chart.m_fArea));
-    // The layout raises the sizes to a power, which cannot enlarge any while all are below 1.
-    const float fSideScale = fLargestSide > 0.0f && fLargestSide < 1.0f ? 2.0f / fLargestSide : 1.0f;
-
     for (auto& [key, chart] : table)
     {
-        const float fSide = std::sqrt(chart.m_fArea) * fSideScale;
+        chart.m_fArea = std::sqrt(chart.m_fArea);
+        fLargestSide = std::max(fLargestSide, chart.m_fArea);
+        if (!Proceed("Computing area..."))
+            return std::nullopt;
+    }
+    return fLargestSide;
+}
+
+// A chart asks for the mean of its extent in the texture and its side.
+void RequestChartSizes(CLightmapChartTable& table, const CAssets& assets, float fLargestSide)
+{
+    // The layout raises the sizes to a power, which cannot enlarge any while all are below 1.
+    const float fSideScale = fLargestSide > 0.0f && fLargestSide < 1.0f ? 2.0f / fLargestSide : 1.0f;
+    for (auto& [key, chart] : table)
+    {
+        const float fSide = chart.m_fArea * fSideScale;
         const float fScale = assets.GetMaterialUnwrapScale(static_cast<int>(key.m_uiIndex)) * chart.m_fScale;
         chart.m_vecTexelSize = (chart.m_vecMax - chart.m_vecMin + RylVector2(fSide, fSide)) * 0.5f * fScale;
     }
@@ -58,9 +71,10 @@ void RequestChartSizes(CLightmapChartTable& table, const CAssets& assets)
 
 bool PackCharts(CLightmapChartTable& table, const CAssets& assets, RylVector2& vecAtlas)
 {
-    if (!Proceed("Computing area..."))
+    const std::optional<float> fLargestSide = MeasureChartSides(table);
+    if (!fLargestSide || !Proceed("Computing area..."))
         return false;
-    RequestChartSizes(table, assets);
+    RequestChartSizes(table, assets, *fLargestSide);
     return LayoutLightmapCharts(table, vecAtlas) && Proceed("Applying results...");
 }
 } // namespace

@@ -180,6 +180,31 @@ TEST_F(Drawing, ShadowsHaveTheShapeOfTheLeafThatCastsThem)
     EXPECT_NEAR(GetPixel(Render(), c_nSize / 2 - 8).r, GetPixel(image, c_nSize / 2 + 8).r, 4);
 }
 
+TEST_F(Drawing, MoreShadowSamplesSoftenTheShadowsEdge)
+{
+    ShowOnly(GEOMETRY_BRANCHES);
+    m_node.AddSquare(GEOMETRY_LEAF_CARDS_1, m_vecCentre + RylVector3(0, -8, 8), 3.0f, AddHalfLeafMaterial().ID);
+    m_shot.m_vecLight = {0.0f, 1.0f, -1.0f};
+    m_shot.m_nShadowMapSize = 128; // a texel or two across a pixel
+    const auto CountPenumbra = [&](int nSamples) {
+        m_app.m_nShadowSamples = nSamples;
+        m_model.m_bShadersOutOfDate = true;
+        const RylImage image = Render();
+        const int nShadowed = GetPixel(image, c_nSize / 2 - 8).r;
+        const int nLit = GetPixel(image, c_nSize / 2 + 8).r;
+        EXPECT_GT(nLit, nShadowed + 40) << nSamples;
+        int nBetween = 0;
+        for (int x = c_nSize / 2 - 8; x <= c_nSize / 2 + 8; ++x)
+        {
+            const int r = GetPixel(image, x).r;
+            nBetween += r > nShadowed + 5 && r < nLit - 5;
+        }
+        return nBetween;
+    };
+    const int nHard = CountPenumbra(1);
+    EXPECT_GT(CountPenumbra(25), nHard + 1);
+}
+
 TEST_F(Drawing, LightPassesThroughLeavesButNotThroughBark)
 {
     const int nMaterialId = AddHalfLeafMaterial().ID;
@@ -207,6 +232,35 @@ TEST_F(Drawing, AWeldShowsTheParentsTexture)
     EXPECT_GT(GetPixel(Render(), c_nSize / 2 + 10).g, 0);
     material.BlendBranchIntersections = false;
     EXPECT_EQ(GetPixel(Render(), c_nSize / 2 + 10).g, 0);
+}
+
+TEST_F(Drawing, ATurningLeafShowsItsDetailLayerAsFarAsItHasTurned)
+{
+    SAssetMaterial& material = AddHalfLeafMaterial();
+    RylImage autumn(16, 16, 4);
+    for (int i = 0; i < 16 * 16; ++i)
+    {
+        autumn.GetPixel(i % 16, i / 16)[2] = 200;
+        autumn.GetPixel(i % 16, i / 16)[3] = 255;
+    }
+    ASSERT_TRUE(autumn.Save(m_folder.Path() + "/autumn.tga"));
+    material.SetLayerFilename(LAYER_DETAIL, m_folder.Path() + "/autumn.tga");
+    m_model.GetAssets().RequestTextureUpdate();
+    m_model.SetRenderMode(ERenderMode::Unlit);
+    STimelineData timeline = m_model.m_sTimelineData;
+    timeline.m_bSeason = true;
+    m_model.SetTimelineData(timeline);
+
+    CSkin& skin = ShowOnly(GEOMETRY_LEAF_MESHES_1, material.ID);
+    for (const auto& [fTurned, expected] : {std::pair{0.0f, SRgb{0, 200, 0}}, {1.0f, SRgb{200, 0, 0}}})
+    {
+        // The detail coordinates carry how far the leaf has turned, and a mark that says so.
+        for (SSkinVertex& vertex : skin.Vertices())
+            vertex.m_vecDetailUv = {fTurned, -1000.0f};
+        m_model.MarkBatchesForRebuild();
+        EXPECT_EQ(GetPixel(Render(), c_nSize / 2 - 10), expected) << fTurned;
+    }
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 }
 
 TEST_F(Drawing, GeometryShrinksTowardsTheNextLevelOfDetail)

@@ -34,6 +34,7 @@ public:
     bool m_bInteractiveEditing = false;
     bool m_bVertexBuffers = false;
     bool m_bShaderVertexAttributes = true;
+    int m_nShadowSamples = 1;
     EControlScheme m_eControlScheme = EControlScheme::Default;
     std::set<EMouseAction> m_setButtons;
     std::set<char> m_setKeys;
@@ -94,6 +95,7 @@ public:
     bool IsInteractiveEditing() const override { return m_bInteractiveEditing; }
     bool CanUseVertexBuffers() const override { return m_bVertexBuffers; }
     bool UseShaderVertexAttributes() const override { return m_bShaderVertexAttributes; }
+    int GetShadowSampleCount() const override { return m_nShadowSamples; }
     EControlScheme GetControlScheme() const override { return m_eControlScheme; }
     bool IsMouseButtonDown(EMouseAction eAction) const override { return m_setButtons.contains(eAction); }
     bool IsKeyDown(char cKey) const override { return m_setKeys.contains(cKey); }

@@ -11,7 +11,6 @@
 
 namespace
 {
-constexpr int c_nShadowMapSize = 1024;
 constexpr float c_fRadiansPerDegree = c_fTwoPi / 360.0f;
 
 SCameraView MakeView(const SShot& shot, RylBoundingBox box)
@@ -73,7 +72,6 @@ CModelRenderer::CModelRenderer(CTreeModel& model) : m_model(model)
 {
     EXPECT_TRUE(m_context.MakeCurrent() && InitializeGlew()) << "Rendering needs a display with OpenGL.";
     m_model.InitGraphics();
-    m_cShadowMap.Create(c_nShadowMapSize);
 }
 
 CModelRenderer::~CModelRenderer()
@@ -102,8 +100,11 @@ RylImage CModelRenderer::Render(const SShot& shot)
         {vecLight.x, vecLight.y, vecLight.z}, {0.81f, 0.81f, 0.81f, 1}, {1, 1, 1, 1}, {1, 1, 1, 1}, {1, 1, 1, 1}};
     const bool bShadows = m_model.UsesShaders() && (m_model.m_eRenderMode == ERenderMode::Realistic ||
                                                     m_model.m_eRenderMode == ERenderMode::UntexturedShadowed);
-    shaders.SetVector4(EShaderUniformSlot::ShadowParameters, 0.001f, 1.0f / c_nShadowMapSize, 0.0f, bShadows ? 1 : 0);
+    shaders.SetVector4(EShaderUniformSlot::ShadowParameters, 0.001f, 1.0f / float(shot.m_nShadowMapSize), 0.0f,
+                       bShadows ? 1 : 0);
     shaders.SetComponent(EShaderUniformSlot::Miscellaneous, 3, 0.25f);
+    if (bShadows && m_cShadowMap.GetSize() != shot.m_nShadowMapSize)
+        m_cShadowMap.Create(shot.m_nShadowMapSize);
     if (bShadows)
         m_cShadowMap.Render(m_model, m_model.GetExtents(), [this] { m_model.Draw(0, false, m_sView); });
 

@@ -23,6 +23,7 @@ struct SShot
     RylVector3 m_vecLight{0.5f, 0.45f, -0.74f}; // the way the light travels
     RylColor m_colorBackground{0.55f, 0.65f, 0.78f};
     float m_fTime = 0.0f; // of the wind, in seconds
+    int m_nShadowMapSize = 1024;
 };
 
 // Owns an OpenGL context. Make one renderer for a model, and let it go out of scope before the model does.
