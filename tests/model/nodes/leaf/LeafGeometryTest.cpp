@@ -236,3 +236,38 @@ TEST_F(LeafGeometry, ALeafTurnsAndThenFalls)
         EXPECT_FALSE(Grow().front()->HasSkin());
     }
 }
+
+// Skins are reused from build to build, so whatever one build leaves in them must not show in the next.
+TEST_F(LeafGeometry, EditsUndoneGiveTheLeavesAFreshComputeWouldGive)
+{
+    const int nMesh = AddMesh();
+    SetProperty(m_pTree, "Level of Detail:Enabled", true);
+    for (const int nGeometry : {c_nNoMeshChoice, nMesh})
+    {
+        Fix("Level of Detail:Keep", 0.25f);
+        Fix("Ambient Occlusion:Dimming", 0);
+        SetLeafGeometry(m_pLeaves, nGeometry);
+        Grow();
+        const SLeafPicture fresh(m_pLeaves);
+
+        SetLeafGeometry(m_pLeaves, nGeometry == nMesh ? c_nNoMeshChoice : nMesh);
+        SetProperty(m_pLeaves, "Meshes:Orientation", static_cast<int>(ELeafOrientation::SkySensitive));
+        Fix("Level of Detail:Keep", 1);
+        Fix("Ambient Occlusion:Dimming", 0.5f);
+        SetSeason(50);
+        Grow();
+        SetProperty(m_pTree, "Level of Detail:Enabled", false);
+        Grow();
+
+        SetProperty(m_pTree, "Level of Detail:Enabled", true);
+        STimelineData data = m_model.m_sTimelineData;
+        data.m_bSeason = false;
+        m_model.SetTimelineData(data);
+        SetProperty(m_pLeaves, "Meshes:Orientation", static_cast<int>(ELeafOrientation::Default));
+        Fix("Level of Detail:Keep", 0.25f);
+        Fix("Ambient Occlusion:Dimming", 0);
+        SetLeafGeometry(m_pLeaves, nGeometry);
+        Grow();
+        EXPECT_TRUE(SLeafPicture(m_pLeaves) == fresh) << nGeometry;
+    }
+}
