@@ -158,8 +158,13 @@ TEST_F(LeafNode, OffersHandlesByMode)
 TEST_F(LeafNode, KeepsItsSpreadAndOcclusionThroughDocumentsAndComputes)
 {
     CLeafNode* pLeaf = Grow().front();
-    const RylVector3 vecSpread = pLeaf->GetLeafPosition() + RylVector3(1, 2, 3);
+    const RylVector3 vecSpread = pLeaf->GetLeafPosition() + RylVector3(10, 20, 30);
+    const RylVector3 vecPlaced = pLeaf->GetLeafPosition();
     pLeaf->SetSpreadPosition(vecSpread + c_vecUnitX);
+    pLeaf->SetSpreadPosition(vecSpread);
+    EXPECT_TRUE(pLeaf->GetExtents().Contains(vecSpread));
+    pLeaf->RestorePosition();
+    EXPECT_TRUE(pLeaf->GetExtents().Contains(vecPlaced) && !pLeaf->GetExtents().Contains(vecSpread));
     pLeaf->SetSpreadPosition(vecSpread);
     m_model.RecomputeAll();
     Grow();
