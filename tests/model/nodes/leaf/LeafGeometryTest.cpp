@@ -172,6 +172,24 @@ TEST_F(LeafGeometry, LowerLevelsKeepFewerLeavesWhichGrowWhileTheOthersCollapse)
     EXPECT_EQ(anCounts[0], 40);
     ASSERT_TRUE(anCounts[0] > anCounts[1] && anCounts[1] > anCounts[2] && anCounts[2] > 0);
 
+    // Occlusion reaches the levels that keep a leaf, and only those.
+    SOcclusionPoints points;
+    m_pStick->GetNodes().front()->CollectOcclusionGeometry(0, ~0u, points);
+    const std::vector<RylVector4> vResults(points.m_vPositions.size(), {0, 0, 1, 0.25f});
+    SOcclusionResults results{vResults};
+    m_pStick->GetNodes().front()->ApplyOcclusionResults(0, ~0u, results);
+    EXPECT_EQ(results.m_uiCursor, 7u * 40u);
+    for (const CLeafNode* pLeaf : GetLeaves(m_pLeaves))
+    {
+        for (int nLod = 0; nLod < 3; ++nLod)
+        {
+            if (const CSkin* pSkin = pLeaf->GetSkin(nLod))
+            {
+                EXPECT_FLOAT_EQ(pSkin->Extras()[3].m_vecOcclusion.w, 0.25f);
+            }
+        }
+    }
+
     pDropped->EnsureNodeEdits();
     SetProperty(pDropped, "Level of Detail:Keep override", 1);
     Grow();
