@@ -31,4 +31,6 @@ struct SLeafMeshBuild
     bool m_bMirrored = false;
     SLeafGrowth m_sGrowth;
     std::optional<SLeafSeasonTiming> m_sSeason;
+    // Found by a walk over the ancestors, so once for all levels; none when global smoothing is off or fails.
+    std::optional<RylVector3> m_vecLightingReference;
 };

@@ -187,7 +187,7 @@ private:
     std::optional<RylVector3> GetParentCurveReference() const;
     std::optional<RylVector3> FindPointOn(const CNode& ancestor, float fPercent) const;
     RylVector3 RemapLightingNormal(const RylVector3& vecNormal) const;
-    void BendMeshNormals(CSkin& skin) const;
+    void BendMeshNormals(CSkin& skin, const std::optional<RylVector3>& vecReference) const;
     CSkin* FindOcclusionSkin(int nLod, uint32_t uiMask) const;
     void PassOcclusionToLowerLods(const CSkin& source);
     CSkin* FindChartSkin(int nLod, bool bSelectedOnly) const;

@@ -107,7 +107,8 @@ void CLeafNode::BindKindMaterial(EGeometryKind eKind, int nLod)
 
 void CLeafNode::DrawOverlay(bool bRecurse, int nLod)
 {
-    if (IsSelfOrGeneratorSelected() && !IsExcluded() && !IsSelfOrGeneratorHidden() && m_bValidPosition)
+    if (IsSelfOrGeneratorSelected() && !IsExcluded() && !IsSelfOrGeneratorHidden() && m_bValidPosition &&
+        !m_vLods.empty())
     {
         const CTreeModel& model = *GetTreeModel();
         if (const CSkin* pSkin = FindSkin(nLod); pSkin && (model.m_uiDrawFlags & DRAW_NORMALS))

@@ -128,7 +128,7 @@ RylVector3 CLeafNode::RemapLightingNormal(const RylVector3& vecNormal) const
 
 // Leans the vertex frames away from the attachment point, then from the heart of the crown, then from the leaf's own
 // centre.
-void CLeafNode::BendMeshNormals(CSkin& skin) const
+void CLeafNode::BendMeshNormals(CSkin& skin, const std::optional<RylVector3>& vecReference) const
 {
     // vecAnchor leads from the point to the anchor. A vertex nearer to the point than the limit has no direction.
     const auto LeanAway = [&](const RylVector3& vecAnchor, float fAmount, bool bPerVertex, float fLimitSquared) {
@@ -149,8 +149,7 @@ void CLeafNode::BendMeshNormals(CSkin& skin) const
     if (const float fLocal = Value(ELeaf::LocalSmoothing); fLocal > 0.0f)
         LeanAway(m_vecPlacedPosition - m_vecStartPos, fLocal, bPerVertex, fNear);
 
-    const float fGlobal = Value(ELeaf::GlobalSmoothing);
-    if (const std::optional<RylVector3> vecReference = fGlobal > 0.0f ? GetLightingReferencePoint() : std::nullopt)
+    if (const float fGlobal = Value(ELeaf::GlobalSmoothing); fGlobal > 0.0f && vecReference)
     {
         const RylVector3 vecAnchor = m_vecPlacedPosition - *vecReference;
         if (bPerVertex)

@@ -46,6 +46,8 @@ void CLeafNode::BuildMeshLods()
         fSeasonScale = GetSeasonScale(*build.m_sSeason, timeline.m_fSeasonValue);
     }
     build.m_fScale = m_fWidth * fSeasonScale.value_or(0.0f);
+    if (Value(ELeaf::GlobalSmoothing) > 0.0f)
+        build.m_vecLightingReference = GetLightingReferencePoint();
 
     const CSkin* pBuilt = nullptr;
     const SAssetMeshLod* pBuiltLevel = nullptr;
@@ -92,7 +94,7 @@ void CLeafNode::BuildMeshLod(CSkin& skin, const SAssetMeshLod& level, const SLea
     PlaceMeshVertices(skin, level, build);
     WriteMeshAnimation(skin, level, build);
     WriteSharedVertexData(skin);
-    BendMeshNormals(skin);
+    BendMeshNormals(skin, build.m_vecLightingReference);
 }
 
 void CLeafNode::PlaceMeshVertices(CSkin& skin, const SAssetMeshLod& level, const SLeafMeshBuild& build) const

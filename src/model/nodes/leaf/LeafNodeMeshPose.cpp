@@ -13,14 +13,16 @@
 namespace
 {
 constexpr float c_fCurveStep = 0.001f;
-constexpr float c_fSmallestBend = 0.0001f; // degrees
+constexpr float c_fSmallestBend = 0.0001f; // degrees; below it a turn is rounding, as when only season lights act
 
+// Backwards where the curve has room for the step, else forwards. Both ends of the step are read where they lie.
 float GetSlope(const RylBezierSpline* pCurve, float x)
 {
     if (!pCurve)
         return 1.0f;
-    const float fFrom = x > c_fCurveStep ? x - c_fCurveStep : x;
-    return (pCurve->Evaluate(fFrom + c_fCurveStep) - pCurve->Evaluate(fFrom)) / c_fCurveStep;
+    if (x > c_fCurveStep)
+        return (pCurve->Evaluate(x) - pCurve->Evaluate(x - c_fCurveStep)) / c_fCurveStep;
+    return (pCurve->Evaluate(x + c_fCurveStep) - pCurve->Evaluate(x)) / c_fCurveStep;
 }
 
 // Turns the frame so that a direction fixed in it follows the node's forces.

@@ -172,6 +172,24 @@ TEST_F(LeafGeometry, LowerLevelsKeepFewerLeavesWhichGrowWhileTheOthersCollapse)
     EXPECT_EQ(anCounts[0], 40);
     ASSERT_TRUE(anCounts[0] > anCounts[1] && anCounts[1] > anCounts[2] && anCounts[2] > 0);
 
+    // Occlusion reaches the levels that keep a leaf, and only those.
+    SOcclusionPoints points;
+    m_pStick->GetNodes().front()->CollectOcclusionGeometry(0, ~0u, points);
+    const std::vector<RylVector4> vResults(points.m_vPositions.size(), {0, 0, 1, 0.25f});
+    SOcclusionResults results{vResults};
+    m_pStick->GetNodes().front()->ApplyOcclusionResults(0, ~0u, results);
+    EXPECT_EQ(results.m_uiCursor, 7u * 40u);
+    for (const CLeafNode* pLeaf : GetLeaves(m_pLeaves))
+    {
+        for (int nLod = 0; nLod < 3; ++nLod)
+        {
+            if (const CSkin* pSkin = pLeaf->GetSkin(nLod))
+            {
+                EXPECT_FLOAT_EQ(pSkin->Extras()[3].m_vecOcclusion.w, 0.25f);
+            }
+        }
+    }
+
     pDropped->EnsureNodeEdits();
     SetProperty(pDropped, "Level of Detail:Keep override", 1);
     Grow();
@@ -234,5 +252,40 @@ TEST_F(LeafGeometry, ALeafTurnsAndThenFalls)
         EXPECT_EQ(Grow().front()->GetSkin(0)->Vertices()[0].m_vecDetailUv, RylVector2(1, -1000));
         SetSeason(40);
         EXPECT_FALSE(Grow().front()->HasSkin());
+    }
+}
+
+// Skins are reused from build to build, so whatever one build leaves in them must not show in the next.
+TEST_F(LeafGeometry, EditsUndoneGiveTheLeavesAFreshComputeWouldGive)
+{
+    const int nMesh = AddMesh();
+    SetProperty(m_pTree, "Level of Detail:Enabled", true);
+    for (const int nGeometry : {c_nNoMeshChoice, nMesh})
+    {
+        Fix("Level of Detail:Keep", 0.25f);
+        Fix("Ambient Occlusion:Dimming", 0);
+        SetLeafGeometry(m_pLeaves, nGeometry);
+        Grow();
+        const SLeafPicture fresh(m_pLeaves);
+
+        SetLeafGeometry(m_pLeaves, nGeometry == nMesh ? c_nNoMeshChoice : nMesh);
+        SetProperty(m_pLeaves, "Meshes:Orientation", static_cast<int>(ELeafOrientation::SkySensitive));
+        Fix("Level of Detail:Keep", 1);
+        Fix("Ambient Occlusion:Dimming", 0.5f);
+        SetSeason(50);
+        Grow();
+        SetProperty(m_pTree, "Level of Detail:Enabled", false);
+        Grow();
+
+        SetProperty(m_pTree, "Level of Detail:Enabled", true);
+        STimelineData data = m_model.m_sTimelineData;
+        data.m_bSeason = false;
+        m_model.SetTimelineData(data);
+        SetProperty(m_pLeaves, "Meshes:Orientation", static_cast<int>(ELeafOrientation::Default));
+        Fix("Level of Detail:Keep", 0.25f);
+        Fix("Ambient Occlusion:Dimming", 0);
+        SetLeafGeometry(m_pLeaves, nGeometry);
+        Grow();
+        EXPECT_TRUE(SLeafPicture(m_pLeaves) == fresh) << nGeometry;
     }
 }

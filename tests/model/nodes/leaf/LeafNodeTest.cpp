@@ -1,7 +1,9 @@
 #include "framework/xml/RylXMLInterface.h"
+
 #include "model/graph/NodeGeometryTypes.h"
 #include "model/graph/NodeManipulator.h"
 #include "support/model/LeafFixture.h"
+#include <malloc.h>
 
 using LeafNode = CLeafTest;
 
@@ -156,8 +158,13 @@ TEST_F(LeafNode, OffersHandlesByMode)
 TEST_F(LeafNode, KeepsItsSpreadAndOcclusionThroughDocumentsAndComputes)
 {
     CLeafNode* pLeaf = Grow().front();
-    const RylVector3 vecSpread = pLeaf->GetLeafPosition() + RylVector3(1, 2, 3);
+    const RylVector3 vecSpread = pLeaf->GetLeafPosition() + RylVector3(10, 20, 30);
+    const RylVector3 vecPlaced = pLeaf->GetLeafPosition();
     pLeaf->SetSpreadPosition(vecSpread + c_vecUnitX);
+    pLeaf->SetSpreadPosition(vecSpread);
+    EXPECT_TRUE(pLeaf->GetExtents().Contains(vecSpread));
+    pLeaf->RestorePosition();
+    EXPECT_TRUE(pLeaf->GetExtents().Contains(vecPlaced) && !pLeaf->GetExtents().Contains(vecSpread));
     pLeaf->SetSpreadPosition(vecSpread);
     m_model.RecomputeAll();
     Grow();
@@ -192,4 +199,26 @@ TEST_F(LeafNode, SurvivesDamagedLevelCounts)
         Grow();
         EXPECT_TRUE(pLeaf->HasSkin());
     }
+}
+
+// Everything that a leaf keeps after a compute: the node, its edits, its skin, and its share of the model's lists.
+TEST_F(LeafNode, ACardAtOneLevelOfDetailCostsAtMostFourKilobytes)
+{
+    const auto HeapInUse = [] {
+        const struct mallinfo2 info = mallinfo2();
+        return static_cast<double>(info.uordblks + info.hblkhd);
+    };
+    SetLeafGeometry(m_pLeaves, c_nNoMeshChoice);
+    SetCount(m_pLeaves, 100);
+    Grow();
+    const double dBefore = HeapInUse();
+
+    constexpr int c_nMore = 5000;
+    SetCount(m_pLeaves, 100 + c_nMore);
+    const std::vector<CLeafNode*> vLeaves = Grow();
+    ASSERT_EQ(vLeaves.size(), 100u + c_nMore);
+    ASSERT_NE(vLeaves.back()->GetSkin(0), nullptr);
+    const double dPerLeaf = (HeapInUse() - dBefore) / c_nMore;
+    RecordProperty("BytesPerLeaf", static_cast<int>(dPerLeaf));
+    EXPECT_LE(dPerLeaf, 4096.0);
 }
