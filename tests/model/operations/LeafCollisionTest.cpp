@@ -183,6 +183,29 @@ TEST_F(LeafCollision, TheButtonsWorkByHandAndSpareEditedLeaves)
     EXPECT_TRUE(SLeafPicture(m_pLeaves) == untouched);
 }
 
+TEST_F(LeafCollision, ACancelledSpreadKeepsTheMovesOfItsFirstPass)
+{
+    const std::vector<CLeafNode*> vLeaves = Grow();
+    const auto GetPositions = [&] {
+        std::vector<RylVector3> vPositions;
+        std::ranges::transform(vLeaves, std::back_inserter(vPositions), &CLeafNode::GetLeafPosition);
+        return vPositions;
+    };
+    const std::vector<RylVector3> vPlaced = GetPositions();
+
+    m_app.m_nUpdatesBeforeCancel = 0;
+    m_model.SpreadLeaves();
+    const std::vector<RylVector3> vCancelled = GetPositions();
+    EXPECT_NE(vCancelled, vPlaced);
+    EXPECT_FALSE(m_app.m_bProgressOpen);
+
+    m_app.m_nUpdatesBeforeCancel = -1;
+    m_model.SpreadLeaves();
+    EXPECT_NE(GetPositions(), vCancelled);
+    m_model.RestoreLeafPositions();
+    EXPECT_EQ(GetPositions(), vPlaced);
+}
+
 TEST_F(LeafCollision, UndoingTheSwitchBringsTheLeavesBack)
 {
     Grow();
