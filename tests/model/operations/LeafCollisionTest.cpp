@@ -97,7 +97,7 @@ protected:
 TEST(SphereCollision, SpreadingEqualsComparingEveryPair)
 {
     std::vector<SSpreadSphere> vSpheres;
-    for (const SCullSphere& sphere : RandomSpheres(300, 15.0f))
+    for (const SCullSphere& sphere : RandomSpheres(1500, 25.0f))
         vSpheres.push_back({sphere.m_vecCentre, sphere.m_fRadius, sphere.m_fWeight});
     const std::vector<RylVector3> vExpected = SpreadEveryPair(vSpheres, 1.2f);
     for (const int nThreads : {1, 3})
