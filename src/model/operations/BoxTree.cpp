@@ -4,7 +4,8 @@
 
 namespace
 {
-constexpr uint32_t c_uiMaxEntriesPerNode = 16;
+// A leaf of the tree is also a group of CBoxTree::GetGroups: larger groups share more of their searches.
+constexpr uint32_t c_uiMaxEntriesPerNode = 32;
 } // namespace
 
 RylBoundingBox MakeSearchCube(const RylVector3& vecCentre, float fHalfSize)

@@ -2,6 +2,8 @@
 #include "model/operations/SphereCollision.h"
 
 #include <algorithm>
+#include <bit>
+#include <span>
 
 namespace
 {
@@ -73,10 +75,24 @@ public:
     }
 
 private:
+    // The neighbours of a group, in list order: as records for the pushes, and one array per value for the search.
     struct SScratch
     {
+        void Resize(size_t uiCount)
+        {
+            m_vSpheres.resize(uiCount);
+            for (std::vector<float>* pValues : {&m_vX, &m_vY, &m_vZ, &m_vRadii, &m_vScalars})
+                pValues->resize(uiCount);
+            m_vNear.resize(uiCount);
+            m_vPushers.resize(uiCount);
+        }
+
         std::vector<uint32_t> m_vIndices;
-        std::vector<SSpreadSphere> m_vSpheres; // the same neighbours, where they are now
+        std::vector<uint64_t> m_vSeen; // a bit for each sphere, all clear between uses
+        std::vector<SSpreadSphere> m_vSpheres;
+        std::vector<float> m_vX, m_vY, m_vZ, m_vRadii, m_vScalars;
+        std::vector<int32_t> m_vNear;
+        std::vector<uint32_t> m_vPushers; // positions in the lists above
     };
 
     SSpreadSphere GetCurrent(uint32_t i) const
@@ -84,27 +100,113 @@ private:
         return {m_vPositions[i], m_aSpheres[i].m_fRadius, m_aSpheres[i].m_fScalar};
     }
 
+    // Puts the indices in ascending order, by way of a bit for each: faster than sorting what lies close together.
+    void SortIndices(SScratch& scratch) const
+    {
+        std::vector<uint32_t>& vIndices = scratch.m_vIndices;
+        if (vIndices.empty())
+            return;
+        std::vector<uint64_t>& vSeen = scratch.m_vSeen;
+        vSeen.resize((m_aSpheres.size() + 63) / 64);
+        uint32_t uiFirstWord = UINT32_MAX;
+        uint32_t uiLastWord = 0;
+        for (const uint32_t i : vIndices)
+        {
+            vSeen[i / 64] |= uint64_t{1} << (i % 64);
+            uiFirstWord = std::min(uiFirstWord, i / 64);
+            uiLastWord = std::max(uiLastWord, i / 64);
+        }
+        vIndices.clear();
+        for (uint32_t uiWord = uiFirstWord; uiWord <= uiLastWord; ++uiWord)
+        {
+            for (uint64_t uiBits = std::exchange(vSeen[uiWord], 0); uiBits != 0; uiBits &= uiBits - 1)
+                vIndices.push_back(64 * uiWord + static_cast<uint32_t>(std::countr_zero(uiBits)));
+        }
+    }
+
     // Each sphere sums its own pushes, in list order, so that no two threads write to the same one.
     void GatherGroupMoves(const CBoxTree::SGroup& group, const CBoxTree& tree, SScratch& scratch)
     {
-        std::vector<uint32_t>& vIndices = scratch.m_vIndices;
-        tree.FindOverlaps(group.m_box, vIndices);
-        std::ranges::sort(vIndices);
-        scratch.m_vSpheres.clear();
-        for (const uint32_t k : vIndices)
-            scratch.m_vSpheres.push_back(GetCurrent(k));
+        const std::vector<uint32_t>& vIndices = scratch.m_vIndices;
+        tree.FindOverlaps(group.m_box, scratch.m_vIndices);
+        SortIndices(scratch);
+        scratch.Resize(vIndices.size());
+        for (size_t k = 0; k < vIndices.size(); ++k)
+        {
+            const SSpreadSphere sphere = GetCurrent(vIndices[k]);
+            scratch.m_vSpheres[k] = sphere;
+            scratch.m_vX[k] = sphere.m_vecCentre.x;
+            scratch.m_vY[k] = sphere.m_vecCentre.y;
+            scratch.m_vZ[k] = sphere.m_vecCentre.z;
+            scratch.m_vRadii[k] = sphere.m_fRadius;
+            scratch.m_vScalars[k] = sphere.m_fScalar;
+        }
 
         for (const uint32_t i : group.m_vMembers)
         {
             const size_t uiSelf = std::ranges::lower_bound(vIndices, i) - vIndices.begin();
             const SSpreadSphere self = GetCurrent(i);
             RylVector3 vecMove = m_vMoves[i];
-            for (size_t k = 0; k < uiSelf; ++k)
-                AddPush(scratch.m_vSpheres[k], self, -1.0f, vecMove);
-            for (size_t k = uiSelf + 1; k < vIndices.size(); ++k)
-                AddPush(self, scratch.m_vSpheres[k], 1.0f, vecMove);
+            for (const uint32_t k : FindPushers(scratch, self, uiSelf))
+            {
+                if (k < uiSelf)
+                    AddPush(scratch.m_vSpheres[k], self, -1.0f, vecMove);
+                else
+                    AddPush(self, scratch.m_vSpheres[k], 1.0f, vecMove);
+            }
             m_vMoves[i] = vecMove + (m_aSpheres[i].m_vecCentre - self.m_vecCentre) * c_fPullBack;
         }
+    }
+
+    // The neighbours that are near enough to push, by the test of AddPush, in order. Most are not, and a loop that
+    // tests them all side by side finds out faster than one that guesses at each.
+    std::span<const uint32_t> FindPushers(SScratch& scratch, const SSpreadSphere& self, size_t uiSelf) const
+    {
+        const int nCount = static_cast<int>(scratch.m_vSpheres.size());
+        const int nSelf = static_cast<int>(uiSelf);
+        const float* pX = scratch.m_vX.data();
+        const float* pY = scratch.m_vY.data();
+        const float* pZ = scratch.m_vZ.data();
+        const float* pRadii = scratch.m_vRadii.data();
+        const float* pScalars = scratch.m_vScalars.data();
+        int32_t* pNear = scratch.m_vNear.data();
+        const float x = self.m_vecCentre.x;
+        const float y = self.m_vecCentre.y;
+        const float z = self.m_vecCentre.z;
+        const float fRadius = self.m_fRadius;
+        const float fFactor = m_fFactor;
+
+        // Of a pair, the scalar of the first counts: the neighbour's before the sphere, its own after it.
+#pragma omp simd
+        for (int k = 0; k < nSelf; ++k)
+        {
+            const float fTarget = (pRadii[k] + fRadius) * pScalars[k] * fFactor;
+            const float dx = pX[k] - x;
+            const float dy = pY[k] - y;
+            const float dz = pZ[k] - z;
+            pNear[k] = fTarget * fTarget > dx * dx + dy * dy + dz * dz ? 1 : 0;
+        }
+        const float fOwnScalar = self.m_fScalar;
+#pragma omp simd
+        for (int k = nSelf + 1; k < nCount; ++k)
+        {
+            const float fTarget = (pRadii[k] + fRadius) * fOwnScalar * fFactor;
+            const float dx = pX[k] - x;
+            const float dy = pY[k] - y;
+            const float dz = pZ[k] - z;
+            pNear[k] = fTarget * fTarget > dx * dx + dy * dy + dz * dz ? 1 : 0;
+        }
+        if (nSelf < nCount)
+            pNear[nSelf] = 0;
+
+        uint32_t* pPushers = scratch.m_vPushers.data();
+        size_t uiFound = 0;
+        for (int k = 0; k < nCount; ++k)
+        {
+            pPushers[uiFound] = static_cast<uint32_t>(k);
+            uiFound += static_cast<size_t>(pNear[k]);
+        }
+        return {pPushers, uiFound};
     }
 
     // The push on the first of a pair, whose scalar alone counts; with a sign of -1, that on the second.

@@ -97,7 +97,7 @@ protected:
 TEST(SphereCollision, SpreadingEqualsComparingEveryPair)
 {
     std::vector<SSpreadSphere> vSpheres;
-    for (const SCullSphere& sphere : RandomSpheres(300, 15.0f))
+    for (const SCullSphere& sphere : RandomSpheres(1500, 25.0f))
         vSpheres.push_back({sphere.m_vecCentre, sphere.m_fRadius, sphere.m_fWeight});
     const std::vector<RylVector3> vExpected = SpreadEveryPair(vSpheres, 1.2f);
     for (const int nThreads : {1, 3})
@@ -181,6 +181,29 @@ TEST_F(LeafCollision, TheButtonsWorkByHandAndSpareEditedLeaves)
     EXPECT_EQ(pEdited->GetLeafPosition(), vecEdited);
     Press("Restore spread");
     EXPECT_TRUE(SLeafPicture(m_pLeaves) == untouched);
+}
+
+TEST_F(LeafCollision, ACancelledSpreadKeepsTheMovesOfItsFirstPass)
+{
+    const std::vector<CLeafNode*> vLeaves = Grow();
+    const auto GetPositions = [&] {
+        std::vector<RylVector3> vPositions;
+        std::ranges::transform(vLeaves, std::back_inserter(vPositions), &CLeafNode::GetLeafPosition);
+        return vPositions;
+    };
+    const std::vector<RylVector3> vPlaced = GetPositions();
+
+    m_app.m_nUpdatesBeforeCancel = 0;
+    m_model.SpreadLeaves();
+    const std::vector<RylVector3> vCancelled = GetPositions();
+    EXPECT_NE(vCancelled, vPlaced);
+    EXPECT_FALSE(m_app.m_bProgressOpen);
+
+    m_app.m_nUpdatesBeforeCancel = -1;
+    m_model.SpreadLeaves();
+    EXPECT_NE(GetPositions(), vCancelled);
+    m_model.RestoreLeafPositions();
+    EXPECT_EQ(GetPositions(), vPlaced);
 }
 
 TEST_F(LeafCollision, UndoingTheSwitchBringsTheLeavesBack)

@@ -1,4 +1,5 @@
 #include "model/nodes/proxy/ProxyNode.h"
+#include "model/nodes/proxy/ProxyShapes.h"
 
 #include "core/Core.h"
 #include "support/core/CompiledModelBuilder.h"
@@ -27,8 +28,29 @@ TEST_F(ProxyNode, IsASpikeTurnedAtRandomEitherWay)
     EXPECT_TRUE(IsNear(proxy.GetSkin().Vertices()[3].m_vecPosition, proxy.GetStartPosition() + c_vecUnitZ * 20.0f));
     EXPECT_FLOAT_EQ(proxy.GetCollisionRadius(), 1.0f);
 
+    CSkin spike;
+    BuildProxySpike(spike, {}, RylMatrix3(), 1.0f, 20.0f);
+    const RylVector3 aBase[] = {{1, 0, 0}, {-0.5f, -0.866f, 0}, {-0.5f, 0.866f, 0}};
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(IsNear(spike.Vertices()[i].m_vecPosition, aBase[i], 1e-3f)) << i;
+
     const auto IsTurnedBack = [](const CNode* pNode) { return pNode->Edit(EProxy::UpRotation).GetFloat() < 0.0f; };
     EXPECT_NEAR(std::ranges::count_if(m_pProxies->GetNodes(), IsTurnedBack), 75, 25);
+}
+
+TEST_F(ProxyNode, TakesEveryEditOfOneChangeAtOnce)
+{
+    CProxyNode& proxy = Grow();
+    proxy.EnsureNodeEdits();
+    const RylVector3 vecUp = proxy.GetStartFrame().Row(2);
+    proxy.FindProperty("Rotation:Out")->SetFloat(0.25);
+    proxy.FindProperty("Geometry:Spike height")->SetFloat(10.0);
+    proxy.RefreshIfDirty();
+
+    Grow();
+    const RylVector3 vecTurnedUp = proxy.GetStartFrame().Row(2);
+    EXPECT_NEAR(AngleBetween(vecUp, vecTurnedUp), 90.0f, 0.01f);
+    EXPECT_TRUE(IsNear(proxy.GetSkin().Vertices()[3].m_vecPosition, proxy.GetStartPosition() + vecTurnedUp * 30.0f));
 }
 
 TEST_F(ProxyNode, AMeshReachesToItsFarthestCornerAndDegradesToASpikeAsHigh)

@@ -1,3 +1,4 @@
+#include "framework/xml/RylXMLInterface.h"
 #include "model/graph/NodeGeometryTypes.h"
 #include "model/graph/NodeManipulator.h"
 #include "model/nodes/zone/ZoneSurface.h"
@@ -60,8 +61,13 @@ TEST_F(ZoneNode, ChildrenOfADiscLieInItsPlaneWithinItsRadius)
     EXPECT_LE(fFarthest, 30.001f);
     EXPECT_GT(fFarthest, 20.0f);
 
+    // Hanging levels the zone even when it faces straight down.
     SetProperty(m_pZones, "Placement:Orientation:Hang", 1);
-    EXPECT_TRUE(IsNear(Grow().GetStartFrame().Row(2), c_vecUnitZ));
+    for (const double dAngle : {0.25, 1.0})
+    {
+        SetProperty(m_pZones, "Placement:Angle", dAngle);
+        EXPECT_TRUE(IsNear(Grow().GetStartFrame().Row(2), c_vecUnitZ)) << dAngle;
+    }
 }
 
 TEST_F(ZoneNode, FloatsBetweenItsInnerAndOuterDistance)
@@ -300,6 +306,22 @@ TEST_F(ZoneNode, GrowsTheSameOnAnyNumberOfThreadsAndAfterEdits)
         return DescribeTree(model);
     };
     EXPECT_TRUE(IsSameTree(Describe(1, false), Describe(8, true)));
+}
+
+TEST_F(ZoneNode, SurvivesDamagedLevelCounts)
+{
+    SetZoneMesh(m_pZones, AddRoofMesh(m_model));
+    CZoneNode& zone = Grow();
+    for (const auto& [strCount, nLevels] : {std::pair<std::string, int>("-1", 1), {"2000000000", 4}})
+    {
+        RylXMLInterface xml;
+        ASSERT_TRUE(xml.LoadFromString("<Node><LODs Count='" + strCount +
+                                       "'><LOD Level='5'><ZoneMeshSkin/></LOD></LODs></Node>"));
+        zone.ReadXml(xml);
+        EXPECT_NE(zone.GetSkin(nLevels - 1), nullptr) << strCount;
+        EXPECT_EQ(zone.GetSkin(nLevels), nullptr) << strCount;
+        EXPECT_EQ(Grow().GetSkin(0)->GetTriangleCount(), 40u);
+    }
 }
 
 class ZoneDocument : public CDocumentTest
