@@ -1,4 +1,5 @@
 // Whole trees of subdivision branches under a cage.
+#include "framework/xml/RylXMLInterface.h"
 #include "geometry/LightmapCharts.h"
 #include "model/graph/NodeGeometryTypes.h"
 #include "support/model/BranchTrees.h"
@@ -59,6 +60,23 @@ TEST_F(SubDivTree, TheDefaultsMakeOneSurfaceAtEveryLevel)
         EXPECT_GT(CountJoined(), 0);
     }
     EXPECT_EQ(m_app.m_strOutput, "");
+}
+
+TEST_F(SubDivTree, ALevelBeyondMemoryIsLoweredWithAWarning)
+{
+    SetProperty(m_tree.m_pCage, "Subdivision:Level", 12);
+    m_model.ComputeAndCull();
+
+    size_t uiQuads = 0;
+    for (const CSubDivNode* pBranch : GetCageBranches(m_model))
+        uiQuads += std::ranges::count(pBranch->GetCage().m_vCageFaces, true, &SCagePolygon::m_bPresent);
+    const int nLevel = LimitSubdivisionLevel(uiQuads, 12);
+    ASSERT_TRUE(nLevel > 1 && nLevel < 12) << nLevel;
+    EXPECT_TRUE(IsSeamless(m_model, nLevel));
+    EXPECT_EQ(m_app.m_vMessages, std::vector<std::string>{FormatString(
+                                     "<warning>Subdivision level 12 of 'Cage' needs too much memory; level %d is used "
+                                     "instead.\n",
+                                     nLevel)});
 }
 
 TEST_F(SubDivTree, NormalsAndTexturesRunOnAcrossEdges)
@@ -236,6 +254,39 @@ TEST_F(SubDivTree, ACollectionGetsTheCageOnce)
         m_model.ComputeAndCull();
         EXPECT_TRUE(IsSeamless(m_model));
         EXPECT_EQ(4 * assets.GetMesh(mesh.ID)->Lods[0].Indices.size(), GetSurfaceCorners(m_model).size());
+    }
+}
+
+TEST_F(SubDivTree, OcclusionIsReadBackOnlyFromTheFirstElementOfLevelZero)
+{
+    m_model.ComputeAndCull();
+    CSubDivNode& trunk = GetSubDiv(m_tree.m_pTrunk);
+    trunk.GetSubDivSkin(SUBDIV_CAP_SKIN)->Extras().back().m_vecOcclusion.w = 0.25f;
+    RylXMLInterface saved;
+    saved.NewDocument("Node");
+    trunk.WriteXml(saved);
+    const std::string strSaved = saved.SaveToString();
+
+    const auto Replace = [&](const std::string& strFrom, const std::string& strTo) {
+        std::string strText = strSaved;
+        const size_t uiAt = strText.find(strFrom);
+        EXPECT_NE(uiAt, std::string::npos) << strFrom;
+        return uiAt == std::string::npos ? strText : strText.replace(uiAt, strFrom.size(), strTo);
+    };
+    const std::pair<std::string, bool> aCases[] = {
+        {strSaved, true},
+        {Replace("<Part", "<Note/><Part"), false},
+        {Replace("Level=\"0\"", "Level=\"1\""), false},
+    };
+    for (size_t i = 0; i < std::size(aCases); ++i)
+    {
+        RylXMLInterface xml;
+        ASSERT_TRUE(xml.LoadFromString(aCases[i].first));
+        trunk.ReadXml(xml);
+        m_model.ComputeAndCull();
+        EXPECT_EQ(trunk.GetSubDivSkin(SUBDIV_CAP_SKIN)->Extras().back().m_vecOcclusion.w == 0.25f, aCases[i].second)
+            << i;
+        trunk.GetSubDivSkin(SUBDIV_CAP_SKIN)->Extras().back().m_vecOcclusion.w = 0.5f;
     }
 }
 
