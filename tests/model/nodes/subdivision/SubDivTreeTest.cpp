@@ -290,6 +290,23 @@ TEST_F(SubDivTree, OcclusionIsReadBackOnlyFromTheFirstElementOfLevelZero)
     }
 }
 
+TEST_F(SubDivTree, BranchesThatAvoidACollectionGrowOnceItIsFilled)
+{
+    m_tree.SpreadLimbs();
+    CAssets& assets = m_model.GetAssets();
+    SAssetMesh& mesh = assets.GetMeshes()[assets.AddMesh("Wood")];
+    CAssets::SetMeshCollection(mesh, true);
+    m_model.OnMeshesChanged(true, true);
+    AddForce(m_model, EForceType::Mesh, mesh.ID);
+    m_model.DistributeForceObjects();
+    SetProperty(m_tree.m_pLimbs, "Forces:Allow forces", 1);
+    m_tree.m_pLimbs->GetForceGroups().front().GetProperty()->SetEnabledValue(true);
+    m_model.ComputeAndCull();
+
+    EXPECT_EQ(CountJoined(), 4);
+    EXPECT_TRUE(IsSeamless(m_model));
+}
+
 TEST_F(SubDivTree, ThePassesVisitEachVertexOnceForAllLevelsOfDetail)
 {
     m_model.ComputeAndCull();
