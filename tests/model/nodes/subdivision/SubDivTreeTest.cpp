@@ -307,6 +307,22 @@ TEST_F(SubDivTree, BranchesThatAvoidACollectionGrowOnceItIsFilled)
     EXPECT_TRUE(IsSeamless(m_model));
 }
 
+TEST_F(SubDivTree, EveryValueThatChangesInOneNoticeIsHeeded)
+{
+    m_model.ComputeAndCull();
+    CSubDivNode& trunk = GetSubDiv(m_tree.m_pTrunk);
+    trunk.EnsureNodeEdits();
+    trunk.Refresh();
+    m_model.ComputeAndCull();
+    ASSERT_FALSE(trunk.NeedsCompute() || trunk.NeedsGeometry());
+
+    // The first only reshapes the cage; the second regrows the spine.
+    for (const char* pszPath : {"Segments:Radial", "Branch:Absolute radius"})
+        trunk.FindProperty(pszPath)->MarkChanged();
+    trunk.Refresh();
+    EXPECT_TRUE(trunk.NeedsCompute());
+}
+
 TEST_F(SubDivTree, ThePassesVisitEachVertexOnceForAllLevelsOfDetail)
 {
     m_model.ComputeAndCull();
