@@ -323,6 +323,24 @@ TEST_F(SubDivTree, EveryValueThatChangesInOneNoticeIsHeeded)
     EXPECT_TRUE(trunk.NeedsCompute());
 }
 
+TEST_F(SubDivTree, ADisplacementThatANodeChoosesIsInUse)
+{
+    CAssets& assets = m_model.GetAssets();
+    const int nId = assets.GetDisplacements()[assets.AddDisplacement("Ridges")].ID;
+    m_model.OnDisplacementsChanged(/*bGenerators=*/true, /*bNodes=*/true);
+    m_model.ComputeAndCull();
+    CSubDivNode& trunk = GetSubDiv(m_tree.m_pTrunk);
+    trunk.EnsureNodeEdits();
+    for (const char* pszPath : {"Displacement:Branch:Source", "Displacement:Cap:Source"})
+    {
+        SetProperty(&trunk, pszPath, nId);
+        SUsedAssets used;
+        trunk.CollectUsedAssets(used);
+        EXPECT_TRUE(used.Displacements.contains(nId)) << pszPath;
+        SetProperty(&trunk, pszPath, -1);
+    }
+}
+
 TEST_F(SubDivTree, ThePassesVisitEachVertexOnceForAllLevelsOfDetail)
 {
     m_model.ComputeAndCull();
