@@ -11,8 +11,9 @@ class CSubDivNode;
 inline constexpr SObjectGuid c_guidSubdivisionClass{{0xA63CC6A5, 0x48AEA286, 0x120BFD9E, 0x0FB3B8E2}};
 inline constexpr SObjectGuid c_guidSubdivisionKind{{0x03612FE7, 0x43AAAE31, 0x365687B8, 0xC3EB17B7}};
 
-// The most quads that one cage is refined to. Each costs some 450 bytes while it is built.
-inline constexpr size_t c_uiMostRefinedQuads = 4'000'000;
+// The most quads that one cage is refined to. Each costs some 1.7 kB while the skins are built from it, so the
+// largest cage takes under 2 GB.
+inline constexpr size_t c_uiMostRefinedQuads = 1'000'000;
 
 // The highest level, up to the wanted one, at which that many quads stay within the limit.
 int LimitSubdivisionLevel(size_t uiCageQuads, int nWanted);

@@ -52,19 +52,21 @@ void CSubDivNode::AddSubDCapsToBuffer(const SBufferRequest& request)
     CNode::AddSubDCapsToBuffer(request);
 }
 
-// A drawing decides its own length, so there the last arrow drags the radius.
+// A drawing decides its own length, so there the last arrow drags the radius. The arrow leans with the first ring
+// above the foot, where there is one.
 std::vector<CNodeManipulator> CSubDivNode::MakeShapeHandles()
 {
     constexpr float c_fRelativeScale = 4.0f;
     const std::vector<SSpinePoint>& vPoints = GetMainSamples();
     const RylVector3& vecFoot = vPoints[0].m_vecPosition;
+    const RylMatrix3& matAlong = vPoints[std::min<size_t>(1, vPoints.size() - 1)].m_matFrame;
     const float fSize = FitHandleSize(m_fStartRadius > 0.0f ? 3.0f * vPoints[0].m_fRadius : 0.05f * m_fLength);
 
     const bool bRelative = IsRelative(IsHandDrawn() ? ESubDiv::RadiusStyle : ESubDiv::LengthStyle);
     const ESubDiv eLength = bRelative ? ESubDiv::LengthPercent : ESubDiv::Length;
     std::vector<CNodeManipulator> vHandles = MakePlacementHandles(vecFoot, fSize);
     vHandles.push_back(MakeHandle(ENodeManipulatorKind::Arrow,
-                                  Edit(IsHandDrawn() ? GetRadiusRecord() : eLength).GetLinkedProperty(),
-                                  vPoints[1].m_matFrame, vecFoot, fSize, bRelative ? c_fRelativeScale : 1.0f));
+                                  Edit(IsHandDrawn() ? GetRadiusRecord() : eLength).GetLinkedProperty(), matAlong,
+                                  vecFoot, fSize, bRelative ? c_fRelativeScale : 1.0f));
     return vHandles;
 }

@@ -172,20 +172,21 @@ void CSubDivNode::WriteXml(RylXMLInterface& xml)
     }
 }
 
-// Only the ambient occlusion is read back. It waits in the skins until the cage fills them.
+// Only the ambient occlusion is read back. It waits in the skins until the cage fills them. A level holds its skins in
+// its first element, and only there.
 void CSubDivNode::ReadXml(RylXMLInterface& xml)
 {
     if (const auto lods = CXmlScope::Enter(xml, "LODs"))
     {
         xml.ForEachChild("LOD", [&] {
-            if (xml.ReadAttributeInt("Level", 0) != 0)
+            if (xml.ReadAttributeInt("Level", 0) != 0 || !xml.GoToFirstChild())
                 return;
-            const auto part = CXmlScope::Enter(xml, "Part");
-            for (int nSkin = 0; part && nSkin < SUBDIV_SKIN_COUNT; ++nSkin)
+            for (int nSkin = 0; xml.GetCurrentName() == "Part" && nSkin < SUBDIV_SKIN_COUNT; ++nSkin)
             {
                 if (xml.HasChild(std::string(c_apszSkinNames[nSkin]) + "Skin"))
                     m_asSurfaces[nSkin].m_cSkin.Load(xml, c_apszSkinNames[nSkin]);
             }
+            xml.GoToParent();
         });
     }
     CNode::ReadXml(xml);

@@ -121,7 +121,7 @@ TEST(CatmullClark, RefinedQuadsLieWhereTheirNumbersSay)
 TEST(CatmullClark, TheLevelIsLoweredToWhatMemoryAllows)
 {
     EXPECT_EQ(LimitSubdivisionLevel(1000, 3), 3);
-    EXPECT_EQ(LimitSubdivisionLevel(1000, 12), 5);
+    EXPECT_EQ(LimitSubdivisionLevel(1000, 12), 4);
     EXPECT_EQ(LimitSubdivisionLevel(1000, -1), 0);
     EXPECT_EQ(LimitSubdivisionLevel(2 * c_uiMostRefinedQuads, 1), 0);
 }

@@ -1,4 +1,5 @@
 // Whole trees of subdivision branches under a cage.
+#include "framework/xml/RylXMLInterface.h"
 #include "geometry/LightmapCharts.h"
 #include "model/graph/NodeGeometryTypes.h"
 #include "support/model/BranchTrees.h"
@@ -59,6 +60,23 @@ TEST_F(SubDivTree, TheDefaultsMakeOneSurfaceAtEveryLevel)
         EXPECT_GT(CountJoined(), 0);
     }
     EXPECT_EQ(m_app.m_strOutput, "");
+}
+
+TEST_F(SubDivTree, ALevelBeyondMemoryIsLoweredWithAWarning)
+{
+    SetProperty(m_tree.m_pCage, "Subdivision:Level", 12);
+    m_model.ComputeAndCull();
+
+    size_t uiQuads = 0;
+    for (const CSubDivNode* pBranch : GetCageBranches(m_model))
+        uiQuads += std::ranges::count(pBranch->GetCage().m_vCageFaces, true, &SCagePolygon::m_bPresent);
+    const int nLevel = LimitSubdivisionLevel(uiQuads, 12);
+    ASSERT_TRUE(nLevel > 1 && nLevel < 12) << nLevel;
+    EXPECT_TRUE(IsSeamless(m_model, nLevel));
+    EXPECT_EQ(m_app.m_vMessages, std::vector<std::string>{FormatString(
+                                     "<warning>Subdivision level 12 of 'Cage' needs too much memory; level %d is used "
+                                     "instead.\n",
+                                     nLevel)});
 }
 
 TEST_F(SubDivTree, NormalsAndTexturesRunOnAcrossEdges)
@@ -236,6 +254,90 @@ TEST_F(SubDivTree, ACollectionGetsTheCageOnce)
         m_model.ComputeAndCull();
         EXPECT_TRUE(IsSeamless(m_model));
         EXPECT_EQ(4 * assets.GetMesh(mesh.ID)->Lods[0].Indices.size(), GetSurfaceCorners(m_model).size());
+    }
+}
+
+TEST_F(SubDivTree, OcclusionIsReadBackOnlyFromTheFirstElementOfLevelZero)
+{
+    m_model.ComputeAndCull();
+    CSubDivNode& trunk = GetSubDiv(m_tree.m_pTrunk);
+    trunk.GetSubDivSkin(SUBDIV_CAP_SKIN)->Extras().back().m_vecOcclusion.w = 0.25f;
+    RylXMLInterface saved;
+    saved.NewDocument("Node");
+    trunk.WriteXml(saved);
+    const std::string strSaved = saved.SaveToString();
+
+    const auto Replace = [&](const std::string& strFrom, const std::string& strTo) {
+        std::string strText = strSaved;
+        const size_t uiAt = strText.find(strFrom);
+        EXPECT_NE(uiAt, std::string::npos) << strFrom;
+        return uiAt == std::string::npos ? strText : strText.replace(uiAt, strFrom.size(), strTo);
+    };
+    const std::pair<std::string, bool> aCases[] = {
+        {strSaved, true},
+        {Replace("<Part", "<Note/><Part"), false},
+        {Replace("Level=\"0\"", "Level=\"1\""), false},
+    };
+    for (size_t i = 0; i < std::size(aCases); ++i)
+    {
+        RylXMLInterface xml;
+        ASSERT_TRUE(xml.LoadFromString(aCases[i].first));
+        trunk.ReadXml(xml);
+        m_model.ComputeAndCull();
+        EXPECT_EQ(trunk.GetSubDivSkin(SUBDIV_CAP_SKIN)->Extras().back().m_vecOcclusion.w == 0.25f, aCases[i].second)
+            << i;
+        trunk.GetSubDivSkin(SUBDIV_CAP_SKIN)->Extras().back().m_vecOcclusion.w = 0.5f;
+    }
+}
+
+TEST_F(SubDivTree, BranchesThatAvoidACollectionGrowOnceItIsFilled)
+{
+    m_tree.SpreadLimbs();
+    CAssets& assets = m_model.GetAssets();
+    SAssetMesh& mesh = assets.GetMeshes()[assets.AddMesh("Wood")];
+    CAssets::SetMeshCollection(mesh, true);
+    m_model.OnMeshesChanged(true, true);
+    AddForce(m_model, EForceType::Mesh, mesh.ID);
+    m_model.DistributeForceObjects();
+    SetProperty(m_tree.m_pLimbs, "Forces:Allow forces", 1);
+    m_tree.m_pLimbs->GetForceGroups().front().GetProperty()->SetEnabledValue(true);
+    m_model.ComputeAndCull();
+
+    EXPECT_EQ(CountJoined(), 4);
+    EXPECT_TRUE(IsSeamless(m_model));
+}
+
+TEST_F(SubDivTree, EveryValueThatChangesInOneNoticeIsHeeded)
+{
+    m_model.ComputeAndCull();
+    CSubDivNode& trunk = GetSubDiv(m_tree.m_pTrunk);
+    trunk.EnsureNodeEdits();
+    trunk.Refresh();
+    m_model.ComputeAndCull();
+    ASSERT_FALSE(trunk.NeedsCompute() || trunk.NeedsGeometry());
+
+    // The first only reshapes the cage; the second regrows the spine.
+    for (const char* pszPath : {"Segments:Radial", "Branch:Absolute radius"})
+        trunk.FindProperty(pszPath)->MarkChanged();
+    trunk.Refresh();
+    EXPECT_TRUE(trunk.NeedsCompute());
+}
+
+TEST_F(SubDivTree, ADisplacementThatANodeChoosesIsInUse)
+{
+    CAssets& assets = m_model.GetAssets();
+    const int nId = assets.GetDisplacements()[assets.AddDisplacement("Ridges")].ID;
+    m_model.OnDisplacementsChanged(/*bGenerators=*/true, /*bNodes=*/true);
+    m_model.ComputeAndCull();
+    CSubDivNode& trunk = GetSubDiv(m_tree.m_pTrunk);
+    trunk.EnsureNodeEdits();
+    for (const char* pszPath : {"Displacement:Branch:Source", "Displacement:Cap:Source"})
+    {
+        SetProperty(&trunk, pszPath, nId);
+        SUsedAssets used;
+        trunk.CollectUsedAssets(used);
+        EXPECT_TRUE(used.Displacements.contains(nId)) << pszPath;
+        SetProperty(&trunk, pszPath, -1);
     }
 }
 
