@@ -6,11 +6,15 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
 namespace
 {
+// Whole numbers below this are shown with all their digits; a double holds them exactly.
+constexpr double c_fLongestWholeNumber = 1e15;
+
 std::optional<double> ReadNumber(const QString& strText)
 {
     if (strText.trimmed().isEmpty())
@@ -53,7 +57,17 @@ double CDoubleSpinBox::valueFromText(const QString& strText) const
 QString CDoubleSpinBox::textFromValue(double fValue) const
 {
     const double fStep = singleStep();
-    return QString::number(fStep > 0.0 ? fStep * std::floor(fValue / fStep + 0.5) : fValue, 'g', 6);
+    const double fShown = (fStep > 0.0 ? fStep * std::floor(fValue / fStep + 0.5) : fValue) + 0.0; // no "-0"
+
+    // Six significant digits keep fractions short, but the whole part of a number keeps every digit: a seed of
+    // 918820000 reads as it is and not as 9.1882e+08.
+    const double fMagnitude = std::abs(fShown);
+    if (fMagnitude >= c_fLongestWholeNumber)
+        return QString::number(fShown, 'g', 6);
+    if (decimals() == 0)
+        return QString::number(fShown, 'f', 0);
+    const int nWholeDigits = fMagnitude < 1.0 ? 1 : static_cast<int>(std::floor(std::log10(fMagnitude))) + 1;
+    return QString::number(fShown, 'g', std::max(6, nWholeDigits));
 }
 
 void CDoubleSpinBox::stepBy(int nSteps)

@@ -6,6 +6,7 @@
 #include "widgets/Shell.h"
 
 #include <QComboBox>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 
@@ -53,6 +54,22 @@ TEST_F(Timeline, StaysWithinItsFramesAndLoopsOnRequest)
 
     m_pModel.reset();
     EXPECT_FALSE(m_dock.AdvanceFrame());
+}
+
+TEST_F(Timeline, ReadsTheWholeNumberThatATypedFrameBeginsWith)
+{
+    TypeEndFrame("20");
+    auto* pwFrame = m_dock.findChild<QLineEdit*>("m_pwFrameBox");
+    const std::pair<const char*, uint32_t> aCases[] = {{"7", 7},   {"12.7", 12}, {"5 frames", 5}, {"oak", 0},
+                                                       {"-3", 20}, {"25", 20},   {" 9", 9}};
+    for (const auto& [pszText, uiExpected] : aCases)
+    {
+        pwFrame->selectAll();
+        QTest::keyClicks(pwFrame, pszText);
+        QTest::keyClick(pwFrame, Qt::Key_Return);
+        EXPECT_EQ(Frame(), uiExpected) << pszText;
+        EXPECT_EQ(pwFrame->text(), QString::number(uiExpected)) << pszText;
+    }
 }
 
 TEST_F(Timeline, NumbersEveryFrameOfASequenceAndStopsAtAFailure)

@@ -10,6 +10,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace
 {
 void DragTo(QWidget& widget, const QPoint& pt)
@@ -62,6 +64,38 @@ TEST(DoubleSpinBox, KeepsAValueThatNobodyEdited)
     LeaveField(spin);
     EXPECT_EQ(spin.value(), 1234568);
     EXPECT_EQ(finished.size(), 2);
+}
+
+TEST(DoubleSpinBox, ShowsEveryDigitOfTheWholePart)
+{
+    struct SCase
+    {
+        int m_nDecimals;
+        double m_fValue;
+        const char* m_pszText;
+    };
+    const SCase aCases[] = {{0, 918820000, "918820000"},
+                            {0, 2070280000, "2070280000"},
+                            {0, -2147483647, "-2147483647"},
+                            {0, -0.2, "0"},
+                            {3, 1234567.891, "1234568"},
+                            {3, 0.1234, "0.123"},
+                            {3, 12.5, "12.5"},
+                            {3, 3e20, "3e+20"}};
+    for (const SCase& c : aCases)
+    {
+        CDoubleSpinBox spin;
+        spin.setDecimals(c.m_nDecimals);
+        spin.setSingleStep(c.m_nDecimals == 0 ? 1.0 : 0.001);
+        spin.setRange(-1e30, 1e30);
+        spin.setValue(c.m_fValue);
+        EXPECT_EQ(spin.text().toStdString(), c.m_pszText) << c.m_fValue;
+
+        // Confirming the text that the field wrote leaves the number as it was.
+        QTest::keyClick(&spin, Qt::Key_Return);
+        EXPECT_EQ(spin.value(), std::round(c.m_fValue * std::pow(10.0, c.m_nDecimals)) / std::pow(10.0, c.m_nDecimals))
+            << c.m_fValue;
+    }
 }
 
 TEST(DoubleSpinBox, ScrubsWithTheSquareOfTheMoveAndEndsWhenHidden)

@@ -21,6 +21,8 @@
 #include <QPushButton>
 #include <QSlider>
 
+#include <charconv>
+
 namespace
 {
 constexpr float c_fDefaultTimeStep = 0.033f;
@@ -37,6 +39,16 @@ TWidget* Add(QBoxLayout* pLayout, TWidget* pwWidget, const char* pszName, const 
     pwWidget->setToolTip(Tip(strTip));
     pLayout->addWidget(pwWidget);
     return pwWidget;
+}
+
+// The whole number that the text begins with, so that "12.7" and "12 frames" are 12; 0 when there is none.
+int64_t ReadLeadingNumber(const QString& strText)
+{
+    const std::string str = strText.trimmed().toStdString();
+    int64_t nNumber = 0;
+    if (std::from_chars(str.data(), str.data() + str.size(), nNumber).ec != std::errc())
+        return 0;
+    return nNumber;
 }
 
 QString NumberedFileName(const QString& strFileName, uint32_t uiFrame)
@@ -89,7 +101,7 @@ QLayout* CTimelineDockWidget::CreatePlaybackRow()
     m_pwFrameBox->setFixedWidth(50);
     connect(m_pwFrameBox, &QLineEdit::editingFinished, this, [this] {
         // A negative number wraps round, which makes it the last frame.
-        ShowFrame(uint32_t(m_pwFrameBox->text().section('.', 0, 0).toLongLong()));
+        ShowFrame(uint32_t(ReadLeadingNumber(m_pwFrameBox->text())));
         m_pwFrameBox->selectAll();
     });
 
