@@ -73,6 +73,17 @@ TEST_F(Viewports, EveryViewportShowsTheTreeWhereItsViewSaysItIs)
     }
 }
 
+TEST_F(Viewports, AGridSpacingOfNoSizeDrawsTheHeightRulerWithoutTicks)
+{
+    AddTrunk();
+    m_display.m_sSettings.m_bShowHeight = true;
+    for (const int nSpacing : {0, -5})
+    {
+        m_display.SetGridSpacing(nSpacing);
+        Frame();
+    }
+}
+
 TEST_F(Viewports, TheMouseMovesTheBordersAndChoosesTheActiveViewport)
 {
     m_display.SetLayout(LO_FOUR);
