@@ -253,6 +253,22 @@ TEST_F(NodeHandles, ADragChangesEverySelectedNodeOfTheKindAndCanBeUndone)
     EXPECT_NEAR(HeightOfLimb(0), afBefore[0], 1e-3f);
 }
 
+TEST_F(NodeHandles, AHandleSeenEndOnKeepsItsValueWhileThePointerMoves)
+{
+    ASSERT_TRUE(HoverOverPosition());
+    Press();
+    const float afBefore[] = {HeightOfLimb(0), HeightOfLimb(1)};
+    m_display.SetProjectionType(EProjectionType::XYPlane);
+    Frame();
+    MoveTo(m_mouse.GetPosition() + RylVector2(7, 40));
+    Frame();
+    EXPECT_TRUE(m_display.IsManipulating());
+    for (const size_t i : {0, 1})
+        EXPECT_NEAR(HeightOfLimb(i), afBefore[i], 1e-4f);
+    Release();
+    Frame();
+}
+
 TEST_F(NodeHandles, ARecomputeThatDeletesTheDraggedNodeEndsTheDrag)
 {
     ASSERT_TRUE(HoverOverPosition());
