@@ -229,4 +229,15 @@ TEST_F(Camera, TheDemoCameraCirclesTheSceneAndCutsAtAClick)
     demo.Advance(95.0f, c_box);
     EXPECT_NE(demo.GetDisplayMatrix(), matBefore);
 }
+
+TEST_F(Camera, EveryShotOfTheDemoCameraTakesTwentyOneRandomValues)
+{
+    constexpr RylBoundingBox c_box{{-5, -5, 0}, {5, 5, 20}};
+    CDemoCamera first(7);
+    first.Advance(1.0f, c_box);
+    first.Advance(10.0f, c_box);
+    CDemoCamera second(7 + 21);
+    second.Advance(10.0f, c_box);
+    EXPECT_EQ(first.GetDisplayMatrix(), second.GetDisplayMatrix());
+}
 } // namespace

@@ -117,6 +117,37 @@ TEST_F(Gizmo, AChildOfATurnedAndScaledParentFollowsThePointerInEverySystem)
     m_display.RemoveObject(&parent);
 }
 
+// The child of a parent that doubles every length comes first, and must not double the move of the others.
+TEST_F(Gizmo, SeveralObjectsEachMoveByTheDragInTheirOwnSystem)
+{
+    RylFocalPoint parent;
+    parent.SetMatrix(RylMatrix4::Scaling({2, 2, 2}) * RylMatrix4::Translation(c_vecHome - c_vecUnitX));
+    RylFocalPoint child;
+    child.SetParent(&parent);
+    RylFocalPoint other;
+    m_display.AddObject(&parent);
+    m_display.AddObject(&other);
+
+    const struct
+    {
+        ECoordinateSystem m_eSystem;
+        float m_fChildRise; // in the parent's units
+    } aCases[] = {{ECoordinateSystem::Global, 1.5f}, {ECoordinateSystem::Parent, 3}, {ECoordinateSystem::Local, 3}};
+    for (const auto& test : aCases)
+    {
+        SCOPED_TRACE(int(test.m_eSystem));
+        child.SetTranslation({});
+        other.SetTranslation(c_vecHome + c_vecUnitX);
+        m_document->SelectOnly({&child, &other});
+        SetMode(EManipulatorMode::Translate, test.m_eSystem);
+        DragBy({0, 60}, {0, 3 * m_fUnit});
+        EXPECT_TRUE(IsNear(child.GetTranslation(), c_vecUnitZ * test.m_fChildRise, 0.01f));
+        EXPECT_TRUE(IsNear(other.GetTranslation(), c_vecHome + c_vecUnitX + c_vecUnitZ * 3.0f, 0.01f));
+    }
+    m_display.RemoveObject(&other);
+    m_display.RemoveObject(&parent);
+}
+
 TEST_F(Gizmo, SeveralObjectsTurnAboutTheirCommonCentre)
 {
     m_pForce->SetTranslation(c_vecHome + c_vecUnitX);
@@ -220,6 +251,22 @@ TEST_F(NodeHandles, ADragChangesEverySelectedNodeOfTheKindAndCanBeUndone)
     m_document->Undo();
     Frame();
     EXPECT_NEAR(HeightOfLimb(0), afBefore[0], 1e-3f);
+}
+
+TEST_F(NodeHandles, AHandleSeenEndOnKeepsItsValueWhileThePointerMoves)
+{
+    ASSERT_TRUE(HoverOverPosition());
+    Press();
+    const float afBefore[] = {HeightOfLimb(0), HeightOfLimb(1)};
+    m_display.SetProjectionType(EProjectionType::XYPlane);
+    Frame();
+    MoveTo(m_mouse.GetPosition() + RylVector2(7, 40));
+    Frame();
+    EXPECT_TRUE(m_display.IsManipulating());
+    for (const size_t i : {0, 1})
+        EXPECT_NEAR(HeightOfLimb(i), afBefore[i], 1e-4f);
+    Release();
+    Frame();
 }
 
 TEST_F(NodeHandles, ARecomputeThatDeletesTheDraggedNodeEndsTheDrag)

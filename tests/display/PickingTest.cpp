@@ -128,6 +128,23 @@ TEST_F(Picking, ADoubleClickTurnsTheCameraToThePointOrElseFramesTheScene)
         IsNear(PixelOf(m_display.GetSceneExtents().GetCenter()), RylVector2(c_nWidth / 2, c_nHeight / 2), 0.1f));
 }
 
+TEST_F(Picking, ADoubleClickTurnsTheCameraOfTheViewportUnderThePointer)
+{
+    AddTrunk();
+    m_display.SetLayout(LO_FOUR);
+    Frame();
+    Click(ProjectToPixel(m_display.GetView(PT_UPPER_RIGHT), c_vecOnTrunk));
+    ASSERT_EQ(m_display.GetActiveViewport(), PT_UPPER_RIGHT);
+    const RylVector3 vecPoint = m_display.GetHoverPoint().value();
+    m_display.MouseDoubleClick(m_mouse);
+    Frame();
+    const SCameraView& view = m_display.GetView(PT_UPPER_RIGHT);
+    const SViewportRect& rect = view.m_sViewport;
+    const RylVector2 vecCentre(float(rect.m_nX) + 0.5f * float(rect.m_nWidth),
+                               float(rect.m_nY) + 0.5f * float(rect.m_nHeight));
+    EXPECT_TRUE(IsNear(ProjectToPixel(view, vecPoint), vecCentre, 0.1f));
+}
+
 TEST_F(Picking, AClickOnTheLightSwitchesTheGizmoToRotating)
 {
     m_display.m_sSettings.m_bDrawLights = true;

@@ -73,6 +73,17 @@ TEST_F(Viewports, EveryViewportShowsTheTreeWhereItsViewSaysItIs)
     }
 }
 
+TEST_F(Viewports, AGridSpacingOfNoSizeDrawsTheHeightRulerWithoutTicks)
+{
+    AddTrunk();
+    m_display.m_sSettings.m_bShowHeight = true;
+    for (const int nSpacing : {0, -5})
+    {
+        m_display.SetGridSpacing(nSpacing);
+        Frame();
+    }
+}
+
 TEST_F(Viewports, TheMouseMovesTheBordersAndChoosesTheActiveViewport)
 {
     m_display.SetLayout(LO_FOUR);
@@ -205,6 +216,29 @@ TEST_F(Viewports, ASceneCameraIsMovedLeftOrKeptAsItsLockSays)
     EXPECT_EQ(m_display.GetActiveView().m_fFieldOfView, 179.0f);
     m_display.RemoveObject(&camera);
     EXPECT_EQ(m_display.GetActiveProjectionType(), EProjectionType::Perspective);
+}
+
+TEST_F(Viewports, ALostCameraLeavesAFramedPerspectiveInItsOwnViewportOnly)
+{
+    AddTrunk();
+    m_display.SetLayout(LO_FOUR);
+    C3dCamera camera;
+    m_display.AddObject(&camera);
+    MoveTo({20, 280});
+    m_display.SetCameraByName("Camera");
+    MoveTo({300, 280});
+    Drag({300, 280}, {340, 260});
+    const RylVector3 vecActive = m_display.GetView(PT_UPPER_RIGHT).m_vecPosition;
+
+    m_display.RemoveObject(&camera);
+    Frame();
+    EXPECT_EQ(m_display.GetActiveViewport(), PT_UPPER_RIGHT);
+    EXPECT_TRUE(IsNear(m_display.GetView(PT_UPPER_RIGHT).m_vecPosition, vecActive, 1e-4f));
+    const SCameraView& view = m_display.GetView(PT_UPPER_LEFT);
+    ASSERT_EQ(m_display.GetProjection(PT_UPPER_LEFT).GetType(), EProjectionType::Perspective);
+    const RylVector3 vecToTree = RylVector3(0, 0, 10) - view.m_vecPosition;
+    EXPECT_GT(vecToTree.Length(), 10.0f);
+    EXPECT_LT(AngleBetween(view.m_vecDirection, Normalized(vecToTree)), 20.0f);
 }
 
 TEST_F(Viewports, TheDemoCameraKeepsTheWindowAnimating)

@@ -68,6 +68,8 @@ void CDemoCamera::StartSegment(float fTime, const RylBoundingBox& box)
     m_sTarget.m_vecDrift = DrawWithin({0.01f, 0.01f, 0.0025f}) * fLongest;
     m_sTarget.m_vecFrequency = DrawWithin({0.05f, 0.05f, 0.05f});
     m_sTarget.m_fRadius = m_cRandom.DrawRange(0.0f, 0.05f) * fLongest;
+    // A shot takes 21 values of the table, the last of them unused, so that every cut starts where it always has.
+    m_cRandom.Draw();
 
     m_fLastTime = fTime;
     m_fSegmentEnd = fTime + c_fSegmentSeconds;
