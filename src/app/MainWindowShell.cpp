@@ -13,7 +13,6 @@
 #include "editors/properties/PropertyBar.h"
 #include "editors/timeline/TimelineDockWidget.h"
 #include "editors/wind/WindWizardDialog.h"
-#include "framework/ScopedValue.h"
 #include "gl/RylTexture.h"
 #include "tree_window/TreeWindow.h"
 #include "widgets/MiniColorDialog.h"
@@ -75,8 +74,9 @@ void MainWindow::ImportMaterialAsset()
 
 void MainWindow::AddMeshes(bool bWithWizard)
 {
+    // The choice stays for the pane's own button too, until the next import asks again.
     CAssetMeshPane& pane = m_cDocks.GetMeshPane();
-    const CScopedValue wizard(pane.m_bShowMeshWizard, bWithWizard);
+    pane.m_bShowMeshWizard = bWithWizard;
     pane.AddSpecial();
 }
 

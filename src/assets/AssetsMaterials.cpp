@@ -88,7 +88,8 @@ int CAssets::AddMaterialFromImage(const std::string& strPath, int nColorSetId, b
     if (strPath.empty() || !IsValidFilename(strPath))
         return c_nNoAssetId;
 
-    const int nIndex = AddMaterial(GetBaseName(strPath));
+    // The extension goes first, so a file without one loses the part of a folder's name after its dot.
+    const int nIndex = AddMaterial(StripPath(StripExtension(strPath)));
     SAssetMaterial& material = GetMaterials()[nIndex];
     if (nColorSetId != c_nNoAssetId)
         material.ColorID = nColorSetId;

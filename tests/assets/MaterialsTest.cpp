@@ -27,6 +27,7 @@ TEST_F(Materials, AnImageBringsItsCompanions)
     EXPECT_EQ(m_assets.GetMaterialTextureSize(nId), (SSize{8, 2}));
     EXPECT_TRUE(m_assets.MaterialUsesDetail(nId));
 
+    EXPECT_EQ(m_assets.FindMaterial(m_assets.AddMaterialFromImage("C:/tex.old/bark", -1, true))->Name, "tex");
     EXPECT_EQ(m_assets.AddMaterialFromImage("/gr\xc3\xbcn.tga", -1, true), c_nNoAssetId);
     EXPECT_TRUE(m_app.Printed("contains invalid characters"));
 }

@@ -86,13 +86,15 @@ void PushRingOut(const COpacityMask& mask, Points& vRing, const RylVector2& vecC
 // The first line across the texture, coming from one side along the axis, that meets the shape.
 float FindBound(const COpacityMask& mask, int nAxis, bool bFromHighSide)
 {
+    const float fStep = bFromHighSide ? -mask.GetPixelStep() : mask.GetPixelStep();
     RylVector2 vecFrom(0.0f, 0.0f);
     RylVector2 vecTo(1.0f, 1.0f);
-    for (float fGone = 0.0f;; fGone += mask.GetPixelStep())
+    float fAt = bFromHighSide ? 1.0f : 0.0f;
+    for (;; fAt += fStep)
     {
-        vecFrom[nAxis] = vecTo[nAxis] = bFromHighSide ? 1.0f - fGone : fGone;
-        if (fGone >= 1.0f || mask.SegmentHitsOpaque(vecFrom, vecTo))
-            return vecFrom[nAxis];
+        vecFrom[nAxis] = vecTo[nAxis] = fAt;
+        if (mask.SegmentHitsOpaque(vecFrom, vecTo) || (bFromHighSide ? fAt <= 0.0f : fAt >= 1.0f))
+            return fAt;
     }
 }
 
@@ -145,11 +147,6 @@ float SCutoutFit::ComputeArea() const
         fArea += std::abs(Cross(m_vPoints[m_vTriangles[i + 1]] - vecFirst, m_vPoints[m_vTriangles[i + 2]] - vecFirst));
     }
     return 0.5f * fArea;
-}
-
-RylVector2 SCutoutFit::GetMeanPoint() const
-{
-    return Mean(m_vPoints);
 }
 
 SCutoutFit FitOutline(const COpacityMask& mask, int nCorners, ECutoutCenter eCenter, const RylVector2& vecPivot)

@@ -20,7 +20,6 @@ struct SCutoutFit
 
     // The share of the texture that is covered.
     float ComputeArea() const;
-    RylVector2 GetMeanPoint() const;
 };
 
 // Shrinks a ring of 4 to 20 corners onto the shape. The pivot is in texture space.

@@ -16,10 +16,14 @@ RylVector2 ToSquare(const RylVector2& vecTexture)
 
 void PlaceVertices(const COpacityMask& mask, const SCutoutSettings& settings, SCutout& cutout)
 {
-    const RylVector2 avecApexes[] = {settings.m_vecPivot, cutout.m_sFit.GetMeanPoint(), {0.5f, 0.5f}};
+    const std::vector<RylVector2>& vPoints = cutout.m_sFit.m_vPoints;
+    RylVector2 vecMean;
+    for (const RylVector2& vecPoint : vPoints)
+        vecMean += ToSquare(vecPoint);
+    const RylVector2 avecApexes[] = {ToSquare(settings.m_vecPivot), vecMean / float(vPoints.size()), {0.0f, 0.0f}};
     const auto fromApex = [&](const RylVector2& vecPoint) {
         // A grid bends about its length only.
-        const RylVector2 vecAway = ToSquare(vecPoint) - ToSquare(avecApexes[int(settings.m_eApex)]);
+        const RylVector2 vecAway = ToSquare(vecPoint) - avecApexes[int(settings.m_eApex)];
         return settings.m_eStyle == ECutoutStyle::Grid ? RylVector2(vecAway.x, 0.0f) : vecAway;
     };
 
@@ -27,7 +31,11 @@ void PlaceVertices(const COpacityMask& mask, const SCutoutSettings& settings, SC
     for (const RylVector2& vecPoint : cutout.m_sFit.m_vPoints)
         fFarthestSquared = std::max(fFarthestSquared, fromApex(vecPoint).LengthSquared());
 
-    const RylVector2 vecAspect = RylVector2(float(mask.GetWidth()), float(mask.GetHeight())) * mask.GetPixelStep();
+    // The longer side of the image spans the square.
+    const float fWidth = float(mask.GetWidth());
+    const float fHeight = float(mask.GetHeight());
+    const RylVector2 vecAspect =
+        fHeight < fWidth ? RylVector2(1.0f, fHeight / fWidth) : RylVector2(fWidth / fHeight, 1.0f);
     for (const RylVector2& vecPoint : cutout.m_sFit.m_vPoints)
     {
         const RylVector2 vecFlat = ComponentProduct(ToSquare(vecPoint) - ToSquare(settings.m_vecPivot), vecAspect);

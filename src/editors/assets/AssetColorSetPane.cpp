@@ -94,7 +94,7 @@ QWidget* CAssetColorSetPane::CreateLightingGroup()
     pGrid->Add(tr("Ambient"), tr("Ambient color (with an option to lock it to diffuse)."), pwAmbientRow);
     Bind(m_pwAmbient, "ambient change", &SAssetColorSet::ActualAmbient, m_apply);
     Bind(pwLock, "linked ambient change", &SAssetColorSet::LinkedAmbient, [this] {
-        m_cBinder.DetachColorDialog();
+        m_cBinder.DetachColorDialog(m_pwAmbient);
         Apply();
     });
     Bind(pGrid->Add(tr("Contrast"), tr("Back lighting effect used to improve contrast in ambiently lit areas."),

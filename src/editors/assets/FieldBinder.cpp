@@ -123,14 +123,17 @@ void CFieldBinder::OpenColorDialog(CColorButton* pwButton, std::function<void(co
 {
     if (!m_sHost.m_canEdit())
         return;
-    m_bColorDialogAttached = m_bColorUndoPending = true;
+    m_pwColorDialogButton = pwButton;
+    m_bColorUndoPending = true;
     Shell().OpenColorDialog(QString::fromStdString(m_sHost.m_getRecordName()) + ":" + pwButton->accessibleName(),
                             pwButton->GetColor(), m_sHost.m_pReceiver, std::move(onChange),
                             pwButton->mapToGlobal(pwButton->rect().bottomLeft()));
 }
 
-void CFieldBinder::DetachColorDialog()
+void CFieldBinder::DetachColorDialog(const CColorButton* pwOnly)
 {
-    if (std::exchange(m_bColorDialogAttached, false))
-        Shell().DisconnectColorDialog(m_sHost.m_pReceiver);
+    if (!m_pwColorDialogButton || (pwOnly && pwOnly != m_pwColorDialogButton))
+        return;
+    m_pwColorDialogButton = nullptr;
+    Shell().DisconnectColorDialog(m_sHost.m_pReceiver);
 }

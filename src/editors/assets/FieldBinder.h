@@ -46,7 +46,8 @@ public:
 
     // Fills all widgets from the record.
     void Load() const;
-    void DetachColorDialog();
+    // Only from that button's picks, when one is given.
+    void DetachColorDialog(const CColorButton* pwOnly = nullptr);
 
 private:
     template <class TValue>
@@ -55,6 +56,6 @@ private:
 
     SHost m_sHost;
     std::vector<std::function<void()>> m_vLoaders;
-    bool m_bColorDialogAttached = false;
+    const CColorButton* m_pwColorDialogButton = nullptr; // whose picks the colour dialog sends
     bool m_bColorUndoPending = false;
 };

@@ -104,3 +104,36 @@ TEST(Cutout, AStoredLevelForgetsTheSizeOfTheOneItReplaces)
     EXPECT_NEAR(lod.OrigScale, 1.0f, 0.1f);
     EXPECT_NEAR(lod.ComputeExtents().GetSize().y, 1.0f, 0.1f);
 }
+
+TEST(Cutout, AGridHasARowOfPointsForEveryStepAndTheLongerSideSpansTwoUnits)
+{
+    struct SCase
+    {
+        int m_nColumns;
+        int m_nRows;
+        ECutoutCenter m_eCenter;
+        size_t m_uiPoints;
+        size_t m_uiTriangles;
+    };
+    const SCase aCases[] = {{2, 5, ECutoutCenter::None, 10, 8},
+                            {2, 5, ECutoutCenter::Pivot, 15, 16},
+                            {3, 7, ECutoutCenter::MeshCenter, 28, 36},
+                            {1, 40, ECutoutCenter::None, 40, 38}};
+    const COpacityMask disc = Paint(64, 64, Disc(0.3f));
+    for (const SCase& test : aCases)
+    {
+        const SCutoutFit fit = FitGrid(disc, test.m_nColumns, test.m_nRows, test.m_eCenter, {0.45f, 0.5f});
+        EXPECT_EQ(fit.m_vPoints.size(), test.m_uiPoints) << test.m_nColumns << "x" << test.m_nRows;
+        EXPECT_EQ(fit.m_vTriangles.size(), 3 * test.m_uiTriangles) << test.m_nColumns << "x" << test.m_nRows;
+    }
+
+    const SCutoutSettings settings{.m_eStyle = ECutoutStyle::Grid};
+    for (const auto& [nWidth, nHeight] : {std::pair(64, 32), std::pair(32, 64)})
+    {
+        const RylVector3 vecSize = CutOutMesh(Paint(nWidth, nHeight, [](const RylVector2&) { return true; }), settings)
+                                       .m_sLod.ComputeExtents()
+                                       .GetSize();
+        EXPECT_NEAR(vecSize.x, nWidth > nHeight ? 2.0f : 1.0f, 0.07f);
+        EXPECT_NEAR(vecSize.y, nWidth > nHeight ? 1.0f : 2.0f, 0.07f);
+    }
+}

@@ -127,6 +127,13 @@ TEST_F(CAssetPanesTest, PickedColorsAreOneStepAndNeverReachAnotherAsset)
     EXPECT_EQ(m_colorSets.findChild<CColorButton*>("ambient change")->GetColor(), QColor(Qt::red));
     EXPECT_EQ(m_assets.GetColorSets()[0].ActualAmbient, SAssetColorSet().ActualAmbient);
 
+    // Unlocking the ambient colour leaves the dialog with the diffuse one.
+    m_colorSets.findChild<QAbstractButton*>("linked ambient change")->click();
+    ASSERT_TRUE(m_pickColor);
+    m_pickColor(Qt::blue);
+    EXPECT_EQ(m_assets.GetColorSets()[0].Diffuse, 0xffff0000u);
+    EXPECT_FALSE(m_assets.GetColorSets()[0].LinkedAmbient);
+
     m_colorSets.findChild<QComboBox*>("m_pwNameCombo")->setCurrentIndex(1);
     EXPECT_FALSE(m_pickColor);
 }
