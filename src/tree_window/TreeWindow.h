@@ -42,6 +42,22 @@ enum class EFocusMode
 inline constexpr uint32_t c_uiExtraDrawFlags = DRAW_BONES | DRAW_FRAME | DRAW_HINTS | DRAW_NORMALS;
 
 // What the extras and degradation buttons switch on again. Documents store it.
+// What the entries of the wind menu carry.
+enum class EWindMenuCommand
+{
+    ToggleWind = 0,
+    EditGlobalWind = 1,
+    EditSelectedWind = 2,
+    FanAlways = 3,
+    FanWhenWindIsOn = 4,
+    FanNever = 5,
+    ToggleGusting = 6,
+    CopyWind = 7,
+    PasteWind = 8,
+    WindWizard = 9,
+    FirstConditions = 100 // then one for each EWindConditions, in their order
+};
+
 struct SRememberedStates
 {
     bool m_bLowDetailNavigation = true;
@@ -219,6 +235,28 @@ public slots:
 
     // ---- The commands of the menus and the ribbon (TreeWindowCommands.cpp) ----
 
+    // These take their value from the action that sends the signal; without one they do what the comment says.
+    void SlotSetRenderMode();    // nothing
+    void SlotZoomAll();          // the active viewport
+    void SlotZoomSelected();     // the active viewport
+    void SlotCamera();           // nothing; else an ECameraViewCommand
+    void SlotSelectAction();     // nothing; else an ESelectionAction
+    void SlotVisibilityAction(); // toggles the selection's visibility; else an EVisibilityAction
+    void SlotToggleDrawFlag();   // nothing; else the bits of the draw flags
+    void SlotWindMenuResult();   // nothing; else an EWindMenuCommand
+
+    void SlotViewportDisableBackground();
+    void SlotWindowProperties();
+    void SlotCut() { Copy(nullptr, /*bCut=*/true); }
+    void SlotCopy() { Copy(); }
+    void SlotPaste() { Paste(); }
+    void SlotDuplicate() { Duplicate(); }
+    void SlotDelete() { DeleteSelection(); }
+    void SlotEndComputeFocus();
+    void SlotToggleDisableCompute();
+    void SlotAO();
+    void SlotFastEdit() { SlotToggleInteractiveDegradation(); }
+
     void SlotScribed();
     // Hides bones, frame, hints and normals, or brings back those that it hid.
     void SlotToggleExtras();
@@ -333,6 +371,8 @@ private:
 
     void AddCollisionObject(bool bCapsule);
     bool SaveStoreProcessImage();
+    // The value of the action that sent the signal, when it is one of [0, nEnd).
+    std::optional<int> GetActionValue(int nEnd) const;
 
     CRibbon* m_pRibbon = nullptr;              // a child of this object
     std::unique_ptr<RylImage> m_pKeptSpecular; // until the transmission map has been rendered

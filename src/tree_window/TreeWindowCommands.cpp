@@ -10,8 +10,12 @@
 #include "model/graph/ObjectManager.h"
 #include "model/nodes/root/StartNode.h"
 #include "model/wind/Fan.h"
+#include "model/wind/WindWizard.h"
 #include "tree_window/TreeWindow.h"
 #include "tree_window/menus/CollisionDialog.h"
+#include "widgets/Shell.h"
+
+#include <QAction>
 
 namespace
 {
@@ -52,7 +56,118 @@ void SelectOnly(const COwnedList<TObject>& objects, const TObject* pWanted)
 }
 } // namespace
 
+// ---- The slots that read their value from the action ----
+
+std::optional<int> CTreeWindow::GetActionValue(int nEnd) const
+{
+    const auto* pAction = qobject_cast<const QAction*>(sender());
+    bool bIsNumber = false;
+    const int nValue = pAction ? pAction->data().toInt(&bIsNumber) : 0;
+    return bIsNumber && nValue >= 0 && nValue < nEnd ? std::optional(nValue) : std::nullopt;
+}
+
+void CTreeWindow::SlotSetRenderMode()
+{
+    if (const std::optional<int> nMode = GetActionValue(int(ERenderMode::LightmapDensity) + 1))
+        m_cTreeModel.SetRenderMode(ERenderMode(*nMode));
+    SysApp().RequestRedraw();
+}
+
+void CTreeWindow::SlotZoomAll()
+{
+    m_pDisplaySystem->ZoomAll(/*bAllViewports=*/GetActionValue(2).value_or(0) != 0);
+    SysApp().RequestRedraw();
+}
+
+void CTreeWindow::SlotZoomSelected()
+{
+    m_pDisplaySystem->ZoomSelected(/*bAllViewports=*/GetActionValue(2).value_or(0) != 0);
+    SysApp().RequestRedraw();
+}
+
+void CTreeWindow::SlotCamera()
+{
+    if (const std::optional<int> nCommand = GetActionValue(int(ECameraViewCommand::Reset) + 1))
+        m_pDisplaySystem->CameraViewCommand(ECameraViewCommand(*nCommand));
+    SysApp().RequestRedraw();
+}
+
+void CTreeWindow::SlotSelectAction()
+{
+    if (const std::optional<int> nAction = GetActionValue(int(ESelectionAction::Descendants) + 1))
+        m_cTreeModel.ApplySelectionAction(ESelectionAction(*nAction));
+    SysApp().RequestRedraw();
+}
+
+void CTreeWindow::SlotVisibilityAction()
+{
+    m_cTreeModel.ApplyVisibilityAction(
+        EVisibilityAction(GetActionValue(int(EVisibilityAction::ShowAll) + 1).value_or(0)));
+    SysApp().RequestRedraw();
+}
+
+void CTreeWindow::SlotToggleDrawFlag()
+{
+    if (const std::optional<int> nFlags = GetActionValue(std::numeric_limits<int>::max()); nFlags && *nFlags != 0)
+        ToggleDrawFlags(uint32_t(*nFlags));
+}
+
+void CTreeWindow::SlotWindMenuResult()
+{
+    using enum EWindMenuCommand;
+    constexpr int c_nConditions = int(EWindConditions::Unchanged);
+    const std::optional<int> nCommand = GetActionValue(int(FirstConditions) + c_nConditions);
+    if (!nCommand)
+        return;
+
+    CFan& fan = *m_cTreeModel.GetFan();
+    switch (EWindMenuCommand(*nCommand))
+    {
+    case ToggleWind:
+        return SlotToggleWind();
+    case EditGlobalWind:
+        m_cTreeModel.SelectGlobalWind();
+        break;
+    case EditSelectedWind:
+        SysApp().RequestPropertyGroupFocus("Wind");
+        break;
+    case FanAlways:
+    case FanWhenWindIsOn:
+    case FanNever:
+        SysApp().SetFanVisibility(EFanVisibility(*nCommand - int(FanAlways)));
+        break;
+    case ToggleGusting:
+        fan.ToggleWindMenuOption();
+        break;
+    case CopyWind:
+        fan.CopyWindSettings();
+        break;
+    case PasteWind:
+        fan.PasteWindSettings();
+        break;
+    case WindWizard:
+        fan.RunWindWizard();
+        break;
+    default:
+        if (*nCommand >= int(FirstConditions))
+            fan.ApplyWindConditions(EWindConditions(*nCommand - int(FirstConditions)));
+        break;
+    }
+    SysApp().RequestRedraw();
+}
+
 // ---- The view ----
+
+void CTreeWindow::SlotViewportDisableBackground()
+{
+    m_pDisplaySystem->ToggleBackground();
+    SysApp().RequestRedraw();
+}
+
+void CTreeWindow::SlotWindowProperties()
+{
+    SysApp().ShowWindowProperties();
+}
 
 void CTreeWindow::SlotScribed()
 {
@@ -116,6 +231,23 @@ void CTreeWindow::SlotClearBackgroundImage()
 }
 
 // ---- Modes ----
+
+void CTreeWindow::SlotEndComputeFocus()
+{
+    m_cTreeModel.EndComputeFocus();
+    SysApp().RequestRedraw();
+}
+
+void CTreeWindow::SlotToggleDisableCompute()
+{
+    m_cTreeModel.ToggleComputeDisabled();
+    SysApp().RequestRedraw();
+}
+
+void CTreeWindow::SlotAO()
+{
+    Shell().ComputeAmbientOcclusion();
+}
 
 void CTreeWindow::SlotAllowNodeEditing()
 {

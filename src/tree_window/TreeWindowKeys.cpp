@@ -51,8 +51,10 @@ constexpr SKey<void (CTreeWindow::*)()> c_aSlotKeys[] = {{Qt::Key_6, &CTreeWindo
                                                          {Qt::Key_N, &CTreeWindow::SlotNavigationFocus},
                                                          {Qt::Key_F, &CTreeWindow::SlotComputeFocus},
                                                          {Qt::Key_QuoteLeft, &CTreeWindow::SlotToggleHighlighting},
-                                                         {Qt::Key_Backspace, &CTreeWindow::DeleteSelection},
-                                                         {Qt::Key_Delete, &CTreeWindow::DeleteSelection}};
+                                                         {Qt::Key_A, &CTreeWindow::SlotZoomAll},
+                                                         {Qt::Key_Backspace, &CTreeWindow::SlotDelete},
+                                                         {Qt::Key_Delete, &CTreeWindow::SlotDelete},
+                                                         {Qt::Key_F11, &CTreeWindow::SlotToggleDisableCompute}};
 
 constexpr int c_nHighlightStyleCount = 6;
 } // namespace
@@ -95,15 +97,15 @@ void CTreeWindow::PressControlKey(int nKey)
     case Qt::Key_5:
         return m_cTreeModel.ToggleRenderMode();
     case Qt::Key_C:
-        return Copy();
+        return SlotCopy();
     case Qt::Key_X:
-        return Copy(nullptr, /*bCut=*/true);
+        return SlotCut();
     case Qt::Key_V:
-        return Paste();
+        return SlotPaste();
     case Qt::Key_D:
-        return Duplicate();
+        return SlotDuplicate();
     case Qt::Key_F:
-        return m_cTreeModel.EndComputeFocus();
+        return SlotEndComputeFocus();
     case Qt::Key_N:
         m_cTreeModel.CycleManipulatorMode();
         return m_pDisplaySystem->RemoveManipulators();
@@ -125,8 +127,6 @@ void CTreeWindow::PressPlainKey(int nKey)
     case Qt::Key_8:
         model.GetFan()->ToggleEnabled();
         return SysApp().RequestToolbarUpdate();
-    case Qt::Key_A:
-        return m_pDisplaySystem->ZoomAll(/*bAllViewports=*/false);
     case Qt::Key_S:
         return m_pDisplaySystem->ZoomSelected(/*bAllViewports=*/false);
     case Qt::Key_W:
@@ -144,7 +144,5 @@ void CTreeWindow::PressPlainKey(int nKey)
         return SysApp().RequestToolbarUpdate();
     case Qt::Key_F2:
         return SysApp().RenameSelected();
-    case Qt::Key_F11:
-        return model.ToggleComputeDisabled();
     }
 }

@@ -9,6 +9,7 @@
 #include "tree_window/menus/WindowMenus.h"
 #include "widgets/Shell.h"
 
+#include <QAction>
 #include <QDoubleSpinBox>
 #include <QGroupBox>
 #include <QMenu>
@@ -285,4 +286,40 @@ TEST_F(Menus, CollisionPrimitivesAreGeneratedOnlyOnOk)
         EXPECT_EQ(m_model.m_sCollisionSettings.m_nBranchCapsules, bOk ? 1 : 3);
         EXPECT_EQ(m_model.m_vCollisionObjects.size(), bOk ? 1u : 0u);
     }
+}
+
+TEST_F(Menus, TheWindMenuCarriesItsCommandsInItsEntries)
+{
+    Show();
+    Choose(FillWindMenu, "Enabled");
+    ASSERT_TRUE(m_model.IsWindOn());
+    const bool bGusting = m_model.GetFan()->IsGusting();
+    Choose(FillWindMenu, "Gusting");
+    EXPECT_NE(m_model.GetFan()->IsGusting(), bGusting);
+
+    Choose(FillWindMenu, "Copy");
+    EXPECT_TRUE(Find(Open(FillWindMenu), "Paste")->isEnabled());
+    Choose(FillWindMenu, "Enabled");
+    EXPECT_FALSE(m_model.IsWindOn());
+}
+
+TEST_F(Menus, ASlotTakesOnlyAValueOfItsOwnFromTheAction)
+{
+    const ERenderMode eBefore = m_model.m_eRenderMode;
+    m_window.SlotSetRenderMode(); // without an action
+    m_window.SlotWindMenuResult();
+    EXPECT_EQ(m_model.m_eRenderMode, eBefore);
+    EXPECT_FALSE(m_model.IsWindOn());
+
+    QAction action;
+    QObject::connect(&action, &QAction::triggered, &m_window, &CTreeWindow::SlotSetRenderMode);
+    for (const QVariant& value : {QVariant(13), QVariant(-1), QVariant("unlit")})
+    {
+        action.setData(value);
+        action.trigger();
+        EXPECT_EQ(m_model.m_eRenderMode, eBefore) << value.toString().toStdString();
+    }
+    action.setData(int(ERenderMode::Unlit));
+    action.trigger();
+    EXPECT_EQ(m_model.m_eRenderMode, ERenderMode::Unlit);
 }

@@ -43,8 +43,7 @@ void AddGeometrySection(QMenu& menu, CTreeWindow& window)
 void FillSelectMenu(QMenu& menu, CTreeWindow& window)
 {
     FillSelectionActionMenu(menu, window);
-    AddEntry(menu, window, "Descendants",
-             [](CTreeWindow& target) { target.m_cTreeModel.ApplySelectionAction(ESelectionAction::Descendants); });
+    AddValueEntry(menu, window, "Descendants", int(ESelectionAction::Descendants), &CTreeWindow::SlotSelectAction);
     menu.addSeparator();
 
     QMenu& forces = *menu.addMenu("Forces");
@@ -71,10 +70,10 @@ void AddClipboardSection(QMenu& menu, CTreeWindow& window)
     const auto Add = [&](const char* pszText, bool bEnabled, std::function<void(CTreeWindow&)> command) {
         AddEntry(menu, window, pszText, std::move(command))->setEnabled(bEnabled);
     };
-    Add("Cut\tCtrl+X", bCanCopy, [](CTreeWindow& target) { target.Copy(nullptr, /*bCut=*/true); });
-    Add("Copy\tCtrl+C", bCanCopy, [](CTreeWindow& target) { target.Copy(); });
-    Add("Paste\tCtrl+V", CTreeDocument::CanPaste(), [](CTreeWindow& target) { target.Paste(); });
-    Add("Duplicate\tCtrl+D", bCanCopy, &CTreeWindow::Duplicate);
+    Add("Cut\tCtrl+X", bCanCopy, &CTreeWindow::SlotCut);
+    Add("Copy\tCtrl+C", bCanCopy, &CTreeWindow::SlotCopy);
+    Add("Paste\tCtrl+V", CTreeDocument::CanPaste(), &CTreeWindow::SlotPaste);
+    Add("Duplicate\tCtrl+D", bCanCopy, &CTreeWindow::SlotDuplicate);
 }
 
 void FillBriefShowMenu(QMenu& menu, CTreeWindow& window)
@@ -88,20 +87,15 @@ void FillBriefShowMenu(QMenu& menu, CTreeWindow& window)
 
 void FillZoomMenu(QMenu& menu, CTreeWindow& window)
 {
-    const auto AddZoom = [&](const char* pszText, void (C3dDisplaySystem::*pZoom)(bool), bool bAllViewports) {
-        return AddEntry(menu, window, pszText,
-                        [=](CTreeWindow& target) { (target.GetDisplaySystem().*pZoom)(bAllViewports); });
-    };
     const bool bSelection = window.m_cTreeModel.GetSelectedObjectCount() != 0;
-    AddZoom("All", &C3dDisplaySystem::ZoomAll, false);
-    AddZoom("All (all views)\tA", &C3dDisplaySystem::ZoomAll, true);
-    AddZoom("Selected", &C3dDisplaySystem::ZoomSelected, false)->setEnabled(bSelection);
-    AddZoom("Selected (all views)", &C3dDisplaySystem::ZoomSelected, true)->setEnabled(bSelection);
+    AddValueEntry(menu, window, "All", /*bAllViewports=*/0, &CTreeWindow::SlotZoomAll);
+    AddValueEntry(menu, window, "All (all views)\tA", /*bAllViewports=*/1, &CTreeWindow::SlotZoomAll);
+    AddValueEntry(menu, window, "Selected", 0, &CTreeWindow::SlotZoomSelected)->setEnabled(bSelection);
+    AddValueEntry(menu, window, "Selected (all views)", 1, &CTreeWindow::SlotZoomSelected)->setEnabled(bSelection);
     menu.addSeparator();
 
     const auto AddCamera = [&](const char* pszText, ECameraViewCommand eCommand, bool bEnabled) {
-        const auto command = [=](CTreeWindow& target) { target.GetDisplaySystem().CameraViewCommand(eCommand); };
-        AddEntry(menu, window, pszText, command)->setEnabled(bEnabled);
+        AddValueEntry(menu, window, pszText, int(eCommand), &CTreeWindow::SlotCamera)->setEnabled(bEnabled);
     };
     const CProjection& projection = window.GetActiveProjection();
     AddCamera("Copy camera", ECameraViewCommand::Copy, projection.HasNavigation());
@@ -112,8 +106,7 @@ void FillZoomMenu(QMenu& menu, CTreeWindow& window)
 void FillVisibilityMenu(QMenu& menu, CTreeWindow& window)
 {
     const auto Add = [&](const char* pszText, EVisibilityAction eAction) {
-        return AddEntry(menu, window, pszText,
-                        [=](CTreeWindow& target) { target.m_cTreeModel.ApplyVisibilityAction(eAction); });
+        return AddValueEntry(menu, window, pszText, int(eAction), &CTreeWindow::SlotVisibilityAction);
     };
     const bool bSelection = window.m_cTreeModel.GetSelectedObjectCount() != 0;
     Add("Toggle selected\tH", EVisibilityAction::ToggleHidden)->setEnabled(bSelection);
@@ -158,8 +151,8 @@ void FillWindowSubmenu(QMenu& menu, CTreeWindow& window)
     FillViewportMenu(*menu.addMenu("Viewport"), window);
     FillNavigationMenu(*menu.addMenu("Navigation"), window);
     menu.addSeparator();
-    const auto command = [](CTreeWindow&) { SysApp().ShowWindowProperties(); };
-    AddEntry(menu, window, "Properties...", command)->setIcon(ToolBarIcon("tree_window_properties.png"));
+    AddEntry(menu, window, "Properties...", &CTreeWindow::SlotWindowProperties)
+        ->setIcon(ToolBarIcon("tree_window_properties.png"));
 }
 } // namespace
 
@@ -185,7 +178,7 @@ void FillViewportMenu(QMenu& menu, CTreeWindow& window)
 
     menu.addSeparator();
     AddCheckEntry(menu, window, "Disable background image", !projection.m_bShowBackground,
-                  [](CTreeWindow& target) { target.GetDisplaySystem().ToggleBackground(); });
+                  &CTreeWindow::SlotViewportDisableBackground);
 }
 
 void FillContextMenu(QMenu& menu, CTreeWindow& window)

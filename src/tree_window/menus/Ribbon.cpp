@@ -4,7 +4,6 @@
 #include "framework/properties/RylProperty.h"
 #include "tree_window/TreeWindow.h"
 #include "tree_window/menus/MenuIcons.h"
-#include "widgets/Shell.h"
 
 #include <QBoxLayout>
 #include <QGroupBox>
@@ -59,7 +58,7 @@ const SButton c_aButtons[CRibbon::ButtonCount] = {
     {"Add", "add_icon.png", &CTreeWindow::SlotAddGeometry,
      "Add geometry to the model based on a set of predefined templates.  Once a template has been added,\n"
      "select any of the new generators to edit the model."},
-    {"AO", "ao_icon.png", [](CTreeWindow&) { Shell().ComputeAmbientOcclusion(); },
+    {"AO", "ao_icon.png", &CTreeWindow::SlotAO,
      "Compute ambient occlusion on the model. Once computed, ambient occlusion settings can be edited\n"
      "on each generator.  Recomputing the tree will clear AO values.  You can force AO to be computed\n"
      "each time the model is saved via 'Edit->Preferences'.\n\nHot key: O"},
@@ -69,7 +68,7 @@ const SButton c_aButtons[CRibbon::ButtonCount] = {
      "and rendering to the selected node's ancestors and descendants. Use this\n"
      "feature to significantly improve interaction with the model.\n\n"
      "Hot key: F\n('Alt+double-clicking' anywhere on the model is a shortcut for this action)"},
-    {"Clear", "clear_focus_icon.png", [](CTreeWindow& window) { window.m_cTreeModel.EndComputeFocus(); },
+    {"Clear", "clear_focus_icon.png", &CTreeWindow::SlotEndComputeFocus,
      "Shows the entire model, ending compute focus.\n\nHot key: Ctrl+F"},
 
     {"Forces", "forces_icon.png", &CTreeWindow::SlotNewForcesMenu,
@@ -84,8 +83,7 @@ const SButton c_aButtons[CRibbon::ButtonCount] = {
      "Access high level wind functions.  Wind is controlled by a combination of properties in the\n"
      "model (typically in the 'Wind' group) and properties of the fan object.\n\nHot key: 8 (toggles wind)"},
 
-    {"Fast Edit", nullptr, &CTreeWindow::SlotToggleInteractiveDegradation,
-     "Enable this option to speed up computation time during edits."},
+    {"Fast Edit", nullptr, &CTreeWindow::SlotFastEdit, "Enable this option to speed up computation time during edits."},
     {"Tool", nullptr, &CTreeWindow::SlotTransformMenu, c_pszToolTip},
     {"Window", "tree_window_properties.png", &CTreeWindow::SlotWindowMenu, c_pszToolTip},
     {"", nullptr, nullptr, "Collapse or expand the toolbar."}};

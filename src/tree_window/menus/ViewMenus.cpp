@@ -84,21 +84,22 @@ void AddFanVisibilityMenu(QMenu& parent, CTreeWindow& window)
     QMenu& menu = *parent.addMenu("Show fan");
     for (const auto& choice : c_aFanVisibilities)
     {
-        AddCheckEntry(menu, window, choice.m_pszText, choice.m_value == SysApp().GetFanVisibility(),
-                      [choice](CTreeWindow&) { SysApp().SetFanVisibility(choice.m_value); });
+        const int nCommand = int(EWindMenuCommand::FanAlways) + int(choice.m_value);
+        SetCheckMark(AddValueEntry(menu, window, choice.m_pszText, nCommand, &CTreeWindow::SlotWindMenuResult),
+                     choice.m_value == SysApp().GetFanVisibility());
     }
 }
 
-auto OnFan(void (CFan::*pCommand)())
+QAction* AddWindEntry(QMenu& menu, CTreeWindow& window, const QString& strText, EWindMenuCommand eCommand)
 {
-    return [pCommand](CTreeWindow& window) { (window.m_cTreeModel.GetFan()->*pCommand)(); };
+    return AddValueEntry(menu, window, strText, int(eCommand), &CTreeWindow::SlotWindMenuResult);
 }
 } // namespace
 
 void AddDrawFlagEntry(QMenu& menu, CTreeWindow& window, const QString& strText, uint32_t uiFlags)
 {
-    AddCheckEntry(menu, window, strText, (window.m_cTreeModel.m_uiDrawFlags & uiFlags) != 0,
-                  [uiFlags](CTreeWindow& target) { target.ToggleDrawFlags(uiFlags); });
+    SetCheckMark(AddValueEntry(menu, window, strText, int(uiFlags), &CTreeWindow::SlotToggleDrawFlag),
+                 (window.m_cTreeModel.m_uiDrawFlags & uiFlags) != 0);
 }
 
 void AddGeometryFlagEntries(QMenu& menu, CTreeWindow& window)
@@ -116,8 +117,9 @@ void FillRenderModeMenu(QMenu& menu, CTreeWindow& window)
             menu.addSeparator();
             continue;
         }
-        AddCheckEntry(menu, window, choice.m_pszText, choice.m_value == window.m_cTreeModel.m_eRenderMode,
-                      [choice](CTreeWindow& target) { target.m_cTreeModel.SetRenderMode(choice.m_value); });
+        SetCheckMark(
+            AddValueEntry(menu, window, choice.m_pszText, int(choice.m_value), &CTreeWindow::SlotSetRenderMode),
+            choice.m_value == window.m_cTreeModel.m_eRenderMode);
     }
 }
 
@@ -140,10 +142,7 @@ void FillSelectionStyleMenu(QMenu& menu, CTreeWindow& window)
 void FillSelectionActionMenu(QMenu& menu, CTreeWindow& window)
 {
     for (const auto& choice : c_aSelectionActions)
-    {
-        AddEntry(menu, window, choice.m_pszText,
-                 [choice](CTreeWindow& target) { target.m_cTreeModel.ApplySelectionAction(choice.m_value); });
-    }
+        AddValueEntry(menu, window, choice.m_pszText, int(choice.m_value), &CTreeWindow::SlotSelectAction);
 }
 
 void FillTransformMenu(QMenu& menu, CTreeWindow& window)
@@ -158,7 +157,7 @@ void FillTransformMenu(QMenu& menu, CTreeWindow& window)
 
 void FillWindowMenu(QMenu& menu, CTreeWindow& window)
 {
-    AddEntry(menu, window, "Edit window properties...", [](CTreeWindow&) { SysApp().ShowWindowProperties(); });
+    AddEntry(menu, window, "Edit window properties...", &CTreeWindow::SlotWindowProperties);
     menu.addSeparator();
     AddCheckEntry(menu, window, "Overlay", window.IsOverlayOn(), &CTreeWindow::ToggleOverlay);
     AddCheckEntry(menu, window, "Light", window.IsLightOn(), &CTreeWindow::ToggleLight);
@@ -173,31 +172,31 @@ void FillWindowMenu(QMenu& menu, CTreeWindow& window)
 
 void FillWindMenu(QMenu& menu, CTreeWindow& window)
 {
+    using enum EWindMenuCommand;
     CTreeModel& model = window.m_cTreeModel;
-    AddCheckEntry(menu, window, "Enabled\t8", model.IsWindOn(), &CTreeWindow::SlotToggleWind);
-    AddCheckEntry(menu, window, "Gusting", model.GetFan()->IsGusting(), OnFan(&CFan::ToggleWindMenuOption))
-        ->setEnabled(model.IsWindOn());
+    SetCheckMark(AddWindEntry(menu, window, "Enabled\t8", ToggleWind), model.IsWindOn());
+    QAction* pGusting = AddWindEntry(menu, window, "Gusting", ToggleGusting);
+    SetCheckMark(pGusting, model.GetFan()->IsGusting());
+    pGusting->setEnabled(model.IsWindOn());
 
     menu.addSeparator();
-    AddEntry(menu, window, "Wind wizard...", OnFan(&CFan::RunWindWizard));
+    AddWindEntry(menu, window, "Wind wizard...", WindWizard);
     QMenu& conditions = *menu.addMenu("Set conditions");
     for (const auto& choice : c_aWindConditions)
     {
-        AddEntry(conditions, window, choice.m_pszText,
-                 [choice](CTreeWindow& target) { target.m_cTreeModel.GetFan()->ApplyWindConditions(choice.m_value); });
+        AddValueEntry(conditions, window, choice.m_pszText, int(FirstConditions) + int(choice.m_value),
+                      &CTreeWindow::SlotWindMenuResult);
     }
 
     menu.addSeparator();
-    AddEntry(menu, window, "Copy", OnFan(&CFan::CopyWindSettings));
-    AddEntry(menu, window, "Paste", OnFan(&CFan::PasteWindSettings))->setEnabled(CFan::HasCopiedWindSettings());
+    AddWindEntry(menu, window, "Copy", CopyWind);
+    AddWindEntry(menu, window, "Paste", PasteWind)->setEnabled(CFan::HasCopiedWindSettings());
 
     menu.addSeparator();
     const SSelectionCounts& counts = CountSelection(model);
-    AddEntry(menu, window, "Edit global wind properties",
-             [](CTreeWindow& target) { target.m_cTreeModel.SelectGlobalWind(); });
-    AddEntry(menu, window, "Edit selected object's wind properties", [](CTreeWindow&) {
-        SysApp().RequestPropertyGroupFocus("Wind");
-    })->setEnabled(counts.m_nGenerators + counts.m_nNodes > 0);
+    AddWindEntry(menu, window, "Edit global wind properties", EditGlobalWind);
+    AddWindEntry(menu, window, "Edit selected object's wind properties", EditSelectedWind)
+        ->setEnabled(counts.m_nGenerators + counts.m_nNodes > 0);
 
     menu.addSeparator();
     AddFanVisibilityMenu(menu, window);
