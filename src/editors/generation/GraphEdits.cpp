@@ -28,16 +28,28 @@ std::vector<CGenerator*> GetChildren(const CGenerator& generator)
     return vChildren;
 }
 
+// Of several, the new growth goes on the deepest tip of the selection: a generator on which nothing visible grows.
+// Ties go to the first in the model's order.
 CGenerator* ChooseParentForNewGenerator(const CTreeModel& model)
 {
     CGenerator* pDeepest = nullptr;
+    CGenerator* pDeepestTip = nullptr;
+    const auto IsDeeper = [](const CGenerator* pGenerator, const CGenerator* pThan) {
+        return !pThan || pGenerator->GetLevel() > pThan->GetLevel();
+    };
     for (CGenerator* pGenerator : model.GetSelectedGenerators())
     {
         if (!pGenerator->GetTemplateNode()->CanHaveChildren())
             pGenerator = GetParent(*pGenerator);
-        if (pGenerator && (!pDeepest || pGenerator->GetLevel() > pDeepest->GetLevel()))
+        if (!pGenerator)
+            continue;
+        if (IsDeeper(pGenerator, pDeepest))
             pDeepest = pGenerator;
+        if (pGenerator->HasNoVisibleChildGenerators() && IsDeeper(pGenerator, pDeepestTip))
+            pDeepestTip = pGenerator;
     }
+    if (pDeepestTip)
+        return pDeepestTip;
     return pDeepest ? pDeepest : model.GetTreeGenerator();
 }
 

@@ -13,8 +13,9 @@ std::string GetLinkRefusal(const CGenerator& parent, const CGenerator& child);
 // link is refused or the user would rather keep the node edits that it costs.
 bool LinkGenerators(CGenerator& parent, CGenerator& child);
 
-// These add below the deepest selected generator, below its parent when it takes no children, and below the "Tree"
-// generator when nothing is selected. What they add is then the selection.
+// These add below the deepest selected generator on which nothing visible grows (the deepest selected at all when each
+// has such children), below its parent when it takes no children, and below the "Tree" generator when nothing is
+// selected. What they add is then the selection.
 CGenerator* AddDefaultGenerator(CTreeModel& model, int nNodeTemplate);
 bool AddTemplate(CTreeDocument& document, const std::string& strPath);
 

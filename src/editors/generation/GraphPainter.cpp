@@ -249,8 +249,9 @@ void CGraphPainter::DrawPlate(const SCard& card) const
 {
     const RylRect rect = GetCardRect(card.m_vecPosition);
 
-    // A collapsed generator is the front of a stack.
-    for (int nSheet = std::min(card.m_nFoldedCount, 2); nSheet > 0; --nSheet)
+    // A collapsed generator is the front of a stack. The cards that slide into it are not, or the fold would show a
+    // pile of stacks until they have gone.
+    for (int nSheet = card.m_bFolded ? 0 : std::min(card.m_nFoldedCount, 2); nSheet > 0; --nSheet)
     {
         const float fInset = 5.0f * float(nSheet);
         const RylRect sheet = Around(card.m_vecPosition + RylVector2(0.0f, fInset), rect.GetWidth() * 0.5f - fInset,

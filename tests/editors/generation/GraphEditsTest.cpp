@@ -105,6 +105,40 @@ TEST_F(GraphEditsTest, RefusedLinksChangeNothing)
     EXPECT_EQ(m_document.GetUndoCount(), uiSteps);
 }
 
+TEST_F(GraphEditsTest, WhatIsAddedGrowsOnTheDeepestTipOfTheSelection)
+{
+    CGenerator* pStubs = m_document.Add("Stick", m_pTrunk, 1, "Stubs");
+    m_document.Idle();
+    const size_t uiSteps = m_document.GetUndoCount();
+
+    struct SCase
+    {
+        std::vector<RylDisplayObject*> m_vSelected;
+        bool m_bLeavesHidden;
+        CGenerator* m_pParent;
+    };
+    const SCase aCases[] = {{{}, false, m_pTree},
+                            {{m_pLeaves}, false, m_pLimbs},
+                            {{m_pTrunk, m_pLimbs}, false, m_pLimbs},
+                            {{m_pLimbs, pStubs}, false, pStubs},
+                            {{m_pLeaves, m_pTrunk, pStubs}, false, pStubs},
+                            {{m_pLimbs, pStubs}, true, m_pLimbs}};
+    for (const SCase& c : aCases)
+    {
+        m_pLeaves->SetHidden(c.m_bLeavesHidden);
+        m_document.SelectOnly(c.m_vSelected);
+        const CGenerator* pAdded = AddDefaultGenerator(m_model, int(ENodeKind::Leaf));
+        m_document.Idle();
+        std::vector<CGenerator*> vParents;
+        m_model.GetParentGenerators(pAdded, vParents);
+        EXPECT_THAT(vParents, testing::ElementsAre(c.m_pParent)) << &c - aCases;
+        EXPECT_EQ(pAdded->GetLevel(), c.m_pParent->GetLevel() + 1);
+        m_document.Undo();
+        m_document.Idle();
+        ASSERT_EQ(m_document.GetUndoCount(), uiSteps);
+    }
+}
+
 TEST_F(GraphEditsTest, DroppedAssetsReachEverySelectedGeneratorThatHasAUseForThem)
 {
     CGenerator* pBranch = m_document.Add("Spine", m_pTree, 1, "Branch");
