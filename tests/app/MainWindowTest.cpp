@@ -4,6 +4,7 @@
 #include "app/console/Console.h"
 #include "app/documents/DocumentTabs.h"
 #include "app/documents/RecentFiles.h"
+#include "assets/Assets.h"
 #include "framework/app/RylMouseState.h"
 #include "framework/files/Files.h"
 #include "support/framework/TempFolder.h"
@@ -262,6 +263,37 @@ TEST_F(MainWindowTest, EveryMenuEntryRunsWithoutAnErrorWithAndWithoutADocument)
         while (m_pMain->GetTabs().count() > 0)
             m_pMain->GetTabs().Destroy(*m_pMain->GetActiveTreeWindow());
     }
+}
+
+TEST_F(MainWindowTest, ToolsThatChangeTheModelMarkItModifiedAndAreUndone)
+{
+    CTreeWindow& oak = Open(m_strModel);
+    std::vector<SAssetMaterial>& vMaterials = oak.m_cTreeModel.GetAssets().GetMaterials();
+    oak.m_cTreeModel.GetAssets().AddMaterial("unused");
+    const size_t uiMaterials = vMaterials.size();
+    SetProperty(GetTrunk(oak), "Lightmap:Scale", 3.0);
+    Show();
+    const auto GetScale = [&] { return GetCurve(GetTrunk(oak), "Lightmap:Scale").GetCurveValue(); };
+
+    const struct
+    {
+        const char* m_pszEntry;
+        std::function<bool()> m_isDone;
+    } aTools[] = {{"Remove unused assets", [&] { return vMaterials.size() < uiMaterials; }},
+                  {"Reset lightmap scalars", [&] { return GetScale() == 1.0f; }}};
+    for (const auto& tool : aTools)
+    {
+        SCOPED_TRACE(tool.m_pszEntry);
+        ASSERT_FALSE(oak.IsModified());
+        Trigger(tool.m_pszEntry);
+        EXPECT_TRUE(tool.m_isDone());
+        EXPECT_TRUE(oak.IsModified());
+        Trigger(QString("Undo ") + QString(tool.m_pszEntry).toLower());
+        EXPECT_FALSE(tool.m_isDone());
+        EXPECT_FALSE(oak.IsModified());
+    }
+    EXPECT_EQ(vMaterials.size(), uiMaterials);
+    EXPECT_EQ(GetScale(), 3.0f);
 }
 
 TEST_F(MainWindowTest, TheCompilerGetsItsSettingsFileAsOneArgument)

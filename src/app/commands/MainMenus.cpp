@@ -298,8 +298,7 @@ void CMainMenus::FillToolsMenu(QMenu* pMenu)
 
     AddCommand(pMenu, {"Compute &ambient occlusion...", "O"}, Tool(BakeAmbientOcclusion));
     AddCommand(pMenu, {"&Clear ambient occlusion"}, Tool(ClearAmbientOcclusion));
-    AddCommand(pMenu, {"Reset &lightmap scalars"},
-               [](CTreeWindow& window) { window.m_cTreeModel.ResetLightmapScalars(); });
+    AddCommand(pMenu, {"Reset &lightmap scalars"}, Tool(ResetLightmapScalars));
     pMenu->addSeparator();
     AddCommand(pMenu, {"Generate collision &primitives..."}, &CTreeWindow::SlotGenerateCollisionPrimitives);
     AddCommand(pMenu, {"&Scale scene..."}, Tool(ScaleSceneByFactor));
@@ -307,7 +306,7 @@ void CMainMenus::FillToolsMenu(QMenu* pMenu)
     pMenu->addSeparator();
     AddCommand(pMenu, {"Create &mesh asset from selection..."}, Tool(CreateMeshFromSelection), HasSelection);
     AddCommand(pMenu, {"Create c&ollection from selection"}, Tool(CreateCollectionFromSelection), HasSelection);
-    AddCommand(pMenu, {"&Remove unused assets"}, [](CTreeWindow& window) { window.m_cTreeModel.RemoveUnusedAssets(); });
+    AddCommand(pMenu, {"&Remove unused assets"}, Tool(RemoveUnusedAssets));
     AddCommand(pMenu, {"Switch to Su&bstances where possible"}, Tool(SwitchToSubstances));
     pMenu->addSeparator();
     AddCommand(pMenu, {"&Wind wizard..."}, [](CTreeWindow& window) { window.m_cTreeModel.GetFan()->RunWindWizard(); });
