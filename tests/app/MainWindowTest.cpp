@@ -18,6 +18,7 @@
 #include <QMessageBox>
 #include <QSettings>
 #include <QTest>
+#include <QTextBrowser>
 #include <gmock/gmock.h>
 
 namespace
@@ -294,6 +295,24 @@ TEST_F(MainWindowTest, ToolsThatChangeTheModelMarkItModifiedAndAreUndone)
     }
     EXPECT_EQ(vMaterials.size(), uiMaterials);
     EXPECT_EQ(GetScale(), 3.0f);
+}
+
+TEST_F(MainWindowTest, EveryHelpEntryOpensAPageOfItsOwn)
+{
+    const QMenu& help = *m_pMain->menuBar()->findChild<QMenu*>("Help");
+    QStringList vPages;
+    for (QAction* pAction : GetEntries(help))
+    {
+        if (pAction->isSeparator() || pAction->text().startsWith("&About"))
+            continue;
+        pAction->trigger();
+        const auto* pwBrowser = m_pMain->findChild<QTextBrowser*>();
+        ASSERT_TRUE(pwBrowser) << pAction->text().toStdString();
+        vPages += pwBrowser->source().fileName();
+    }
+    EXPECT_EQ(vPages.count("index.md"), 1) << vPages.join(" ").toStdString();
+    EXPECT_EQ(QSet(vPages.begin(), vPages.end()).size(), vPages.size()) << vPages.join(" ").toStdString();
+    EXPECT_EQ(GetConsoleText(), "");
 }
 
 TEST_F(MainWindowTest, TheCompilerGetsItsSettingsFileAsOneArgument)

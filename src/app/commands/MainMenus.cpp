@@ -45,11 +45,17 @@ constexpr std::pair<const char*, EFanVisibility> c_aFanChoices[] = {{"Always", E
                                                                     {"When wind is on", EFanVisibility::WhenWindIsOn},
                                                                     {"Never", EFanVisibility::Never}};
 
-constexpr std::pair<const char*, const char*> c_aHelpTopics[] = {
-    {"&Getting started", "start"}, {"&Navigation", "navigation"},
-    {"Hand &drawing", "drawing"},  {"C&urves", "curves"},
-    {"&Forces", "forces"},         {"A&ssets", "assets"},
-    {"&Templates", "templates"},   {"The Quercoria &Pipeline", "pipeline"}};
+// The pages on using the program, as the contents list them.
+constexpr std::pair<const char*, const char*> c_aHelpTopics[] = {{"&Getting started", "start"},
+                                                                 {"&Navigation", "navigation"},
+                                                                 {"C&urves", "curves"},
+                                                                 {"Hand &drawing", "drawing"},
+                                                                 {"&Templates", "templates"},
+                                                                 {"A&ssets", "assets"},
+                                                                 {"&Forces", "forces"},
+                                                                 {"&Wind", "wind"},
+                                                                 {"The Quercoria &Pipeline", "pipeline"},
+                                                                 {"The c&ommand line", "command-line"}};
 
 bool HasSelection(CTreeWindow& window)
 {
@@ -69,7 +75,9 @@ CMainMenus::CMainMenus(MainWindow& mainWindow) : m_mainWindow(mainWindow)
     FillEditMenu(bar.addMenu("&Edit"));
     FillViewMenu(bar.addMenu("&View"));
     FillToolsMenu(bar.addMenu("&Tools"));
-    FillHelpMenu(bar.addMenu("&Help"));
+    QMenu* pHelp = bar.addMenu("&Help");
+    pHelp->setObjectName("Help");
+    FillHelpMenu(pHelp);
 }
 
 void CMainMenus::Update()
