@@ -52,6 +52,8 @@ public:
             if (!pwDialog)
                 return;
             m_vTitles.append(pwDialog->windowTitle());
+            if (const auto* pwBox = qobject_cast<QMessageBox*>(pwDialog))
+                m_vDetails.append(pwBox->informativeText());
             for (QAbstractButton* pwButton : pwDialog->findChildren<QAbstractButton*>())
             {
                 if (pwButton->text().remove('&') == strButton)
@@ -63,6 +65,7 @@ public:
     }
 
     QStringList m_vTitles;
+    QStringList m_vDetails;
 
 private:
     QTimer m_cTimer;
@@ -170,6 +173,23 @@ TEST_F(MainWindowTest, AFileThatCannotBeReadLeavesTheOpenDocumentActive)
     EXPECT_EQ(m_pMain->GetActiveTreeWindow(), &oak);
     EXPECT_EQ(GetRecentFiles(), QStringList{QString::fromStdString(m_strModel)});
     EXPECT_TRUE(QTest::qWaitFor([&] { return answer.m_vTitles.contains("Alert"); }));
+}
+
+TEST_F(MainWindowTest, ClosingAModifiedModelNamesTheMeshFilesThatAreMissing)
+{
+    CTreeWindow& oak = Open(m_strModel);
+    CAssets& assets = oak.m_cTreeModel.GetAssets();
+    assets.AddMesh("bark chip");
+    SAssetMeshLod& lod = assets.GetMeshes().back().Lods.front();
+    lod.Filename = m_folder.Path("gone.obj");
+    lod.Loaded = false;
+    SetLength(7);
+
+    const CAnswer answer("Cancel");
+    EXPECT_FALSE(Files().Close(oak));
+    ASSERT_EQ(answer.m_vTitles, QStringList{"Close Model"});
+    EXPECT_THAT(answer.m_vDetails.front().toStdString(), testing::HasSubstr("bark chip: " + m_folder.Path("gone.obj")));
+    EXPECT_EQ(m_pMain->GetActiveTreeWindow(), &oak);
 }
 
 TEST_F(MainWindowTest, WorkThatWasAutoSavedComesBackAfterACrash)
