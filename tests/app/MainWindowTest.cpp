@@ -5,6 +5,7 @@
 #include "app/documents/DocumentTabs.h"
 #include "app/documents/RecentFiles.h"
 #include "assets/Assets.h"
+#include "editors/curves/SplineEditorDialog.h"
 #include "framework/app/RylMouseState.h"
 #include "framework/files/Files.h"
 #include "support/framework/TempFolder.h"
@@ -163,6 +164,20 @@ TEST_F(MainWindowTest, DocumentsKeepTheirEditsApartAlsoWhenOneCloses)
     EXPECT_EQ(GetLength(elm), fOriginal);
     EXPECT_EQ(GetLength(Open(m_strModel)), 9);
     EXPECT_EQ(GetConsoleText(), "");
+}
+
+TEST_F(MainWindowTest, TheCurveEditorLetsGoOfADocumentThatIsNoLongerActive)
+{
+    CTreeWindow& oak = Open(m_strModel);
+    Show();
+    CSplineProperty& length = GetCurve(GetTrunk(oak), "Spine:Length");
+    m_pMain->EditCurves({&length}, ECurveKind::Profile, m_pMain->geometry().center(), 0, 1);
+    auto* pwCurveEditor = m_pMain->findChild<CSplineEditorDialog*>();
+    ASSERT_TRUE(pwCurveEditor && pwCurveEditor->isVisible());
+
+    // Its edits would be recorded in the undo steps of the other document.
+    Open(m_folder.Write("elm.qzh", c_szModel));
+    EXPECT_FALSE(pwCurveEditor->isVisible());
 }
 
 TEST_F(MainWindowTest, AFileThatCannotBeReadLeavesTheOpenDocumentActive)
