@@ -113,7 +113,9 @@ void CEditorDocks::ShowModel(CTreeModel* pModel)
     m_pwPropertyBar->SetSelectedPlugins({});
     m_pwGeneration->GetEditor().Reset();
     m_pwGeneration->Refresh();
+    // What they edit belongs to the document that was active, while undo steps go to the one that is.
     m_pwColorDialog->hide();
+    m_pwCurveEditor->hide();
     m_pwTimeline->SlotStop();
 }
 

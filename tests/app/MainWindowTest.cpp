@@ -4,6 +4,8 @@
 #include "app/console/Console.h"
 #include "app/documents/DocumentTabs.h"
 #include "app/documents/RecentFiles.h"
+#include "assets/Assets.h"
+#include "editors/curves/SplineEditorDialog.h"
 #include "framework/app/RylMouseState.h"
 #include "framework/files/Files.h"
 #include "support/framework/TempFolder.h"
@@ -17,6 +19,7 @@
 #include <QMessageBox>
 #include <QSettings>
 #include <QTest>
+#include <QTextBrowser>
 #include <gmock/gmock.h>
 
 namespace
@@ -50,6 +53,8 @@ public:
             if (!pwDialog)
                 return;
             m_vTitles.append(pwDialog->windowTitle());
+            if (const auto* pwBox = qobject_cast<QMessageBox*>(pwDialog))
+                m_vDetails.append(pwBox->informativeText());
             for (QAbstractButton* pwButton : pwDialog->findChildren<QAbstractButton*>())
             {
                 if (pwButton->text().remove('&') == strButton)
@@ -61,6 +66,7 @@ public:
     }
 
     QStringList m_vTitles;
+    QStringList m_vDetails;
 
 private:
     QTimer m_cTimer;
@@ -160,6 +166,20 @@ TEST_F(MainWindowTest, DocumentsKeepTheirEditsApartAlsoWhenOneCloses)
     EXPECT_EQ(GetConsoleText(), "");
 }
 
+TEST_F(MainWindowTest, TheCurveEditorLetsGoOfADocumentThatIsNoLongerActive)
+{
+    CTreeWindow& oak = Open(m_strModel);
+    Show();
+    CSplineProperty& length = GetCurve(GetTrunk(oak), "Spine:Length");
+    m_pMain->EditCurves({&length}, ECurveKind::Profile, m_pMain->geometry().center(), 0, 1);
+    auto* pwCurveEditor = m_pMain->findChild<CSplineEditorDialog*>();
+    ASSERT_TRUE(pwCurveEditor && pwCurveEditor->isVisible());
+
+    // Its edits would be recorded in the undo steps of the other document.
+    Open(m_folder.Write("elm.qzh", c_szModel));
+    EXPECT_FALSE(pwCurveEditor->isVisible());
+}
+
 TEST_F(MainWindowTest, AFileThatCannotBeReadLeavesTheOpenDocumentActive)
 {
     CTreeWindow& oak = Open(m_strModel);
@@ -168,6 +188,23 @@ TEST_F(MainWindowTest, AFileThatCannotBeReadLeavesTheOpenDocumentActive)
     EXPECT_EQ(m_pMain->GetActiveTreeWindow(), &oak);
     EXPECT_EQ(GetRecentFiles(), QStringList{QString::fromStdString(m_strModel)});
     EXPECT_TRUE(QTest::qWaitFor([&] { return answer.m_vTitles.contains("Alert"); }));
+}
+
+TEST_F(MainWindowTest, ClosingAModifiedModelNamesTheMeshFilesThatAreMissing)
+{
+    CTreeWindow& oak = Open(m_strModel);
+    CAssets& assets = oak.m_cTreeModel.GetAssets();
+    assets.AddMesh("bark chip");
+    SAssetMeshLod& lod = assets.GetMeshes().back().Lods.front();
+    lod.Filename = m_folder.Path("gone.obj");
+    lod.Loaded = false;
+    SetLength(7);
+
+    const CAnswer answer("Cancel");
+    EXPECT_FALSE(Files().Close(oak));
+    ASSERT_EQ(answer.m_vTitles, QStringList{"Close Model"});
+    EXPECT_THAT(answer.m_vDetails.front().toStdString(), testing::HasSubstr("bark chip: " + m_folder.Path("gone.obj")));
+    EXPECT_EQ(m_pMain->GetActiveTreeWindow(), &oak);
 }
 
 TEST_F(MainWindowTest, WorkThatWasAutoSavedComesBackAfterACrash)
@@ -262,6 +299,55 @@ TEST_F(MainWindowTest, EveryMenuEntryRunsWithoutAnErrorWithAndWithoutADocument)
         while (m_pMain->GetTabs().count() > 0)
             m_pMain->GetTabs().Destroy(*m_pMain->GetActiveTreeWindow());
     }
+}
+
+TEST_F(MainWindowTest, ToolsThatChangeTheModelMarkItModifiedAndAreUndone)
+{
+    CTreeWindow& oak = Open(m_strModel);
+    std::vector<SAssetMaterial>& vMaterials = oak.m_cTreeModel.GetAssets().GetMaterials();
+    oak.m_cTreeModel.GetAssets().AddMaterial("unused");
+    const size_t uiMaterials = vMaterials.size();
+    SetProperty(GetTrunk(oak), "Lightmap:Scale", 3.0);
+    Show();
+    const auto GetScale = [&] { return GetCurve(GetTrunk(oak), "Lightmap:Scale").GetCurveValue(); };
+
+    const struct
+    {
+        const char* m_pszEntry;
+        std::function<bool()> m_isDone;
+    } aTools[] = {{"Remove unused assets", [&] { return vMaterials.size() < uiMaterials; }},
+                  {"Reset lightmap scalars", [&] { return GetScale() == 1.0f; }}};
+    for (const auto& tool : aTools)
+    {
+        SCOPED_TRACE(tool.m_pszEntry);
+        ASSERT_FALSE(oak.IsModified());
+        Trigger(tool.m_pszEntry);
+        EXPECT_TRUE(tool.m_isDone());
+        EXPECT_TRUE(oak.IsModified());
+        Trigger(QString("Undo ") + QString(tool.m_pszEntry).toLower());
+        EXPECT_FALSE(tool.m_isDone());
+        EXPECT_FALSE(oak.IsModified());
+    }
+    EXPECT_EQ(vMaterials.size(), uiMaterials);
+    EXPECT_EQ(GetScale(), 3.0f);
+}
+
+TEST_F(MainWindowTest, EveryHelpEntryOpensAPageOfItsOwn)
+{
+    const QMenu& help = *m_pMain->menuBar()->findChild<QMenu*>("Help");
+    QStringList vPages;
+    for (QAction* pAction : GetEntries(help))
+    {
+        if (pAction->isSeparator() || pAction->text().startsWith("&About"))
+            continue;
+        pAction->trigger();
+        const auto* pwBrowser = m_pMain->findChild<QTextBrowser*>();
+        ASSERT_TRUE(pwBrowser) << pAction->text().toStdString();
+        vPages += pwBrowser->source().fileName();
+    }
+    EXPECT_EQ(vPages.count("index.md"), 1) << vPages.join(" ").toStdString();
+    EXPECT_EQ(QSet(vPages.begin(), vPages.end()).size(), vPages.size()) << vPages.join(" ").toStdString();
+    EXPECT_EQ(GetConsoleText(), "");
 }
 
 TEST_F(MainWindowTest, TheCompilerGetsItsSettingsFileAsOneArgument)

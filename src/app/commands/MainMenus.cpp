@@ -45,11 +45,17 @@ constexpr std::pair<const char*, EFanVisibility> c_aFanChoices[] = {{"Always", E
                                                                     {"When wind is on", EFanVisibility::WhenWindIsOn},
                                                                     {"Never", EFanVisibility::Never}};
 
-constexpr std::pair<const char*, const char*> c_aHelpTopics[] = {
-    {"&Getting started", "start"}, {"&Navigation", "navigation"},
-    {"Hand &drawing", "drawing"},  {"C&urves", "curves"},
-    {"&Forces", "forces"},         {"A&ssets", "assets"},
-    {"&Templates", "templates"},   {"The Quercoria &Pipeline", "pipeline"}};
+// The pages on using the program, as the contents list them.
+constexpr std::pair<const char*, const char*> c_aHelpTopics[] = {{"&Getting started", "start"},
+                                                                 {"&Navigation", "navigation"},
+                                                                 {"C&urves", "curves"},
+                                                                 {"Hand &drawing", "drawing"},
+                                                                 {"&Templates", "templates"},
+                                                                 {"A&ssets", "assets"},
+                                                                 {"&Forces", "forces"},
+                                                                 {"&Wind", "wind"},
+                                                                 {"The Quercoria &Pipeline", "pipeline"},
+                                                                 {"The c&ommand line", "command-line"}};
 
 bool HasSelection(CTreeWindow& window)
 {
@@ -69,7 +75,9 @@ CMainMenus::CMainMenus(MainWindow& mainWindow) : m_mainWindow(mainWindow)
     FillEditMenu(bar.addMenu("&Edit"));
     FillViewMenu(bar.addMenu("&View"));
     FillToolsMenu(bar.addMenu("&Tools"));
-    FillHelpMenu(bar.addMenu("&Help"));
+    QMenu* pHelp = bar.addMenu("&Help");
+    pHelp->setObjectName("Help");
+    FillHelpMenu(pHelp);
 }
 
 void CMainMenus::Update()
@@ -298,8 +306,7 @@ void CMainMenus::FillToolsMenu(QMenu* pMenu)
 
     AddCommand(pMenu, {"Compute &ambient occlusion...", "O"}, Tool(BakeAmbientOcclusion));
     AddCommand(pMenu, {"&Clear ambient occlusion"}, Tool(ClearAmbientOcclusion));
-    AddCommand(pMenu, {"Reset &lightmap scalars"},
-               [](CTreeWindow& window) { window.m_cTreeModel.ResetLightmapScalars(); });
+    AddCommand(pMenu, {"Reset &lightmap scalars"}, Tool(ResetLightmapScalars));
     pMenu->addSeparator();
     AddCommand(pMenu, {"Generate collision &primitives..."}, &CTreeWindow::SlotGenerateCollisionPrimitives);
     AddCommand(pMenu, {"&Scale scene..."}, Tool(ScaleSceneByFactor));
@@ -307,7 +314,7 @@ void CMainMenus::FillToolsMenu(QMenu* pMenu)
     pMenu->addSeparator();
     AddCommand(pMenu, {"Create &mesh asset from selection..."}, Tool(CreateMeshFromSelection), HasSelection);
     AddCommand(pMenu, {"Create c&ollection from selection"}, Tool(CreateCollectionFromSelection), HasSelection);
-    AddCommand(pMenu, {"&Remove unused assets"}, [](CTreeWindow& window) { window.m_cTreeModel.RemoveUnusedAssets(); });
+    AddCommand(pMenu, {"&Remove unused assets"}, Tool(RemoveUnusedAssets));
     AddCommand(pMenu, {"Switch to Su&bstances where possible"}, Tool(SwitchToSubstances));
     pMenu->addSeparator();
     AddCommand(pMenu, {"&Wind wizard..."}, [](CTreeWindow& window) { window.m_cTreeModel.GetFan()->RunWindWizard(); });

@@ -4,6 +4,7 @@
 #include "app/dialogs/ToolDialogs.h"
 #include "assets/Assets.h"
 #include "model/forces/ForceObject.h"
+#include "model/graph/Generator.h"
 #include "model/nodes/root/StartNode.h"
 #include "tree_window/TreeWindow.h"
 
@@ -26,6 +27,15 @@ bool ShowCreatedMesh(MainWindow& mainWindow, int nMeshIndex)
     mainWindow.UpdateAssetPanes();
     mainWindow.GotoAsset(EAssetKind::Mesh, nMeshIndex, /*bValueIsIndex=*/true);
     return true;
+}
+
+// Only a node that the user has edited keeps values of its own.
+void RecordEditedNodes(CTreeWindow& window, CNode& node, const char* pszLabel)
+{
+    if (node.IsEdited())
+        window.RecordUndo(&node, pszLabel);
+    for (CNode* pChild : node.GetChildNodes())
+        RecordEditedNodes(window, *pChild, pszLabel);
 }
 } // namespace
 
@@ -86,5 +96,30 @@ void SwitchToSubstances(MainWindow& mainWindow, CTreeWindow& window)
     CAssets& assets = window.m_cTreeModel.GetAssets();
     window.RecordUndo(&assets, "switch to Substances");
     assets.SwitchMaterialsToSubstances();
+    mainWindow.RefreshEverything();
+}
+
+// Each of these changes the document: without its undo step, closing would not ask to save it and auto-save would
+// not keep it.
+void ResetLightmapScalars(MainWindow& mainWindow, CTreeWindow& window)
+{
+    constexpr char c_szLabel[] = "reset lightmap scalars";
+    CTreeModel& model = window.m_cTreeModel;
+    if (!model.m_pRootNode)
+        return;
+    RecordEditedNodes(window, *model.m_pRootNode, c_szLabel);
+    for (CForceObject* pForce : model.m_vForceObjects)
+        window.RecordUndo(pForce, c_szLabel);
+    for (CGenerator* pGenerator : model.m_vGenerators)
+        window.RecordUndo(pGenerator, c_szLabel);
+    window.RecordUndo(&model.GetAssets(), c_szLabel);
+    model.ResetLightmapScalars();
+    mainWindow.RefreshEverything();
+}
+
+void RemoveUnusedAssets(MainWindow& mainWindow, CTreeWindow& window)
+{
+    window.RecordUndo(&window.m_cTreeModel.GetAssets(), "remove unused assets");
+    window.m_cTreeModel.RemoveUnusedAssets();
     mainWindow.RefreshEverything();
 }

@@ -11,3 +11,5 @@ void CreateCollectionFromSelection(MainWindow& mainWindow, CTreeWindow& window);
 void ScaleSceneByFactor(MainWindow& mainWindow, CTreeWindow& window);
 void ConvertSceneUnits(MainWindow& mainWindow, CTreeWindow& window);
 void SwitchToSubstances(MainWindow& mainWindow, CTreeWindow& window);
+void ResetLightmapScalars(MainWindow& mainWindow, CTreeWindow& window);
+void RemoveUnusedAssets(MainWindow& mainWindow, CTreeWindow& window);
