@@ -268,6 +268,31 @@ TEST_F(MainWindowTest, PreferencesAndDocksSurviveARestart)
     m_pMain->SetPreferences({});
 }
 
+TEST_F(MainWindowTest, TheWindowsOwnMenusAndTheDegradationSwitchesAreInTheMainMenus)
+{
+    CTreeWindow& window = Open(m_strModel);
+    Show();
+    for (const QString strTitle : {"Select", "Selection style", "Add scene object"})
+    {
+        QMenu* pwMenu = nullptr;
+        for (QMenu* pwCandidate : m_pMain->menuBar()->findChildren<QMenu*>())
+            pwMenu = pwCandidate->title().remove('&') == strTitle ? pwCandidate : pwMenu;
+        ASSERT_TRUE(pwMenu) << strTitle.toStdString();
+        emit pwMenu->aboutToShow();
+        const QList<QAction*> vEntries = pwMenu->actions();
+        const auto it = std::ranges::find_if(vEntries, [](QAction* p) { return p->isEnabled() && !p->isSeparator(); });
+        ASSERT_NE(it, vEntries.end()) << strTitle.toStdString();
+        (*it)->trigger();
+        EXPECT_THAT(GetConsoleText(), testing::Not(testing::ContainsRegex("ERROR|ALERT"))) << strTitle.toStdString();
+    }
+
+    const SDegradationOptions before = window.m_cTreeModel.m_sDegradation;
+    Trigger("Degradation");
+    Trigger("Low detail navigation");
+    EXPECT_NE(window.m_cTreeModel.m_sDegradation.m_bEnabled, before.m_bEnabled);
+    EXPECT_NE(window.m_cTreeModel.m_sDegradation.m_bLowDetailNavigation, before.m_bLowDetailNavigation);
+}
+
 TEST_F(MainWindowTest, EveryMenuEntryRunsWithoutAnErrorWithAndWithoutADocument)
 {
     const CAnswer answer("OK");

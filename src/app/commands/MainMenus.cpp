@@ -7,6 +7,7 @@
 #include "app/documents/RecentFiles.h"
 #include "model/wind/Fan.h"
 #include "tree_window/TreeWindow.h"
+#include "tree_window/menus/WindowMenus.h"
 #include "widgets/Theme.h"
 
 #include <QActionGroup>
@@ -88,6 +89,8 @@ void CMainMenus::Update()
         entry.m_pAction->setEnabled(pWindow && (!entry.m_isEnabled || entry.m_isEnabled(*pWindow)));
         entry.m_pAction->setChecked(pWindow && entry.m_isChecked && entry.m_isChecked(*pWindow));
     }
+    for (QMenu* pMenu : m_vWindowMenus)
+        pMenu->setEnabled(pWindow);
 
     const auto Label = [](const QString& strVerb, const std::string& strStep) {
         return (strVerb + " " + EscapeMnemonics(QString::fromStdString(strStep))).trimmed();
@@ -137,6 +140,17 @@ QAction* CMainMenus::AddToggle(QMenu* pMenu, const SLook& look, Command run, Que
     pAction->setCheckable(true);
     m_vEntries.back().m_isChecked = std::move(isChecked);
     return pAction;
+}
+
+void CMainMenus::AddWindowMenu(QMenu* pMenu, const QString& strTitle, void (*pfnFill)(QMenu&, CTreeWindow&))
+{
+    QMenu* pSubmenu = pMenu->addMenu(strTitle);
+    QObject::connect(pSubmenu, &QMenu::aboutToShow, pSubmenu, [this, pSubmenu, pfnFill] {
+        pSubmenu->clear();
+        if (CTreeWindow* pWindow = m_mainWindow.GetActiveTreeWindow())
+            pfnFill(*pSubmenu, *pWindow);
+    });
+    m_vWindowMenus.push_back(pSubmenu);
 }
 
 // ---- The menus ----
@@ -223,6 +237,7 @@ void CMainMenus::FillEditMenu(QMenu* pMenu)
     AddCommand(pMenu, {"D&elete\tDel", "", "delete"}, &CTreeDocument::DeleteSelection, HasSelection);
     pMenu->addSeparator();
     AddCommand(pMenu, {"Select &all", "Ctrl+A"}, [&](CTreeWindow&) { main.SelectAll(true); });
+    AddWindowMenu(pMenu, "Selec&t", FillSelectionActionMenu);
     AddCommand(
         pMenu, {"Re&name...", "F2", "rename"}, [&](CTreeWindow&) { main.RenameSelected(); }, CanRenameSelection);
     pMenu->addSeparator();
@@ -245,6 +260,9 @@ void CMainMenus::FillViewMenu(QMenu* pMenu)
     FillShowMenu(pMenu->addMenu("&Show"));
     FillRenderModeMenu(pMenu->addMenu("&Render mode"));
     FillFanMenu(pMenu->addMenu("Show &fan"));
+    AddWindowMenu(pMenu, "Selection st&yle", FillSelectionStyleMenu);
+    FillBackgroundMenu(pMenu->addMenu("&Background image"));
+    FillDegradationMenu(pMenu->addMenu("&Degradation"));
     pMenu->addSeparator();
 
     for (QDockWidget* pwDock : main.GetDocks().GetAll())
@@ -298,6 +316,28 @@ void CMainMenus::FillFanMenu(QMenu* pMenu)
     }
 }
 
+void CMainMenus::FillDegradationMenu(QMenu* pMenu)
+{
+    const auto Options = [](CTreeWindow& window) -> const SDegradationOptions& {
+        return window.m_cTreeModel.m_sDegradation;
+    };
+    AddToggle(pMenu, {"&Degradation"}, &CTreeWindow::SlotToggleDegradation,
+              [=](CTreeWindow& window) { return Options(window).m_bEnabled; });
+    AddToggle(pMenu, {"&Interactive degradation"}, &CTreeWindow::SlotToggleInteractiveDegradation,
+              [=](CTreeWindow& window) { return Options(window).m_bInteractiveEnabled; });
+    AddToggle(pMenu, {"&Low detail navigation"}, &CTreeWindow::SlotToggleLowDetailNav,
+              [=](CTreeWindow& window) { return Options(window).m_bLowDetailNavigation; });
+    pMenu->addSeparator();
+    AddCommand(pMenu, {"&Edit degradation..."}, &CTreeWindow::SlotEditDegradation);
+    AddCommand(pMenu, {"Edit i&nteractive degradation..."}, &CTreeWindow::SlotEditInteractiveDegradation);
+}
+
+void CMainMenus::FillBackgroundMenu(QMenu* pMenu)
+{
+    AddCommand(pMenu, {"&Choose..."}, &CTreeWindow::SlotSelectBackgroundImage);
+    AddCommand(pMenu, {"C&lear"}, &CTreeWindow::SlotClearBackgroundImage);
+}
+
 void CMainMenus::FillToolsMenu(QMenu* pMenu)
 {
     const auto Tool = [this](void (*pfnTool)(MainWindow&, CTreeWindow&)) {
@@ -316,6 +356,8 @@ void CMainMenus::FillToolsMenu(QMenu* pMenu)
     AddCommand(pMenu, {"Create c&ollection from selection"}, Tool(CreateCollectionFromSelection), HasSelection);
     AddCommand(pMenu, {"&Remove unused assets"}, Tool(RemoveUnusedAssets));
     AddCommand(pMenu, {"Switch to Su&bstances where possible"}, Tool(SwitchToSubstances));
+    pMenu->addSeparator();
+    AddWindowMenu(pMenu, "Add scene ob&ject", FillAddSceneObjectMenu);
     pMenu->addSeparator();
     AddCommand(pMenu, {"&Wind wizard..."}, [](CTreeWindow& window) { window.m_cTreeModel.GetFan()->RunWindWizard(); });
 }

@@ -41,6 +41,8 @@ private:
     // These are disabled while no document is open.
     QAction* AddCommand(QMenu* pMenu, const SLook& look, Command run, Query isEnabled = {});
     QAction* AddToggle(QMenu* pMenu, const SLook& look, Command run, Query isChecked);
+    // A submenu that the active document's window fills anew whenever it opens.
+    void AddWindowMenu(QMenu* pMenu, const QString& strTitle, void (*pfnFill)(QMenu&, CTreeWindow&));
 
     void FillFileMenu(QMenu* pMenu);
     void FillRecentMenu(QMenu* pMenu);
@@ -49,11 +51,14 @@ private:
     void FillShowMenu(QMenu* pMenu);
     void FillRenderModeMenu(QMenu* pMenu);
     void FillFanMenu(QMenu* pMenu);
+    void FillDegradationMenu(QMenu* pMenu);
+    void FillBackgroundMenu(QMenu* pMenu);
     void FillToolsMenu(QMenu* pMenu);
     void FillHelpMenu(QMenu* pMenu);
 
     MainWindow& m_mainWindow;
     std::vector<SDocumentEntry> m_vEntries;
+    std::vector<QMenu*> m_vWindowMenus;
     QAction* m_pUndo = nullptr;
     QAction* m_pRedo = nullptr;
 };
