@@ -35,7 +35,7 @@ std::vector<double> GetGridLines(double fOrigin, double fUnit, int nPixels)
 void CBezierSplineEditor::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), palette().window().color().darker(125));
+    painter.fillRect(rect(), palette().window().color());
     if (!m_pSplineProperty)
         return;
 
@@ -76,9 +76,12 @@ void CBezierSplineEditor::PaintGrid(QPainter& painter) const
 {
     const QRectF unit(ToPixels({0.0f, 1.0f}), ToPixels({1.0f, 0.0f}));
     const QColor ground = palette().window().color();
-    painter.fillRect(unit, ground.lighter(125));
+    const QColor light = ground.lighter(150);
+    painter.fillRect(unit, light);
 
-    painter.setPen(ground);
+    // Halfway between the ground and the unit square, so the lines show on both.
+    painter.setPen(QColor((ground.red() + light.red()) / 2, (ground.green() + light.green()) / 2,
+                          (ground.blue() + light.blue()) / 2));
     for (const double fX : GetGridLines(unit.left(), width() / double(m_rectView.GetWidth()), width()))
         painter.drawLine(QLineF(fX, 0.0, fX, height()));
     for (const double fY : GetGridLines(unit.top(), height() / double(m_rectView.GetHeight()), height()))
