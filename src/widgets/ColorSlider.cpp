@@ -36,7 +36,7 @@ void CColorSlider::paintEvent(QPaintEvent*)
     painter.drawRect(bar);
 
     const int nExtent = bHorizontal ? bar.width() : bar.height();
-    const int nAt = std::max((nExtent + 1) * (value() - minimum()) / std::max(maximum() - minimum(), 1), 1);
+    const int nAt = std::max(nExtent * (value() - minimum()) / std::max(maximum() - minimum(), 1), 1);
     const QLine marker =
         bHorizontal ? QLine(nAt, 0, nAt, bar.height()) : QLine(0, nExtent - nAt, bar.width(), nExtent - nAt);
     for (const QPen& pen : {QPen(Qt::darkGray, 3), QPen(Qt::white, 1)})
