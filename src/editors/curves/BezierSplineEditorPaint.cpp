@@ -8,6 +8,7 @@ namespace
 constexpr double c_fWidestGridGap = 100.0;
 constexpr double c_fNarrowestGridGap = 8.0;
 constexpr QPointF c_ptShadowOffset(2.0, 2.0);
+const QColor c_shadow(0, 0, 0, 40);
 
 void DrawDot(QPainter& painter, const QPointF& pt, double fDiameter, const QColor& color)
 {
@@ -36,6 +37,10 @@ void CBezierSplineEditor::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.fillRect(rect(), palette().window().color());
+    // The canvas looks let into the window: a shadow under its left and top edges.
+    const QPolygonF frame{QPointF(0.0, height()), c_ptShadowOffset, QPointF(width(), c_ptShadowOffset.y())};
+    painter.setPen(QPen(c_shadow, 5.0));
+    painter.drawPolyline(frame);
     if (!m_pSplineProperty)
         return;
 
@@ -123,11 +128,16 @@ void CBezierSplineEditor::PaintVariance(QPainter& painter) const
 
 void CBezierSplineEditor::PaintShadows(QPainter& painter, const QPolygonF& line) const
 {
-    const QColor shadow(0, 0, 0, 40);
-    painter.setPen(QPen(shadow, 3.0));
+    painter.setPen(QPen(c_shadow, 3.0));
     painter.drawPolyline(line.translated(c_ptShadowOffset));
+    for (const auto& [vecAt, vecHandle, abSelected] : m_cPoints.GetPoints())
+    {
+        if (vecHandle != RylVector2())
+            painter.drawLine(
+                QLineF(ToPixels(vecAt - vecHandle), ToPixels(vecAt + vecHandle)).translated(c_ptShadowOffset));
+    }
     for (const SCurveEditItem& item : m_cPoints.GetItems())
-        DrawDot(painter, ToPixels(m_cPoints.GetPosition(item)) + c_ptShadowOffset, item.IsHandle() ? 10 : 13, shadow);
+        DrawDot(painter, ToPixels(m_cPoints.GetPosition(item)) + c_ptShadowOffset, item.IsHandle() ? 10 : 13, c_shadow);
 }
 
 void CBezierSplineEditor::PaintItems(QPainter& painter) const
