@@ -54,7 +54,10 @@ void CColorButton::paintEvent(QPaintEvent* pEvent)
 
     const QRect swatch = rect().adjusted(2, 3, -2, -2);
     QPainterPath outline;
-    outline.addRoundedRect(swatch, 3.0, 3.0);
+    // Roundness 2 x the height, in percent of the half sides, which caps it: the short sides become half circles.
+    const double fRoundness = std::min(2.0 * swatch.height(), 100.0);
+    outline.addRoundedRect(swatch, fRoundness * swatch.height() / std::max(swatch.width(), 1), fRoundness,
+                           Qt::RelativeSize);
 
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);

@@ -148,6 +148,7 @@ void CBezierSplineEditor::BeginScaling(float fPivot)
     m_fScale = 1.0f;
     m_fScalePivot = fPivot;
     m_bSkipScaleStart = true;
+    m_bSkipNextMove = false;
     update();
 }
 
@@ -161,6 +162,7 @@ void CBezierSplineEditor::DragScale(float fPixelsUp)
     m_cPoints = m_cGhost;
     m_cPoints.ScaleVertically(m_fScalePivot, m_fScale, g_bScaleHandles);
     ApplyCurve();
+    m_bSkipNextMove = true;
 }
 
 float CBezierSplineEditor::GetValueScale() const

@@ -120,4 +120,5 @@ private:
     float m_fScale = 1.0f;
     float m_fScalePivot = 0.0f;
     bool m_bSkipScaleStart = false; // the first move comes from the menu entry, not from the canvas
+    bool m_bSkipNextMove = false;   // each scale step lets the move after it pass unused
 };

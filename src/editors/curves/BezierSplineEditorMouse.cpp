@@ -122,6 +122,8 @@ void CBezierSplineEditor::mouseMoveEvent(QMouseEvent* pEvent)
     const QPointF ptBefore = std::exchange(m_ptMouse, pEvent->position());
     if (!m_pSplineProperty || m_ptMouse == ptBefore)
         return;
+    if (std::exchange(m_bSkipNextMove, false) && m_eMode == EMode::Scale)
+        return;
     if (m_eMode == EMode::Pressed)
         BeginLeftDrag(pEvent->modifiers());
 

@@ -8,6 +8,7 @@ namespace
 constexpr double c_fWidestGridGap = 100.0;
 constexpr double c_fNarrowestGridGap = 8.0;
 constexpr QPointF c_ptShadowOffset(2.0, 2.0);
+const QColor c_shadow(0, 0, 0, 40);
 
 void DrawDot(QPainter& painter, const QPointF& pt, double fDiameter, const QColor& color)
 {
@@ -35,7 +36,11 @@ std::vector<double> GetGridLines(double fOrigin, double fUnit, int nPixels)
 void CBezierSplineEditor::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), palette().window().color().darker(125));
+    painter.fillRect(rect(), palette().window().color());
+    // The canvas looks let into the window: a shadow under its left and top edges.
+    const QPolygonF frame{QPointF(0.0, height()), c_ptShadowOffset, QPointF(width(), c_ptShadowOffset.y())};
+    painter.setPen(QPen(c_shadow, 5.0));
+    painter.drawPolyline(frame);
     if (!m_pSplineProperty)
         return;
 
@@ -76,9 +81,12 @@ void CBezierSplineEditor::PaintGrid(QPainter& painter) const
 {
     const QRectF unit(ToPixels({0.0f, 1.0f}), ToPixels({1.0f, 0.0f}));
     const QColor ground = palette().window().color();
-    painter.fillRect(unit, ground.lighter(125));
+    const QColor light = ground.lighter(150);
+    painter.fillRect(unit, light);
 
-    painter.setPen(ground);
+    // Halfway between the ground and the unit square, so the lines show on both.
+    painter.setPen(QColor((ground.red() + light.red()) / 2, (ground.green() + light.green()) / 2,
+                          (ground.blue() + light.blue()) / 2));
     for (const double fX : GetGridLines(unit.left(), width() / double(m_rectView.GetWidth()), width()))
         painter.drawLine(QLineF(fX, 0.0, fX, height()));
     for (const double fY : GetGridLines(unit.top(), height() / double(m_rectView.GetHeight()), height()))
@@ -120,11 +128,16 @@ void CBezierSplineEditor::PaintVariance(QPainter& painter) const
 
 void CBezierSplineEditor::PaintShadows(QPainter& painter, const QPolygonF& line) const
 {
-    const QColor shadow(0, 0, 0, 40);
-    painter.setPen(QPen(shadow, 3.0));
+    painter.setPen(QPen(c_shadow, 3.0));
     painter.drawPolyline(line.translated(c_ptShadowOffset));
+    for (const auto& [vecAt, vecHandle, abSelected] : m_cPoints.GetPoints())
+    {
+        if (vecHandle != RylVector2())
+            painter.drawLine(
+                QLineF(ToPixels(vecAt - vecHandle), ToPixels(vecAt + vecHandle)).translated(c_ptShadowOffset));
+    }
     for (const SCurveEditItem& item : m_cPoints.GetItems())
-        DrawDot(painter, ToPixels(m_cPoints.GetPosition(item)) + c_ptShadowOffset, item.IsHandle() ? 10 : 13, shadow);
+        DrawDot(painter, ToPixels(m_cPoints.GetPosition(item)) + c_ptShadowOffset, item.IsHandle() ? 10 : 13, c_shadow);
 }
 
 void CBezierSplineEditor::PaintItems(QPainter& painter) const

@@ -111,6 +111,8 @@ QWidget* CSplineEditorDialog::CreateCurveControls()
     m_pwPresets->setToolTip(tr("Set curve to preset"));
     m_pwPresets->setFixedWidth(50);
     m_pwPresets->setIconSize(c_sizePresetIcon);
+    m_pwPresets->setMaxVisibleItems(20);
+    m_pwPresets->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     m_pwPresets->addItem(AppIcon("Property Bar/Presets.png"), {});
     for (int nPreset = 1; nPreset <= RylBezierSpline::c_nPresetCount; ++nPreset)
     {

@@ -20,7 +20,8 @@ CPropertyContainerWidget::CPropertyContainerWidget(QWidget* pParent)
 void CPropertyContainerWidget::SetPropertyContainers(const std::vector<RylPropertyContainer*>& vObjects, bool bForce)
 {
     ObjectHandles vHandles(vObjects.begin(), vObjects.end());
-    if (vHandles == m_vSelectedPlugins && !bForce)
+    // No objects always empties the sheet, even of objects that have gone in the meantime.
+    if (!vHandles.empty() && vHandles == m_vSelectedPlugins && !bForce)
         return;
     m_vSelectedPlugins = std::move(vHandles);
     RebuildPropertySheet();

@@ -201,7 +201,9 @@ void CQciSpline::PlaceEditors(const RylProperty& first)
     {
         if (!pwButton)
             continue;
-        Place(pwButton, Span(nX, nX + nHalfColumn - c_nGap), bEditable);
+        const QRect rcButton(QPoint(nX, GetRowRect().top() + 2),
+                             QSize(nHalfColumn - c_nGap, GetRowRect().height() - 3));
+        Place(pwButton, rcButton, bEditable);
         nX += nHalfColumn - 1;
     }
 

@@ -100,7 +100,7 @@ void CScrollableToolboxItem::CreateWidgets(int nDepth, bool /*bRefresh*/)
 
     const int nSplit = m_rcRow.right() - c_nHelpButtonWidth;
     m_pwGroup->setGeometry({QPoint(m_rcRow.left(), m_rcRow.top() - 1), QPoint(nSplit, m_rcRow.bottom() + 1)});
-    m_pwHelp->setGeometry({QPoint(nSplit, m_rcRow.top() - 1), QPoint(m_rcRow.right() - 2, m_rcRow.bottom() + 1)});
+    m_pwHelp->setGeometry({QPoint(nSplit, m_rcRow.top() - 1), QPoint(m_rcRow.right() - 2, m_rcRow.bottom() - 1)});
 }
 
 void CScrollableToolboxItem::CopyValues(std::vector<SPropertySnapshot>& vSnapshots) const

@@ -122,6 +122,13 @@ TEST_F(CurveEditor, SurvivesItsPropertyAndAnyZoom)
         m_editor.repaint();
     }
 
+    // A box without height, drawn to zoom into, leaves the view as it was.
+    QTest::keyClick(&m_editor, Qt::Key_A);
+    const QPointF ptOrigin = m_editor.ToPixels({0, 0});
+    Drag(At(0.2f, 0.9f), {At(0.5f, 0.9f), At(0.8f, 0.9f)}, Qt::AltModifier);
+    EXPECT_EQ(m_editor.ToPixels({0, 0}), ptOrigin);
+    EXPECT_GT(m_editor.ToPixels({0, 0}).y(), m_editor.ToPixels({0, 1}).y());
+
     m_apOwners[0].reset();
     Drag(At(0, 0), {At(0, 0) + QPoint(5, 5)});
     QTest::keyClick(&m_editor, Qt::Key_H);

@@ -345,3 +345,27 @@ TEST_F(PropertyRows, ADragCutShortByANewSheetDoesNotSwallowLaterUndoSteps)
     Type(Editor<CDoubleSpinBox>("Spine:Break spot"), "0.1");
     EXPECT_EQ(m_vUndoRecords.size(), 2u);
 }
+
+TEST_F(PropertyRows, TheWheelOfARowWithoutValueMovesTheVariance)
+{
+    for (CPropertyOwner& owner : m_aOwners)
+    {
+        CSplineProperty* pCurve = owner.AddSplineProperty("Spine:Spread");
+        pCurve->SetFlag(ESplineFlag::HasValue, false);
+        pCurve->SetFlag(ESplineFlag::HasVariance);
+    }
+    Show({&m_aOwners[0], &m_aOwners[1]});
+    Drag(Editor<CThumbWheel>("Spine:Spread"), {5, 5}, {25, 0});
+    Idle();
+
+    for (const CPropertyOwner& owner : m_aOwners)
+    {
+        const auto& curve = static_cast<const CSplineProperty&>(*owner.GetProperties().back());
+        EXPECT_GT(curve.GetVariance(), 0.0f);
+        EXPECT_EQ(curve.GetCurveValue(), 1.0f);
+    }
+    const auto& first = static_cast<const CSplineProperty&>(*m_aOwners[0].GetProperties().back());
+    EXPECT_FLOAT_EQ(float(Editor<CDoubleSpinBox>("Spine:Spread")->value()),
+                    std::round(first.GetVariance() * 1000) / 1000);
+    EXPECT_EQ(m_vUndoRecords.size(), 2u);
+}
