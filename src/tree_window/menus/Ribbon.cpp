@@ -39,7 +39,7 @@ struct SButton
 const SButton c_aButtons[CRibbon::ButtonCount] = {
     {"Render", "render_icon.png", &CTreeWindow::SlotNewRenderModeMenu,
      "Specify the style in which the scene is rendered.\n\n"
-     "Hot key: R (toggles between last two rendering modes), more keys listed in the menu"},
+     "Hot key: Shift+W (toggles between the last two rendering modes), more keys listed in the menu"},
     {"Show", "show_icon.png", &CTreeWindow::SlotNewShowMenu, "Control which geometry types are shown in the viewport."},
     {"Zoom", "zoom_icon.png", &CTreeWindow::SlotZoomSmart,
      "Zoom the camera view to show the selection.  If nothing is selected, zoom out far enough to show the whole "
