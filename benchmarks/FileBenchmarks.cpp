@@ -73,6 +73,15 @@ void SaveTree(benchmark::State& state)
 }
 BENCHMARK(SaveTree)->Apply(ForEachTree);
 
+// The part of every save that packs the lightmap's charts anew.
+void LayOutLightmap(benchmark::State& state)
+{
+    CTreeModel& model = GetTree(state).m_cTreeModel;
+    for (auto _ : state)
+        model.EnsureLightmapUvs(/*bAskOnCancel=*/false);
+}
+BENCHMARK(LayOutLightmap)->Apply(ForEachTree);
+
 // The yardstick for saving: compressing the same XML as `gzip -6` would.
 void GzipSavedXml(benchmark::State& state)
 {
