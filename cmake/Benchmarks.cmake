@@ -1,0 +1,10 @@
+# The benchmarks, in one program. The normal build makes it, so that it keeps compiling; scripts/bench runs it, and
+# CTest does not. It uses every layer and the fixtures of the tests.
+
+find_package(benchmark REQUIRED)
+
+file(GLOB benchmark_sources CONFIGURE_DEPENDS benchmarks/*.cpp)
+add_executable(quercoria_benchmarks ${benchmark_sources})
+target_link_libraries(quercoria_benchmarks PRIVATE model_test_support benchmark::benchmark)
+target_compile_definitions(quercoria_benchmarks PRIVATE QUERCORIA_BENCHMARK_TREES="${PROJECT_SOURCE_DIR}/benchmarks/trees")
+target_precompile_headers(quercoria_benchmarks REUSE_FROM test_headers)
