@@ -33,7 +33,7 @@ class Varied:
 
 @dataclass(eq=False)
 class Material:
-    """A picture of samples/textures with its normal map, and a colour set of its own."""
+    """A picture of samples/textures (or templates/textures) with its normal map, and a colour set of its own."""
     name: str
     image: str
     colours: dict = field(default_factory=dict)
@@ -176,9 +176,10 @@ def describe_view(centre, size, azimuth=0, elevation=6):
 class Writer:
     """Builds one file, and numbers the assets as the properties mention them."""
 
-    def __init__(self):
+    def __init__(self, textures="textures"):
         self.root = ElementTree.Element("Quercoria", Version="7")
         self.assets = {Material: [], Mesh: []}
+        self.textures = textures
 
     def asset_id(self, asset):
         known = self.assets[type(asset)]
@@ -228,8 +229,8 @@ class Writer:
             key = {"ID": str(self.asset_id(material)), "Name": material.name}
             add(section, "ColorSet", {"Transmission_v6.0": True, **material.colours}, **key)
             element = add(section, "Material", {"ColorID": key["ID"], "BlendBranchIntersections": True}, **key)
-            add(element, "Textures", {"Diffuse": f"textures/{material.image}",
-                                      "Normal": f"textures/{material.image.replace('.', '_Normal.')}"})
+            add(element, "Textures", {"Diffuse": f"{self.textures}/{material.image}",
+                                      "Normal": f"{self.textures}/{material.image.replace('.', '_Normal.')}"})
         for mesh in self.assets[Mesh]:
             element = add(section, "Mesh", {"Filename": f"meshes/{mesh.file}"}, ID=str(self.asset_id(mesh)),
                           Name=mesh.name)
@@ -260,6 +261,8 @@ def write_model(name, tree, light, wind, view):
 
 
 def write_template(name, top):
-    writer = Writer()
+    """A template stands in a folder of its submenu, and its textures in the folder "textures" beside those."""
+    writer = Writer("../textures")
     writer.add_graph(top, 1)
+    writer.add_assets()
     writer.write(name)

@@ -2,7 +2,7 @@
 
 Lengths are in feet. A start angle of 0 follows the parent, 0.5 stands square to it and 1 points back along it.
 """
-from documents import NO_MESH, SIMPLE_LEAF, Generator, Rows, Varied
+from documents import NO_MESH, SIMPLE_LEAF, Generator, Material, Rows, Varied
 
 # The stored numbers of choices
 ABSOLUTE, RELATIVE = 0, 1
@@ -15,6 +15,37 @@ ANATOMICAL_ANCHOR = 1
 
 LEVEL = 1, 1
 GOLDEN_TURN = 0.382
+
+
+# Materials
+
+# Colours are 0xAABBGGRR, stored as signed numbers.
+def colour(red, green, blue):
+    return (0xff << 24 | blue << 16 | green << 8 | red) - (1 << 32)
+
+
+def bark(image, name="Bark", **colours):
+    return Material(name, image, {"UseTransmission": False, "Specular": colour(10, 10, 10), "LightScalar": 1.2,
+                                  "Contrast": 0.45, **colours})
+
+
+def foliage(name, image):
+    return Material(name, image, {"Transmission": colour(80, 78, 45), "Specular": colour(18, 20, 16),
+                                  "LightScalar": 1.15, "Contrast": 0.6, "TransmissionShadowLightness": 0.25,
+                                  "LinkedAmbient": False, "ActualAmbient": colour(200, 210, 215)})
+
+
+def covered(material):
+    return {"Materials": {"Branch": Rows({"Material": material}), "Cap": Rows({"Material": material})}}
+
+
+def fronded(material):
+    return {"Materials:Frond": Rows({"Geometry": NO_MESH, "Material": material})}
+
+
+def showing(material, mesh=SIMPLE_LEAF):
+    return {"Leaves:Type": Rows({"Geometry": mesh, "Material": material})}
+
 
 
 def counted(number, first=0, last=1, **settings):

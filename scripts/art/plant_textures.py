@@ -1,4 +1,4 @@
-"""Paints the bark, foliage and ground textures of the samples, each with a normal map beside it.
+"""Paints the bark, foliage and ground textures of the samples and templates, each with a normal map beside it.
 
 Bark and ground tile in both directions. Foliage stands on the middle of the picture's bottom edge and grows upwards.
 """
@@ -12,6 +12,15 @@ from PIL import Image, ImageFilter
 from canvas import rgba, save
 
 FOLDER = "samples/textures"
+# The templates carry their own copies, so that they need nothing from the samples.
+FOR_TEMPLATES = {"bark_furrowed", "bark_scaly", "bark_ringed", "bark_weathered", "leaves_lobed", "leaf", "needles",
+                 "frond_palm", "frond_fern"}
+
+
+def save_texture(image, name):
+    save(image, f"{FOLDER}/{name}")
+    if name.split(".")[0].removesuffix("_Normal") in FOR_TEMPLATES:
+        save(image, f"templates/textures/{name}")
 SIZE = 512
 
 
@@ -64,8 +73,8 @@ def normal_map(height, depth):
 
 
 def write_surface(name, colour, height, depth):
-    save(to_image(colour), f"{FOLDER}/{name}.jpg")
-    save(normal_map(height, depth), f"{FOLDER}/{name}_Normal.jpg")
+    save_texture(to_image(colour), f"{name}.jpg")
+    save_texture(normal_map(height, depth), f"{name}_Normal.jpg")
 
 
 # Bark and ground
@@ -189,10 +198,10 @@ class Foliage:
         alpha = pixels[..., 3:]
         mean = (pixels[..., :3] * alpha).sum((0, 1)) / alpha.sum()
         mottled = pixels[..., :3] * (1 + 0.04 * noise(61, 25, 25, 1.6))[..., None]
-        save(to_image(np.concatenate([np.where(alpha > 0.1, mottled, mean), alpha], -1)), f"{FOLDER}/{name}.png")
+        save_texture(to_image(np.concatenate([np.where(alpha > 0.1, mottled, mean), alpha], -1)), f"{name}.png")
 
         level = Image.alpha_composite(Image.new("RGBA", relief.size, "#888888"), relief).convert("L")
-        save(normal_map(np.array(level.filter(ImageFilter.GaussianBlur(1))) / 255, 24), f"{FOLDER}/{name}_Normal.png")
+        save_texture(normal_map(np.array(level.filter(ImageFilter.GaussianBlur(1))) / 255, 24), f"{name}_Normal.png")
 
 
 def ovate(width, teeth=0):

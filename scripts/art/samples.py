@@ -1,39 +1,12 @@
 """Writes the sample models. Their textures come from plant_textures.py."""
 import plant_parts as parts
-from documents import SIMPLE_LEAF, NO_MESH, Force, Generator, Material, Mesh, Rows, Varied, describe_view, write_model
+from documents import Force, Generator, Mesh, Rows, Varied, describe_view, write_model
+from plant_parts import bark, colour, covered, foliage, fronded, showing
 
 BEST_WIND, PALM_WIND = 256, 8
 MESH_FORCE, ATTRACT, OBSTRUCT = 6, 1, 1
 PLANAR_FORCE = 5
 LIGHTMAP_512 = 5
-
-
-# Colours are 0xAABBGGRR, stored as signed numbers.
-def colour(red, green, blue):
-    return (0xff << 24 | blue << 16 | green << 8 | red) - (1 << 32)
-
-
-def bark(image, name="Bark", **colours):
-    return Material(name, image, {"UseTransmission": False, "Specular": colour(10, 10, 10), "LightScalar": 1.2,
-                                  "Contrast": 0.45, **colours})
-
-
-def foliage(name, image):
-    return Material(name, image, {"Transmission": colour(80, 78, 45), "Specular": colour(18, 20, 16),
-                                  "LightScalar": 1.15, "Contrast": 0.6, "TransmissionShadowLightness": 0.25,
-                                  "LinkedAmbient": False, "ActualAmbient": colour(200, 210, 215)})
-
-
-def covered(material):
-    return {"Materials": {"Branch": Rows({"Material": material}), "Cap": Rows({"Material": material})}}
-
-
-def fronded(material):
-    return {"Materials:Frond": Rows({"Geometry": NO_MESH, "Material": material})}
-
-
-def showing(material, mesh=SIMPLE_LEAF):
-    return {"Leaves:Type": Rows({"Geometry": mesh, "Material": material})}
 
 
 def tree(*children, levels_of_detail=True):

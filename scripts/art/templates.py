@@ -1,6 +1,17 @@
-"""Writes the generator templates, one folder for each submenu. They hold no materials, meshes or forces."""
+"""Writes the generator templates, one folder for each submenu. They bring their materials, whose textures stand in
+templates/textures, but no meshes or forces. Templates that share a material name it alike, so that a model holds it once.
+"""
 import plant_parts as parts
 from documents import CARDS, Rows, Varied, write_template
+from plant_parts import bark, colour, covered, foliage, fronded, showing
+
+BARK = covered(bark("bark_furrowed.jpg", "Oak bark"))
+PINE_BARK = covered(bark("bark_scaly.jpg", "Pine bark", Diffuse=colour(190, 205, 210)))
+PALM_BARK = covered(bark("bark_ringed.jpg", "Palm bark"))
+OLD_BARK = covered(bark("bark_weathered.jpg", "Old bark"))
+STALKS = covered(bark("bark_ringed.jpg", "Palm stalks", Diffuse=colour(170, 210, 80)))
+LEAF_SPRAYS = foliage("Oak leaves", "leaves_lobed.png")
+SINGLE_LEAF = foliage("Leaf", "leaf.png")
 
 
 def plain_trunk():
@@ -64,8 +75,9 @@ def leaf_cards():
 
 
 def palm_crown():
-    """Spread wider than on a tree whose fronds are bent down by a force."""
-    return parts.palm_fronds().set({"Spine:Start angle": Varied(0.68, 0.02, parent=(1, 0.75, 0.48, 0.1)),
+    """With no force to bend them, the fronds fan out from the crown: the young ones on top stand above the
+    horizontal, and the old ones below hang down."""
+    return parts.palm_fronds().set({"Spine:Start angle": Varied(0.58, 0.1, parent={0: 1, 0.97: 1, 1: 0.4}),
                                     "Frond:Shape": {"Width": 0.9, "Height": 0.4}})
 
 
@@ -84,43 +96,58 @@ def subdivided_stump():
                    "Flares:Height": Varied(4, 1, profile=(1, 0.35, 0.1, 0))}})
 
 
+def dressed(top, wood=BARK, leaves=LEAF_SPRAYS, fronds=None):
+    """Bark on every branch, and a picture on every leaf and frond."""
+    for generator, _ in top.walk(0):
+        properties = generator.properties
+        if generator.kind == "Leaf":
+            generator.set(showing(leaves, properties["Leaves:Type"][0]["Geometry"]))
+        elif generator.kind != "Cage":
+            if properties.get("Geometry Types:Frond"):
+                generator.set(fronded(fronds))
+            if properties.get("Geometry Types:Branch", True):
+                generator.set(wood)
+    return top
+
+
 TEMPLATES = {
     "Trunks": {
-        "Plain": plain_trunk(),
-        "Broadleaf": parts.broadleaf_trunk(),
-        "Forked": forked_trunk(),
-        "Conifer": parts.conifer_trunk(),
-        "Palm": parts.palm_trunk(),
-        "Clump": clump(),
-        "Stump": stump()},
+        "Plain": dressed(plain_trunk()),
+        "Broadleaf": dressed(parts.broadleaf_trunk()),
+        "Forked": dressed(forked_trunk()),
+        "Conifer": dressed(parts.conifer_trunk(), PINE_BARK),
+        "Palm": dressed(parts.palm_trunk(), PALM_BARK),
+        "Clump": dressed(clump()),
+        "Stump": dressed(stump())},
     "Roots": {
-        "Surface": parts.roots(),
-        "Deep": deep_roots()},
+        "Surface": dressed(parts.roots()),
+        "Deep": dressed(deep_roots())},
     "Branches": {
-        "Spreading limbs": parts.limbs(),
-        "Upright limbs": upright_limbs(),
-        "Side branches": parts.branches(),
-        "Conifer boughs": parts.boughs(),
-        "Dead stubs": dead_stubs(),
-        "Leafy crown": parts.limbs().carrying(parts.branches().carrying(leafy_twigs()))},
+        "Spreading limbs": dressed(parts.limbs()),
+        "Upright limbs": dressed(upright_limbs()),
+        "Side branches": dressed(parts.branches()),
+        "Conifer boughs": dressed(parts.boughs(), PINE_BARK),
+        "Dead stubs": dressed(dead_stubs()),
+        "Leafy crown": dressed(parts.limbs().carrying(parts.branches().carrying(leafy_twigs())))},
     "Twigs": {
-        "Alternate": parts.twigs(),
-        "Opposite": opposite_twigs(),
-        "Leafy": leafy_twigs()},
+        "Alternate": dressed(parts.twigs()),
+        "Opposite": dressed(opposite_twigs()),
+        "Leafy": dressed(leafy_twigs())},
     "Fronds": {
-        "Palm crown": tapered(palm_crown()),
-        "Needle sprays": tapered(parts.needle_sprays()),
-        "Fern": parts.fern().carrying(tapered(parts.fern_fronds().set(
-            {"Spine:Start angle": Varied(0.4, 0.03, parent=(1, 0.3))})))},
+        "Palm crown": dressed(tapered(palm_crown()), STALKS, fronds=foliage("Palm fronds", "frond_palm.png")),
+        "Needle sprays": dressed(tapered(parts.needle_sprays()), fronds=foliage("Needles", "needles.png")),
+        "Fern": dressed(parts.fern().carrying(tapered(parts.fern_fronds().set(
+            {"Spine:Start angle": Varied(0.4, 0.03, parent=(1, 0.3))}))), fronds=foliage("Fern", "frond_fern.png"))},
     "Leaves": {
-        "Sprays": parts.leaves(),
-        "Single leaves": parts.leaves(0.6, 12),
-        "Cards": leaf_cards()},
+        "Sprays": dressed(parts.leaves()),
+        "Single leaves": dressed(parts.leaves(0.6, 12), leaves=SINGLE_LEAF),
+        "Cards": dressed(leaf_cards())},
     "Subdivision": {
-        "Trunk": parts.cage().carrying(parts.gnarled_trunk()),
-        "Trunk and limbs": parts.cage().carrying(parts.gnarled_trunk().carrying(parts.gnarled_limbs())),
-        "Limbs": parts.gnarled_limbs(),
-        "Stump": parts.cage().carrying(subdivided_stump())},
+        "Trunk": dressed(parts.cage().carrying(parts.gnarled_trunk()), OLD_BARK),
+        "Trunk and limbs": dressed(parts.cage().carrying(parts.gnarled_trunk().carrying(parts.gnarled_limbs())),
+                                   OLD_BARK),
+        "Limbs": dressed(parts.gnarled_limbs(), OLD_BARK),
+        "Stump": dressed(parts.cage().carrying(subdivided_stump()), OLD_BARK)},
 }
 
 if __name__ == "__main__":

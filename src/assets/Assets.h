@@ -92,6 +92,9 @@ public:
     static const SAssetColorSet& GetNoneColorSet();
     const SAssetColorSet& GetMaterialColorSet(const SAssetMaterial& material) const;
     int AddMaterialFromImage(const std::string& strPath, int nColorSetId, bool bEnableNormalAndSpecular); // the ID
+    // Adds the materials of another library, with their colour sets, and answers the ID here of each of its material
+    // IDs. A material or colour set with the settings of one that is here already, names aside, is taken as that one.
+    std::map<int, int> MergeMaterials(const CAssets& other);
     void SwitchMaterialsToSubstances(SAssetMaterial* pMaterial = nullptr);
     void SetMaterialColorSet(int nMaterialId, int nColorSetId); // records an undo step
     bool MaterialUsesDetail(int nMaterialId) const;

@@ -1,4 +1,5 @@
 // Materials and their textures, short of drawing with them.
+#include "assets/AssetFields.h"
 #include "assets/Assets.h"
 
 #include "framework/app/RylSysApp.h"
@@ -9,6 +10,48 @@
 
 namespace
 {
+
+// A record's settings as text, its name and ID aside.
+class CFieldText
+{
+public:
+    explicit CFieldText(std::string& strText) : m_strText(strText) {}
+
+    template <class T>
+    void operator()(const char* pszName, const T& value, std::type_identity_t<T> /*missing*/) const
+    {
+        m_strText += pszName;
+        m_strText += '=';
+        if constexpr (std::is_same_v<T, std::string>)
+            m_strText += value;
+        else
+            m_strText += std::to_string(static_cast<std::conditional_t<std::is_enum_v<T>, int, T>>(value));
+        m_strText += ';';
+    }
+
+    void Path(const char* /*pszName*/, std::string& /*strPath*/) const {}
+
+private:
+    std::string& m_strText;
+};
+
+std::string DescribeMaterial(SAssetMaterial material, int nColorSetId)
+{
+    material.ColorID = nColorSetId;
+    float fRoughnessSmooth = 0.0f;
+    std::string strText;
+    VisitFields(CFieldText(strText), material, fRoughnessSmooth);
+    for (const SMaterialLayer& layer : material.Layers)
+        strText += FormatString("%d%s;", static_cast<int>(layer.Enabled), layer.Filename);
+    return strText;
+}
+
+bool AreAlike(const SAssetColorSet& a, SAssetColorSet b)
+{
+    b.Name = a.Name;
+    b.ID = a.ID;
+    return a == b;
+}
 
 constexpr float c_fAssumedTextureSize = 128.0f;
 
@@ -259,4 +302,44 @@ int CAssets::GetTextureHeight(const SAssetMaterial& material, ETextureLayer eLay
 bool CAssets::HasTextureFilename(const SAssetMaterial& material, ETextureLayer eLayer)
 {
     return !material.Layers[eLayer].Filename.empty();
+}
+
+std::map<int, int> CAssets::MergeMaterials(const CAssets& other)
+{
+    std::map<int, int> mapColorSets = {{c_nNoColorSetId, c_nNoColorSetId}};
+    for (const SAssetColorSet& colorSet : other.m_cColorSets.Records())
+    {
+        const auto& vOwn = m_cColorSets.Records();
+        const auto itSame =
+            std::ranges::find_if(vOwn, [&](const SAssetColorSet& own) { return AreAlike(own, colorSet); });
+        mapColorSets[colorSet.ID] =
+            itSame != vOwn.end() ? itSame->ID : vOwn[m_cColorSets.Add(colorSet.Name, c_nNewAssetId, colorSet)].ID;
+    }
+
+    std::map<int, int> mapMaterials;
+    bool bAdded = false;
+    for (const SAssetMaterial& material : other.m_cMaterials.Records())
+    {
+        const auto it = mapColorSets.find(material.ColorID);
+        const int nColorSetId = it == mapColorSets.end() ? c_nNoColorSetId : it->second;
+        const std::string strWanted = DescribeMaterial(material, nColorSetId);
+        const auto& vOwn = m_cMaterials.Records();
+        const auto itSame = std::ranges::find_if(
+            vOwn, [&](const SAssetMaterial& own) { return DescribeMaterial(own, own.ColorID) == strWanted; });
+        if (itSame != vOwn.end())
+        {
+            mapMaterials[material.ID] = itSame->ID;
+            continue;
+        }
+        SAssetMaterial& added = GetMaterials()[m_cMaterials.Add(material.Name, c_nNewAssetId, material)];
+        added.ColorID = nColorSetId;
+        mapMaterials[material.ID] = added.ID;
+        bAdded = true;
+    }
+    if (bAdded)
+    {
+        RequestTextureUpdate();
+        NotifyAllChanged();
+    }
+    return mapMaterials;
 }

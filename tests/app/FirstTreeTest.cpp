@@ -96,12 +96,17 @@ TEST_F(FirstTreeTest, GrowsDressesShapesSavesReopensAndExportsATree)
     EXPECT_GT(pLimbs->GetNodeCount(), 1u);
     EXPECT_GT(pLeaves->GetNodeCount(), pLimbs->GetNodeCount());
 
-    // A bark material, imported and dropped on the trunk, which has no other surface to choose.
+    // The templates bring their bark and leaves, each once.
+    ASSERT_EQ(Model().GetAssets().GetMaterials().size(), 2u);
+    EXPECT_TRUE(UsesMaterial(*pLimbs, Model().GetAssets().GetMaterials().front().ID));
+    EXPECT_TRUE(UsesMaterial(*pLeaves, Model().GetAssets().GetMaterials().back().ID));
+
+    // Another bark material, imported and dropped on the trunk, which has no other surface to choose.
     m_pMain->m_strPath =
         QString::fromStdString(SysApp().GetApplicationFolder() + "/../samples/textures/bark_ringed.jpg");
     Trigger("Import material...");
-    ASSERT_EQ(Model().GetAssets().GetMaterials().size(), 1u);
-    const int nBark = Model().GetAssets().GetMaterials().front().ID;
+    ASSERT_EQ(Model().GetAssets().GetMaterials().size(), 3u);
+    const int nBark = Model().GetAssets().GetMaterials().back().ID;
     DropOn(pTrunk, {EAssetKind::Material, 0, nBark});
     EXPECT_TRUE(UsesMaterial(*pTrunk, nBark));
 

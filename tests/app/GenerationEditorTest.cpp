@@ -61,6 +61,22 @@ TEST_F(GenerationEditorTest, ATreeIsBuiltWithTheMouseAndUndoneStepByStep)
     EXPECT_FALSE(Window().IsModified());
 }
 
+TEST_F(GenerationEditorTest, TheTemplateMenuHasAFolderOnlyWhereThereAreTemplates)
+{
+    QTest::mouseClick(View(), Qt::RightButton, {}, At(Model().GetTreeGenerator()));
+    auto* pwTop = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_TRUE(pwTop);
+    const QList<QAction*> vEntries = pwTop->actions();
+    const auto it = std::ranges::find(vEntries, "Add generator", [](QAction* p) { return p->text(); });
+    ASSERT_TRUE(it != vEntries.end() && (*it)->menu());
+    QStringList vFolders;
+    for (const QAction* pEntry : (*it)->menu()->actions())
+        vFolders << pEntry->text();
+    pwTop->close();
+    EXPECT_TRUE(vFolders.contains("Trunks")) << vFolders.join(", ").toStdString();
+    EXPECT_FALSE(vFolders.contains("textures")) << vFolders.join(", ").toStdString();
+}
+
 TEST_F(GenerationEditorTest, SelectsByClickBoxAndArrowsWhereverTheViewIs)
 {
     CGenerator* pTrunk = Add(Model().GetTreeGenerator(), "Spine");

@@ -52,7 +52,16 @@ void CGenerationEditor::BuildTemplateMenu(QMenu& menu, const QString& strFolder)
 {
     const QDir folder(GetTemplateFolder() + "/" + strFolder);
     for (const QFileInfo& entry : ListInMenuOrder(folder, {}, QDir::Dirs | QDir::NoDotAndDotDot))
-        BuildTemplateMenu(*menu.addMenu(ToTemplateText(entry.fileName())), strFolder + "/" + entry.fileName());
+    {
+        QMenu* pSubmenu = menu.addMenu(ToTemplateText(entry.fileName()));
+        BuildTemplateMenu(*pSubmenu, strFolder + "/" + entry.fileName());
+        // A folder without templates, such as that of their textures, has no menu.
+        if (pSubmenu->isEmpty())
+        {
+            menu.removeAction(pSubmenu->menuAction());
+            delete pSubmenu;
+        }
+    }
     for (const QFileInfo& entry : ListInMenuOrder(folder, {"*.qnp"}, QDir::Files))
     {
         menu.addAction(ToTemplateText(entry.completeBaseName()), this, &CGenerationEditor::SlotAddTemplate)

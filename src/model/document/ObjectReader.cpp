@@ -264,10 +264,17 @@ void CObjectReader::ReadCommonPart(RylXMLInterface& xml, RylPropertyContainer& o
 void CObjectReader::ReadValues(RylXMLInterface& xml, RylPropertyContainer& object, EObjectKind eKind,
                                bool bKeepGeneration)
 {
-    const auto IsValidMaterial = [&](int nId) {
-        return m_model.GetAssets().FindMaterial(nId) || (eKind == EObjectKind::Node && nId == EditChoice::c_nNoAsset);
+    const auto ReadMaterial = [&](int nId) {
+        if (m_mapMaterialIds)
+        {
+            const auto it = m_mapMaterialIds->find(nId);
+            nId = it == m_mapMaterialIds->end() ? c_nNoMaterialId : it->second;
+        }
+        const bool bValid =
+            m_model.GetAssets().FindMaterial(nId) || (eKind == EObjectKind::Node && nId == EditChoice::c_nNoAsset);
+        return bValid ? nId : c_nNoMaterialId;
     };
-    ReadProperties(object, xml, {IsValidMaterial, bKeepGeneration});
+    ReadProperties(object, xml, {ReadMaterial, bKeepGeneration});
 
     if (eKind == EObjectKind::Node)
     {

@@ -5,6 +5,7 @@
 #include "model/document/DocumentFormat.h"
 
 #include <map>
+#include <optional>
 #include <unordered_map>
 
 class CGenerator;
@@ -27,6 +28,10 @@ public:
     // the light, the fan and the assets are always restored in place. An element that does not fit the model is
     // dropped.
     RylPropertyContainer* LoadObjects(RylXMLInterface& xml);
+
+    // From now on a stored material ID is looked up here, and one that is not listed stands for none. Templates that
+    // bring their own materials number them apart from the model's.
+    void MapMaterialIds(std::map<int, int> mapIds) { m_mapMaterialIds = std::move(mapIds); }
 
     // Gives a generator the properties of a "Generator" element of its own kind, except seeds and placement.
     void LoadInto(RylXMLInterface& xml, CGenerator& target);
@@ -59,4 +64,5 @@ private:
     const EReadMode m_eMode;
     std::map<std::string, CGenerator*, std::less<>> m_mapGenerators; // by the identity's text in the source
     std::unordered_map<SObjectGuid, CNode*> m_mapNodes;              // filled by the first look-up
+    std::optional<std::map<int, int>> m_mapMaterialIds;
 };

@@ -203,7 +203,7 @@ private:
     {
         const int nValue = m_xml.ReadInt("Value", 0);
         const bool bMaterial = Contains(property.GetName(), ":Material") && !Contains(property.GetName(), "Seeds:");
-        return bMaterial && !m_rules.m_isValidMaterial(nValue) ? c_nNoMaterialId : nValue;
+        return bMaterial ? m_rules.m_readMaterial(nValue) : nValue;
     }
 
     // Numbers are stored unclamped: one may come before the switch that widens its range, and reads clamp anyway.

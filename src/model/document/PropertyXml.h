@@ -12,8 +12,8 @@ void WriteProperties(RylPropertyContainer& object, RylXMLInterface& xml, bool bT
 
 struct SPropertyReadRules
 {
-    // False for a material ID that is to be read as "none".
-    std::function<bool(int nId)> m_isValidMaterial;
+    // The material that a stored material ID stands for: c_nNoMaterialId for none.
+    std::function<int(int nStored)> m_readMaterial;
     // The object keeps its seeds and the settings that place its nodes.
     bool m_bKeepGeneration = false;
 };

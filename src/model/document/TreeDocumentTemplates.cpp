@@ -1,5 +1,6 @@
-// Template files: a group of generators with the links between them.
+// Template files: a group of generators with the links between them, and the materials they use.
 
+#include "assets/Assets.h"
 #include "framework/files/Files.h"
 #include "model/document/DocumentActivity.h"
 #include "model/document/DocumentPaths.h"
@@ -83,12 +84,29 @@ void LinkBelow(CTreeModel& model, const std::vector<CGenerator*>& vParents, CGen
     }
 }
 
+// A template may bring materials. Those that the model has already are not added again.
+void AddTemplateMaterials(CTreeModel& model, RylXMLInterface& xml, bool bRecordUndo, CObjectReader& reader)
+{
+    const auto element = CXmlScope::Enter(xml, GetElementName(EObjectKind::Assets));
+    if (!element)
+        return;
+    CAssets brought;
+    {
+        const CXmlFence fence(xml);
+        brought.ReadXml(xml);
+    }
+    if (bRecordUndo && !brought.GetMaterials().empty())
+        model.GetOwner().RecordUndo(&model.GetAssets(), c_szUndoLabel);
+    reader.MapMaterialIds(model.GetAssets().MergeMaterials(brought));
+}
+
 // Answers the new generators.
 std::vector<CGenerator*> ReadTemplate(CTreeModel& model, RylXMLInterface& xml, bool bRecordUndo)
 {
     std::vector<CGenerator*> vGenerators;
     CObjectReader reader(model, EReadMode::Copy);
     ReadVersion(xml, model);
+    AddTemplateMaterials(model, xml, bRecordUndo, reader);
     for (const EObjectKind eKind : {EObjectKind::Generator, EObjectKind::Link})
     {
         ForEachElement(xml, eKind, [&] {

@@ -233,7 +233,7 @@ TEST_F(DocumentFile, PropertiesAreReadByTypeWhateverTheirOrder)
                                    Property("Unknown:Material", "4") + Property("Test:File", "../bark.png") +
                                    "</Properties></Object>"));
     m_app.GetDocumentActivity().m_strFolder = "/trees/oak/";
-    ReadProperties(*m_pTrunk, xml, {.m_isValidMaterial = [](int nId) { return nId == 3; }});
+    ReadProperties(*m_pTrunk, xml, {.m_readMaterial = [](int nId) { return nId == 3 ? nId : 0; }});
 
     EXPECT_EQ(pList->GetElement(0, 0)->GetInt(), 9);
     EXPECT_EQ(pHuge->GetInstanceCount(), 8);

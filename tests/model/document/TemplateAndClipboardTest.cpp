@@ -1,3 +1,5 @@
+#include "assets/Assets.h"
+#include "framework/files/Files.h"
 #include "model/forces/ForceObject.h"
 #include "support/model/DocumentFixture.h"
 
@@ -60,6 +62,43 @@ TEST_F(Templates, AnInternalLoadLinksSelectsAndRecordsNothing)
     EXPECT_FALSE(m_document.LoadTemplate(m_folder.Write("foreign.qnp", "<html/>")));
     EXPECT_TRUE(m_app.Printed("is not a valid Quercoria template file"));
     EXPECT_FALSE(m_document.SaveAsTemplate(m_folder.Path("no/limbs.qnp")));
+}
+
+TEST_F(Templates, BringTheirMaterialsAndAddEachOnlyOnce)
+{
+    CAssets& assets = m_model.GetAssets();
+    const size_t uiBefore = assets.GetMaterials().size();
+    const auto Add = [&](const char* pszTemplate) {
+        m_document.SelectOnly({m_pTree});
+        EXPECT_TRUE(m_document.LoadTemplate(SysApp().GetApplicationFolder() + "/../templates/" + pszTemplate));
+        m_document.Idle();
+        return m_model.GetSelectedGenerators().at(0);
+    };
+    const auto MaterialOf = [](const CGenerator* pGenerator, const char* pszRow) {
+        return pGenerator->FindProperty(pszRow)->GetInt();
+    };
+
+    const CGenerator* pTrunk = Add("Trunks/Broadleaf.qnp");
+    const CGenerator* pLimbs = Add("Branches/Spreading limbs.qnp");
+    const CGenerator* pSecondTrunk = Add("Trunks/Broadleaf.qnp");
+    ASSERT_EQ(assets.GetMaterials().size(), uiBefore + 1);
+    const SAssetMaterial& bark = assets.GetMaterials().back();
+    EXPECT_EQ(bark.Name, "Oak bark");
+    EXPECT_TRUE(FileExists(bark.Layers[LAYER_NORMAL].Filename)) << bark.Layers[LAYER_NORMAL].Filename;
+    for (const CGenerator* pGenerator : {pTrunk, pLimbs, pSecondTrunk})
+        EXPECT_EQ(MaterialOf(pGenerator, "Materials:Branch:0:Material"), bark.ID) << pGenerator->GetName();
+
+    // A material that was changed in the model is no longer the template's.
+    assets.GetMaterials().back().NormalMapScale = 2.0f;
+    const CGenerator* pLeaves = Add("Leaves/Cards.qnp");
+    const CGenerator* pThirdTrunk = Add("Trunks/Broadleaf.qnp");
+    ASSERT_EQ(assets.GetMaterials().size(), uiBefore + 3);
+    EXPECT_EQ(MaterialOf(pLeaves, "Leaves:Type:0:Material"), assets.GetMaterials()[uiBefore + 1].ID);
+    EXPECT_EQ(MaterialOf(pThirdTrunk, "Materials:Branch:0:Material"), assets.GetMaterials()[uiBefore + 2].ID);
+
+    m_document.Undo();
+    EXPECT_EQ(assets.GetMaterials().size(), uiBefore + 2);
+    EXPECT_EQ(m_app.GetWarningCount(), 0);
 }
 
 TEST_F(Clipboard, CarriesLinkedGeneratorsAndTheirForcesToAnotherDocument)
