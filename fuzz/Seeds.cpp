@@ -42,6 +42,7 @@ int main(int argc, char** argv)
                                            "../models/conifer.qzh\t/tmp/c.tga\t1024\t00ff80  \n\n"
                                            "bad line\nx\ty\t99999\tabcdef\r\n");
 
+    std::filesystem::create_directories(folder / "wind");
     CTreeModel model;
     model.GetFan()->ExportWindData((folder / "wind" / "default.qkv").string());
     for (int i = 2; i < argc; ++i)
