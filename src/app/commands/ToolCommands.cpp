@@ -5,6 +5,7 @@
 #include "assets/Assets.h"
 #include "model/forces/ForceObject.h"
 #include "model/graph/Generator.h"
+#include "model/graph/Node.h"
 #include "model/nodes/root/StartNode.h"
 #include "tree_window/TreeWindow.h"
 
@@ -27,15 +28,6 @@ bool ShowCreatedMesh(MainWindow& mainWindow, int nMeshIndex)
     mainWindow.UpdateAssetPanes();
     mainWindow.GotoAsset(EAssetKind::Mesh, nMeshIndex, /*bValueIsIndex=*/true);
     return true;
-}
-
-// Only a node that the user has edited keeps values of its own.
-void RecordEditedNodes(CTreeWindow& window, CNode& node, const char* pszLabel)
-{
-    if (node.IsEdited())
-        window.RecordUndo(&node, pszLabel);
-    for (CNode* pChild : node.GetChildNodes())
-        RecordEditedNodes(window, *pChild, pszLabel);
 }
 } // namespace
 
@@ -107,7 +99,15 @@ void ResetLightmapScalars(MainWindow& mainWindow, CTreeWindow& window)
     CTreeModel& model = window.m_cTreeModel;
     if (!model.m_pRootNode)
         return;
-    RecordEditedNodes(window, *model.m_pRootNode, c_szLabel);
+    // Only a node that the user has edited keeps values of its own.
+    for (const CGenerator* pGenerator : model.m_vGenerators)
+    {
+        for (CNode* pNode : pGenerator->GetNodes())
+        {
+            if (pNode->IsEdited())
+                window.RecordUndo(pNode, c_szLabel);
+        }
+    }
     for (CForceObject* pForce : model.m_vForceObjects)
         window.RecordUndo(pForce, c_szLabel);
     for (CGenerator* pGenerator : model.m_vGenerators)
