@@ -26,11 +26,11 @@ BENCHMARK(FullRecompute)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
-// Alternates a property of the leaf generator between two values, and counts the branches that each compute rebuilds.
-void EditLeafGenerator(benchmark::State& state, const std::string& strPath, double dFirst, double dSecond)
+// Sets the property to its two values in turn, computing after each, and reports the most branches that one compute
+// rebuilt. The tree is left as it began.
+void TimeAlternatingEdit(benchmark::State& state, CTreeModel& model, RylPropertyContainer* pObject,
+                         const std::string& strPath, double dFirst, double dSecond)
 {
-    CTreeModel& model = GetTree(state).m_cTreeModel;
-    CGenerator& leaves = FindGenerator(model, "Leaves");
     int nRebuilt = 0;
     bool bSecond = false;
     for (auto _ : state)
@@ -39,15 +39,22 @@ void EditLeafGenerator(benchmark::State& state, const std::string& strPath, doub
         MarkBranchSkins(model);
         bSecond = !bSecond;
         state.ResumeTiming();
-        SetProperty(&leaves, strPath, bSecond ? dSecond : dFirst);
+        SetProperty(pObject, strPath, bSecond ? dSecond : dFirst);
         model.ComputeAndCull();
         state.PauseTiming();
         nRebuilt = std::max(nRebuilt, CountRebuiltBranches(model));
         state.ResumeTiming();
     }
-    SetProperty(&leaves, strPath, dFirst);
+    SetProperty(pObject, strPath, dFirst);
     model.RecomputeAll();
     state.counters["branches_rebuilt"] = nRebuilt;
+}
+
+// A property of the leaf generator.
+void EditLeafGenerator(benchmark::State& state, const std::string& strPath, double dFirst, double dSecond)
+{
+    CTreeModel& model = GetTree(state).m_cTreeModel;
+    TimeAlternatingEdit(state, model, &FindGenerator(model, "Leaves"), strPath, dFirst, dSecond);
 }
 BENCHMARK_CAPTURE(EditLeafGenerator, size, "Leaves:Size", 4.0, 4.5)->Apply(ForEachTree);
 BENCHMARK_CAPTURE(EditLeafGenerator, count, "Generation:Absolute:Number", 10, 9)->Apply(ForEachTree);
@@ -60,23 +67,7 @@ void EditTwigNode(benchmark::State& state)
     CNode* pTwig = vTwigs.at(vTwigs.size() / 2);
     pTwig->EnsureNodeEdits();
     model.ComputeAndCull();
-    int nRebuilt = 0;
-    bool bTurned = false;
-    for (auto _ : state)
-    {
-        state.PauseTiming();
-        MarkBranchSkins(model);
-        bTurned = !bTurned;
-        state.ResumeTiming();
-        SetProperty(pTwig, "Common:Rotation", bTurned ? 0.25 : 0.0);
-        model.ComputeAndCull();
-        state.PauseTiming();
-        nRebuilt = std::max(nRebuilt, CountRebuiltBranches(model));
-        state.ResumeTiming();
-    }
-    SetProperty(pTwig, "Common:Rotation", 0.0);
-    model.RecomputeAll();
-    state.counters["branches_rebuilt"] = nRebuilt;
+    TimeAlternatingEdit(state, model, pTwig, "Common:Rotation", 0.0, 0.25);
 }
 BENCHMARK(EditTwigNode)->Apply(ForEachTree);
 } // namespace
