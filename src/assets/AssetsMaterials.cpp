@@ -316,25 +316,26 @@ std::map<int, int> CAssets::MergeMaterials(const CAssets& other)
             itSame != vOwn.end() ? itSame->ID : vOwn[m_cColorSets.Add(colorSet.Name, c_nNewAssetId, colorSet)].ID;
     }
 
+    // The first of several alike materials is the one that others are matched with.
+    std::map<std::string, int> mapOwnByDescription;
+    for (const SAssetMaterial& own : m_cMaterials.Records())
+        mapOwnByDescription.try_emplace(DescribeMaterial(own, own.ColorID), own.ID);
+
     std::map<int, int> mapMaterials;
     bool bAdded = false;
     for (const SAssetMaterial& material : other.m_cMaterials.Records())
     {
         const auto it = mapColorSets.find(material.ColorID);
         const int nColorSetId = it == mapColorSets.end() ? c_nNoColorSetId : it->second;
-        const std::string strWanted = DescribeMaterial(material, nColorSetId);
-        const auto& vOwn = m_cMaterials.Records();
-        const auto itSame = std::ranges::find_if(
-            vOwn, [&](const SAssetMaterial& own) { return DescribeMaterial(own, own.ColorID) == strWanted; });
-        if (itSame != vOwn.end())
+        const auto [itOwn, bNew] = mapOwnByDescription.try_emplace(DescribeMaterial(material, nColorSetId), 0);
+        if (bNew)
         {
-            mapMaterials[material.ID] = itSame->ID;
-            continue;
+            SAssetMaterial& added = GetMaterials()[m_cMaterials.Add(material.Name, c_nNewAssetId, material)];
+            added.ColorID = nColorSetId;
+            itOwn->second = added.ID;
+            bAdded = true;
         }
-        SAssetMaterial& added = GetMaterials()[m_cMaterials.Add(material.Name, c_nNewAssetId, material)];
-        added.ColorID = nColorSetId;
-        mapMaterials[material.ID] = added.ID;
-        bAdded = true;
+        mapMaterials[material.ID] = itOwn->second;
     }
     if (bAdded)
     {
