@@ -465,8 +465,8 @@ protected:
     std::vector<SForceProperty> m_vForceProperties;
 
     RylVector3 m_vecStartPos;
-    RylMatrix3 m_matStart; // the rows are the node's axes in model space
-    RylMatrix3 m_matBase;  // SPlacementSpot::m_matBaseFrame
+    RylMatrix3 m_matStart;        // the rows are the node's axes in model space
+    RylMatrix3 m_matStartInverse; // not an inverse: the second frame of the spot, SPlacementSpot::m_matStartInverse
     uint32_t m_uiSeedId = 0;
     float m_fAbsoluteStartPercent = 0.0f;
     float m_fRelativeStartPercent = -1.0f; // where the generator's curves are read; -1 until first placed

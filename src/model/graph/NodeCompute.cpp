@@ -156,7 +156,7 @@ bool CNode::PlaceOn(const CNode& parent, SSpineLocation* pLocation)
                                            spot);
     m_vecStartPos = spot.m_vecPosition;
     m_matStart = spot.m_matFrame;
-    m_matBase = spot.m_matBaseFrame;
+    m_matStartInverse = spot.m_matStartInverse;
     m_fPathDistance = spot.m_fPathDistance;
     if (!bPlaced)
         return false;

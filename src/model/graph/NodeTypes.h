@@ -49,7 +49,8 @@ struct SPlacementSpot
 {
     RylVector3 m_vecPosition;
     RylMatrix3 m_matFrame;
-    RylMatrix3 m_matBaseFrame;    // differs from the frame only while a branch is growing
+    RylMatrix3
+        m_matStartInverse; // not an inverse: a second frame, which differs from m_matFrame only while a branch grows
     float m_fPathDistance = 0.0f; // from the foot of the tree, along the branches
 };
 

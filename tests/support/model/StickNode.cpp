@@ -65,7 +65,7 @@ bool CStickNode::PlaceChild(const SPlacementRequest& request, SPlacementSpot& sp
     spot.m_matFrame = m_matStart;
     spot.m_matFrame.RotateZ(request.m_fTurn * 360.0f);
     spot.m_matFrame.RotateX(c_fBranchingAngle);
-    spot.m_matBaseFrame = spot.m_matFrame;
+    spot.m_matStartInverse = spot.m_matFrame;
     spot.m_fPathDistance = m_fPathDistance + fDistance;
     return true;
 }

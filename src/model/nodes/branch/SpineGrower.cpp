@@ -217,7 +217,7 @@ void CSpineGrower::ComputeStartFrames()
     m_sState.m_vecReference = matFrame.Row(2);
     if (m_cNode.GetGrowth().m_bAnimated)
     {
-        m_sState.m_matStart = m_cNode.m_matBase;
+        m_sState.m_matStart = m_cNode.m_matStartInverse;
         m_sState.m_matStart.RotateAxisAngle(-c_vecUnitX, fStartAngle);
         m_sState.m_matStart.RotateZ(180.0f);
     }

@@ -33,7 +33,7 @@ bool PassesTerrain(const SAssetMask& mask, const SMaskedSpot& at)
     }
 
     const float fHeight = at.m_sSpot.m_vecPosition.z + fRange * fFuzz;
-    const float fSlope = std::abs(Normalized(at.m_sSpot.m_matBaseFrame.Row(2)).z);
+    const float fSlope = std::abs(Normalized(at.m_sSpot.m_matStartInverse.Row(2)).z);
     return fHeight >= fBottom && fHeight <= fTop && fSlope >= std::max(0.0f, mask.MinSlope - std::abs(fFuzz)) &&
            fSlope <= std::min(1.0f, mask.MaxSlope + std::abs(fFuzz));
 }
@@ -42,7 +42,7 @@ bool PassesTerrain(const SAssetMask& mask, const SMaskedSpot& at)
 std::optional<RylVector2> FindTexCoord(const SAssetMask& mask, const SMaskedSpot& at)
 {
     constexpr float c_fLengthsAway = 10.0f;
-    RylMatrix3 matOutward = at.m_sSpot.m_matBaseFrame;
+    RylMatrix3 matOutward = at.m_sSpot.m_matStartInverse;
     matOutward.RotateAxisAngle(-c_vecUnitX, 90.0f);
     const RylVector3 vecInward = -matOutward.Row(2);
     const float fLength = at.m_cParent.GetLength();

@@ -92,7 +92,7 @@ bool CSpineNode::PlaceChild(const SPlacementRequest& request, SPlacementSpot& sp
     }
     spot.m_vecPosition = segment->Interpolate(&SSpinePoint::m_vecPosition) - GetSinkOffset();
     spot.m_fPathDistance = segment->Interpolate(&SSpinePoint::m_fDistance) + m_fPathDistance;
-    spot.m_matFrame = spot.m_matBaseFrame = segment->GetTurnedFrame(request.m_fTurn);
+    spot.m_matFrame = spot.m_matStartInverse = segment->GetTurnedFrame(request.m_fTurn);
     if (const auto uncut = FindSpineSegment(lod.Part(c_nMainPart).m_vGrowthSamples, request.m_fPercent))
         spot.m_matFrame = uncut->GetTurnedFrame(request.m_fTurn);
     return PassesBranchMasks(*this, request, spot);

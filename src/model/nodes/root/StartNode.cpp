@@ -126,7 +126,7 @@ bool CStartNode::PlaceChild(const SPlacementRequest& request, SPlacementSpot& sp
     spot = {};
     spot.m_vecPosition = GetDiscPoint(request.m_fTurn * c_fTwoPi + fRoll * c_fPi, request.m_fPercent * m_fRadius);
     spot.m_matFrame.RotateAxisAngle(c_vecUnitZ, request.m_fTurn * 360.0f + 90.0f + fRoll * 180.0f);
-    spot.m_matBaseFrame = spot.m_matFrame;
+    spot.m_matStartInverse = spot.m_matFrame;
     return true;
 }
 

@@ -16,7 +16,7 @@ bool CSubDivNode::PlaceChild(const SPlacementRequest& request, SPlacementSpot& s
     }
     spot.m_vecPosition = segment->Interpolate(&SSpinePoint::m_vecPosition) - GetSinkOffset();
     spot.m_fPathDistance = segment->Interpolate(&SSpinePoint::m_fDistance) + m_fPathDistance;
-    spot.m_matFrame = spot.m_matBaseFrame = segment->GetTurnedFrame(request.m_fTurn);
+    spot.m_matFrame = spot.m_matStartInverse = segment->GetTurnedFrame(request.m_fTurn);
     return true;
 }
 

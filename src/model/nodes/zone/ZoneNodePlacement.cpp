@@ -225,7 +225,7 @@ void CZoneNode::PlaceOnDisc(const SPlacementRequest& request, SPlacementSpot& sp
 {
     spot.m_matFrame = m_matStart;
     spot.m_matFrame.RotateZ(request.m_fTurn * 360.0f);
-    spot.m_matBaseFrame = spot.m_matFrame;
+    spot.m_matStartInverse = spot.m_matFrame;
     spot.m_vecPosition = m_vecCenter + spot.m_matFrame.Row(0) * (request.m_fPercent * m_fRadius);
     spot.m_fPathDistance = m_fPathDistance;
 }
@@ -247,7 +247,7 @@ bool CZoneNode::PlaceOnMesh(const SPlacementRequest& request, SPlacementSpot& sp
         spot.m_matFrame = m_matStart * RotationTowards(vecUp, found->m_vecFaceNormal, fAdhesion, c_fSmallestTilt);
         spot.m_matFrame.Orthonormalize();
     }
-    spot.m_matBaseFrame = spot.m_matFrame;
+    spot.m_matStartInverse = spot.m_matFrame;
 
     const float fSlope = m_pSurface->GetRelief().GetSlope(found->m_sPoint.m_vecNormal);
     const float fSink = Value(EZone::ConstantSink) + std::max(Value(EZone::SlopeSink), 0.0f) * fSlope;
