@@ -116,6 +116,20 @@ enum class ESelectionStyle : int32_t
     Box = 4
 };
 
+// The style that the "~" key turns to: Outline, Wireframe, Box, and round again.
+constexpr ESelectionStyle NextSelectionStyle(ESelectionStyle eStyle)
+{
+    switch (eStyle)
+    {
+    case ESelectionStyle::Outline:
+        return ESelectionStyle::Wireframe;
+    case ESelectionStyle::Wireframe:
+        return ESelectionStyle::Box;
+    default:
+        return ESelectionStyle::Outline;
+    }
+}
+
 enum class ETransparencyStyle : int32_t
 {
     AlphaToCoverage = 0,

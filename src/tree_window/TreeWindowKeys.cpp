@@ -56,7 +56,11 @@ constexpr SKey<void (CTreeWindow::*)()> c_aSlotKeys[] = {{Qt::Key_6, &CTreeWindo
                                                          {Qt::Key_Delete, &CTreeWindow::SlotDelete},
                                                          {Qt::Key_F11, &CTreeWindow::SlotToggleDisableCompute}};
 
-constexpr int c_nHighlightStyleCount = 6;
+// Most keyboards give "~" only with Shift.
+void CycleHighlightStyle(CTreeModel& model)
+{
+    model.SetHighlightStyle(int(NextSelectionStyle(model.m_eHighlightStyle)));
+}
 } // namespace
 
 bool CTreeWindow::IsNavigationKeyHeld() const
@@ -85,6 +89,8 @@ void CTreeWindow::PressShiftKey(int nKey)
         m_pDisplaySystem->CameraViewCommand(ECameraViewCommand::Reset);
     else if (nKey == Qt::Key_W)
         m_cTreeModel.ToggleRenderMode();
+    else if (nKey == Qt::Key_AsciiTilde)
+        CycleHighlightStyle(m_cTreeModel);
 }
 
 void CTreeWindow::PressControlKey(int nKey)
@@ -138,7 +144,7 @@ void CTreeWindow::PressPlainKey(int nKey)
     case Qt::Key_I:
         return model.ApplyVisibilityAction(EVisibilityAction::ToggleIsolation);
     case Qt::Key_AsciiTilde:
-        return model.SetHighlightStyle((int(model.m_eHighlightStyle) + 1) % c_nHighlightStyleCount);
+        return CycleHighlightStyle(model);
     case Qt::Key_Tab:
         model.ToggleNodeEditing();
         return SysApp().RequestToolbarUpdate();

@@ -96,6 +96,20 @@ TEST_F(TreeWindowInput, KeysActOnlyWithTheirOwnModifiers)
     EXPECT_FALSE(m_model.m_uiDrawFlags & DRAW_BRANCHES);
 }
 
+TEST_F(TreeWindowInput, TheTildeKeyCyclesThroughTheSelectionStyles)
+{
+    m_model.SetHighlightStyle(int(ESelectionStyle::Outline));
+    for (const auto& [modifiers, eNext] :
+         {std::pair{Qt::KeyboardModifiers(Qt::ShiftModifier), ESelectionStyle::Wireframe},
+          {Qt::ShiftModifier, ESelectionStyle::Box},
+          {Qt::ShiftModifier, ESelectionStyle::Outline},
+          {Qt::NoModifier, ESelectionStyle::Wireframe}})
+    {
+        Key(Qt::Key_AsciiTilde, modifiers);
+        EXPECT_EQ(m_model.m_eHighlightStyle, eNext);
+    }
+}
+
 TEST_F(TreeWindowInput, DeletingInTheMiddleOfADragIsSafe)
 {
     Key(Qt::Key_Tab);
