@@ -29,7 +29,7 @@ struct SRow
     std::string m_strPath;
     int m_nHiddenFor = c_nAlways;
     std::optional<float> m_fDefault = {}; // a reset leaves a property without one alone
-    bool m_bAdvanced = false;
+    bool m_bNotListed = false;
     float m_fMin = -FLT_MAX;
     float m_fMax = FLT_MAX;
 
@@ -46,7 +46,7 @@ struct SRow
 
     SRow& Advanced()
     {
-        m_bAdvanced = true;
+        m_bNotListed = true;
         return *this;
     }
     SRow& Between(float fMin, float fMax)
@@ -302,7 +302,7 @@ void CFan::CreateProperties()
     for (const SRow& sRow : Describe(m_sProperties))
     {
         RylProperty* pProperty = sRow.m_ppCurve ? AddCurveProperty(*this, sRow) : AddValueProperty(*this, sRow);
-        pProperty->SetListed(!sRow.m_bAdvanced);
+        pProperty->SetListed(!sRow.m_bNotListed);
         m_mapHiddenForStyles[pProperty] = sRow.m_nHiddenFor;
     }
 
