@@ -184,8 +184,10 @@ void CStartNode::ForwardOtherSetting(CTreeModel& model, ETree eRecord)
         model.SetBranchQuads(setting.GetChoiceIndex() != 0);
         break;
     case ETree::LeafGeometry:
-    case ETree::SubdivisionGeometry:
         model.SetFrondAndLeafQuads(setting.GetChoiceIndex() != 0);
+        break;
+    case ETree::SubdivisionGeometry:
+        model.SetSubDQuads(setting.GetChoiceIndex() != 0);
         break;
     case ETree::LightmapResolution:
         SetDirty();

@@ -73,6 +73,24 @@ TEST_F(StartNode, SettingsReachTheModel)
     EXPECT_EQ(m_root.GetLightmapResolution(true), 512);
 }
 
+TEST_F(StartNode, EachGeometryChoiceSwitchesQuadsForItsOwnGeometry)
+{
+    const auto Quads = [&] {
+        return std::array{m_model.UseQuadsForBranches(), m_model.UseQuadsForFrondsAndLeaves(),
+                          m_model.UseQuadsForSubDBranches()};
+    };
+    EXPECT_EQ(Quads(), (std::array{false, false, false}));
+    for (const auto& [pszPath, nChoice, abQuads] :
+         {std::tuple{"Generation:Geometry:Subdivision", 1, std::array{false, false, true}},
+          {"Generation:Geometry:Leaves/Fronds/Meshes", 1, std::array{false, true, true}},
+          {"Generation:Geometry:Subdivision", 0, std::array{false, true, false}},
+          {"Generation:Geometry:Branches/Caps", 1, std::array{true, true, false}}})
+    {
+        Set(pszPath, nChoice);
+        EXPECT_EQ(Quads(), abQuads) << pszPath;
+    }
+}
+
 TEST_F(StartNode, BillboardsTakeTheFourthLevel)
 {
     m_root.ToggleLodEnabled();
