@@ -1,10 +1,13 @@
 #include "app/MainWindow.h"
 
 #include "app/BatchRuns.h"
+#include "app/EditorDocks.h"
 #include "app/console/Console.h"
 #include "app/documents/DocumentTabs.h"
 #include "app/documents/RecentFiles.h"
 #include "assets/Assets.h"
+#include "editors/assets/AssetPane.h"
+#include "editors/assets/preview/OpenGLPreview.h"
 #include "editors/curves/SplineEditorDialog.h"
 #include "framework/app/RylMouseState.h"
 #include "framework/files/Files.h"
@@ -414,4 +417,25 @@ TEST_F(MainWindowTest, TheStoreProcessAnswersWhetherItStored)
         EXPECT_TRUE(FileExists(m_folder.Path(pszFile))) << pszFile;
     EXPECT_EQ(RunStoreProcess(*m_pMain, {.m_strModel = m_strModel, .m_strStoreFolder = m_strModel + "/out"}),
               EExitStatus::Failure);
+}
+
+TEST_F(MainWindowTest, APreviewTabbedOutOfSightMakesItsContextWhenItsDockIsRaised)
+{
+    Open(m_strModel);
+    Show();
+    CAssetPane& meshes = m_pMain->GetDocks().GetPane(EAssetKind::Mesh);
+    CAssetPane& materials = m_pMain->GetDocks().GetPane(EAssetKind::Material);
+    auto* pwPreview = meshes.findChild<COpenGLPreview*>();
+    ASSERT_TRUE(pwPreview && pwPreview->isVisibleTo(&meshes));
+    EXPECT_FALSE(pwPreview->isValid());
+
+    RaiseDock(meshes);
+    Idle();
+    EXPECT_TRUE(pwPreview->isValid());
+    EXPECT_FALSE(pwPreview->grabFramebuffer().isNull());
+
+    // Raising another leaves the one that is set up as it is.
+    RaiseDock(materials);
+    Idle();
+    EXPECT_TRUE(pwPreview->isValid());
 }
