@@ -20,6 +20,7 @@
 #include <QDockWidget>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QOpenGLWidget>
 #include <QSettings>
 #include <QTest>
 #include <QTextBrowser>
@@ -438,4 +439,16 @@ TEST_F(MainWindowTest, APreviewTabbedOutOfSightMakesItsContextWhenItsDockIsRaise
     RaiseDock(materials);
     Idle();
     EXPECT_TRUE(pwPreview->isValid());
+}
+
+// Each frame at another size costs a few tenths of a second when OpenGL draws in software.
+TEST_F(MainWindowTest, AViewOpenedBeforeTheWindowShowsDrawsFirstAtTheSizeThatItKeeps)
+{
+    auto* pwView = qobject_cast<QOpenGLWidget*>(Open(m_strModel).GetHostWidget());
+    m_pMain->show();
+    ASSERT_TRUE(pwView->isValid()); // it has drawn
+    const QSize sizeFirst = pwView->size();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(m_pMain.get()));
+    Idle();
+    EXPECT_EQ(pwView->size(), sizeFirst);
 }
