@@ -1,10 +1,13 @@
 #include "app/MainWindow.h"
 
 #include "app/BatchRuns.h"
+#include "app/EditorDocks.h"
 #include "app/console/Console.h"
 #include "app/documents/DocumentTabs.h"
 #include "app/documents/RecentFiles.h"
 #include "assets/Assets.h"
+#include "editors/assets/AssetPane.h"
+#include "editors/assets/preview/OpenGLPreview.h"
 #include "editors/curves/SplineEditorDialog.h"
 #include "framework/app/RylMouseState.h"
 #include "framework/files/Files.h"
@@ -17,6 +20,7 @@
 #include <QDockWidget>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QOpenGLWidget>
 #include <QSettings>
 #include <QTest>
 #include <QTextBrowser>
@@ -414,4 +418,37 @@ TEST_F(MainWindowTest, TheStoreProcessAnswersWhetherItStored)
         EXPECT_TRUE(FileExists(m_folder.Path(pszFile))) << pszFile;
     EXPECT_EQ(RunStoreProcess(*m_pMain, {.m_strModel = m_strModel, .m_strStoreFolder = m_strModel + "/out"}),
               EExitStatus::Failure);
+}
+
+TEST_F(MainWindowTest, APreviewTabbedOutOfSightMakesItsContextWhenItsDockIsRaised)
+{
+    Open(m_strModel);
+    Show();
+    CAssetPane& meshes = m_pMain->GetDocks().GetPane(EAssetKind::Mesh);
+    CAssetPane& materials = m_pMain->GetDocks().GetPane(EAssetKind::Material);
+    auto* pwPreview = meshes.findChild<COpenGLPreview*>();
+    ASSERT_TRUE(pwPreview && pwPreview->isVisibleTo(&meshes));
+    EXPECT_FALSE(pwPreview->isValid());
+
+    RaiseDock(meshes);
+    Idle();
+    EXPECT_TRUE(pwPreview->isValid());
+    EXPECT_FALSE(pwPreview->grabFramebuffer().isNull());
+
+    // Raising another leaves the one that is set up as it is.
+    RaiseDock(materials);
+    Idle();
+    EXPECT_TRUE(pwPreview->isValid());
+}
+
+// Each frame at another size costs a few tenths of a second when OpenGL draws in software.
+TEST_F(MainWindowTest, AViewOpenedBeforeTheWindowShowsDrawsFirstAtTheSizeThatItKeeps)
+{
+    auto* pwView = qobject_cast<QOpenGLWidget*>(Open(m_strModel).GetHostWidget());
+    m_pMain->show();
+    ASSERT_TRUE(pwView->isValid()); // it has drawn
+    const QSize sizeFirst = pwView->size();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(m_pMain.get()));
+    Idle();
+    EXPECT_EQ(pwView->size(), sizeFirst);
 }

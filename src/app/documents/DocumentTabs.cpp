@@ -5,6 +5,8 @@
 #include "tree_window/host/DisplaySystemGroupWidget.h"
 
 #include <QFileInfo>
+#include <QStackedWidget>
+#include <QStyleOptionTabWidgetFrame>
 #include <QTabBar>
 
 namespace
@@ -57,11 +59,26 @@ CTreeWindow* CDocumentTabs::CreateTreeWindow(const std::string& strPath)
     }
 
     pWindow->BuildToolbar(*pwGroup);
+    pwGroup->ShowFilledBars();
     setCurrentIndex(addTab(pwGroup.release(), {}));
     pWindow->OnViewCreated();
     UpdateTitles();
     currentWidget()->setFocus();
     return pWindow;
+}
+
+// QTabWidget places its pages only once it is shown, when they have been shown and their views have drawn at whatever
+// size they had. Placing them while the window is being shown spares each view a frame at the wrong size, which costs
+// a few tenths of a second when OpenGL draws in software.
+void CDocumentTabs::resizeEvent(QResizeEvent* pEvent)
+{
+    QTabWidget::resizeEvent(pEvent);
+    if (isVisible())
+        return;
+    QStyleOptionTabWidgetFrame option;
+    initStyleOption(&option);
+    if (auto* pwPages = findChild<QStackedWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        pwPages->setGeometry(style()->subElementRect(QStyle::SE_TabWidgetTabContents, &option, this));
 }
 
 void CDocumentTabs::Destroy(CTreeWindow& window)

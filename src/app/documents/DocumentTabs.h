@@ -36,6 +36,9 @@ signals:
     // When a window is destroyed, this comes while it is still whole.
     void ActiveChanged();
 
+protected:
+    void resizeEvent(QResizeEvent* pEvent) override;
+
 private:
     int FindTab(const CTreeWindow& window) const;
     void SetActive(CTreeWindow* pWindow);

@@ -22,23 +22,31 @@ void ConfigureOpenGl(int nSamples)
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
 }
 
-CSharedGlContext::CSharedGlContext()
-    : m_pSurface(std::make_unique<QOffscreenSurface>()), m_pContext(std::make_unique<QOpenGLContext>())
-{
-    m_pSurface->create();
-    m_pContext->setShareContext(QOpenGLContext::globalShareContext());
-    m_pContext->create();
-}
+CSharedGlContext::CSharedGlContext() = default;
 
 CSharedGlContext::~CSharedGlContext() = default;
 
 bool CSharedGlContext::MakeCurrent(QOpenGLWidget* pwView)
 {
     if (!pwView || !pwView->isValid())
-        return QOpenGLContext::currentContext() || (m_pContext->isValid() && m_pContext->makeCurrent(m_pSurface.get()));
+        return QOpenGLContext::currentContext() || MakeOwnCurrent();
     if (QOpenGLContext::currentContext() != pwView->context())
         pwView->makeCurrent();
     return true;
+}
+
+// A context costs time on a machine that draws in software, and the views bring their own.
+bool CSharedGlContext::MakeOwnCurrent()
+{
+    if (!m_pContext)
+    {
+        m_pSurface = std::make_unique<QOffscreenSurface>();
+        m_pSurface->create();
+        m_pContext = std::make_unique<QOpenGLContext>();
+        m_pContext->setShareContext(QOpenGLContext::globalShareContext());
+        m_pContext->create();
+    }
+    return m_pContext->isValid() && m_pContext->makeCurrent(m_pSurface.get());
 }
 
 CGlContextGuard::CGlContextGuard() : m_pContext(QOpenGLContext::currentContext())

@@ -12,7 +12,8 @@ class QSurface;
 // Must run before the application object exists.
 void ConfigureOpenGl(int nSamples);
 
-// Provides a context for work outside painting, also while no document is open.
+// Provides a context for work outside painting, also while no document is open. It makes its own only when no other
+// is current.
 class CSharedGlContext
 {
 public:
@@ -24,6 +25,8 @@ public:
     bool MakeCurrent(QOpenGLWidget* pwView);
 
 private:
+    bool MakeOwnCurrent();
+
     std::unique_ptr<QOffscreenSurface> m_pSurface;
     std::unique_ptr<QOpenGLContext> m_pContext;
 };

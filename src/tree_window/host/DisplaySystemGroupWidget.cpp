@@ -55,6 +55,15 @@ RylDisplaySystem* CDisplaySystemGroupWidget::GetDisplaySystem() const
     return m_pwView ? m_pwView->GetDisplaySystem() : nullptr;
 }
 
+void CDisplaySystemGroupWidget::ShowFilledBars()
+{
+    for (QWidget* pwBar : {static_cast<QWidget*>(m_pwToolBar), m_pwRibbon})
+    {
+        if (!pwBar->testAttribute(Qt::WA_WState_ExplicitShowHide))
+            pwBar->show();
+    }
+}
+
 void CDisplaySystemGroupWidget::closeEvent(QCloseEvent* pEvent)
 {
     pEvent->ignore();

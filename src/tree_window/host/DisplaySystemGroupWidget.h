@@ -22,6 +22,9 @@ public:
     QWidget* GetRibbon() const { return m_pwRibbon; }
     CDisplaySystemWidget* GetGlWidget() const { return m_pwView; }
     RylDisplaySystem* GetDisplaySystem() const;
+    // A bar that has its entries appears on the next pass of the event loop. Call this when they are all there, before
+    // the group is first shown, and its view gets the size that it keeps.
+    void ShowFilledBars();
 
     QSize sizeHint() const override { return {300, 400}; }
 

@@ -15,6 +15,7 @@
 
 #include <QMenu>
 #include <QMouseEvent>
+#include <QTimer>
 
 bool g_bShowMeshAlignmentHelp = true;
 
@@ -176,6 +177,42 @@ void COpenGLPreview::initializeGL()
     m_pMeshPainter = std::make_unique<CMeshPainter>();
     m_pPicturePainter = std::make_unique<CPicturePainter>();
     m_bRebuild = true;
+}
+
+// A dock that is tabbed behind another lies outside the window. A preview there makes its context and draws only once
+// it comes into sight, which is when it is first painted: a context and a frame cost a tenth of a second each when
+// OpenGL draws in software.
+bool COpenGLPreview::IsOutOfSight() const
+{
+    return !QRect(mapTo(window(), QPoint()), size()).intersects(window()->rect());
+}
+
+bool COpenGLPreview::event(QEvent* pEvent)
+{
+    if (isValid())
+        return QOpenGLWidget::event(pEvent);
+    if (pEvent->type() == QEvent::Show && IsOutOfSight())
+        return QWidget::event(pEvent);
+    if (pEvent->type() == QEvent::Paint)
+        QTimer::singleShot(0, this, &COpenGLPreview::SetUpInSight);
+    return QOpenGLWidget::event(pEvent);
+}
+
+void COpenGLPreview::resizeEvent(QResizeEvent* pEvent)
+{
+    if (!isValid() && IsOutOfSight())
+        QWidget::resizeEvent(pEvent);
+    else
+        QOpenGLWidget::resizeEvent(pEvent);
+}
+
+void COpenGLPreview::SetUpInSight()
+{
+    if (isValid() || size().isEmpty() || IsOutOfSight())
+        return;
+    QResizeEvent event(size(), size());
+    QOpenGLWidget::resizeEvent(&event);
+    update();
 }
 
 void COpenGLPreview::paintGL()

@@ -54,6 +54,8 @@ public:
 protected:
     void initializeGL() override;
     void paintGL() override;
+    bool event(QEvent* pEvent) override;
+    void resizeEvent(QResizeEvent* pEvent) override;
     void mousePressEvent(QMouseEvent* pEvent) override;
     void mouseMoveEvent(QMouseEvent* pEvent) override;
     void mouseReleaseEvent(QMouseEvent* pEvent) override;
@@ -70,6 +72,8 @@ private:
         Mask
     };
 
+    bool IsOutOfSight() const;
+    void SetUpInSight();
     void Show(EMode eMode, CTreeModel* pModel, int nId);
     bool Orbits() const { return m_eMode == EMode::ColorSet || m_eMode == EMode::Mesh; }
     void ResetOrbit();
