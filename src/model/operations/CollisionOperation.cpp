@@ -35,6 +35,11 @@ std::vector<CNode*> GatherNodes(const CTreeModel& cModel, bool (CNode::*pfnIsWan
 
 bool HasPlace(const CNode* pNode)
 {
+    return !pNode->IsDormant() && HasPlaceWhileAwake(pNode);
+}
+
+bool HasPlaceWhileAwake(const CNode* pNode)
+{
     const bool bSkippedByCompute = pNode->IsSelfOrGeneratorHidden() && pNode->NeedsCompute();
-    return pNode->IsValidPosition() && !pNode->GetCollisionMark() && !pNode->IsDormant() && !bSkippedByCompute;
+    return pNode->IsValidPosition() && !pNode->GetCollisionMark() && !bSkippedByCompute;
 }
