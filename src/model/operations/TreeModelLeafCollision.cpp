@@ -32,15 +32,18 @@ void EraseDormantLeaves(std::vector<CNode*>& vLeaves)
     });
 }
 
-std::vector<SCullSphere> MakeCullSpheres(const std::vector<CNode*>& vLeaves, const std::vector<bool>& vHasPlace,
-                                         float fTolerance, bool bAccurate)
+// Also notes which of the leaves, none of them dormant, found a place.
+std::vector<SCullSphere> MakeCullSpheres(const std::vector<CNode*>& vLeaves, float fTolerance, bool bAccurate,
+                                         std::vector<bool>& vHasPlace)
 {
     CRandomStream cStream(c_uiCullSeed);
     std::vector<SCullSphere> vSpheres;
     vSpheres.reserve(vLeaves.size());
+    vHasPlace.resize(vLeaves.size());
     for (size_t i = 0; i < vLeaves.size(); ++i)
     {
         const CNode* pLeaf = vLeaves[i];
+        vHasPlace[i] = HasPlaceWhileAwake(pLeaf);
         const SLeafSphere sphere = pLeaf->GetLeafSphere(/*bPlacedPosition=*/false, bAccurate);
         const float fScalar = pLeaf->GetCullScalar();
         vSpheres.push_back({.m_vecCentre = sphere.m_vecCentre,
@@ -90,10 +93,8 @@ void CTreeModel::CullLeaves()
     // A fresh compute would not have made the dormant leaves, so they must not take draws.
     std::vector<CNode*> vLeaves = GatherNodes(*this, &CNode::IsLeafNode);
     EraseDormantLeaves(vLeaves);
-    std::vector<bool> vHasPlace(vLeaves.size());
-    for (size_t i = 0; i < vLeaves.size(); ++i)
-        vHasPlace[i] = HasPlaceWhileAwake(vLeaves[i]);
-    std::vector<SCullSphere> vSpheres = MakeCullSpheres(vLeaves, vHasPlace, m_fLeafCullTolerance, bAccurate);
+    std::vector<bool> vHasPlace;
+    std::vector<SCullSphere> vSpheres = MakeCullSpheres(vLeaves, m_fLeafCullTolerance, bAccurate, vHasPlace);
 
     if (const SCameraView* pView = bViewBased ? GetOwner().GetActiveView() : nullptr)
     {
