@@ -40,6 +40,7 @@ bool HasPlace(const CNode* pNode)
 
 bool HasPlaceWhileAwake(const CNode* pNode)
 {
-    const bool bSkippedByCompute = pNode->IsSelfOrGeneratorHidden() && pNode->NeedsCompute();
+    // After a compute hardly any node still needs one; asking that first spares looking at what hides it.
+    const bool bSkippedByCompute = pNode->NeedsCompute() && pNode->IsSelfOrGeneratorHidden();
     return pNode->IsValidPosition() && !pNode->GetCollisionMark() && !bSkippedByCompute;
 }
