@@ -3,6 +3,7 @@
 #include "framework/properties/RylBezierSpline.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace
 {
@@ -50,4 +51,9 @@ SCurveTable::SCurveTable(const RylBezierSpline& cCurve)
         m_fArea += std::max(fY, 0.0f);
     m_fMinY = std::ranges::min(m_afY);
     m_fMaxY = std::ranges::max(m_afY);
+
+    m_bHasRunningArea = std::ranges::all_of(m_afY, [](float fY) { return std::isfinite(fY) && fY >= 0.0f; });
+    double dArea = 0.0;
+    for (int j = 0; j < c_nSize; ++j)
+        m_adRunningArea[j] = dArea += m_afY[j];
 }

@@ -41,4 +41,9 @@ struct SCurveTable : std::enable_shared_from_this<SCurveTable>
     float m_fArea = 0.0f; // the sum of the entries above zero
     float m_fMinY;
     float m_fMaxY;
+
+    // The entries up to each one added up exactly enough to find where a draw's area runs out without walking the
+    // table; filled only where no entry lies below zero.
+    std::array<double, c_nSize> m_adRunningArea;
+    bool m_bHasRunningArea = false;
 };

@@ -98,9 +98,14 @@ public:
 
     // Distributions: positions that lie densest where the curve is high.
 
-    // Draws a position into sSample.X. False, without a draw, when the curve has no area.
+    // Draws a position into sSample.X, and into sSample.Y the area that was left before its entry. False, without a
+    // draw, when the curve has no area.
     bool RandomDistributionSample(CRandomStream& cStream, RylSplinePoint& sSample,
                                   const RylBezierSpline* pOther = nullptr) const;
+
+    // The same position from the same draw, mostly found by search rather than by walking the table; fPosition stays
+    // as it is on false.
+    bool DrawDistributionPosition(CRandomStream& cStream, float& fPosition) const;
 
     // The x at which that fraction of the area is reached. This is not the curve's value.
     float ComputeDistributionImmediate(float fFraction, const RylBezierSpline* pOther = nullptr) const;

@@ -1,5 +1,6 @@
 // Positions spread by the area under a curve. Each walk subtracts entry by entry: prefix sums would round
-// differently and move the children of stored models.
+// differently and move the children of stored models. A search of exact running sums finds the walk's entry only
+// where it can prove that the walk stops there too.
 #include "framework/properties/RylBezierSpline.h"
 
 #include "framework/math/RandomTable.h"
@@ -7,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace
 {
@@ -34,6 +36,43 @@ struct STableSum
         return fArea;
     }
 };
+
+// The entry at which subtracting entry by entry from fStart first leaves nothing, or -1 where the running sums cannot
+// tell for sure. While no entry lies below zero and the rest stays above it, each subtraction rounds by at most half
+// a unit in the last place of a value no larger than fStart or the largest entry, so up to the entry the walk's rest
+// lies within dBound of the exact rest, with room to spare for the rounding of the sums. Where the exact rest is
+// further than that from zero, the walk decides the same.
+int FindEntryBySearch(const SCurveTable& sTable, float fStart)
+{
+    if (!sTable.m_bHasRunningArea)
+        return -1;
+    const auto& adArea = sTable.m_adRunningArea;
+    const auto nEntry =
+        static_cast<int>(std::ranges::lower_bound(adArea, static_cast<double>(fStart)) - adArea.begin());
+    if (nEntry == SCurveTable::c_nSize)
+        return -1;
+    const double dBound = std::numeric_limits<float>::epsilon() * (nEntry + 1) *
+                          std::max({fStart, sTable.m_fMaxY, std::numeric_limits<float>::min()});
+    const bool bLeftBefore = nEntry == 0 || fStart - adArea[nEntry - 1] > dBound;
+    const bool bNoneLeftAfter = fStart - adArea[nEntry] < -dBound;
+    return bLeftBefore && bNoneLeftAfter ? nEntry : -1;
+}
+
+// Subtracts the entries from fLeft in order; at the first that leaves nothing, gives its x and what was left before.
+bool WalkArea(const STableSum& sSum, float fLeft, RylSplinePoint& sSample)
+{
+    for (int j = 0; j < SCurveTable::c_nSize; ++j)
+    {
+        const float fAfter = fLeft - sSum.GetY(j);
+        if (fAfter <= 0.0f)
+        {
+            sSample = {sSum.m_sTable.GetX(j), fLeft};
+            return true;
+        }
+        fLeft = fAfter;
+    }
+    return false;
+}
 
 template <typename TGetHeight>
 void SpreadByArea(const SCurveTable& sTable, float fArea, int nCount, std::vector<float>& vPositions,
@@ -88,18 +127,27 @@ bool RylBezierSpline::RandomDistributionSample(CRandomStream& cStream, RylSpline
     if (sSum.GetArea() <= 0.0f)
         return false;
 
-    float fLeft = sSum.GetArea() * cStream.Draw();
-    for (int j = 0; j < SCurveTable::c_nSize; ++j)
+    return WalkArea(sSum, sSum.GetArea() * cStream.Draw(), sSample);
+}
+
+bool RylBezierSpline::DrawDistributionPosition(CRandomStream& cStream, float& fPosition) const
+{
+    const SCurveTable& sTable = GetTable();
+    if (sTable.m_fArea <= 0.0f)
+        return false;
+
+    const float fStart = sTable.m_fArea * cStream.Draw();
+    const int nEntry = FindEntryBySearch(sTable, fStart);
+    if (nEntry >= 0)
     {
-        const float fAfter = fLeft - sSum.GetY(j);
-        if (fAfter <= 0.0f)
-        {
-            sSample = {sSum.m_sTable.GetX(j), fLeft};
-            return true;
-        }
-        fLeft = fAfter;
+        fPosition = sTable.GetX(nEntry);
+        return true;
     }
-    return false;
+    RylSplinePoint sSample;
+    if (!WalkArea({sTable, nullptr}, fStart, sSample))
+        return false;
+    fPosition = sSample.X;
+    return true;
 }
 
 float RylBezierSpline::ComputeDistributionImmediate(float fFraction, const RylBezierSpline* pOther) const

@@ -193,6 +193,11 @@ bool CSplineProperty::RandomDistributionSample(CRandomStream& cStream, RylSpline
     return m_pProfileSpline && m_pProfileSpline->RandomDistributionSample(cStream, sSample, pOther);
 }
 
+bool CSplineProperty::DrawDistributionPosition(CRandomStream& cStream, float& fPosition) const
+{
+    return m_pProfileSpline && m_pProfileSpline->DrawDistributionPosition(cStream, fPosition);
+}
+
 float CSplineProperty::ComputeDistributionImmediate(float fFraction, const RylBezierSpline* pOther) const
 {
     return m_pProfileSpline ? m_pProfileSpline->ComputeDistributionImmediate(fFraction, pOther) : 0.0f;

@@ -100,6 +100,7 @@ public:
     // The distributions of the profile curve; false, 0 and nothing without one.
     bool RandomDistributionSample(CRandomStream& cStream, RylSplinePoint& sSample,
                                   const RylBezierSpline* pOther = nullptr) const;
+    bool DrawDistributionPosition(CRandomStream& cStream, float& fPosition) const;
     float ComputeDistributionImmediate(float fFraction, const RylBezierSpline* pOther = nullptr) const;
     void ComputeDistribution(int nCount, std::vector<float>& vPositions, const RylBezierSpline* pOther = nullptr,
                              bool bInverted = false) const;

@@ -6,6 +6,13 @@ namespace
 {
 // A leaf of the tree is also a group of CBoxTree::GetGroups: larger groups share more of their searches.
 constexpr uint32_t c_uiMaxEntriesPerNode = 32;
+
+// RylBoundingBox::Overlaps without stopping at the first side that fails.
+bool Touches(const RylBoundingBox& a, const RylBoundingBox& b)
+{
+    return (a.m_vecMin.x <= b.m_vecMax.x) & (a.m_vecMax.x >= b.m_vecMin.x) & (a.m_vecMin.y <= b.m_vecMax.y) &
+           (a.m_vecMax.y >= b.m_vecMin.y) & (a.m_vecMin.z <= b.m_vecMax.z) & (a.m_vecMax.z >= b.m_vecMin.z);
+}
 } // namespace
 
 RylBoundingBox MakeSearchCube(const RylVector3& vecCentre, float fHalfSize)
@@ -68,11 +75,15 @@ void CBoxTree::FindOverlaps(const RylBoundingBox& box, std::vector<uint32_t>& vF
             uiNode = node.m_uiNext;
             continue;
         }
+        // Whether an entry touches is as good as random, so it is counted rather than branched on.
+        size_t uiFound = vFound.size();
+        vFound.resize(uiFound + (node.m_uiEnd - node.m_uiFirst));
         for (uint32_t i = node.m_uiFirst; i < node.m_uiEnd; ++i)
         {
-            if (m_vEntries[i].m_box.Overlaps(box))
-                vFound.push_back(m_vEntries[i].m_uiIndex);
+            vFound[uiFound] = m_vEntries[i].m_uiIndex;
+            uiFound += static_cast<size_t>(Touches(m_vEntries[i].m_box, box));
         }
+        vFound.resize(uiFound);
         ++uiNode;
     }
 }

@@ -35,6 +35,12 @@ std::vector<CNode*> GatherNodes(const CTreeModel& cModel, bool (CNode::*pfnIsWan
 
 bool HasPlace(const CNode* pNode)
 {
-    const bool bSkippedByCompute = pNode->IsSelfOrGeneratorHidden() && pNode->NeedsCompute();
-    return pNode->IsValidPosition() && !pNode->GetCollisionMark() && !pNode->IsDormant() && !bSkippedByCompute;
+    return !pNode->IsDormant() && HasPlaceWhileAwake(pNode);
+}
+
+bool HasPlaceWhileAwake(const CNode* pNode)
+{
+    // After a compute hardly any node still needs one; asking that first spares looking at what hides it.
+    const bool bSkippedByCompute = pNode->NeedsCompute() && pNode->IsSelfOrGeneratorHidden();
+    return pNode->IsValidPosition() && !pNode->GetCollisionMark() && !bSkippedByCompute;
 }

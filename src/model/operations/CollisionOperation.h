@@ -31,3 +31,5 @@ std::vector<CNode*> GatherNodes(const CTreeModel& cModel, bool (CNode::*pfnIsWan
 
 // What other nodes hold is left over from some earlier compute.
 bool HasPlace(const CNode* pNode);
+// The same for a node already known not to be dormant.
+bool HasPlaceWhileAwake(const CNode* pNode);

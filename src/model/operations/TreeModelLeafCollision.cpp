@@ -15,18 +15,42 @@ bool IsDocumentBeingRestored()
     return SysApp().IsRestoringObjects() || SysApp().IsApplyingUndo();
 }
 
-std::vector<SCullSphere> MakeCullSpheres(const std::vector<CNode*>& vLeaves, float fTolerance, bool bAccurate)
+// Leaves of one parent stand together in the generators' lists, so each parent's dormancy is found once.
+void EraseDormantLeaves(std::vector<CNode*>& vLeaves)
+{
+    const CNode* pLastParent = nullptr;
+    bool bParentHoldsBack = false;
+    std::erase_if(vLeaves, [&](const CNode* pLeaf) {
+        const CNode* pParent = pLeaf->GetParentNode();
+        if (pParent != pLastParent)
+        {
+            pLastParent = pParent;
+            bParentHoldsBack =
+                pParent && (pParent->GetCollisionMark() || pParent->HasChildGenerationFailed() || pParent->IsDormant());
+        }
+        return bParentHoldsBack;
+    });
+}
+
+// Also notes which of the leaves, none of them dormant, found a place.
+std::vector<SCullSphere> MakeCullSpheres(const std::vector<CNode*>& vLeaves, float fTolerance, bool bAccurate,
+                                         std::vector<bool>& vHasPlace)
 {
     CRandomStream cStream(c_uiCullSeed);
     std::vector<SCullSphere> vSpheres;
-    for (const CNode* pLeaf : vLeaves)
+    vSpheres.reserve(vLeaves.size());
+    vHasPlace.resize(vLeaves.size());
+    for (size_t i = 0; i < vLeaves.size(); ++i)
     {
+        const CNode* pLeaf = vLeaves[i];
+        vHasPlace[i] = HasPlaceWhileAwake(pLeaf);
         const SLeafSphere sphere = pLeaf->GetLeafSphere(/*bPlacedPosition=*/false, bAccurate);
+        const float fScalar = pLeaf->GetCullScalar();
         vSpheres.push_back({.m_vecCentre = sphere.m_vecCentre,
-                            .m_fRadius = sphere.m_fRadius * fTolerance * pLeaf->GetCullScalar(),
-                            .m_bCulled = !HasPlace(pLeaf),
+                            .m_fRadius = sphere.m_fRadius * fTolerance * fScalar,
+                            .m_bCulled = !vHasPlace[i],
                             .m_fDraw = cStream.Draw(),
-                            .m_fWeight = pLeaf->GetCullScalar(),
+                            .m_fWeight = fScalar,
                             .m_bProtected = pLeaf->IsEdited()});
     }
     return vSpheres;
@@ -68,8 +92,9 @@ void CTreeModel::CullLeaves()
 
     // A fresh compute would not have made the dormant leaves, so they must not take draws.
     std::vector<CNode*> vLeaves = GatherNodes(*this, &CNode::IsLeafNode);
-    std::erase_if(vLeaves, [](const CNode* pLeaf) { return pLeaf->IsDormant(); });
-    std::vector<SCullSphere> vSpheres = MakeCullSpheres(vLeaves, m_fLeafCullTolerance, bAccurate);
+    EraseDormantLeaves(vLeaves);
+    std::vector<bool> vHasPlace;
+    std::vector<SCullSphere> vSpheres = MakeCullSpheres(vLeaves, m_fLeafCullTolerance, bAccurate, vHasPlace);
 
     if (const SCameraView* pView = bViewBased ? GetOwner().GetActiveView() : nullptr)
     {
@@ -93,7 +118,7 @@ void CTreeModel::CullLeaves()
 
     // A leaf that merely found no place must show again as soon as it does.
     for (size_t i = 0; i < vLeaves.size(); ++i)
-        vLeaves[i]->SetCulled(HasPlace(vLeaves[i]) ? vSpheres[i].m_bCulled : vLeaves[i]->GetCollisionMark());
+        vLeaves[i]->SetCulled(vHasPlace[i] ? vSpheres[i].m_bCulled : vLeaves[i]->GetCollisionMark());
 }
 
 void CTreeModel::RestoreLeafPositions()

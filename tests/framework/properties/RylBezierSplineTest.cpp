@@ -124,6 +124,41 @@ TEST(BezierSpline, RandomSamplesFollowTheArea)
     }
 }
 
+// Placing children searches for the position that the walk of RandomDistributionSample finds; any difference would
+// move children of stored models.
+TEST(BezierSpline, SearchedPositionsAreThoseOfTheWalk)
+{
+    std::vector<RylBezierSpline> vCurves;
+    for (int nPreset = 1; nPreset <= RylBezierSpline::c_nPresetCount; ++nPreset)
+        vCurves.emplace_back(static_cast<ECurvePreset>(nPreset));
+    vCurves.push_back(MakeCurve({{0, 0}, {0.4f, 0}, {0.5f, 3}, {0.6f, 0}, {1, 0}}));             // zero around a peak
+    vCurves.push_back(MakeCurve({{0, 1e-6f}, {0.5f, 200}, {1, 1e-6f}}));                         // tiny against huge
+    vCurves.push_back(MakeCurve({{0, -0.5f}, {0.3f, 1}, {0.7f, -1}, {1, 0.5f}}));                // partly below zero
+    vCurves.push_back(MakeCurve({{0, 0.3f, 1, 4, 0.2f}, {0.7f, 0.9f, 1, -3, 0.2f}, {1, 0.1f}})); // bent handles
+
+    for (size_t nCurve = 0; nCurve < vCurves.size(); ++nCurve)
+    {
+        SCOPED_TRACE(nCurve);
+        CRandomStream cWalked(7);
+        CRandomStream cSearched(7);
+        for (uint32_t i = 0; i < c_uiRandomTableSize; ++i)
+        {
+            RylSplinePoint sSample;
+            float fPosition = -1.0f;
+            const bool bWalked = vCurves[nCurve].RandomDistributionSample(cWalked, sSample);
+            ASSERT_EQ(vCurves[nCurve].DrawDistributionPosition(cSearched, fPosition), bWalked) << i;
+            ASSERT_EQ(fPosition, bWalked ? sSample.X : -1.0f) << i;
+            ASSERT_EQ(cSearched, cWalked);
+        }
+    }
+
+    CRandomStream cStream(3);
+    float fPosition = 0.25f;
+    EXPECT_FALSE(RylBezierSpline(Min).DrawDistributionPosition(cStream, fPosition));
+    EXPECT_EQ(fPosition, 0.25f);
+    EXPECT_EQ(cStream, CRandomStream(3));
+}
+
 TEST(BezierSpline, FindXInvertsARisingCurve)
 {
     const RylBezierSpline cCurve(SCurve);

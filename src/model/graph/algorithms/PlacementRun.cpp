@@ -67,8 +67,9 @@ void CPlacementRun::EvaluateRange()
 
 float CPlacementRun::SamplePosition(const CSplineProperty* pProperty, float fPrevious)
 {
-    RylSplinePoint sample;
-    return pProperty->RandomDistributionSample(m_cMainStream, sample) ? sample.X : fPrevious;
+    float fPosition = fPrevious;
+    pProperty->DrawDistributionPosition(m_cMainStream, fPosition);
+    return fPosition;
 }
 
 int CPlacementRun::GetChildCountOffset() const
