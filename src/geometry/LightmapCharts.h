@@ -39,6 +39,7 @@ struct SLightmapChart
     RylVector2 m_vecPlacedOffset; // in atlas units, 0 to 1
     RylVector2 m_vecPlacedSize;
     float m_fArea = 0.0f;           // of the first skin registered
+    float m_fSide = 0.0f;           // of a square of that area, which goes into the size requested
     const CSkin* m_pSkin = nullptr; // the last skin registered
 };
 
