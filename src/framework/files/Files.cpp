@@ -152,6 +152,23 @@ private:
     std::atomic<bool> m_bFailed = false;
     std::thread m_thread; // last, so that it starts when everything else is ready
 };
+// A gzip file ends with the size of its text, modulo 2^32, which spares growing the text as it is read. It is only a
+// hint: a file may be damaged or hold several streams, so it is bounded by what deflate can achieve.
+size_t GuessGzipTextSize(const std::string& strPath)
+{
+    constexpr qint64 c_nMostExpansion = 1032;
+    QFile file(QString::fromStdString(strPath));
+    if (!file.open(QIODevice::ReadOnly) || file.size() < 18 || file.peek(2) != "\x1f\x8b" ||
+        !file.seek(file.size() - 4))
+        return 0;
+    const QByteArray trailer = file.read(4);
+    if (trailer.size() != 4)
+        return 0;
+    quint32 uiSize = 0;
+    for (int i = 3; i >= 0; --i)
+        uiSize = uiSize << 8 | static_cast<quint8>(trailer[i]);
+    return static_cast<size_t>(std::min<qint64>(uiSize, file.size() * c_nMostExpansion));
+}
 } // namespace
 
 bool WriteFileSafely(const std::string& strPath, const std::function<bool(const FileSink&)>& produce)
@@ -207,6 +224,7 @@ std::optional<std::string> ReadGzipFile(const std::string& strPath)
     gzbuffer(file, c_uiChunkSize);
 
     std::string strBytes;
+    strBytes.reserve(GuessGzipTextSize(strPath));
     std::vector<char> vChunk(c_uiChunkSize);
     for (int nRead; (nRead = gzread(file, vChunk.data(), c_uiChunkSize)) > 0;)
         strBytes.append(vChunk.data(), nRead);
