@@ -69,13 +69,13 @@ void RequestChartSizes(CLightmapChartTable& table, const CAssets& assets, float 
     }
 }
 
-bool PackCharts(CLightmapChartTable& table, const CAssets& assets, RylVector2& vecAtlas)
+bool PackCharts(CLightmapChartTable& table, const CAssets& assets, RylVector2& vecAtlas, CLightmapLayoutMemo& memo)
 {
     const std::optional<float> fLargestSide = MeasureChartSides(table);
     if (!fLargestSide || !Proceed("Computing area..."))
         return false;
     RequestChartSizes(table, assets, *fLargestSide);
-    return LayoutLightmapCharts(table, vecAtlas) && Proceed("Applying results...");
+    return LayoutLightmapCharts(table, vecAtlas, &memo) && Proceed("Applying results...");
 }
 } // namespace
 
@@ -95,7 +95,7 @@ bool CTreeModel::ComputeLightmapUvs()
 
     m_iLightmapResolution = m_pRootNode->GetLightmapResolution(/*bDisplaySize=*/false);
     RylVector2 vecAtlas(static_cast<float>(m_iLightmapResolution), static_cast<float>(m_iLightmapResolution));
-    if (!PackCharts(table, *m_pAssets, vecAtlas))
+    if (!PackCharts(table, *m_pAssets, vecAtlas, m_cLightmapLayoutMemo))
     {
         ForEachLevelOfEachPart(*this, [](auto& part, int nLod) { part.RestoreLodTexCoords(nLod); });
         return false;
