@@ -73,12 +73,15 @@ void SaveTree(benchmark::State& state)
 }
 BENCHMARK(SaveTree)->Apply(ForEachTree);
 
-// The part of every save that packs the lightmap's charts anew.
+// The part of a save that lays out the lightmap, packing its charts anew as after an edit that changed them.
 void LayOutLightmap(benchmark::State& state)
 {
     CTreeModel& model = GetTree(state).m_cTreeModel;
     for (auto _ : state)
+    {
+        model.m_cLightmapLayoutMemo.Forget();
         model.EnsureLightmapUvs(/*bAskOnCancel=*/false);
+    }
 }
 BENCHMARK(LayOutLightmap)->Apply(ForEachTree);
 

@@ -2,6 +2,8 @@
 
 #include "geometry/Skin.h"
 
+#include <cmath>
+
 namespace
 {
 SLightmapChartKey MakeKey(EChartMode eMode, const void* pObject, std::uint32_t uiPart, std::uint32_t uiIndex)
@@ -64,11 +66,21 @@ void PlaceSkinUvsInRegion(EChartMode eMode, CLightmapChartTable& table, const vo
         return;
 
     const SLightmapChart& chart = table[MakeKey(eMode, pObject, uiPart, uiIndex)];
+    // The vertices of a ring follow each other and share their v, and a curve can be slow to read.
+    float fLastV = NAN;
+    float fLastCurved = 0.0f;
     for (SSkinVertexExtra& extra : skin.Extras())
     {
         RylVector2& vecUv = extra.m_vecUnwrappedUv;
         const float u = Fraction(vecUv.x, chart.m_vecMin.x, chart.m_vecMax.x);
-        const float v = Fraction(vecUv.y, chart.m_vecMin.y, chart.m_vecMax.y);
-        vecUv = ComponentProduct({u, curve ? curve(1.0f - v) : v}, chart.m_vecPlacedSize) + chart.m_vecPlacedOffset;
+        float v = Fraction(vecUv.y, chart.m_vecMin.y, chart.m_vecMax.y);
+        if (curve)
+        {
+            if (v != fLastV)
+                fLastCurved = curve(1.0f - v);
+            fLastV = v;
+            v = fLastCurved;
+        }
+        vecUv = ComponentProduct({u, v}, chart.m_vecPlacedSize) + chart.m_vecPlacedOffset;
     }
 }

@@ -39,6 +39,7 @@ struct SLightmapChart
     RylVector2 m_vecPlacedOffset; // in atlas units, 0 to 1
     RylVector2 m_vecPlacedSize;
     float m_fArea = 0.0f;           // of the first skin registered
+    float m_fSide = 0.0f;           // of a square of that area, which goes into the size requested
     const CSkin* m_pSkin = nullptr; // the last skin registered
 };
 
@@ -78,6 +79,28 @@ void RegisterSkinUvRegion(EChartMode eMode, CLightmapChartTable& table, const vo
 void PlaceSkinUvsInRegion(EChartMode eMode, CLightmapChartTable& table, const void* pObject, CSkin& skin,
                           std::uint32_t uiPart, std::uint32_t uiIndex, const std::function<float(float)>& curve = {});
 
+// What one layout was asked and what it granted. Packing depends on nothing else, so a layout asked the same again
+// takes the same places from here instead of packing anew.
+class CLightmapLayoutMemo
+{
+public:
+    // False, leaving the table alone, unless it asks what was asked before.
+    bool Recall(CLightmapChartTable& table, const RylVector2& vecRequestedAtlas) const;
+    void Remember(std::vector<RylVector2> vRequests, const RylVector2& vecRequestedAtlas,
+                  const CLightmapChartTable& table);
+    void Forget() { *this = {}; }
+
+private:
+    struct SGranted
+    {
+        RylVector2 m_vecBaseSize, m_vecTexelSize, m_vecPlacedOffset, m_vecPlacedSize;
+    };
+
+    RylVector2 m_vecRequestedAtlas;
+    std::vector<RylVector2> m_vRequests; // the charts' texel sizes, in the table's order
+    std::vector<SGranted> m_vGranted;
+};
+
 // Places all charts without overlap and as large as they fit. The atlas size, in texels, grows with a warning when it
 // cannot hold them. False when the user cancels.
-bool LayoutLightmapCharts(CLightmapChartTable& table, RylVector2& vecAtlasSize);
+bool LayoutLightmapCharts(CLightmapChartTable& table, RylVector2& vecAtlasSize, CLightmapLayoutMemo* pMemo = nullptr);

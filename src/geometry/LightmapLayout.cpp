@@ -6,6 +6,8 @@
 #include "geometry/RectanglePacker.h"
 
 #include <algorithm>
+#include <bit>
+#include <iterator>
 
 namespace
 {
@@ -149,16 +151,62 @@ private:
 };
 } // namespace
 
-bool LayoutLightmapCharts(CLightmapChartTable& table, RylVector2& vecAtlasSize)
+bool CLightmapLayoutMemo::Recall(CLightmapChartTable& table, const RylVector2& vecRequestedAtlas) const
+{
+    // Compared bit for bit, since any difference at all may move a chart.
+    const auto Same = [](const RylVector2& a, const RylVector2& b) {
+        return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
+    };
+    if (m_vRequests.empty() || m_vRequests.size() != table.size() || !Same(vecRequestedAtlas, m_vecRequestedAtlas) ||
+        !std::ranges::equal(table, m_vRequests, Same, [](const auto& entry) { return entry.second.m_vecTexelSize; }))
+        return false;
+
+    auto itGranted = m_vGranted.begin();
+    for (auto& [key, chart] : table)
+    {
+        chart.m_vecBaseSize = itGranted->m_vecBaseSize;
+        chart.m_vecTexelSize = itGranted->m_vecTexelSize;
+        chart.m_vecPlacedOffset = itGranted->m_vecPlacedOffset;
+        chart.m_vecPlacedSize = itGranted->m_vecPlacedSize;
+        ++itGranted;
+    }
+    return true;
+}
+
+void CLightmapLayoutMemo::Remember(std::vector<RylVector2> vRequests, const RylVector2& vecRequestedAtlas,
+                                   const CLightmapChartTable& table)
+{
+    m_vRequests = std::move(vRequests);
+    m_vecRequestedAtlas = vecRequestedAtlas;
+    m_vGranted.clear();
+    for (const auto& [key, chart] : table)
+        m_vGranted.push_back(
+            {chart.m_vecBaseSize, chart.m_vecTexelSize, chart.m_vecPlacedOffset, chart.m_vecPlacedSize});
+}
+
+bool LayoutLightmapCharts(CLightmapChartTable& table, RylVector2& vecAtlasSize, CLightmapLayoutMemo* pMemo)
 {
     if (table.empty())
         return true;
 
+    const RylVector2 vecRequestedAtlas = vecAtlasSize;
     const RylVector2 vecAtlas = GrowAtlas(vecAtlasSize, table.size());
-    if (!CChartLayout(vecAtlas).Run(table))
-        return false;
+    if (!pMemo || !pMemo->Recall(table, vecRequestedAtlas))
+    {
+        std::vector<RylVector2> vRequests;
+        if (pMemo)
+        {
+            std::ranges::transform(table, std::back_inserter(vRequests),
+                                   [](const auto& entry) { return entry.second.m_vecTexelSize; });
+            pMemo->Forget();
+        }
+        if (!CChartLayout(vecAtlas).Run(table))
+            return false;
+        if (pMemo)
+            pMemo->Remember(std::move(vRequests), vecRequestedAtlas, table);
+    }
 
-    if (vecAtlas != vecAtlasSize)
+    if (vecAtlas != vecRequestedAtlas)
         Printf("<warning> Lightmap size had to be increased to %gx%g\n", vecAtlas.x, vecAtlas.y);
     vecAtlasSize = vecAtlas;
     return true;

@@ -14,6 +14,7 @@
 #include "framework/math/RylVector2.h"
 #include "framework/math/RylVector3.h"
 #include "framework/object/RylDisplayObject.h"
+#include "geometry/LightmapCharts.h"
 #include "model/DrawFlags.h"
 #include "model/ModelOwner.h"
 #include "model/ModelSettings.h"
@@ -406,6 +407,7 @@ public:
     int32_t m_iLightmapResolution = 0;
     int32_t m_iLightmapSize = 0;
     int32_t m_iLightmapDisplaySize = 0;
+    CLightmapLayoutMemo m_cLightmapLayoutMemo; // a layout asked the same as the last is not packed again
 
     // ---- Ambient occlusion (render/TreeModelOcclusion.cpp) ----
 

@@ -141,3 +141,61 @@ TEST_F(LightmapCharts, ACancelAtAnyPointFailsTheLayout)
     for (m_app.m_nUpdatesBeforeCancel = 0; m_app.m_nUpdatesBeforeCancel < nUpdates; ++m_app.m_nUpdatesBeforeCancel)
         EXPECT_FALSE(Layout());
 }
+
+// A layout asked the same again takes its places from the memo without packing, which shows in the progress report;
+// any other request packs anew, and both give what a layout without a memo gives.
+TEST_F(LightmapCharts, AMemoGivesTheSameLayoutOnlyForTheSameRequests)
+{
+    const auto Granted = [](const CLightmapChartTable& table) {
+        std::vector<RylVector2> vGranted;
+        for (const auto& [key, chart] : table)
+            vGranted.insert(vGranted.end(), {chart.m_vecBaseSize, chart.m_vecTexelSize, chart.m_vecPlacedOffset,
+                                             chart.m_vecPlacedSize});
+        return vGranted;
+    };
+    const auto Changed = [](std::uint32_t uiCount, float fGrowth, std::uint32_t uiGrown) {
+        CLightmapChartTable table = RandomCharts(uiCount, 1, 6);
+        auto it = table.begin() + uiGrown;
+        it->second.m_vecTexelSize.y += fGrowth;
+        return table;
+    };
+
+    CLightmapLayoutMemo memo;
+    const struct
+    {
+        CLightmapChartTable m_cTable;
+        RylVector2 m_vecAtlas;
+        bool m_bRecalled;
+    } aSteps[] = {{Changed(400, 0, 0), {64, 64}, false},      {Changed(400, 0, 0), {64, 64}, true},
+                  {Changed(400, 0.25f, 9), {64, 64}, false},  {Changed(400, 0.25f, 9), {64, 64}, true},
+                  {Changed(400, 0.25f, 9), {128, 64}, false}, {Changed(401, 0.25f, 9), {128, 64}, false},
+                  {Changed(400, 0, 0), {64, 64}, false}};
+    for (const auto& step : aSteps)
+    {
+        SCOPED_TRACE(&step - aSteps);
+        CLightmapChartTable expected = step.m_cTable;
+        RylVector2 vecExpectedAtlas = step.m_vecAtlas;
+        ASSERT_TRUE(LayoutLightmapCharts(expected, vecExpectedAtlas));
+
+        m_app.m_mapCalls.clear();
+        CLightmapChartTable table = step.m_cTable;
+        RylVector2 vecAtlas = step.m_vecAtlas;
+        ASSERT_TRUE(LayoutLightmapCharts(table, vecAtlas, &memo));
+        EXPECT_EQ(m_app.m_mapCalls["UpdateProgress"] == 0, step.m_bRecalled);
+        EXPECT_EQ(vecAtlas, vecExpectedAtlas);
+        EXPECT_EQ(Granted(table), Granted(expected));
+    }
+
+    // A cancelled layout leaves nothing to recall, not even the one before it.
+    m_app.m_mapCalls.clear();
+    m_app.m_nUpdatesBeforeCancel = 2;
+    CLightmapChartTable table = Changed(400, 0.5f, 3);
+    RylVector2 vecAtlas(64, 64);
+    EXPECT_FALSE(LayoutLightmapCharts(table, vecAtlas, &memo));
+    m_app.m_nUpdatesBeforeCancel = -1;
+    m_app.m_mapCalls.clear();
+    table = Changed(400, 0, 0);
+    vecAtlas = {64, 64};
+    ASSERT_TRUE(LayoutLightmapCharts(table, vecAtlas, &memo));
+    EXPECT_GT(m_app.m_mapCalls["UpdateProgress"], 0);
+}

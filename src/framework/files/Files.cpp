@@ -5,6 +5,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+
+#include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #define ZLIB_CONST
@@ -61,6 +68,107 @@ private:
     std::vector<char> m_vOutput = std::vector<char>(c_uiChunkSize);
     bool m_bGood = false;
 };
+
+// Compresses on a thread of its own, so that the text is compressed while it is being written rather than after. The
+// writer hands over blocks, of which only a few may wait, which bounds the memory. The compressed bytes are those of
+// compressing all the text at once.
+class CGzipWorker
+{
+public:
+    explicit CGzipWorker(const FileSink& sink) : m_encoder(sink), m_thread([this] { Compress(); }) {}
+    ~CGzipWorker() { Stop(); }
+    CGzipWorker(const CGzipWorker&) = delete;
+    CGzipWorker& operator=(const CGzipWorker&) = delete;
+
+    // False once compressing or writing has failed.
+    bool Write(std::string_view bytes)
+    {
+        m_strBlock.append(bytes);
+        if (m_strBlock.size() >= c_uiBlockSize)
+            HandOver();
+        return !m_bFailed;
+    }
+
+    bool Finish()
+    {
+        HandOver();
+        Stop();
+        return !m_bFailed && m_encoder.Finish();
+    }
+
+private:
+    static constexpr size_t c_uiBlockSize = 1 << 20;
+    static constexpr size_t c_uiWaitingBlocks = 4;
+
+    void HandOver()
+    {
+        {
+            std::unique_lock lock(m_mutex);
+            m_cvRoom.wait(lock, [this] { return m_vWaiting.size() < c_uiWaitingBlocks; });
+            m_vWaiting.push_back(std::exchange(m_strBlock, {}));
+        }
+        m_cvWork.notify_one();
+        m_strBlock.reserve(c_uiBlockSize + c_uiChunkSize);
+    }
+
+    void Stop()
+    {
+        {
+            const std::lock_guard lock(m_mutex);
+            m_bStopping = true;
+        }
+        m_cvWork.notify_one();
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+
+    // Takes the blocks in turn until the writer stops and none is left.
+    void Compress()
+    {
+        for (;;)
+        {
+            std::string strBlock;
+            {
+                std::unique_lock lock(m_mutex);
+                m_cvWork.wait(lock, [this] { return !m_vWaiting.empty() || m_bStopping; });
+                if (m_vWaiting.empty())
+                    return;
+                strBlock = std::move(m_vWaiting.front());
+                m_vWaiting.pop_front();
+            }
+            m_cvRoom.notify_one();
+            if (!m_bFailed && !m_encoder.Write(strBlock))
+                m_bFailed = true;
+        }
+    }
+
+    CGzipEncoder m_encoder; // used by the thread until it has stopped
+    std::string m_strBlock;
+    std::deque<std::string> m_vWaiting;
+    std::mutex m_mutex;
+    std::condition_variable m_cvWork;
+    std::condition_variable m_cvRoom;
+    bool m_bStopping = false;
+    std::atomic<bool> m_bFailed = false;
+    std::thread m_thread; // last, so that it starts when everything else is ready
+};
+// A gzip file ends with the size of its text, modulo 2^32, which spares growing the text as it is read. It is only a
+// hint: a file may be damaged or hold several streams, so it is bounded by what deflate can achieve.
+size_t GuessGzipTextSize(const std::string& strPath)
+{
+    constexpr qint64 c_nMostExpansion = 1032;
+    QFile file(QString::fromStdString(strPath));
+    if (!file.open(QIODevice::ReadOnly) || file.size() < 18 || file.peek(2) != "\x1f\x8b" ||
+        !file.seek(file.size() - 4))
+        return 0;
+    const QByteArray trailer = file.read(4);
+    if (trailer.size() != 4)
+        return 0;
+    quint32 uiSize = 0;
+    for (int i = 3; i >= 0; --i)
+        uiSize = uiSize << 8 | static_cast<quint8>(trailer[i]);
+    return static_cast<size_t>(std::min<qint64>(uiSize, file.size() * c_nMostExpansion));
+}
 } // namespace
 
 bool WriteFileSafely(const std::string& strPath, const std::function<bool(const FileSink&)>& produce)
@@ -91,8 +199,8 @@ bool WriteFileSafely(const std::string& strPath, const void* pData, size_t uiByt
 bool WriteGzipFileSafely(const std::string& strPath, const std::function<bool(const FileSink&)>& produce)
 {
     return WriteFileSafely(strPath, [&](const FileSink& sink) {
-        CGzipEncoder encoder(sink);
-        return produce([&](std::string_view bytes) { return encoder.Write(bytes); }) && encoder.Finish();
+        CGzipWorker worker(sink);
+        return produce([&](std::string_view bytes) { return worker.Write(bytes); }) && worker.Finish();
     });
 }
 
@@ -116,6 +224,7 @@ std::optional<std::string> ReadGzipFile(const std::string& strPath)
     gzbuffer(file, c_uiChunkSize);
 
     std::string strBytes;
+    strBytes.reserve(GuessGzipTextSize(strPath));
     std::vector<char> vChunk(c_uiChunkSize);
     for (int nRead; (nRead = gzread(file, vChunk.data(), c_uiChunkSize)) > 0;)
         strBytes.append(vChunk.data(), nRead);

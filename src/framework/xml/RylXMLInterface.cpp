@@ -7,10 +7,14 @@
 #include <QByteArray>
 #include <pugixml.hpp>
 
+#include <algorithm>
+#include <functional>
+
 // pugixml's null node answers every query with nothing and refuses every change, so an empty interface needs no
 // tests of its own.
 struct RylXMLInterface::SState
 {
+    std::string m_strLoadedText; // which a document parsed in place points into, so it goes after the document
     pugi::xml_document m_document;
     pugi::xml_node m_root;
     pugi::xml_node m_cursor;
@@ -96,6 +100,7 @@ void RylXMLInterface::NewDocument(SXmlText rootName, SXmlText comment)
 void RylXMLInterface::Clear()
 {
     m_pState->m_document.reset();
+    m_pState->m_strLoadedText = std::string();
     m_pState->m_root = m_pState->m_cursor = m_pState->m_mark = {};
 }
 
@@ -115,15 +120,29 @@ bool RylXMLInterface::SaveFile(const std::string& strPath, bool bCompressed) con
 
 bool RylXMLInterface::LoadFile(const std::string& strPath)
 {
-    const std::string strBytes = ReadGzipFile(strPath).value_or(std::string());
+    std::string strBytes = ReadGzipFile(strPath).value_or(std::string());
     const std::string_view strText = strBytes;
 
     // One byte parts the XML from an appended model. When the marker is only part of some name, the text before it
     // has no closed root and does not parse.
-    const size_t uiMarker = strText.rfind(c_strCompiledModelMarker);
-    if (uiMarker != std::string_view::npos && uiMarker > 0 && LoadFromString(strText.substr(0, uiMarker - 1)))
-        return true;
-    return LoadFromString(strText);
+    const auto itMarker = std::search(
+        strText.rbegin(), strText.rend(),
+        std::boyer_moore_horspool_searcher(c_strCompiledModelMarker.rbegin(), c_strCompiledModelMarker.rend()));
+    const size_t uiMarker =
+        itMarker == strText.rend() ? 0 : strText.rend() - itMarker - c_strCompiledModelMarker.size();
+    if (uiMarker > 0)
+        return LoadFromString(strText.substr(0, uiMarker - 1)) || LoadFromString(strText);
+
+    // Parsing the text where it lies spares a copy of it, which for a large tree is hundreds of megabytes.
+    Clear();
+    m_pState->m_strLoadedText = std::move(strBytes);
+    std::string& strLoaded = m_pState->m_strLoadedText;
+    if (m_pState->m_document.load_buffer_inplace(strLoaded.data(), std::min(strLoaded.find('\0'), strLoaded.size()),
+                                                 pugi::parse_default, pugi::encoding_utf8))
+        m_pState->m_cursor = m_pState->m_root = m_pState->m_document.document_element();
+    else
+        Clear();
+    return IsValid();
 }
 
 std::vector<uint8_t> RylXMLInterface::SaveToMemory() const

@@ -40,7 +40,7 @@ void ForEachLevelOfEachPart(const CTreeModel& model, const TVisit& visit)
     }
 }
 
-// Replaces each chart's area by the side of a square of that area. Empty when the user cancels.
+// Gives each chart the side of a square of its area, and returns the largest. Empty when the user cancels.
 std::optional<float> MeasureChartSides(CLightmapChartTable& table)
 {
     if (!Proceed("Computing area..."))
@@ -48,8 +48,8 @@ std::optional<float> MeasureChartSides(CLightmapChartTable& table)
     float fLargestSide = 0.0f;
     for (auto& [key, chart] : table)
     {
-        chart.m_fArea = std::sqrt(chart.m_fArea);
-        fLargestSide = std::max(fLargestSide, chart.m_fArea);
+        chart.m_fSide = std::sqrt(chart.m_fArea);
+        fLargestSide = std::max(fLargestSide, chart.m_fSide);
         if (!Proceed("Computing area..."))
             return std::nullopt;
     }
@@ -63,19 +63,19 @@ void RequestChartSizes(CLightmapChartTable& table, const CAssets& assets, float 
     const float fSideScale = fLargestSide > 0.0f && fLargestSide < 1.0f ? 2.0f / fLargestSide : 1.0f;
     for (auto& [key, chart] : table)
     {
-        const float fSide = chart.m_fArea * fSideScale;
+        const float fSide = chart.m_fSide * fSideScale;
         const float fScale = assets.GetMaterialUnwrapScale(static_cast<int>(key.m_uiIndex)) * chart.m_fScale;
         chart.m_vecTexelSize = (chart.m_vecMax - chart.m_vecMin + RylVector2(fSide, fSide)) * 0.5f * fScale;
     }
 }
 
-bool PackCharts(CLightmapChartTable& table, const CAssets& assets, RylVector2& vecAtlas)
+bool PackCharts(CLightmapChartTable& table, const CAssets& assets, RylVector2& vecAtlas, CLightmapLayoutMemo& memo)
 {
     const std::optional<float> fLargestSide = MeasureChartSides(table);
     if (!fLargestSide || !Proceed("Computing area..."))
         return false;
     RequestChartSizes(table, assets, *fLargestSide);
-    return LayoutLightmapCharts(table, vecAtlas) && Proceed("Applying results...");
+    return LayoutLightmapCharts(table, vecAtlas, &memo) && Proceed("Applying results...");
 }
 } // namespace
 
@@ -95,7 +95,7 @@ bool CTreeModel::ComputeLightmapUvs()
 
     m_iLightmapResolution = m_pRootNode->GetLightmapResolution(/*bDisplaySize=*/false);
     RylVector2 vecAtlas(static_cast<float>(m_iLightmapResolution), static_cast<float>(m_iLightmapResolution));
-    if (!PackCharts(table, *m_pAssets, vecAtlas))
+    if (!PackCharts(table, *m_pAssets, vecAtlas, m_cLightmapLayoutMemo))
     {
         ForEachLevelOfEachPart(*this, [](auto& part, int nLod) { part.RestoreLodTexCoords(nLod); });
         return false;

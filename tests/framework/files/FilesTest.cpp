@@ -9,6 +9,9 @@
 #include <random>
 #include <sys/resource.h>
 
+#define ZLIB_CONST
+#include <zlib.h>
+
 namespace
 {
 // Bytes that do not compress.
@@ -44,7 +47,7 @@ TEST(Files, AFailedSaveLeavesTheOldFileAndNothingElse)
     const std::string strPath = folder.Write("tree.qzh", "old");
 
     // The small size fails only when the buffer is flushed.
-    for (const size_t uiSize : {500, 500000})
+    for (const size_t uiSize : {500, 500000, 9000000})
     {
         const auto fullDisk = LimitFileSize(100);
         EXPECT_FALSE(WriteFileSafely(strPath, Noise(uiSize)));
@@ -71,6 +74,40 @@ TEST(Files, GzipComesBackWholeOrNotAtAll)
         EXPECT_FALSE(ReadGzipFile(folder.Write("cut.gz", strGzip.substr(0, uiKept)))) << uiKept;
     strGzip[1000] ^= 1;
     EXPECT_FALSE(ReadGzipFile(folder.Write("damaged.gz", strGzip)));
+}
+
+// The text is compressed while it is written, in blocks on a thread of their own.
+TEST(Files, GzipOfTextWrittenInPiecesIsThatOfTheWholeText)
+{
+    std::string strText;
+    for (int i = 0; strText.size() < 6000000; ++i)
+        strText +=
+            "<Node><ID>" + std::to_string(i * 7919 % 100003) + "</ID><Seed>" + std::to_string(i % 97) + "</Seed>";
+
+    z_stream stream{};
+    deflateInit2(&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, MAX_WBITS + 16, 8, Z_DEFAULT_STRATEGY);
+    std::string strExpected(deflateBound(&stream, strText.size()), '\0');
+    stream.next_in = reinterpret_cast<const Bytef*>(strText.data());
+    stream.avail_in = static_cast<uInt>(strText.size());
+    stream.next_out = reinterpret_cast<Bytef*>(strExpected.data());
+    stream.avail_out = static_cast<uInt>(strExpected.size());
+    ASSERT_EQ(deflate(&stream, Z_FINISH), Z_STREAM_END);
+    strExpected.resize(stream.total_out);
+    deflateEnd(&stream);
+
+    const CTempFolder folder;
+    ASSERT_TRUE(WriteGzipFileSafely(folder.Path("pieces.gz"), [&](const FileSink& sink) {
+        std::mt19937 random(3);
+        for (size_t i = 0; i < strText.size();)
+        {
+            const size_t uiPiece = std::uniform_int_distribution<size_t>(0, 300000)(random);
+            if (!sink(std::string_view(strText).substr(i, uiPiece)))
+                return false;
+            i += uiPiece;
+        }
+        return true;
+    }));
+    EXPECT_TRUE(folder.Read("pieces.gz") == strExpected);
 }
 
 TEST(Files, CopyingNeverOverwrites)

@@ -87,4 +87,13 @@ TEST(Base64, RefusesShortAndForeignText)
     EXPECT_EQ(strBuffer, "????");
     EXPECT_FALSE(Base64Decode("Zm9\xe9Zg==", strBuffer.data(), 4));
     EXPECT_EQ(strBuffer, std::string("fo\0\0", 4));
+
+    // Past the whole groups before it, a foreign character in a long text is found as in a short one.
+    const std::string strBytes = "the bark of a thirty-year oak.";
+    std::string strText = Base64Encode(strBytes.data(), strBytes.size());
+    ASSERT_EQ(Base64Encode(strBytes.data(), 29), strText.substr(0, 36) + "YWs=");
+    strText[17] = '#';
+    strBuffer.assign(strBytes.size(), '?');
+    EXPECT_FALSE(Base64Decode(strText, strBuffer.data(), strBuffer.size()));
+    EXPECT_EQ(strBuffer, strBytes.substr(0, 12) + std::string(18, '\0'));
 }

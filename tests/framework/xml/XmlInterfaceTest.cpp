@@ -115,11 +115,12 @@ TEST(Xml, TheCursorStaysBelowTheMark)
     EXPECT_TRUE(xml.GoToParent());
 }
 
-TEST(Xml, AnAppendedModelIsCutOffButItsMarkerMayAppearInText)
+TEST(Xml, AnAppendedModelOrWhatFollowsANullIsCutOffButTheMarkerMayAppearInText)
 {
     const CTempFolder folder;
     const std::string strDocument = "<R><Name>QLW 06.0.0</Name></R>";
-    for (const std::string& strFile : {strDocument, strDocument + "\nQLW 06.0.0<\x01<"})
+    for (const std::string& strFile :
+         {strDocument, strDocument + "\nQLW 06.0.0<\x01<", strDocument + std::string("\0<\x01<", 4)})
     {
         RylXMLInterface xml;
         ASSERT_TRUE(xml.LoadFile(folder.Write("tree", strFile)));

@@ -83,6 +83,7 @@ TEST_F(Lightmap, CancellingAtAnyStageKeepsTheLastLayout)
     const std::vector<RylVector2> vLaidOut = GetUvs();
     for (const int nAllowed : {0, 1, 2, nUpdates / 2, nUpdates - 1})
     {
+        m_model.m_cLightmapLayoutMemo.Forget(); // so that the charts are packed again, as the first time
         CancelAfter(nAllowed);
         EXPECT_FALSE(m_model.EnsureLightmapUvs(false));
         EXPECT_TRUE(GetUvs() == vLaidOut) << nAllowed;
