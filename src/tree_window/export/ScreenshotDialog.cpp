@@ -119,8 +119,9 @@ void CScreenshotDialog::SetFrameCount(int nCount)
 SScreenshotSettings CScreenshotDialog::GetSettings() const
 {
     SScreenshotSettings settings = m_sSettings;
-    (m_ePurpose == EPurpose::Material ? settings.m_sMaterialSize : settings.m_sImageSize) = {
-        int(m_pwWidth->value()), int(m_pwHeight->value()), m_pwAspect->isChecked()};
+    // Named first: GCC 12's checks of float-to-int conversions lose the values assigned through a conditional.
+    SImageSize& size = m_ePurpose == EPurpose::Material ? settings.m_sMaterialSize : settings.m_sImageSize;
+    size = {int(m_pwWidth->value()), int(m_pwHeight->value()), m_pwAspect->isChecked()};
     settings.m_bAntialiasing = m_pwAntialiasing->isChecked();
     settings.m_bAlpha = m_pwAlpha->isChecked();
     settings.m_bStreak = m_pwStreak->isChecked();
