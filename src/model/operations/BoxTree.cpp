@@ -1,6 +1,7 @@
 #include "model/operations/BoxTree.h"
 
 #include <algorithm>
+#include <array>
 
 namespace
 {
@@ -34,6 +35,16 @@ CBoxTree::CBoxTree(std::span<const RylBoundingBox> boxes)
     AddNode(0, static_cast<uint32_t>(m_vEntries.size()));
 }
 
+// Puts the entries before the middle one that start no later along the axis, and those after that start no earlier.
+// The axis is fixed for each comparison to be cheap.
+template <float RylVector3::*pCoordinate>
+void CBoxTree::SplitAt(SEntry* pFirst, SEntry* pMiddle, SEntry* pEnd)
+{
+    std::nth_element(pFirst, pMiddle, pEnd, [](const SEntry& a, const SEntry& b) {
+        return a.m_box.m_vecMin.*pCoordinate < b.m_box.m_vecMin.*pCoordinate;
+    });
+}
+
 // Halves the entries across their longest side.
 void CBoxTree::AddNode(uint32_t uiFirst, uint32_t uiEnd)
 {
@@ -54,9 +65,9 @@ void CBoxTree::AddNode(uint32_t uiFirst, uint32_t uiEnd)
         const int nAxis = vecSize.x >= vecSize.y && vecSize.x >= vecSize.z ? 0 : (vecSize.y >= vecSize.z ? 1 : 2);
         const uint32_t uiMiddle = uiFirst + (uiEnd - uiFirst) / 2;
         SEntry* pEntries = m_vEntries.data();
-        std::nth_element(
-            pEntries + uiFirst, pEntries + uiMiddle, pEntries + uiEnd,
-            [nAxis](const SEntry& a, const SEntry& b) { return a.m_box.m_vecMin[nAxis] < b.m_box.m_vecMin[nAxis]; });
+        constexpr std::array<void (*)(SEntry*, SEntry*, SEntry*), 3> c_aSplits{
+            &SplitAt<&RylVector3::x>, &SplitAt<&RylVector3::y>, &SplitAt<&RylVector3::z>};
+        c_aSplits[nAxis](pEntries + uiFirst, pEntries + uiMiddle, pEntries + uiEnd);
         AddNode(uiFirst, uiMiddle);
         AddNode(uiMiddle, uiEnd);
     }
