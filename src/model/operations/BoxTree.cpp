@@ -8,7 +8,8 @@ namespace
 // A leaf of the tree is also a group of CBoxTree::GetGroups: larger groups share more of their searches.
 constexpr uint32_t c_uiMaxEntriesPerNode = 32;
 
-// RylBoundingBox::Overlaps without stopping at the first side that fails.
+// RylBoundingBox::Overlaps without stopping at the first side that fails, which is cheaper where the answer is hard
+// to guess.
 bool Touches(const RylBoundingBox& a, const RylBoundingBox& b)
 {
     return (a.m_vecMin.x <= b.m_vecMax.x) & (a.m_vecMax.x >= b.m_vecMin.x) & (a.m_vecMin.y <= b.m_vecMax.y) &
@@ -81,7 +82,7 @@ void CBoxTree::FindOverlaps(const RylBoundingBox& box, std::vector<uint32_t>& vF
     for (uint32_t uiNode = 0; uiNode < m_vNodes.size();)
     {
         const SNode& node = m_vNodes[uiNode];
-        if (!node.m_box.Overlaps(box))
+        if (!Touches(node.m_box, box))
         {
             uiNode = node.m_uiNext;
             continue;
