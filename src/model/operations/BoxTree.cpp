@@ -1,13 +1,15 @@
 #include "model/operations/BoxTree.h"
 
 #include <algorithm>
+#include <array>
 
 namespace
 {
 // A leaf of the tree is also a group of CBoxTree::GetGroups: larger groups share more of their searches.
 constexpr uint32_t c_uiMaxEntriesPerNode = 32;
 
-// RylBoundingBox::Overlaps without stopping at the first side that fails.
+// RylBoundingBox::Overlaps without stopping at the first side that fails, which is cheaper where the answer is hard
+// to guess.
 bool Touches(const RylBoundingBox& a, const RylBoundingBox& b)
 {
     return (a.m_vecMin.x <= b.m_vecMax.x) & (a.m_vecMax.x >= b.m_vecMin.x) & (a.m_vecMin.y <= b.m_vecMax.y) &
@@ -34,6 +36,16 @@ CBoxTree::CBoxTree(std::span<const RylBoundingBox> boxes)
     AddNode(0, static_cast<uint32_t>(m_vEntries.size()));
 }
 
+// Puts the entries before the middle one that start no later along the axis, and those after that start no earlier.
+// The axis is fixed for each comparison to be cheap.
+template <float RylVector3::*pCoordinate>
+void CBoxTree::SplitAt(SEntry* pFirst, SEntry* pMiddle, SEntry* pEnd)
+{
+    std::nth_element(pFirst, pMiddle, pEnd, [](const SEntry& a, const SEntry& b) {
+        return a.m_box.m_vecMin.*pCoordinate < b.m_box.m_vecMin.*pCoordinate;
+    });
+}
+
 // Halves the entries across their longest side.
 void CBoxTree::AddNode(uint32_t uiFirst, uint32_t uiEnd)
 {
@@ -54,9 +66,9 @@ void CBoxTree::AddNode(uint32_t uiFirst, uint32_t uiEnd)
         const int nAxis = vecSize.x >= vecSize.y && vecSize.x >= vecSize.z ? 0 : (vecSize.y >= vecSize.z ? 1 : 2);
         const uint32_t uiMiddle = uiFirst + (uiEnd - uiFirst) / 2;
         SEntry* pEntries = m_vEntries.data();
-        std::nth_element(
-            pEntries + uiFirst, pEntries + uiMiddle, pEntries + uiEnd,
-            [nAxis](const SEntry& a, const SEntry& b) { return a.m_box.m_vecMin[nAxis] < b.m_box.m_vecMin[nAxis]; });
+        constexpr std::array<void (*)(SEntry*, SEntry*, SEntry*), 3> c_aSplits{
+            &SplitAt<&RylVector3::x>, &SplitAt<&RylVector3::y>, &SplitAt<&RylVector3::z>};
+        c_aSplits[nAxis](pEntries + uiFirst, pEntries + uiMiddle, pEntries + uiEnd);
         AddNode(uiFirst, uiMiddle);
         AddNode(uiMiddle, uiEnd);
     }
@@ -70,7 +82,7 @@ void CBoxTree::FindOverlaps(const RylBoundingBox& box, std::vector<uint32_t>& vF
     for (uint32_t uiNode = 0; uiNode < m_vNodes.size();)
     {
         const SNode& node = m_vNodes[uiNode];
-        if (!node.m_box.Overlaps(box))
+        if (!Touches(node.m_box, box))
         {
             uiNode = node.m_uiNext;
             continue;

@@ -44,6 +44,8 @@ private:
         uint32_t m_uiNext = 0; // the first node after this one's descendants
     };
 
+    template <float RylVector3::*pCoordinate>
+    static void SplitAt(SEntry* pFirst, SEntry* pMiddle, SEntry* pEnd);
     void AddNode(uint32_t uiFirst, uint32_t uiEnd);
 
     std::vector<SEntry> m_vEntries;

@@ -15,12 +15,21 @@ bool IsDocumentBeingRestored()
     return SysApp().IsRestoringObjects() || SysApp().IsApplyingUndo();
 }
 
-// Leaves of one parent stand together in the generators' lists, so each parent's dormancy is found once.
-void EraseDormantLeaves(std::vector<CNode*>& vLeaves)
+// A fresh compute would not have made the leaves of a dormant parent, so they are dropped and take no draws. Leaves of
+// one parent stand together in the generators' lists, so each parent's dormancy is found once, and each leaf is read
+// in one pass. Also notes which of the leaves that stay found a place.
+std::vector<SCullSphere> MakeCullSpheres(std::vector<CNode*>& vLeaves, float fTolerance, bool bAccurate,
+                                         std::vector<bool>& vHasPlace)
 {
+    CRandomStream cStream(c_uiCullSeed);
+    std::vector<SCullSphere> vSpheres;
+    vSpheres.reserve(vLeaves.size());
+    vHasPlace.reserve(vLeaves.size());
     const CNode* pLastParent = nullptr;
     bool bParentHoldsBack = false;
-    std::erase_if(vLeaves, [&](const CNode* pLeaf) {
+    size_t uiKept = 0;
+    for (CNode* pLeaf : vLeaves)
+    {
         const CNode* pParent = pLeaf->GetParentNode();
         if (pParent != pLastParent)
         {
@@ -28,31 +37,22 @@ void EraseDormantLeaves(std::vector<CNode*>& vLeaves)
             bParentHoldsBack =
                 pParent && (pParent->GetCollisionMark() || pParent->HasChildGenerationFailed() || pParent->IsDormant());
         }
-        return bParentHoldsBack;
-    });
-}
+        if (bParentHoldsBack)
+            continue;
 
-// Also notes which of the leaves, none of them dormant, found a place.
-std::vector<SCullSphere> MakeCullSpheres(const std::vector<CNode*>& vLeaves, float fTolerance, bool bAccurate,
-                                         std::vector<bool>& vHasPlace)
-{
-    CRandomStream cStream(c_uiCullSeed);
-    std::vector<SCullSphere> vSpheres;
-    vSpheres.reserve(vLeaves.size());
-    vHasPlace.resize(vLeaves.size());
-    for (size_t i = 0; i < vLeaves.size(); ++i)
-    {
-        const CNode* pLeaf = vLeaves[i];
-        vHasPlace[i] = HasPlaceWhileAwake(pLeaf);
+        vLeaves[uiKept++] = pLeaf;
+        const bool bHasPlace = HasPlaceWhileAwake(pLeaf);
+        vHasPlace.push_back(bHasPlace);
         const SLeafSphere sphere = pLeaf->GetLeafSphere(/*bPlacedPosition=*/false, bAccurate);
         const float fScalar = pLeaf->GetCullScalar();
         vSpheres.push_back({.m_vecCentre = sphere.m_vecCentre,
                             .m_fRadius = sphere.m_fRadius * fTolerance * fScalar,
-                            .m_bCulled = !vHasPlace[i],
+                            .m_bCulled = !bHasPlace,
                             .m_fDraw = cStream.Draw(),
                             .m_fWeight = fScalar,
                             .m_bProtected = pLeaf->IsEdited()});
     }
+    vLeaves.resize(uiKept);
     return vSpheres;
 }
 } // namespace
@@ -90,9 +90,7 @@ void CTreeModel::CullLeaves()
     const bool bByOctree = m_eLeafCollisionStyle == ELeafCollisionStyle::Accelerated ||
                            (m_eLeafCollisionStyle == ELeafCollisionStyle::BestGuess && m_sLod.m_nCount < 2);
 
-    // A fresh compute would not have made the dormant leaves, so they must not take draws.
     std::vector<CNode*> vLeaves = GatherNodes(*this, &CNode::IsLeafNode);
-    EraseDormantLeaves(vLeaves);
     std::vector<bool> vHasPlace;
     std::vector<SCullSphere> vSpheres = MakeCullSpheres(vLeaves, m_fLeafCullTolerance, bAccurate, vHasPlace);
 
