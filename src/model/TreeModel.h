@@ -141,6 +141,9 @@ public:
     // Numbers the bones of every computed level of detail, from 1. Nodes take their numbers from TakeBoneId().
     void AssignBoneIds();
     uint32_t TakeBoneId() { return m_uiNextBoneId++; }
+    // Says that a generator has gained a node or that children have moved among their siblings, so that the
+    // generators' lists must be put in tree order again after the next compute.
+    void NoteNodeOrderChange() { m_bNodeOrderChanged = true; }
 
     // Restricts display and compute to the given nodes with their ancestors and descendants.
     void BeginComputeFocus(const std::vector<CNode*>& vNodes);
@@ -574,6 +577,7 @@ private:
     void PutNodesInTreeOrder();
 
     uint32_t m_uiNextBoneId = 1;
+    bool m_bNodeOrderChanged = true;
     bool m_bComputing = false;
     bool m_bFirstComputePending = true;
     bool m_bRefinementPending = false; // the next compute only refines the collections of the last one

@@ -495,6 +495,7 @@ private:
     {
         std::vector<CNode*> m_vAdded;
         std::vector<CNode*> m_vSurplus;
+        bool m_bReordered = false; // children of different generators changed places
     };
 
     void RunCompute();

@@ -20,6 +20,22 @@ bool HasBroodOf(const std::vector<SBrood>& vBroods, const CGenerator* pGenerator
     return std::ranges::find(vBroods, pGenerator, &SBrood::m_pGenerator) != vBroods.end();
 }
 
+// PlaceChildren moves each brood behind the children before it, in link order. Children that already stand so keep
+// their places, and with them the tree order of the generators' lists.
+bool StandInBroodOrder(const CNode& parent, const std::vector<SBrood>& vBroods)
+{
+    std::ptrdiff_t nLast = -1;
+    for (const CNode* pChild : parent.GetChildNodes())
+    {
+        const auto it = std::ranges::find(vBroods, pChild->GetGenerator(), &SBrood::m_pGenerator);
+        const std::ptrdiff_t nBrood = it == vBroods.end() ? -1 : it - vBroods.begin();
+        if (nBrood < nLast)
+            return false;
+        nLast = nBrood;
+    }
+    return true;
+}
+
 // A generated node's identity follows from its place, so that an undo step still finds the node after it has been
 // deleted and has grown again.
 SObjectGuid DeriveGuid(const CNode& parent, const CGenerator& generator, uint32_t uiNumber)
@@ -288,6 +304,8 @@ void CNode::CreateChildren()
     if (m_bChildGenerationFailed)
         return;
 
+    if (!StandInBroodOrder(*this, vBroods))
+        GetChildChanges().m_bReordered = true;
     for (const SBrood& brood : vBroods)
         PlaceChildren(*brood.m_pGenerator, brood.m_vPlacements);
 }
@@ -381,5 +399,7 @@ void CNode::CommitChildChanges(std::vector<CNode*>& vSurplus)
         return;
     for (CNode* pChild : pChanges->m_vAdded)
         pChild->m_pGenerator->AddNode(pChild);
+    if (pChanges->m_bReordered)
+        m_pGenerator->GetTreeModel()->NoteNodeOrderChange();
     vSurplus.insert(vSurplus.end(), pChanges->m_vSurplus.begin(), pChanges->m_vSurplus.end());
 }
