@@ -82,12 +82,14 @@ void CNode::SetDirty()
     m_bComputeNeeded.store(true, std::memory_order_relaxed);
     m_bGeometryNeeded.store(true, std::memory_order_relaxed);
     m_bChildrenNeeded.store(true, std::memory_order_relaxed);
+    MarkVisitDue();
     Invalidate();
 }
 
 void CNode::SetChildrenDirty()
 {
     m_bChildrenNeeded = true;
+    MarkVisitDue();
     if (CNode* pCage = FindCageNode())
         pCage->SetDirty();
     Invalidate();
@@ -98,9 +100,18 @@ void CNode::SetGeometryDirty()
     if (m_bGeometryNeeded)
         return;
     m_bGeometryNeeded = true;
+    MarkVisitDue();
     for (CNode* pChild : GetChildNodes())
         pChild->PropagateGeometryDirty();
     Invalidate();
+}
+
+// A compute clears the mark of a node once it has looked at its children, so a marked node stands below marked
+// ancestors, or below one that a compute could not pass and that is marked again when it can.
+void CNode::MarkVisitDue()
+{
+    for (CNode* pNode = this; pNode && !pNode->IsVisitDue(); pNode = pNode->GetParentNode())
+        pNode->m_bVisitDue.store(true, std::memory_order_relaxed);
 }
 
 void CNode::PropagateGeometryDirty()
@@ -254,7 +265,18 @@ void CNode::Update(bool bSecondPass)
         CreateChildren();
     if (bRebuild && !bSecondPass)
         AddToCollections();
-    m_bManipulatorsStale = true;
+}
+
+bool CNode::AreManipulatorsStale() const
+{
+    const CTreeModel* pModel = GetTreeModel();
+    return pModel && pModel->GetComputeRunCount() != m_uiManipulatorsRun;
+}
+
+void CNode::MarkManipulatorsMade()
+{
+    if (const CTreeModel* pModel = GetTreeModel())
+        m_uiManipulatorsRun = pModel->GetComputeRunCount();
 }
 
 void CNode::ComputeChildren()
