@@ -100,10 +100,7 @@ void CTreeModel::SettleEdits()
         pGenerator->PrepareForCompute();
 
     for (const CGenerator* pGenerator : m_vGenerators)
-    {
-        for (CNode* pNode : pGenerator->GetNodes())
-            pNode->RefreshIfDirty();
-    }
+        pGenerator->RefreshEditedNodes();
 }
 
 bool CTreeModel::ComputeIfPending()
