@@ -228,8 +228,6 @@ bool CComputeRun::RunPass(int nPass)
 
     while (!sWave.m_vNodes.empty())
     {
-        if (nPass == 0)
-            m_vReached.push_back(sWave.m_vNodes);
         if (!RunWave(sWave, nPass))
             return false;
         GatherNextWave(sWave, nPass, sNext);
@@ -304,9 +302,12 @@ void CComputeRun::GatherNextWave(const SWave& sWave, int nPass, SWave& sNext)
     sNext.m_bDeferCollectionRefresh = true;
     const size_t uiCollectionsBefore = m_setUsedCollections.size();
 
+    std::vector<CNode*>* pParents = nPass == 0 ? &m_vReachedParents.emplace_back() : nullptr;
     for (size_t i = 0; i < sWave.m_vNodes.size(); ++i)
     {
         CNode* pNode = sWave.m_vNodes[i];
+        if (pParents && !pNode->GetChildren().empty())
+            pParents->push_back(pNode);
         if (!pNode->GetChildren().empty() && ReachesChildren(*pNode))
         {
             const bool bBelowChange = !m_bWholeTree && sWave.m_vBelowChange[i];
@@ -373,15 +374,13 @@ void CComputeRun::NoteCollectionUse(const CNode& cChild, SWave& sNext)
 // knows the extents of the whole. The deepest wave goes first.
 void CComputeRun::UpdateExtentsBelow()
 {
-    for (const std::vector<CNode*>& vWave : m_vReached | std::views::reverse)
+    for (const std::vector<CNode*>& vParents : m_vReachedParents | std::views::reverse)
     {
-        const int nCount = static_cast<int>(vWave.size());
+        const int nCount = static_cast<int>(vParents.size());
 #pragma omp parallel for schedule(static) if (nCount > c_nNodesForParallelSums)
         for (int i = 0; i < nCount; ++i)
         {
-            CNode& cNode = *vWave[i];
-            if (cNode.GetChildren().empty())
-                continue;
+            CNode& cNode = *vParents[i];
             RylBoundingBox box;
             for (const CNode* pChild : cNode.GetChildNodes())
                 box.Grow(GetReachedExtents(*pChild));

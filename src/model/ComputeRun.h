@@ -74,6 +74,6 @@ private:
     bool m_bCollectionsWereUsed = false;
     std::set<int> m_setUsedCollections;
     RylBoundingBox m_cExtents;
-    std::vector<std::vector<CNode*>> m_vReached; // the waves of the first pass
-    std::vector<CNode*> m_vChangedSubtrees;      // the topmost nodes that had work of their own, in wave order
+    std::vector<std::vector<CNode*>> m_vReachedParents; // the nodes with children in each wave of the first pass
+    std::vector<CNode*> m_vChangedSubtrees;             // the topmost nodes that had work of their own, in wave order
 };
