@@ -2,6 +2,7 @@
 
 #include "assets/Assets.h"
 #include "framework/app/RylSysApp.h"
+#include "geometry/Bone.h"
 #include "model/TreeModel.h"
 #include "model/forces/ForceObject.h"
 #include "model/graph/Generator.h"
@@ -14,6 +15,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <ranges>
 #include <utility>
 
 namespace
@@ -23,6 +25,14 @@ int GetBatchSize(int nNodes)
 {
     constexpr int c_nBatchesPerThread = 16;
     return std::max(1, nNodes / (omp_get_max_threads() * c_nBatchesPerThread));
+}
+
+// Below this, summing the extents of a wave is not worth waking the workers.
+constexpr int c_nNodesForParallelSums = 256;
+
+bool IsWorthVisiting(const CNode& cNode)
+{
+    return cNode.IsVisitDue() || cNode.NeedsWork();
 }
 
 void SortByGeneratorOrder(std::vector<CNode*>& vNodes)
@@ -52,6 +62,7 @@ CComputeRun::CComputeRun(CTreeModel& cModel)
 
 bool CComputeRun::Run()
 {
+    ++m_cModel.m_uiComputeRuns;
     m_cModel.m_bRefinementPending = false;
     if (m_bHasCollections || m_cModel.m_eRenderMode == ERenderMode::LightmapDensity)
         m_cModel.DirtyRootNode();
@@ -66,6 +77,7 @@ bool CComputeRun::Run()
     m_cModel.m_bCullingDue = true;
     UpdateInteractionState();
     PrepareGenerators();
+    m_bWholeTree = MustVisitWholeTree();
 
     const bool bCompleted = RunPass(0) && (!m_bHasCollections || RunPass(1));
     m_cModel.m_bDeferCollectionRefresh = false;
@@ -76,8 +88,10 @@ bool CComputeRun::Run()
         return false;
     }
 
+    UpdateExtentsBelow();
     StoreExtents();
-    m_cModel.AssignBoneIds();
+    AssignBoneIds();
+    m_cModel.m_bWholeTreeDue = false;
     return true;
 }
 
@@ -194,12 +208,23 @@ void CComputeRun::PrepareGenerators()
 
 // ---- The waves ----
 
+bool CComputeRun::MustVisitWholeTree() const
+{
+    const SDegradationSettings& sState = m_cModel.m_sDegradation;
+    if (m_cModel.m_bWholeTreeDue || m_bHasCollections || sState.m_bFullRecompute || sState.HoldsBackChildren())
+        return true;
+    return std::ranges::any_of(m_cModel.m_vGenerators, [](const CGenerator* pGenerator) {
+        const CNode* pKind = pGenerator->GetTemplateNode();
+        return pKind->IsSubDivNode() || pKind->IsCageNode();
+    });
+}
+
 bool CComputeRun::RunPass(int nPass)
 {
     SWave sWave;
     SWave sNext;
-    if (m_cModel.m_pRootNode)
-        sWave.m_vNodes.push_back(m_cModel.m_pRootNode);
+    if (CNode* pRoot = m_cModel.m_pRootNode; pRoot && (m_bWholeTree || IsWorthVisiting(*pRoot)))
+        AddToWave(pRoot, /*bBelowChange=*/false, sWave);
 
     while (!sWave.m_vNodes.empty())
     {
@@ -234,7 +259,7 @@ bool CComputeRun::RunWave(const SWave& sWave, int nPass)
     {
         pNode->CommitChildChanges(vSurplus);
         pNode->FinishUpdate();
-        if (!pNode->GetCollisionMark() && pNode->GetExtents().IsValid())
+        if (m_bWholeTree && !pNode->GetCollisionMark() && pNode->GetExtents().IsValid())
             m_cExtents.Grow(pNode->GetExtents());
     }
     DeleteNodes(vSurplus);
@@ -271,31 +296,42 @@ bool CComputeRun::ReportProgress() const
 void CComputeRun::GatherNextWave(const SWave& sWave, int nPass, SWave& sNext)
 {
     sNext.m_vNodes.clear();
+    sNext.m_vBelowChange.clear();
     sNext.m_bHasSubDivNodes = false;
     sNext.m_bUsesCollections = false;
     sNext.m_bDeferCollectionRefresh = true;
     const size_t uiCollectionsBefore = m_setUsedCollections.size();
 
-    for (const CNode* pNode : sWave.m_vNodes)
+    std::vector<CNode*>* pParents = nPass == 0 ? &m_vReachedParents.emplace_back() : nullptr;
+    for (size_t i = 0; i < sWave.m_vNodes.size(); ++i)
     {
-        if (!ReachesChildren(*pNode))
-            continue;
-
-        const bool bMayDefer = sNext.m_bDeferCollectionRefresh;
-        for (CNode* pChild : pNode->GetChildNodes())
+        CNode* pNode = sWave.m_vNodes[i];
+        if (pParents && !pNode->GetChildren().empty())
+            pParents->push_back(pNode);
+        if (!pNode->GetChildren().empty() && ReachesChildren(*pNode))
         {
-            sNext.m_bHasSubDivNodes |= pChild->IsSubDivNode();
-            if (m_bHasCollections)
+            const bool bBelowChange = !m_bWholeTree && sWave.m_vBelowChange[i];
+            const bool bMayDefer = sNext.m_bDeferCollectionRefresh;
+            for (CNode* pChild : pNode->GetChildNodes())
             {
-                NoteCollectionUse(*pChild, sNext);
-                // A node that avoids the collection it feeds must see what its predecessors have added.
-                if (bMayDefer)
-                    sNext.m_bDeferCollectionRefresh = !pChild->IsInCollection();
-                if (!pChild->DependsOnAssets(nPass))
-                    continue;
+                sNext.m_bHasSubDivNodes |= pChild->IsSubDivNode();
+                if (m_bHasCollections)
+                {
+                    NoteCollectionUse(*pChild, sNext);
+                    // A node that avoids the collection it feeds must see what its predecessors have added.
+                    if (bMayDefer)
+                        sNext.m_bDeferCollectionRefresh = !pChild->IsInCollection();
+                    if (!pChild->DependsOnAssets(nPass))
+                        continue;
+                }
+                if (m_bWholeTree || IsWorthVisiting(*pChild))
+                    AddToWave(pChild, bBelowChange, sNext);
             }
-            sNext.m_vNodes.push_back(pChild);
         }
+        // Its children have been looked at. Work that it could not do, hidden or held back, keeps it marked.
+        pNode->SetVisitDue(false);
+        if (pNode->NeedsWork())
+            pNode->MarkVisitDue();
     }
 
     sNext.m_bSerial = sNext.m_bUsesCollections || m_setUsedCollections.size() > uiCollectionsBefore;
@@ -310,6 +346,20 @@ bool CComputeRun::ReachesChildren(const CNode& cNode) const
     return !m_cModel.m_sDegradation.HoldsBackChildren() || !cNode.IsSelfOrGeneratorSelected();
 }
 
+// A node keeps its mark while it is in a wave, so that a worker that marks one of its children stops there.
+void CComputeRun::AddToWave(CNode* pNode, bool bBelowChange, SWave& sNext)
+{
+    pNode->SetVisitDue(true);
+    sNext.m_vNodes.push_back(pNode);
+    if (m_bWholeTree)
+        return;
+
+    const bool bOwnWork = pNode->NeedsWork();
+    if (bOwnWork && !bBelowChange)
+        m_vChangedSubtrees.push_back(pNode);
+    sNext.m_vBelowChange.push_back(bOwnWork || bBelowChange);
+}
+
 void CComputeRun::NoteCollectionUse(const CNode& cChild, SWave& sNext)
 {
     // Collecting first makes a new node that feeds a new collection count at once, whatever was computed before.
@@ -320,15 +370,70 @@ void CComputeRun::NoteCollectionUse(const CNode& cChild, SWave& sNext)
 
 // ---- After the nodes ----
 
+// Each node keeps the extents of what the run reached below it, so that a run that visits only a part of the tree still
+// knows the extents of the whole. The deepest wave goes first.
+void CComputeRun::UpdateExtentsBelow()
+{
+    for (const std::vector<CNode*>& vParents : m_vReachedParents | std::views::reverse)
+    {
+        const int nCount = static_cast<int>(vParents.size());
+#pragma omp parallel for schedule(static) if (nCount > c_nNodesForParallelSums)
+        for (int i = 0; i < nCount; ++i)
+        {
+            CNode& cNode = *vParents[i];
+            RylBoundingBox box;
+            for (const CNode* pChild : cNode.GetChildNodes())
+                box.Grow(GetReachedExtents(*pChild));
+            cNode.SetExtentsBelow(box);
+        }
+    }
+}
+
+// The node's own extents, unless pruning removed it, and those of what a run reaches below it.
+RylBoundingBox CComputeRun::GetReachedExtents(const CNode& cNode) const
+{
+    RylBoundingBox box;
+    if (!cNode.GetCollisionMark() && cNode.GetExtents().IsValid())
+        box = cNode.GetExtents();
+    if (!cNode.GetChildren().empty() && ReachesChildren(cNode))
+        box.Grow(cNode.GetExtentsBelow());
+    return box;
+}
+
 void CComputeRun::StoreExtents()
 {
+    // A run over the whole tree has summed the extents wave by wave, both passes included.
+    if (!m_bWholeTree && m_cModel.m_pRootNode)
+        m_cExtents = GetReachedExtents(*m_cModel.m_pRootNode);
     m_cModel.SetExtents(m_cExtents);
     const RylVector3 vecSize = m_cExtents.GetSize();
     m_cModel.m_fModelSize = m_cExtents.IsValid() ? std::max({vecSize.x, vecSize.y, vecSize.z}) : 0.0f;
 }
 
+// Leaves take the number of the bone that they hang from, and no kind above them numbers one: each changed subtree is
+// numbered as the pass from the root would number it. Cages build in this pass, and make the run visit the whole tree.
+void CComputeRun::AssignBoneIds()
+{
+    if (m_bWholeTree)
+    {
+        m_cModel.AssignBoneIds();
+        return;
+    }
+    for (int32_t nLod = 0; nLod < m_cModel.m_sLod.m_nComputedCount; ++nLod)
+    {
+        m_cModel.m_uiNextBoneId = 1;
+        SBone sRoot;
+        for (CNode* pNode : m_vChangedSubtrees)
+            pNode->AssignBoneId(nLod, sRoot);
+        sRoot.SumMass();
+        sRoot.CountDescendants();
+        sRoot.SetDepth(0);
+    }
+}
+
 void CComputeRun::KeepWorkForNextRun()
 {
+    m_cModel.m_bWholeTreeDue = true; // the waves that were not reached are still marked, but not their ancestors
     m_cModel.m_setUsedCollections.merge(m_setUsedCollections);
     m_cModel.m_vControlPointReselect.clear(); // their knots are in
     if (m_cModel.m_sDegradation.m_bFullRecompute)

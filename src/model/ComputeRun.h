@@ -6,6 +6,11 @@
 //
 // Collection meshes are assembled from the skins of nodes and may in turn shape other nodes. With such a mesh there
 // are two passes, the first of which fills the collections, one node at a time and in a fixed order.
+//
+// A wave holds only the nodes whose visit marks say that they, or nodes below them, have changed; a twig's edit visits
+// the twig and its line of ancestors. Where that cannot be trusted, every wave holds all that the one before reaches,
+// as after a cancelled run, and where nodes depend on more than their ancestors: collections, cages, and degradation,
+// which holds back the children of whatever the user selects.
 #pragma once
 
 #include "framework/math/RylBoundingBox.h"
@@ -30,6 +35,8 @@ private:
     struct SWave
     {
         std::vector<CNode*> m_vNodes;
+        // Where only changed nodes are visited: for each node, whether it or one above it had work of its own
+        std::vector<char> m_vBelowChange;
         bool m_bHasSubDivNodes = false;
         bool m_bUsesCollections = false;        // some node feeds, or is shaped by, a collection being filled
         bool m_bSerial = false;                 // the nodes run one after another
@@ -49,8 +56,13 @@ private:
     void GatherNextWave(const SWave& sWave, int nPass, SWave& sNext);
     bool ReachesChildren(const CNode& cNode) const;
     void NoteCollectionUse(const CNode& cChild, SWave& sNext);
+    void AddToWave(CNode* pChild, bool bBelowChange, SWave& sNext);
 
+    bool MustVisitWholeTree() const;
+    void UpdateExtentsBelow();
+    RylBoundingBox GetReachedExtents(const CNode& cNode) const;
     void StoreExtents();
+    void AssignBoneIds();
     void KeepWorkForNextRun();
     void RequestRefinement();
 
@@ -58,7 +70,10 @@ private:
     const bool m_bRefinement; // nothing was edited since a run that asked to be refined
     const bool m_bHasCollections;
     const bool m_bInitial;
+    bool m_bWholeTree = true;
     bool m_bCollectionsWereUsed = false;
     std::set<int> m_setUsedCollections;
     RylBoundingBox m_cExtents;
+    std::vector<std::vector<CNode*>> m_vReachedParents; // the nodes with children in each wave of the first pass
+    std::vector<CNode*> m_vChangedSubtrees;             // the topmost nodes that had work of their own, in wave order
 };

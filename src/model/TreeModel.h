@@ -137,11 +137,16 @@ public:
     bool IsComputePending() const { return m_bNeedsCompute || m_bDegradedState; }
     // The progress report runs the event loop while workers change nodes: nothing may draw, save or edit meanwhile.
     bool IsComputing() const { return m_bComputing; }
+    // Counts the computes that have run, cancelled ones included.
+    uint32_t GetComputeRunCount() const { return m_uiComputeRuns; }
     void ToggleComputeDisabled();
 
     // Numbers the bones of every computed level of detail, from 1. Nodes take their numbers from TakeBoneId().
     void AssignBoneIds();
     uint32_t TakeBoneId() { return m_uiNextBoneId++; }
+    // Says that a generator has gained a node or that children have moved among their siblings, so that the
+    // generators' lists must be put in tree order again after the next compute.
+    void NoteNodeOrderChange() { m_bNodeOrderChanged = true; }
 
     // Restricts display and compute to the given nodes with their ancestors and descendants.
     void BeginComputeFocus(const std::vector<CNode*>& vNodes);
@@ -576,6 +581,9 @@ private:
     void PutNodesInTreeOrder();
 
     uint32_t m_uiNextBoneId = 1;
+    uint32_t m_uiComputeRuns = 0;
+    bool m_bNodeOrderChanged = true;
+    bool m_bWholeTreeDue = true; // the visit marks cannot be trusted: the next compute looks at every node
     bool m_bComputing = false;
     bool m_bFirstComputePending = true;
     bool m_bRefinementPending = false; // the next compute only refines the collections of the last one

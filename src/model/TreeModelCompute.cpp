@@ -100,10 +100,7 @@ void CTreeModel::SettleEdits()
         pGenerator->PrepareForCompute();
 
     for (const CGenerator* pGenerator : m_vGenerators)
-    {
-        for (CNode* pNode : pGenerator->GetNodes())
-            pNode->RefreshIfDirty();
-    }
+        pGenerator->RefreshEditedNodes();
 }
 
 bool CTreeModel::ComputeIfPending()
@@ -122,9 +119,10 @@ bool CTreeModel::ComputeIfPending()
 }
 
 // Whatever reads the generators' lists then gives the same result for a fresh model and for one reached by edits.
+// Deleting nodes keeps the order of the others, so only new nodes and moved children call for this.
 void CTreeModel::PutNodesInTreeOrder()
 {
-    if (!m_pRootNode)
+    if (!m_pRootNode || !std::exchange(m_bNodeOrderChanged, false))
         return;
 
     std::unordered_map<const CGenerator*, std::vector<CNode*>> mapNodes;
@@ -171,8 +169,8 @@ void CTreeModel::RunCollisionCulling(bool bForce)
     if (!CanApplyCollision())
         return;
 
+    // Culling hides and moves leaves, which keep their bones, so the numbers of the compute still hold.
     ApplyAutomaticLeafCollision();
-    AssignBoneIds();
     if (m_bProxyCullingEnabled)
         CullProxies();
     m_bCullingDue = false;

@@ -1,6 +1,7 @@
 #include "assets/Assets.h"
 #include "support/model/ModelFixture.h"
 
+#include <functional>
 #include <random>
 #include <sstream>
 
@@ -191,6 +192,41 @@ TEST_F(TreeModelCompute, AChangedPropertyDirtiesOnlyTheNodesItAffects)
     ComputeAndTakeWork();
     SetProperty(pTwig, "Common:Rotation", 0.25);
     EXPECT_EQ(ComputeAndTakeWork(), (WorkByGenerator{{"Twigs", 1}, {"Leaves", 2}}));
+}
+
+// An edit of one node visits only its line of the tree, and the model still knows the extents of the whole.
+TEST_F(TreeModelCompute, AComputeThatVisitsPartOfTheTreeGivesTheExtentsOfTheWhole)
+{
+    CNode* pBranch = m_tree.m_pBranches->GetNodes()[3];
+    const auto Edit = [&](const std::string& strStep, const std::function<void()>& Change) {
+        Change();
+        ASSERT_TRUE(m_model.ComputeAndCull());
+        const RylBoundingBox boxVisited = m_model.GetExtents();
+        const float fSize = m_model.m_fModelSize;
+        m_model.RecomputeAll();
+        ASSERT_TRUE(m_model.ComputeAndCull());
+        EXPECT_EQ(boxVisited, m_model.GetExtents()) << strStep;
+        EXPECT_EQ(fSize, m_model.m_fModelSize) << strStep;
+    };
+
+    pBranch->EnsureNodeEdits();
+    Edit("grown", [&] { SetProperty(pBranch, "Common:Size scalar", 6); });
+    Edit("shrunk back", [&] { SetProperty(pBranch, "Common:Size scalar", 0); });
+    Edit("hidden", [&] { pBranch->SetHidden(true); });
+    Edit("isolated", [&] {
+        pBranch->SetHidden(false);
+        for (CNode* pTrunk : m_tree.m_pTrunks->GetNodes())
+            pTrunk->SetIsolateHidden(pTrunk != pBranch->GetParentNode());
+    });
+    Edit("unlinked", [&] {
+        for (CNode* pTrunk : m_tree.m_pTrunks->GetNodes())
+            pTrunk->SetIsolateHidden(false);
+        for (CLink* pLink : m_model.m_vLinks)
+        {
+            if (pLink->GetTarget() == m_tree.m_pShoots)
+                return m_model.RemoveLink(pLink);
+        }
+    });
 }
 
 TEST_F(TreeModelCompute, ChildrenOfANodeWithoutLengthLieDormantUntilItGrowsAgain)

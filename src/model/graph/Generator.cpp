@@ -56,6 +56,8 @@ void CGenerator::CollectNodes(std::vector<CNode*>& vNodes) const
 
 void CGenerator::AddNode(CNode* pNode)
 {
+    if (m_pTreeModel)
+        m_pTreeModel->NoteNodeOrderChange();
     AddForceEntriesToNode(pNode);
     m_aNodes.push_back(pNode);
     m_aShownNodes.push_back(pNode);
@@ -72,10 +74,23 @@ void CGenerator::RemoveNodes(const std::unordered_set<const CNode*>& setNodes)
     const auto IsRemoved = [&](const CNode* pNode) { return setNodes.contains(pNode); };
     std::erase_if(m_aNodes, IsRemoved);
     std::erase_if(m_aShownNodes, IsRemoved);
+    std::erase_if(m_vNodesWithProperties, IsRemoved);
     if (IsRemoved(m_pClosestNode))
     {
         m_pClosestNode = nullptr;
         m_fClosestDistance = c_fNoClosestDistance;
+    }
+}
+
+// One node's reaction may dirty another, so several are refreshed in the order of the list, as they always were.
+void CGenerator::RefreshEditedNodes() const
+{
+    if (m_vNodesWithProperties.size() == 1)
+        m_vNodesWithProperties.front()->RefreshIfDirty();
+    else if (!m_vNodesWithProperties.empty())
+    {
+        for (CNode* pNode : m_aNodes)
+            pNode->RefreshIfDirty();
     }
 }
 

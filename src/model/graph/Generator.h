@@ -90,6 +90,10 @@ public:
 
     // Settles pending property changes, so that workers only read. Call before forking.
     void PrepareForCompute() { RefreshIfDirty(); }
+    // Lets the nodes react to changes of their own properties, in tree order. Only nodes with properties, which the
+    // user has edited, can have changed any.
+    void RefreshEditedNodes() const;
+    void NoteNodeWithProperties(CNode* pNode) { m_vNodesWithProperties.push_back(pNode); }
 
     // ---- For compute workers (GeneratorNodeValues.cpp) ----
 
@@ -305,6 +309,7 @@ private:
 
     std::vector<CNode*> m_aNodes;
     std::vector<CNode*> m_aShownNodes;
+    std::vector<CNode*> m_vNodesWithProperties;   // in no order
     std::vector<uint32_t> m_vSelectedNodeIndices; // ascending
 
     std::mutex m_mutexClosestNode;

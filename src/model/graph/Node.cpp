@@ -97,6 +97,14 @@ void CNode::SetHidden(bool bHidden)
         m_pGenerator->InitializeNode(this);
 }
 
+// Hiding a node for isolation changes what a compute reaches, though it changes no value.
+void CNode::SetIsolateHidden(bool bHidden)
+{
+    if (bHidden != IsIsolateHidden())
+        MarkVisitDue();
+    RylDisplayObject::SetIsolateHidden(bHidden);
+}
+
 void CNode::MarkDeleted()
 {
     m_bDeleted = true;

@@ -67,6 +67,7 @@ public:
     bool SetName(const std::string& strName) override; // ignored: the name is derived
     void SetSelected(bool bSelected) override;
     void SetHidden(bool bHidden) override;
+    void SetIsolateHidden(bool bHidden) override;
     bool IsExcluded() const override { return m_bPruned || m_bDeleted || m_bCulled; }
     void WriteXml(RylXMLInterface& xml) override;
     void ReadXml(RylXMLInterface& xml) override;
@@ -223,9 +224,20 @@ public:
     bool NeedsCompute() const { return m_bComputeNeeded; }
     bool NeedsGeometry() const { return m_bGeometryNeeded; }
     bool NeedsChildren() const { return m_bChildrenNeeded; }
+    bool NeedsWork() const { return m_bComputeNeeded || m_bGeometryNeeded || m_bChildrenNeeded; }
     bool TakesPartInCompute() const;
     // True when a change in the nodes below calls for computing this one anew.
     virtual bool IsOutdatedFromBelow() const { return false; }
+
+    // The visit mark says that this node, or one below it, has changed since a compute last reached it. Setting it
+    // marks the ancestors as well, so that a compute finds what changed without walking the whole tree.
+    bool IsVisitDue() const { return m_bVisitDue.load(std::memory_order_relaxed); }
+    void MarkVisitDue();
+    // Sets or clears this node's mark alone.
+    void SetVisitDue(bool bDue) { m_bVisitDue.store(bDue, std::memory_order_relaxed); }
+    // What a compute reached below the node, as the compute that last visited it found it.
+    const RylBoundingBox& GetExtentsBelow() const { return m_boxBelow; }
+    void SetExtentsBelow(const RylBoundingBox& box) { m_boxBelow = box; }
 
     // One worker's step. It changes only this node and what hangs below it, so the nodes of a level run in parallel;
     // CommitChildChanges must follow once they have joined.
@@ -458,6 +470,9 @@ protected:
     virtual void ApplyGrowth(float fPercent);
     // Enables, disables or retypes the node's own properties once they exist.
     virtual void UpdateNodePropertyStates() {}
+    // Handles follow the node until the next compute, which may move it.
+    bool AreManipulatorsStale() const;
+    void MarkManipulatorsMade();
 
     CGenerator* m_pGenerator = nullptr;
     std::unique_ptr<SCommonProperties> m_pCommonProperties;
@@ -487,7 +502,7 @@ protected:
     bool m_bPruned = false;
     bool m_bEdited = false;
     bool m_bDeleted = false;
-    bool m_bManipulatorsStale = false;   // set by Update, cleared by the kind's UpdateManipulators
+    uint32_t m_uiManipulatorsRun = 0;    // the compute after which the kind's handles were made
     bool m_bRebuildingNodeEdits = false; // a kind's Calculate does nothing meanwhile
 
 private:
@@ -495,6 +510,7 @@ private:
     {
         std::vector<CNode*> m_vAdded;
         std::vector<CNode*> m_vSurplus;
+        bool m_bReordered = false; // children of different generators changed places
     };
 
     void RunCompute();
@@ -544,6 +560,8 @@ private:
     std::atomic<bool> m_bComputeNeeded = true;
     std::atomic<bool> m_bGeometryNeeded = true;
     std::atomic<bool> m_bChildrenNeeded = false;
+    std::atomic<bool> m_bVisitDue = true;
+    RylBoundingBox m_boxBelow;
     bool m_bChildGenerationFailed = false;
     // The values and streams depend on the ancestors' places, and one of those may have changed.
     bool m_bValuesStale = true;

@@ -20,6 +20,22 @@ bool HasBroodOf(const std::vector<SBrood>& vBroods, const CGenerator* pGenerator
     return std::ranges::find(vBroods, pGenerator, &SBrood::m_pGenerator) != vBroods.end();
 }
 
+// PlaceChildren moves each brood behind the children before it, in link order. Children that already stand so keep
+// their places, and with them the tree order of the generators' lists.
+bool StandInBroodOrder(const CNode& parent, const std::vector<SBrood>& vBroods)
+{
+    std::ptrdiff_t nLast = -1;
+    for (const CNode* pChild : parent.GetChildNodes())
+    {
+        const auto it = std::ranges::find(vBroods, pChild->GetGenerator(), &SBrood::m_pGenerator);
+        const std::ptrdiff_t nBrood = it == vBroods.end() ? -1 : it - vBroods.begin();
+        if (nBrood < nLast)
+            return false;
+        nLast = nBrood;
+    }
+    return true;
+}
+
 // A generated node's identity follows from its place, so that an undo step still finds the node after it has been
 // deleted and has grown again.
 SObjectGuid DeriveGuid(const CNode& parent, const CGenerator& generator, uint32_t uiNumber)
@@ -66,12 +82,14 @@ void CNode::SetDirty()
     m_bComputeNeeded.store(true, std::memory_order_relaxed);
     m_bGeometryNeeded.store(true, std::memory_order_relaxed);
     m_bChildrenNeeded.store(true, std::memory_order_relaxed);
+    MarkVisitDue();
     Invalidate();
 }
 
 void CNode::SetChildrenDirty()
 {
     m_bChildrenNeeded = true;
+    MarkVisitDue();
     if (CNode* pCage = FindCageNode())
         pCage->SetDirty();
     Invalidate();
@@ -82,9 +100,18 @@ void CNode::SetGeometryDirty()
     if (m_bGeometryNeeded)
         return;
     m_bGeometryNeeded = true;
+    MarkVisitDue();
     for (CNode* pChild : GetChildNodes())
         pChild->PropagateGeometryDirty();
     Invalidate();
+}
+
+// A compute clears the mark of a node once it has looked at its children, so a marked node stands below marked
+// ancestors, or below one that a compute could not pass and that is marked again when it can.
+void CNode::MarkVisitDue()
+{
+    for (CNode* pNode = this; pNode && !pNode->IsVisitDue(); pNode = pNode->GetParentNode())
+        pNode->m_bVisitDue.store(true, std::memory_order_relaxed);
 }
 
 void CNode::PropagateGeometryDirty()
@@ -238,7 +265,18 @@ void CNode::Update(bool bSecondPass)
         CreateChildren();
     if (bRebuild && !bSecondPass)
         AddToCollections();
-    m_bManipulatorsStale = true;
+}
+
+bool CNode::AreManipulatorsStale() const
+{
+    const CTreeModel* pModel = GetTreeModel();
+    return pModel && pModel->GetComputeRunCount() != m_uiManipulatorsRun;
+}
+
+void CNode::MarkManipulatorsMade()
+{
+    if (const CTreeModel* pModel = GetTreeModel())
+        m_uiManipulatorsRun = pModel->GetComputeRunCount();
 }
 
 void CNode::ComputeChildren()
@@ -288,6 +326,8 @@ void CNode::CreateChildren()
     if (m_bChildGenerationFailed)
         return;
 
+    if (!StandInBroodOrder(*this, vBroods))
+        GetChildChanges().m_bReordered = true;
     for (const SBrood& brood : vBroods)
         PlaceChildren(*brood.m_pGenerator, brood.m_vPlacements);
 }
@@ -381,5 +421,7 @@ void CNode::CommitChildChanges(std::vector<CNode*>& vSurplus)
         return;
     for (CNode* pChild : pChanges->m_vAdded)
         pChild->m_pGenerator->AddNode(pChild);
+    if (pChanges->m_bReordered)
+        m_pGenerator->GetTreeModel()->NoteNodeOrderChange();
     vSurplus.insert(vSurplus.end(), pChanges->m_vSurplus.begin(), pChanges->m_vSurplus.end());
 }

@@ -61,6 +61,8 @@ void CNode::CreateProperties()
         (*pCommon).*record.m_pMember = pProperty;
     }
     m_pCommonProperties = std::move(pCommon);
+    if (m_pGenerator)
+        m_pGenerator->NoteNodeWithProperties(this);
 
     for (SForceProperty& entry : m_vForceProperties)
         CreateForceProperty(entry);

@@ -129,8 +129,13 @@ void DeleteNodes(const std::vector<CNode*>& vNodes)
         pModel->GetOwner().OnDeletingNodes(vNodes);
 
     // Unlinking first leaves subtrees that do not overlap. vNodes may be a generator's own list: it is not read again.
+    // The parents are left with other extents, which the next compute must see.
     for (CNode* pNode : vNodes)
+    {
+        if (CNode* pParent = pNode->GetParentNode())
+            pParent->MarkVisitDue();
         pNode->SetParent(nullptr);
+    }
     SDoomedNodes doomed;
     for (CNode* pNode : vNodes)
         doomed.AddSubtree(pNode);

@@ -103,6 +103,7 @@ TEST_F(Node, ChildrenStandInLinkOrderWhateverTheirHistory)
     Trunk().SetChildrenDirty();
     m_model.Compute();
     EXPECT_EQ(DescribeTree(m_model), vExpected);
+    EXPECT_TRUE(IsConsistent(m_model));
 
     m_pBranches->RegenerateFromScratch();
     m_model.Compute();

@@ -188,6 +188,9 @@ void CLeafNode::RestorePosition()
 // The position is derived as Compute derives it, so that the next compute leaves it the same to the last bit.
 void CLeafNode::SetCollisionOffset(const RylVector3& vecOffset)
 {
+    // The extents move, and the next compute must see them.
+    if (vecOffset != m_vecCollisionOffset)
+        MarkVisitDue();
     m_vecCollisionOffset = vecOffset;
     m_vecPosition = m_vecPlacedPosition + vecOffset;
     for (const SLeafLod& lod : m_vLods)

@@ -62,7 +62,7 @@ void CPlacedNode::UpdateManipulators(std::vector<CNodeManipulator>& vManipulator
 {
     if (m_nFirstManipulator < 0)
         return;
-    m_bManipulatorsStale = false;
+    MarkManipulatorsMade();
 
     int nIndex = m_nFirstManipulator;
     for (CNodeManipulator& handle : MakeManipulators())

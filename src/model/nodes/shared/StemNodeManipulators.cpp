@@ -68,12 +68,12 @@ void CStemNode::AddManipulators(std::vector<CNodeManipulator>& vManipulators)
 
     CNode::AddManipulators(vManipulators);
     vManipulators.insert(vManipulators.end(), vHandles.begin(), vHandles.end());
-    m_bManipulatorsStale = false;
+    MarkManipulatorsMade();
 }
 
 void CStemNode::UpdateManipulators(std::vector<CNodeManipulator>& vManipulators)
 {
-    if (!m_bManipulatorsStale || m_nFirstManipulator < 0 || m_nFirstManipulator >= std::ssize(vManipulators))
+    if (!AreManipulatorsStale() || m_nFirstManipulator < 0 || m_nFirstManipulator >= std::ssize(vManipulators))
         return;
 
     int nIndex = m_nFirstManipulator;
@@ -86,5 +86,5 @@ void CStemNode::UpdateManipulators(std::vector<CNodeManipulator>& vManipulators)
         }
         vManipulators[nIndex++] = std::move(handle);
     }
-    m_bManipulatorsStale = false;
+    MarkManipulatorsMade();
 }
