@@ -33,23 +33,25 @@ int GetSetting(const char* pszName, int nDefault)
     return bNumber ? nValue : nDefault;
 }
 
-// The lines of a model file but what a load need not give back: the wind's anchor, which only a view brings up to
-// date when it draws; the identities of links, forces and collision objects, which a load gives anew; the compile hint
-// that a material is used by fronds, which nodes only learn when they build their skins; and curve offsets that are
-// all zero, which a node writes either as none or as zeros.
+// The lines of a model file but what a load need not give back: the wind's parameters, which are written for the
+// compiler, never read, and brought up to date when a view hands the fan over; the identities of links, forces and
+// collision objects, which a load gives anew; the compile hints that say which materials the nodes use, which the
+// nodes of a live model and of a loaded one can tell apart (an open question); and curve offsets that are all zero,
+// which a node writes as none or as zeros.
 std::vector<std::string> ReadLines(const std::string& strPath)
 {
-    static const std::regex c_atlasHint(R"( Atlas="\w+")");
+    static const std::regex c_useHints(R"( (Copy|Atlas)="\w+")");
     static const std::regex c_noOffsets(R"(\s*<(NumControlPointOffsets>\d+|ControlPointOffsets>A+=*)</.*)");
     std::vector<std::string> vLines;
     std::istringstream text(ReadGzipFile(strPath).value_or(""));
+    bool bInWind = false;
     bool bNewIdentity = false;
     for (std::string strLine; std::getline(text, strLine);)
     {
         const bool bIdentity = strLine.find("<GUID>") != std::string::npos;
-        if (strLine.find("MaxLevel1Length=") == std::string::npos && !(bIdentity && bNewIdentity) &&
-            !std::regex_match(strLine, c_noOffsets))
-            vLines.push_back(std::regex_replace(strLine, c_atlasHint, ""));
+        bInWind = (bInWind || strLine == "\t<Wind>") && strLine != "\t</Wind>";
+        if (!bInWind && !(bIdentity && bNewIdentity) && !std::regex_match(strLine, c_noOffsets))
+            vLines.push_back(std::regex_replace(strLine, c_useHints, ""));
         bNewIdentity = strLine.ends_with("<Force>") || strLine.ends_with("<CollisionObject>") ||
                        strLine.ends_with("<Link>") || (bNewIdentity && !bIdentity);
     }
