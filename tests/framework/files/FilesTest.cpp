@@ -6,9 +6,7 @@
 
 #include <QDir>
 #include <QFile>
-#include <csignal>
 #include <random>
-#include <sys/resource.h>
 
 namespace
 {
@@ -23,19 +21,6 @@ std::string Noise(size_t uiSize)
 bool WriteGzip(const std::string& strPath, std::string_view bytes)
 {
     return WriteGzipFileSafely(strPath, [bytes](const FileSink& sink) { return sink(bytes); });
-}
-
-// Makes the disk look full once a file has the given size.
-auto LimitFileSize(rlim_t uiBytes)
-{
-    rlimit before;
-    getrlimit(RLIMIT_FSIZE, &before);
-    const rlimit limited = {uiBytes, before.rlim_max};
-    setrlimit(RLIMIT_FSIZE, &limited);
-    return CScopeExit([before, pHandler = std::signal(SIGXFSZ, SIG_IGN)] {
-        setrlimit(RLIMIT_FSIZE, &before);
-        std::signal(SIGXFSZ, pHandler);
-    });
 }
 } // namespace
 
