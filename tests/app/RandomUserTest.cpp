@@ -37,10 +37,12 @@ int GetSetting(const char* pszName, int nDefault)
 // compiler, never read, and brought up to date when a view hands the fan over; the identities of links, forces and
 // collision objects, which a load gives anew; the compile hints that say which materials the nodes use, which the
 // nodes of a live model and of a loaded one can tell apart (an open question); and curve offsets that are all zero,
-// which a node writes as none or as zeros.
+// which a node writes as none or as zeros; and the names of nodes, which tell where a node first stood, and which a
+// node that grows anew after a load takes before it is placed (an open question).
 std::vector<std::string> ReadLines(const std::string& strPath)
 {
     static const std::regex c_useHints(R"( (Copy|Atlas)="\w+")");
+    static const std::regex c_nodeName(R"(\s*<Name>.*_node_\(.*\)</Name>)");
     static const std::regex c_noOffsets(R"(\s*<(NumControlPointOffsets>\d+|ControlPointOffsets>A+=*)</.*)");
     std::vector<std::string> vLines;
     std::istringstream text(ReadGzipFile(strPath).value_or(""));
@@ -50,7 +52,8 @@ std::vector<std::string> ReadLines(const std::string& strPath)
     {
         const bool bIdentity = strLine.find("<GUID>") != std::string::npos;
         bInWind = (bInWind || strLine == "\t<Wind>") && strLine != "\t</Wind>";
-        if (!bInWind && !(bIdentity && bNewIdentity) && !std::regex_match(strLine, c_noOffsets))
+        if (!bInWind && !(bIdentity && bNewIdentity) && !std::regex_match(strLine, c_noOffsets) &&
+            !std::regex_match(strLine, c_nodeName))
             vLines.push_back(std::regex_replace(strLine, c_useHints, ""));
         bNewIdentity = strLine.ends_with("<Force>") || strLine.ends_with("<CollisionObject>") ||
                        strLine.ends_with("<Link>") || (bNewIdentity && !bIdentity);
@@ -373,6 +376,19 @@ protected:
         EXPECT_TRUE(IsSameTree(DescribeDocument(Model()), vAfter)) << "redo does not give back what was done";
     }
 
+    // Every node that grows stands somewhere.
+    testing::AssertionResult StandsSomewhere() const
+    {
+        for (const CNode* pNode : GetNodesInTreeOrder(Model()))
+        {
+            const RylVector3 vecPosition = pNode->GetStartPosition();
+            if (!pNode->IsDormant() &&
+                !(std::isfinite(vecPosition.x) && std::isfinite(vecPosition.y) && std::isfinite(vecPosition.z)))
+                return testing::AssertionFailure() << pNode->GetName() << " has no position";
+        }
+        return testing::AssertionSuccess();
+    }
+
     bool IsTooLarge() const
     {
         int nNodes = 0;
@@ -423,6 +439,7 @@ protected:
                 continue;
 
             EXPECT_TRUE(IsConsistent(Model()));
+            EXPECT_TRUE(StandsSomewhere());
             const bool bRecorded = pWindow == &Window() && Window().GetUndoCount() == uiUndoCount + 1;
             if (bRecorded && Chance(0.3))
                 CheckUndoAndRedo(vBefore);
