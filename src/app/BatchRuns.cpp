@@ -37,6 +37,12 @@ bool PrepareView(MainWindow& mainWindow, CTreeWindow& window)
 
 bool RunJob(MainWindow& mainWindow, const SImageJob& job, const std::string& strFolder)
 {
+    // A job list may come from anyone, and its images go beside it.
+    if (!StaysInFolder(strFolder, job.m_strImage))
+    {
+        Printf("<error>The image [%s] would be written outside the folder of the job list.\n", job.m_strImage);
+        return false;
+    }
     CTreeWindow* pWindow = mainWindow.GetTabs().CreateTreeWindow(AbsolutePathFrom(strFolder, job.m_strModel));
     if (!pWindow)
         return false;

@@ -26,6 +26,9 @@ std::optional<std::string> CopyNextToDocument(const std::string& strSource)
     {
         const std::string strTarget =
             JoinPath(SysApp().GetDocumentFolder(), NumberedName(StripPath(strSource), nNumber));
+        // The name comes from the document, but a link of that name in the folder could lead the copy elsewhere.
+        if (!StaysInFolder(SysApp().GetDocumentFolder(), strTarget))
+            return std::nullopt;
         if (!FileExists(strTarget))
             return SysApp().CopyFileTo(strSource, strTarget) ? std::optional(strTarget) : std::nullopt;
         if (ReadWholeFile(strTarget) == contents)

@@ -1,9 +1,15 @@
 #include "app/ComputeCommand.h"
+#include "framework/files/Files.h"
 #include "framework/text/Text.h"
+#include "model/document/TreeDocument.h"
 #include "support/framework/TempFolder.h"
 #include "support/framework/TestApp.h"
 
+#include <QDir>
+#include <QProcess>
 #include <gmock/gmock.h>
+
+#include <chrono>
 
 #include <sstream>
 
@@ -94,4 +100,45 @@ TEST_F(ComputeCommand, PrintsTheFiguresOfTheEditedTreeAndSavesIt)
     EXPECT_THAT(ReadGzipFile(strOutput).value(), testing::HasSubstr("<TotalTriangles>" + strTriangles + "<"));
     ASSERT_EQ(Run({strOutput, "-compute"}), EExitStatus::Success);
     EXPECT_THAT(m_strPrinted, testing::StartsWith("6 nodes, " + strTriangles + " triangles"));
+}
+
+// The program is killed at moments spread over a run that grows a large tree and saves it over an older file.
+TEST_F(ComputeCommand, AProgramKilledWhileItSavesLeavesTheOldFileOrTheNewOneAndNothingElse)
+{
+    const std::string strProgram = SysApp().GetApplicationFolder() + "/quercoria";
+    const std::string strSample = SysApp().GetApplicationFolder() + "/../samples/broadleaf.qzh";
+    const std::string strOutput = m_folder.Path("out.qzh");
+    const std::string strOld = ReadWholeFile(m_strModel).value();
+    const auto RunAndKillAfter = [&](std::chrono::milliseconds delay) {
+        QProcess program;
+        program.start(QString::fromStdString(strProgram),
+                      {QString::fromStdString(strSample), "-compute", "-output", QString::fromStdString(strOutput)});
+        EXPECT_TRUE(program.waitForStarted());
+        if (!program.waitForFinished(int(delay.count())))
+            program.kill();
+        program.waitForFinished();
+        return program.exitStatus() == QProcess::NormalExit;
+    };
+
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_TRUE(RunAndKillAfter(std::chrono::minutes(1)));
+    const auto fullRun =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+    ASSERT_TRUE(ReadGzipFile(strOutput));
+
+    // A new file differs from run to run in the identities that a load gives forces, so it is known by being whole.
+    constexpr int c_nMoments = 16;
+    int nKeptOld = 0;
+    for (int nMoment = 1; nMoment <= c_nMoments; ++nMoment)
+    {
+        m_folder.Write("out.qzh", strOld);
+        RunAndKillAfter(fullRun * nMoment / c_nMoments);
+        const std::optional<std::string> strFound = ReadGzipFile(strOutput);
+        ASSERT_TRUE(strFound) << "killed after " << nMoment << '/' << c_nMoments;
+        nKeptOld += strFound == strOld;
+        CTreeDocument document;
+        EXPECT_TRUE(document.Load(strOutput));
+        EXPECT_EQ(QDir(m_folder.Path().c_str()).entryList(QDir::Files | QDir::Hidden).size(), 2);
+    }
+    EXPECT_GT(nKeptOld, 0) << "every kill came too late";
 }

@@ -399,12 +399,14 @@ TEST_F(MainWindowTest, AnImageBatchGoesOnAfterJobsThatFail)
     const std::string strJobs = m_folder.Write("jobs.txt", "missing.qzh\ta.png\t64\t000000\n"
                                                            "oak.qzh\tb.png\tlarge\t000000\n"
                                                            "oak.qzh\tno/c.png\t64\t000000\n\n"
+                                                           "oak.qzh\t../out.png\t64\t000000\n"
                                                            "oak.qzh\td.png\t64\t2040f0\r\n");
     EXPECT_EQ(RunImageBatch(*m_pMain, strJobs), EExitStatus::Failure);
     const QImage image(QString::fromStdString(m_folder.Path("d.png")));
     ASSERT_EQ(image.size(), QSize(64, 64));
     EXPECT_EQ(image.pixel(0, 0), 0xFF2040F0);
     EXPECT_NE(image.pixel(32, 32), 0xFF2040F0) << "the trunk stands in the middle";
+    EXPECT_FALSE(FileExists(m_folder.Path("../out.png"))) << "a job list writes only into its own folder";
 
     EXPECT_EQ(RunImageBatch(*m_pMain, m_folder.Write("good.txt", "oak.qzh\te.png\t16\tffffff")), EExitStatus::Success);
 }

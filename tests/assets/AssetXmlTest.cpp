@@ -206,8 +206,13 @@ TEST_F(AssetXml, CopyingAssetsOverwritesNothingAndKeepsWhatItCannotCopy)
     material.SetLayerFilename(LAYER_SPECULAR, elsewhere.Path("bark.tga"));
     material.SetLayerFilename(LAYER_DETAIL, elsewhere.Path("gone.tga"));
     NewEmbeddedMesh(1).Lods[0].Filename = elsewhere.Write("embedded.obj", "x");
+    const CTempFolder source;
+    material.SetLayerFilename(LAYER_DETAIL_NORMAL, source.Write("leaf.tga", "copied"));
+    std::filesystem::create_symlink(elsewhere.Path("planted.tga"), m_folder.Path("leaf.tga"));
 
     const std::string strWritten = Write(/*bCopyAssets=*/true);
+    EXPECT_FALSE(FileExists(elsewhere.Path("planted.tga"))) << "a link in the folder leads no copy out of it";
+    EXPECT_TRUE(m_app.Printed("leaf.tga"));
     EXPECT_TRUE(Contains(strWritten, ">bark_1.tga</Diffuse>") && Contains(strWritten, ">bark.tga</Normal>"));
     EXPECT_EQ(m_folder.Read("bark.tga") + m_folder.Read("bark_1.tga"), "ourstheirs");
     EXPECT_EQ(material.Layers[LAYER_SPECULAR].Filename, m_folder.Path("bark_1.tga"));

@@ -1,7 +1,9 @@
 #include "framework/files/Files.h"
 
 #include "framework/ScopedValue.h"
+#include "framework/files/Paths.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -248,4 +250,16 @@ bool CopyToNewFile(const std::string& strSource, const std::string& strTarget)
 bool FileExists(const std::string& strPath)
 {
     return QFileInfo(QString::fromStdString(strPath)).isFile();
+}
+
+bool StaysInFolder(const std::string& strFolder, const std::string& strPath)
+{
+    const QString strRoot = QFileInfo(QString::fromStdString(strFolder)).canonicalFilePath();
+    QFileInfo target(QDir(strRoot).absoluteFilePath(QString::fromStdString(ToForwardSlashes(strPath))));
+    // A link, however many there are in a row, is written through to what it names.
+    for (int nLinks = 0; target.isSymLink() && nLinks < 40; ++nLinks)
+        target.setFile(target.absoluteDir(), target.symLinkTarget());
+    const QString strTargetFolder = target.absoluteDir().canonicalPath();
+    return !strRoot.isEmpty() && !strTargetFolder.isEmpty() && !target.isSymLink() &&
+           (strTargetFolder == strRoot || strTargetFolder.startsWith(strRoot + '/'));
 }

@@ -26,3 +26,7 @@ bool CopyToNewFile(const std::string& strSource, const std::string& strTarget);
 
 // False for a folder.
 bool FileExists(const std::string& strPath);
+
+// Whether writing to the path would stay in the folder or below it, with "..", and the links on the way and of the file
+// itself, followed. The folder must exist.
+bool StaysInFolder(const std::string& strFolder, const std::string& strPath);

@@ -5,9 +5,8 @@
 #include "support/framework/TempFolder.h"
 
 #include <QDir>
-#include <csignal>
+#include <QFile>
 #include <random>
-#include <sys/resource.h>
 
 #define ZLIB_CONST
 #include <zlib.h>
@@ -25,19 +24,6 @@ std::string Noise(size_t uiSize)
 bool WriteGzip(const std::string& strPath, std::string_view bytes)
 {
     return WriteGzipFileSafely(strPath, [bytes](const FileSink& sink) { return sink(bytes); });
-}
-
-// Makes the disk look full once a file has the given size.
-auto LimitFileSize(rlim_t uiBytes)
-{
-    rlimit before;
-    getrlimit(RLIMIT_FSIZE, &before);
-    const rlimit limited = {uiBytes, before.rlim_max};
-    setrlimit(RLIMIT_FSIZE, &limited);
-    return CScopeExit([before, pHandler = std::signal(SIGXFSZ, SIG_IGN)] {
-        setrlimit(RLIMIT_FSIZE, &before);
-        std::signal(SIGXFSZ, pHandler);
-    });
 }
 } // namespace
 
@@ -117,6 +103,32 @@ TEST(Files, CopyingNeverOverwrites)
     EXPECT_FALSE(CopyToNewFile(folder.Write("b", "second"), folder.Path("copy")));
     EXPECT_FALSE(CopyToNewFile(folder.Path("missing"), folder.Path("other")));
     EXPECT_EQ(folder.Read("copy"), "first");
+}
+
+TEST(Files, AWriteStaysInTheFolderOnlyWhenNeitherDotsNorLinksLeadOut)
+{
+    const CTempFolder outside;
+    const CTempFolder folder;
+    QDir(folder.Path().c_str()).mkdir("sub");
+    QFile::link(outside.Path().c_str(), folder.Path("away").c_str());
+    QFile::link(outside.Path("x.png").c_str(), folder.Path("dangling.png").c_str());
+    QFile::link(folder.Path("sub/a.png").c_str(), folder.Path("within.png").c_str());
+    const std::pair<std::string, bool> aCases[] = {
+        {"a.png", true},
+        {"sub/a.png", true},
+        {"sub/../a.png", true},
+        {folder.Path("sub/a.png"), true},
+        {"within.png", true},
+        {"../a.png", false},
+        {"..\\a.png", false},
+        {"sub/../../a.png", false},
+        {outside.Path("a.png"), false},
+        {"away/a.png", false},
+        {"dangling.png", false},
+        {"missing/a.png", false},
+    };
+    for (const auto& [strPath, bStays] : aCases)
+        EXPECT_EQ(StaysInFolder(folder.Path(), strPath), bStays) << strPath;
 }
 
 TEST(Paths, SplitAtTheLastDotAndTheLastSeparator)

@@ -192,6 +192,25 @@ TEST_F(DocumentFile, OnlyASuccessfulSaveByTheUserChangesPathAndModifiedMark)
     EXPECT_EQ(m_folder.Read("oak_002.qzh"), "precious");
 }
 
+TEST_F(DocumentFile, ASaveOnAFullDiskSaysSoAndLeavesTheFileThatWasThere)
+{
+    const std::string strPath = m_folder.Path("oak.qzh");
+    ASSERT_TRUE(m_document.Save(strPath));
+    const std::optional<std::string> strSaved = ReadWholeFile(strPath);
+    m_document.Edit(m_pTrunk, "Stick:Radius", 2);
+    m_document.Idle();
+    {
+        const auto fullDisk = LimitFileSize(1000);
+        EXPECT_FALSE(m_document.Save());
+        EXPECT_FALSE(m_document.AutoSave(strPath));
+    }
+    EXPECT_EQ(m_app.GetErrorCount(), 1);
+    EXPECT_TRUE(m_document.IsModified());
+    EXPECT_EQ(ReadWholeFile(strPath), strSaved);
+    CTestDocument loaded;
+    EXPECT_TRUE(loaded.Load(strPath));
+}
+
 TEST_F(DocumentFile, KeepsTheWindowThatNoViewHasReadAndReadsOlderSettings)
 {
     ASSERT_TRUE(m_document.Load(m_folder.Write(

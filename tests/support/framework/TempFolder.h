@@ -1,10 +1,13 @@
 // A folder that is removed, with everything in it, when the test ends.
 #pragma once
 
+#include "framework/ScopedValue.h"
 #include "framework/files/Files.h"
 
 #include <QTemporaryDir>
+#include <csignal>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 class CTempFolder
 {
@@ -24,3 +27,16 @@ public:
 private:
     QTemporaryDir m_folder;
 };
+
+// Makes the disk look full to this process, once a file has the given size, until the end of the scope.
+inline auto LimitFileSize(rlim_t uiBytes)
+{
+    rlimit before;
+    getrlimit(RLIMIT_FSIZE, &before);
+    const rlimit limited = {uiBytes, before.rlim_max};
+    setrlimit(RLIMIT_FSIZE, &limited);
+    return CScopeExit([before, pHandler = std::signal(SIGXFSZ, SIG_IGN)] {
+        setrlimit(RLIMIT_FSIZE, &before);
+        std::signal(SIGXFSZ, pHandler);
+    });
+}

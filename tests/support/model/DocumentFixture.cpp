@@ -79,20 +79,25 @@ void CTestDocument::Idle()
     EXPECT_TRUE(m_cTreeModel.ComputeAndCull());
 }
 
-std::vector<std::string> CTestDocument::Describe()
+std::vector<std::string> DescribeDocument(CTreeModel& model)
 {
     std::vector<std::string> vLines;
     const auto AppendEach = [&](const auto& vObjects) {
         for (RylPropertyContainer* pObject : vObjects)
             AppendStoredValues(*pObject, vLines);
     };
-    AppendStoredValues(*m_cTreeModel.GetFan(), vLines);
-    AppendEach(m_cTreeModel.m_vGenerators);
-    AppendEach(m_cTreeModel.m_vLinks);
-    AppendEach(m_cTreeModel.m_vForceObjects);
-    AppendEach(m_cTreeModel.m_vCollisionObjects);
-    std::ranges::copy(DescribeTree(m_cTreeModel), std::back_inserter(vLines));
+    AppendStoredValues(*model.GetFan(), vLines);
+    AppendEach(model.m_vGenerators);
+    AppendEach(model.m_vLinks);
+    AppendEach(model.m_vForceObjects);
+    AppendEach(model.m_vCollisionObjects);
+    std::ranges::copy(DescribeTree(model), std::back_inserter(vLines));
     return vLines;
+}
+
+std::vector<std::string> CTestDocument::Describe()
+{
+    return DescribeDocument(m_cTreeModel);
 }
 
 CDocumentTest::CDocumentTest()

@@ -5,6 +5,9 @@
 #include "support/framework/TempFolder.h"
 #include "support/model/ModelFixture.h"
 
+// The stored values of the fan and of every generator, link, force and collision object, then the grown tree.
+std::vector<std::string> DescribeDocument(CTreeModel& model);
+
 // Its model also knows the kinds "Stick" and "StickLeaf".
 class CTestDocument : public CTreeDocument
 {
@@ -20,8 +23,7 @@ public:
     // What the application does between two actions of the user.
     void Idle();
 
-    // The stored values of the fan and of every generator, link, force and collision object, then the grown tree.
-    std::vector<std::string> Describe();
+    std::vector<std::string> Describe(); // of its model
 };
 
 class CDocumentTest : public CAppTest

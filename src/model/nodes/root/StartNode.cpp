@@ -5,6 +5,8 @@
 #include "model/graph/Generator.h"
 #include "model/graph/NodeGeometryTypes.h"
 
+#include <cmath>
+
 namespace
 {
 constexpr int c_nMinSegments = 32;
@@ -81,11 +83,18 @@ RylVector3 CStartNode::GetDiscPoint(float fRadians, float fDistance) const
     return {std::cos(fRadians) * fDistance, std::sin(fRadians) * fDistance, -Edit(ETree::Sink).GetFloat()};
 }
 
+// In half turns, within one turn: a roll of any size, even one too large for a turn in radians, gives a direction.
+float CStartNode::GetRoll() const
+{
+    const float fRoll = Edit(ETree::Roll).GetFloat();
+    return std::isfinite(fRoll) ? std::remainder(fRoll, 2.0f) : 0.0f;
+}
+
 void CStartNode::BuildShapeSkin()
 {
     const uint32_t uiSegments = GetSegmentCount();
     const uint32_t uiCentre = uiSegments + 1;
-    const float fRollTurns = Edit(ETree::Roll).GetFloat() * 0.5f;
+    const float fRollTurns = GetRoll() * 0.5f;
 
     m_cShapeSkin.Clear();
     m_cShapeSkin.ResizeVertices(uiSegments + 2);
@@ -122,7 +131,7 @@ float CStartNode::GetReferenceLength(const CGenerator& generator) const
 
 bool CStartNode::PlaceChild(const SPlacementRequest& request, SPlacementSpot& spot) const
 {
-    const float fRoll = Edit(ETree::Roll).GetFloat(); // in half turns
+    const float fRoll = GetRoll();
     spot = {};
     spot.m_vecPosition = GetDiscPoint(request.m_fTurn * c_fTwoPi + fRoll * c_fPi, request.m_fPercent * m_fRadius);
     spot.m_matFrame.RotateAxisAngle(c_vecUnitZ, request.m_fTurn * 360.0f + 90.0f + fRoll * 180.0f);
@@ -154,7 +163,7 @@ std::optional<SSpinePick> CStartNode::PickSpine(const SSpinePickRequest& request
         return std::nullopt;
 
     RylMatrix3 matDisc = m_matStart;
-    matDisc.RotateZ(Edit(ETree::Roll).GetFloat() * 180.0f);
+    matDisc.RotateZ(GetRoll() * 180.0f);
     const RylVector3 vecLocal = request.m_vecPoint * matDisc.Inverted();
     return SSpinePick{.m_fPercent = fDistance / m_fRadius, .m_fTurn = std::atan2(vecLocal.y, vecLocal.x) / c_fTwoPi};
 }

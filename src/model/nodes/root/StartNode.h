@@ -78,6 +78,7 @@ public:
 private:
     int GetSegmentCount() const;
     RylVector3 GetDiscPoint(float fRadians, float fDistance) const;
+    float GetRoll() const;
     void BuildShapeSkin();
     bool ShowsDisc() const;
     void AddCircle(SNodeOverlayBuffers& buffers) const;

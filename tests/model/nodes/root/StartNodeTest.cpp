@@ -171,3 +171,28 @@ TEST_F(StartNode, DrawsItsRimUnlessHidden)
     m_root.AddZonesToBuffer({.m_pBuffers = &hidden});
     EXPECT_TRUE(hidden.IsEmpty());
 }
+
+// The random user found a roll at the end of the field's range to put the roots nowhere.
+TEST_F(StartNode, ARollOfAnySizeTurnsTheChildrenAroundTheDisc)
+{
+    CGenerator* pTrunks = m_model.Add("Stick", m_pTree, 3);
+    const auto GetPositions = [&](double dRoll) {
+        Set("Shape:Roll", dRoll);
+        std::vector<RylVector3> vPositions;
+        for (const CNode* pNode : pTrunks->GetNodes())
+            vPositions.push_back(pNode->GetStartPosition());
+        for (const SSkinVertex& vertex : m_root.GetShapeSkin().Vertices())
+            vPositions.push_back(vertex.m_vecPosition);
+        return vPositions;
+    };
+    const std::vector<RylVector3> vHalf = GetPositions(0.5);
+    const std::vector<RylVector3> vTwoTurnsOn = GetPositions(4.5);
+    ASSERT_EQ(vTwoTurnsOn.size(), vHalf.size());
+    for (size_t i = 0; i < vHalf.size(); ++i)
+        EXPECT_TRUE(IsNear(vTwoTurnsOn[i], vHalf[i], 1e-3f)) << i;
+    for (const double dRoll : {-3.40282e+38, 1e30, double(NAN)})
+    {
+        for (const RylVector3& vecPosition : GetPositions(dRoll))
+            EXPECT_TRUE(std::isfinite(vecPosition.x) && std::isfinite(vecPosition.y)) << dRoll;
+    }
+}
