@@ -1,6 +1,7 @@
 // The program's own text meshes (.qhg).
 #include "assets/formats/TextMesh.h"
 #include "FuzzInput.h"
+#include "TextMutator.h"
 #include "assets/AssetMesh.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t uiSize)
@@ -9,4 +10,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t uiSize)
     SAssetMesh mesh;
     ReadTextMeshFile(WriteFuzzInput(pData, uiSize, "qhg"), mesh);
     return 0;
+}
+
+extern "C" size_t LLVMFuzzerCustomMutator(uint8_t* pData, size_t uiSize, size_t uiMaxSize, unsigned int uiSeed)
+{
+    return MutateText(pData, uiSize, uiMaxSize, uiSeed);
 }

@@ -1,5 +1,7 @@
 #include "XmlMutator.h"
 
+#include "FuzzValues.h"
+
 #include <array>
 #include <cstring>
 #include <pugixml.hpp>
@@ -11,39 +13,6 @@ extern "C" size_t LLVMFuzzerMutate(uint8_t* pData, size_t uiSize, size_t uiMaxSi
 
 namespace
 {
-// Values that readers and computes must survive where a number, a flag or a name is expected.
-constexpr std::array c_apszValues = {"0",
-                                     "-1",
-                                     "1",
-                                     "2",
-                                     "3",
-                                     "7",
-                                     "100000",
-                                     "1000000000",
-                                     "2147483647",
-                                     "-2147483648",
-                                     "4294967295",
-                                     "9223372036854775807",
-                                     "1e38",
-                                     "-1e38",
-                                     "3.4e39",
-                                     "1e-45",
-                                     "nan",
-                                     "-nan",
-                                     "inf",
-                                     "-inf",
-                                     "-0",
-                                     "0.5",
-                                     "",
-                                     " ",
-                                     "true",
-                                     "false",
-                                     "x",
-                                     "AAAAAAAAAAAAAAAAAAAAAA==",
-                                     "0,0,0",
-                                     "1e9,1e9,1e9",
-                                     "nan,nan,nan,nan"};
-
 struct SNodes
 {
     std::vector<pugi::xml_node> m_vElements;
@@ -92,7 +61,7 @@ bool MutateOnce(pugi::xml_document& document, std::minstd_rand& random)
     case 1:
         if (nodes.m_vLeaves.empty())
             return false;
-        Pick(nodes.m_vLeaves, random).text().set(c_apszValues[random() % c_apszValues.size()]);
+        Pick(nodes.m_vLeaves, random).text().set(c_apszExtremeValues[random() % c_apszExtremeValues.size()]);
         return true;
     case 2: // a value, identity or link taken from another element of the same name, or of any name
     {
@@ -154,7 +123,7 @@ bool MutateOnce(pugi::xml_document& document, std::minstd_rand& random)
         if (random() % 2)
             target.set_value(std::string(Pick(nodes.m_vAttributes, random).value()).c_str());
         else
-            target.set_value(c_apszValues[random() % c_apszValues.size()]);
+            target.set_value(c_apszExtremeValues[random() % c_apszExtremeValues.size()]);
         return true;
     }
     default: // a subtree copied elsewhere, for a list that grows by whole entries

@@ -1,6 +1,7 @@
 #include "model/ComputeRun.h"
 
 #include "assets/Assets.h"
+#include "framework/app/Messages.h"
 #include "framework/app/RylSysApp.h"
 #include "geometry/Bone.h"
 #include "model/TreeModel.h"
@@ -67,6 +68,7 @@ bool CComputeRun::Run()
     if (m_bHasCollections || m_cModel.m_eRenderMode == ERenderMode::LightmapDensity)
         m_cModel.DirtyRootNode();
     m_cModel.UpdateDegradationState();
+    m_cModel.m_cComputeBudget.Begin();
 
     ComputeForces();
     if (m_bHasCollections)
@@ -82,6 +84,12 @@ bool CComputeRun::Run()
     const bool bCompleted = RunPass(0) && (!m_bHasCollections || RunPass(1));
     m_cModel.m_bDeferCollectionRefresh = false;
     m_cModel.PutNodesInTreeOrder();
+    m_cModel.m_cComputeBudget.End();
+    if (m_cModel.m_cComputeBudget.WasExceeded())
+        Printf(
+            "<alert>The tree would need more than %d nodes or %d vertices, more than memory can hold, so the compute "
+            "left some of them out. Lower the numbers of children or segments that its generators ask for.\n",
+            int(CComputeBudget::c_nMostNodes), int(CComputeBudget::c_nMostVertices));
     if (!bCompleted)
     {
         KeepWorkForNextRun();

@@ -15,6 +15,7 @@
 #include "framework/math/RylVector3.h"
 #include "framework/object/RylDisplayObject.h"
 #include "geometry/LightmapCharts.h"
+#include "model/ComputeBudget.h"
 #include "model/DrawFlags.h"
 #include "model/ModelOwner.h"
 #include "model/ModelSettings.h"
@@ -162,7 +163,8 @@ public:
     bool m_bInitialComputes = true;   // the first two computes, and the one after ambient occlusion
     bool m_bDegradedState = false;    // the geometry is provisional: another compute follows
     SDegradationSettings m_sDegradation;
-    float m_fModelSize = 1.0f; // the longest side of the extents
+    CComputeBudget m_cComputeBudget; // of the compute that runs, or of the last one
+    float m_fModelSize = 1.0f;       // the longest side of the extents
     float m_fComputeMilliseconds = 0.0f;
 
     // ---- Per-frame update and level of detail (TreeModelFrame.cpp) ----

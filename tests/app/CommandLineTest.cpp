@@ -86,6 +86,11 @@ TEST_F(ComputeCommand, FailsOnAFileOrAnEdit)
     EXPECT_FALSE(FileExists(m_folder.Path("out.qzh")));
     EXPECT_EQ(Run({m_strModel, "-compute", "-output", m_folder.Path("no/out.qzh")}), EExitStatus::Failure);
     EXPECT_EQ(Run({m_strModel, "-export_raw", m_folder.Path("no/out.raw")}), EExitStatus::Failure);
+    // A tree that is cut short for want of memory is no success either.
+    EXPECT_EQ(Run({m_strModel, "-set", "Trunk", "Generation:Mode", "3", "-set", "Trunk", "Generation:Absolute:Number",
+                   "1000000000", "-compute", "-output", m_folder.Path("out.qzh")}),
+              EExitStatus::Failure);
+    EXPECT_FALSE(FileExists(m_folder.Path("out.qzh")));
 }
 
 TEST_F(ComputeCommand, PrintsTheFiguresOfTheEditedTreeAndSavesIt)

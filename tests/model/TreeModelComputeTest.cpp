@@ -1,6 +1,7 @@
 #include "assets/Assets.h"
 #include "support/model/ModelFixture.h"
 
+#include <chrono>
 #include <functional>
 #include <random>
 #include <sstream>
@@ -287,6 +288,32 @@ TEST_F(TreeModelCompute, ACancelledComputeLeavesAConsistentModelThatCanBeFinishe
         EXPECT_TRUE(model.ComputeAndCull());
         EXPECT_TRUE(IsSameTree(DescribeTree(model), vExpected));
     }
+}
+
+TEST_F(TreeModelCompute, LeavesOutWhatMemoryCannotHoldAndSaysSoWithinSeconds)
+{
+    // A billion twigs on each branch, or a thousand twigs with four leaves each on a thousand branches.
+    for (const auto& [nBranches, nTwigs] : {std::pair(6, 1000000000), {1000, 1000}})
+    {
+        SCOPED_TRACE(testing::Message() << nBranches << " branches of " << nTwigs << " twigs");
+        SetCount(m_tree.m_pBranches, nBranches);
+        SetCount(m_tree.m_pTwigs, nTwigs);
+        m_app.m_strOutput.clear();
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_TRUE(m_model.ComputeAndCull());
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+        EXPECT_TRUE(m_app.Printed("more than memory can hold"));
+        EXPECT_TRUE(m_model.m_cComputeBudget.WasExceeded());
+        EXPECT_TRUE(IsConsistent(m_model));
+        EXPECT_LT(GetNodesInTreeOrder(m_model).size(), size_t(2 * CComputeBudget::c_nMostNodes));
+    }
+
+    SetCount(m_tree.m_pBranches, 6);
+    SetCount(m_tree.m_pTwigs, 5);
+    m_app.m_strOutput.clear();
+    EXPECT_TRUE(m_model.ComputeAndCull());
+    EXPECT_EQ(m_tree.m_pLeaves->GetNodeCount(), 2u * 6 * 5 * 4);
+    EXPECT_EQ(m_app.m_strOutput, "");
 }
 
 TEST_F(TreeModelCompute, WaitsWhileDisabledOrWhileAnotherOperationShowsProgress)

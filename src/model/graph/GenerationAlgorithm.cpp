@@ -21,15 +21,19 @@ bool CGenerationAlgorithm::ShouldHideProperty(const RylProperty* pProperty, bool
 bool CGenerationAlgorithm::Generate(uint32_t uiParentSeedId, std::vector<SChildPlacement>& vPlacements,
                                     float fParentLength, const CNode* pParent) const
 {
+    CComputeBudget& budget = m_pGenerator->GetTreeModel()->m_cComputeBudget;
     const float fCountScale =
         fParentLength * m_pGenerator->GetTemplateNode()->GetCountMultiplier(m_pGenerator->GetKindProperties());
-    if (!(fCountScale > 0.0f))
+    if (!(fCountScale > 0.0f) || budget.StopsBuilding())
         return true;
 
     const size_t uiFirst = vPlacements.size();
     CPlacementRun run(*m_pGenerator, *pParent, uiParentSeedId, fCountScale, vPlacements);
-    if (!Place(run))
+    if (!Place(run) || budget.StopsBuilding())
+    {
+        vPlacements.resize(uiFirst);
         return true;
+    }
 
     const std::span<SChildPlacement> aPlaced = std::span(vPlacements).subspan(uiFirst);
     ApplyPruning(aPlaced, run.GetStream(), *pParent);

@@ -114,7 +114,7 @@ bool CGenAlgClassic::Place(CPlacementRun& run) const
     run.EvaluateRange();
 
     const int nCount = run.GetChildCountOffset() +
-                       ToCount(IsAbsolute() ? fFrequency : run.GetCountScale() * fFrequency * c_fRelativeCountScale);
+                       run.Count(IsAbsolute() ? fFrequency : run.GetCountScale() * fFrequency * c_fRelativeCountScale);
 
     // With steps off, a count below 1 still gets its chance in steps.
     if (m_pStepsEnabled->GetBool() || nCount < 1)
@@ -153,7 +153,8 @@ void CGenAlgClassic::PlaceScattered(CPlacementRun& run, int nCount) const
 bool CGenAlgClassic::PlaceSteps(CPlacementRun& run, float fFrequency) const
 {
     const float fStepNumber = run.Evaluate(m_pStepNumber);
-    const int nSteps = ToCount(IsAbsolute() ? fStepNumber : fStepNumber * run.GetCountScale() * c_fRelativeCountScale);
+    const int nSteps =
+        run.Count(IsAbsolute() ? fStepNumber : fStepNumber * run.GetCountScale() * c_fRelativeCountScale);
     SStep step;
     step.m_fSpread = run.Evaluate(m_pStepSpread);
     if (nSteps < 1)
@@ -169,7 +170,7 @@ bool CGenAlgClassic::PlaceSteps(CPlacementRun& run, float fFrequency) const
     {
         const float fChildren =
             IsAbsolute() ? fFrequency : static_cast<float>(nSteps) * std::trunc(fFrequency / fStepNumber + 0.5f);
-        nUnassigned = ToCount(fChildren) + run.GetChildCountOffset();
+        nUnassigned = run.Count(fChildren) + run.GetChildCountOffset();
         if (nUnassigned < 1)
             return true;
         vShares = ComputeStepShares(nSteps, nUnassigned, vBounds.size());
@@ -189,13 +190,13 @@ bool CGenAlgClassic::PlaceSteps(CPlacementRun& run, float fFrequency) const
         step.m_fEnd = vBounds[i + 1];
 
         if (bPerStep)
-            step.m_nChildren = ToCount(ProfileAt(m_pFrequency, step.m_fStart) * fFrequency);
+            step.m_nChildren = run.Count(ProfileAt(m_pFrequency, step.m_fStart) * fFrequency);
         else if (i == nSteps - 1)
             step.m_nChildren = nUnassigned;
         else
         {
             const float fDue = (*vShares)[i] + fCarry;
-            step.m_nChildren = ToCount(fDue + 0.5f);
+            step.m_nChildren = run.Count(fDue + 0.5f);
             fCarry = fDue - static_cast<float>(step.m_nChildren);
         }
 

@@ -48,13 +48,13 @@ bool CGenAlgNumber::Place(CPlacementRun& run) const
     return true;
 }
 
-int CGenAlgAbsoluteNumber::CountChildren(const CPlacementRun&, float fNumber) const
+int CGenAlgAbsoluteNumber::CountChildren(const CPlacementRun& run, float fNumber) const
 {
-    return ToCount(fNumber);
+    return run.Count(fNumber);
 }
 
 // The number, being an integer curve, is rounded already; stored models depend on the second half.
 int CGenAlgProportional::CountChildren(const CPlacementRun& run, float fNumber) const
 {
-    return ToCount(fNumber * run.GetNormalizedParentLength() + 0.5f);
+    return run.Count(fNumber * run.GetNormalizedParentLength() + 0.5f);
 }

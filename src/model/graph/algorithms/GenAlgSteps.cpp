@@ -61,7 +61,7 @@ bool CGenAlgSteps::Place(CPlacementRun& run) const
 void CGenAlgSteps::PlaceStep(CPlacementRun& run, const SStepValues& values, int nStep, float fPosition) const
 {
     const bool bDoubled = run.IsPastFork(fPosition);
-    const int nChildren = ToCount(values.m_fNumber * ProfileAt(m_pStepNumber, fPosition)) * (bDoubled ? 2 : 1) +
+    const int nChildren = run.Count(values.m_fNumber * ProfileAt(m_pStepNumber, fPosition)) * (bDoubled ? 2 : 1) +
                           run.GetChildCountOffset();
 
     // An empty step takes these draws too.
@@ -91,12 +91,12 @@ void CGenAlgSteps::PlaceStep(CPlacementRun& run, const SStepValues& values, int 
         run.PairUpGroup(fSpacing);
 }
 
-int CGenAlgAbsoluteSteps::CountSteps(const CPlacementRun&, float fSteps) const
+int CGenAlgAbsoluteSteps::CountSteps(const CPlacementRun& run, float fSteps) const
 {
-    return ToCount(fSteps);
+    return run.Count(fSteps);
 }
 
 int CGenAlgProportionalSteps::CountSteps(const CPlacementRun& run, float fSteps) const
 {
-    return ToCount(fSteps * run.GetNormalizedParentLength() + 0.5f);
+    return run.Count(fSteps * run.GetNormalizedParentLength() + 0.5f);
 }

@@ -1,10 +1,12 @@
 #include "model/graph/algorithms/PlacementRun.h"
 
 #include "framework/properties/SplineProperty.h"
+#include "model/TreeModel.h"
 #include "model/graph/Generator.h"
 #include "model/graph/Node.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace
 {
@@ -39,8 +41,9 @@ float ProfileAt(const CSplineProperty* pProperty, float x)
 
 CPlacementRun::CPlacementRun(CGenerator& generator, const CNode& parent, uint32_t uiParentSeedId, float fCountScale,
                              std::vector<SChildPlacement>& vPlacements)
-    : m_generator(generator), m_parent(parent), m_vPlacements(vPlacements), m_fCountScale(fCountScale),
-      m_sFork(parent.GetChildCountRange()), m_uiGroupStart(vPlacements.size())
+    : m_generator(generator), m_budget(generator.GetTreeModel()->m_cComputeBudget), m_parent(parent),
+      m_vPlacements(vPlacements), m_fCountScale(fCountScale), m_sFork(parent.GetChildCountRange()),
+      m_uiGroupStart(vPlacements.size())
 {
     const auto uiSeed = static_cast<uint32_t>(generator.GetSharedProperties().m_pGenerationSeed->GetInt());
     m_cMainStream.Seed(uiSeed + uiParentSeedId);
@@ -74,7 +77,7 @@ float CPlacementRun::SamplePosition(const CSplineProperty* pProperty, float fPre
 
 int CPlacementRun::GetChildCountOffset() const
 {
-    return ToCount(static_cast<float>(m_parent.GetChildCountOffset()));
+    return Count(static_cast<float>(m_parent.GetChildCountOffset()));
 }
 
 float CPlacementRun::GetNormalizedParentLength() const
@@ -97,7 +100,7 @@ int CPlacementRun::ExtendCountOverFork(int nCount) const
     if (m_sFork.m_nCount <= 1)
         return nCount;
     const float fArms = static_cast<float>(m_sFork.m_nCount - 1) * (1.0f - m_sFork.m_fScalar) + 1.0f;
-    return ToCount(fArms * static_cast<float>(nCount) + 0.5f);
+    return Count(fArms * static_cast<float>(nCount) + 0.5f);
 }
 
 float CPlacementRun::ComputeParentAlignment(float fPosition) const
@@ -142,8 +145,21 @@ std::vector<float> CPlacementRun::ComputeSplitPositions(float fFavour, const CSp
     return vPositions;
 }
 
+int CPlacementRun::Count(float fCount) const
+{
+    // So many children of one parent are more than the whole compute may build: none are placed, and the user is told.
+    if (fCount > static_cast<float>(CComputeBudget::c_nMostNodes) && std::isfinite(fCount))
+    {
+        m_budget.Exceed();
+        return 0;
+    }
+    return ToCount(fCount);
+}
+
 void CPlacementRun::Append(float fRelative, float fAngle)
 {
+    if (!m_budget.ClaimNodes(1))
+        return;
     const CGenerator::SSharedProperties& shared = m_generator.GetSharedProperties();
     SChildPlacement& placement = m_vPlacements.emplace_back();
     placement.m_pGenerator = &m_generator;

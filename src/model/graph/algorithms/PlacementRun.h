@@ -2,6 +2,7 @@
 // algorithms share. Evaluate and Draw advance one stream, so the order of their calls is part of the result.
 #pragma once
 
+#include "model/ComputeBudget.h"
 #include "model/graph/GenerationAlgorithm.h"
 #include "model/graph/NodeTypes.h"
 
@@ -18,6 +19,8 @@ public:
 
     CRandomStream& GetStream() { return m_cMainStream; }
     float Draw() { return m_cMainStream.Draw(); }
+    // ToCount, for a count that the compute's budget can hold; a larger one exhausts the budget and gives 0.
+    int Count(float fCount) const;
     float Evaluate(const CSplineProperty* pProperty);
     float EvaluateStepRoll(const CSplineProperty* pProperty);
     // Reads "Generation:First" and "Generation:Last", which must precede Append and the operations on positions.
@@ -52,6 +55,7 @@ public:
 
 private:
     CGenerator& m_generator;
+    CComputeBudget& m_budget;
     const CNode& m_parent;
     std::vector<SChildPlacement>& m_vPlacements;
     const float m_fCountScale;

@@ -85,6 +85,8 @@ const SAssetMeshLod& CLeafNode::ChooseMeshLevel(const SAssetMesh& mesh, float t)
 void CLeafNode::BuildMeshLod(CSkin& skin, const SAssetMeshLod& level, const SLeafMeshBuild& build) const
 {
     skin.Clear();
+    if (!GetTreeModel()->m_cComputeBudget.ClaimVertices(std::ssize(level.Vertices)))
+        return;
     skin.ResizeVertices(static_cast<uint32_t>(level.Vertices.size()));
     SetFaces(skin, level.Indices,
              GetTreeModel()->UseQuadsForFrondsAndLeaves() ? std::span(level.QuadIndices) : std::span<const uint32_t>());

@@ -80,7 +80,7 @@ float SBranchBuild::GetArmScale(int nPart) const
 bool SBranchBuild::AllowsVertices(int64_t nCount) const
 {
     if (nCount <= c_nMaxSkinVertices)
-        return true;
+        return m_cNode.GetTreeModel()->m_cComputeBudget.ClaimVertices(nCount);
     Printf("<error>Node '%s' would need more than %d vertices in one piece, which is left out. Lower its counts.\n",
            m_cNode.GetName(), c_nMaxSkinVertices);
     return false;

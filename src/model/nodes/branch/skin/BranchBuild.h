@@ -29,7 +29,8 @@ struct SBranchBuild
     float GetRadialMultiplier() const;
     // The size of an arm relative to the main part; 1 for the main part.
     float GetArmScale(int nPart) const;
-    // False, with an error message, when a skin of that many vertices is not to be built.
+    // False, with an error message, when a skin of that many vertices is not to be built. Claims them from the
+    // compute's budget otherwise.
     bool AllowsVertices(int64_t nCount) const;
 
     CSpineNode& m_cNode;

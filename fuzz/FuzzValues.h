@@ -1,0 +1,36 @@
+// Values that readers and computes must survive where a number, a flag or a name is expected, as text.
+#pragma once
+
+#include <array>
+
+constexpr std::array c_apszExtremeValues = {"0",
+                                            "-1",
+                                            "1",
+                                            "2",
+                                            "3",
+                                            "7",
+                                            "100000",
+                                            "1000000000",
+                                            "2147483647",
+                                            "-2147483648",
+                                            "4294967295",
+                                            "9223372036854775807",
+                                            "1e38",
+                                            "-1e38",
+                                            "3.4e39",
+                                            "1e-45",
+                                            "nan",
+                                            "-nan",
+                                            "inf",
+                                            "-inf",
+                                            "-0",
+                                            "0.5",
+                                            "",
+                                            " ",
+                                            "true",
+                                            "false",
+                                            "x",
+                                            "AAAAAAAAAAAAAAAAAAAAAA==",
+                                            "0,0,0",
+                                            "1e9,1e9,1e9",
+                                            "nan,nan,nan,nan"};
