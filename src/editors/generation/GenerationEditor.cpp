@@ -6,6 +6,7 @@
 #include "tree_window/TreeWindow.h"
 #include "widgets/Shell.h"
 
+#include <QOpenGLWidget>
 #include <QWidget>
 
 namespace
@@ -223,6 +224,22 @@ void CGenerationEditor::UpdateView()
 void CGenerationEditor::InitGraphics()
 {
     RylTextureText::LoadDefaultFont();
+    UploadTextures();
+}
+
+// Each context compiles for itself what the driver needs to make a texture's mip levels, which takes long where it
+// draws in software. The tree view's context has made its own textures' levels by now, so the graph's are made there.
+void CGenerationEditor::UploadTextures()
+{
+    auto* pwHost = qobject_cast<QOpenGLWidget*>(GetHostWidget());
+    if (!pwHost)
+        return;
+    SysApp().MakeGLContextCurrent();
+    m_cPainter.UploadMarks();
+    if (const CTreeModel* pModel = Shell().GetActiveModel())
+        for (const CGenerator* pGenerator : pModel->m_vGenerators)
+            pGenerator->UploadIconTexture();
+    pwHost->makeCurrent();
 }
 
 void CGenerationEditor::Render()

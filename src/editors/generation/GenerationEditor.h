@@ -97,6 +97,7 @@ private:
 
     void StartAnimation(GraphLayout vLayout, bool bJump);
     void AdvanceAnimation();
+    void UploadTextures();
     RylRect GetFittingView() const;
     float GetPixelSize() const;
     RylVector2 ToGraph(const RylVector2& vecPixel) const;

@@ -298,6 +298,20 @@ void CGraphPainter::DrawLabels(const SCard& card, float fOpacity)
     DrawLabel(card.m_strNodeCount, card.m_vecPosition + c_vecCountOffset - vecHalfWidth, fCountHeight);
 }
 
+const RylTexture& CGraphPainter::GetMark(const char* pszFile)
+{
+    const auto [it, bFirstUse] = m_mapMarks.try_emplace(pszFile);
+    if (bFirstUse)
+        it->second.Load(GetAppDataPath(pszFile));
+    return it->second;
+}
+
+void CGraphPainter::UploadMarks()
+{
+    for (const auto& [pbShown, pszFile] : c_aMarks)
+        GetMark(pszFile).GetGlName();
+}
+
 void CGraphPainter::DrawMarks(const SCard& card)
 {
     size_t uiPlace = 0;
@@ -305,10 +319,7 @@ void CGraphPainter::DrawMarks(const SCard& card)
     {
         if (!(card.*pbShown) || uiPlace == std::size(c_avecMarkOffsets))
             continue;
-        const auto [it, bFirstUse] = m_mapMarks.try_emplace(pszFile);
-        if (bFirstUse)
-            it->second.Load(GetAppDataPath(pszFile));
-        if (it->second.Bind())
+        if (GetMark(pszFile).Bind())
             DrawBoundTexture(card.m_vecPosition + c_avecMarkOffsets[uiPlace++], c_fMarkSize, card.m_fOpacity);
     }
 }

@@ -15,6 +15,8 @@ class CGraphPainter
 public:
     // The projection must show the picture's view. The size is that of a pixel of the user interface, in its units.
     void Draw(const SGraphPicture& picture, float fPixelSize);
+    // Makes the OpenGL textures of the marks in the current context, before they are first drawn.
+    void UploadMarks();
 
 private:
     void DrawRows(const SGraphPicture& picture);
@@ -22,6 +24,7 @@ private:
     void DrawCard(const SCard& card);
     void DrawPlate(const SCard& card) const;
     void DrawLabels(const SCard& card, float fOpacity);
+    const RylTexture& GetMark(const char* pszFile);
     void DrawMarks(const SCard& card);
     void DrawButtons(const SCard& card);
     void DrawDraggedCard(const SGraphPicture& picture);

@@ -202,6 +202,7 @@ public:
     EFadePolicy GetFadePolicy() const { return m_eFadePolicy; }
     float GetFadeScalar(float t);
     void BindIconTexture() const;
+    void UploadIconTexture() const;
     std::string GetNodeCountText() const;
 
     // ---- Editing (GeneratorEditing.cpp) ----

@@ -87,6 +87,11 @@ void CGenerator::BindIconTexture() const
     m_pTemplateNode->BindIconTexture(m_vProperties, *this);
 }
 
+void CGenerator::UploadIconTexture() const
+{
+    m_pTemplateNode->UploadIconTexture(m_vProperties, *this);
+}
+
 std::string CGenerator::GetNodeCountText() const
 {
     return FormatIntegerWithCommas(std::ssize(m_aNodes));

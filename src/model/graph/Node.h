@@ -142,6 +142,8 @@ public:
     // A file of the application data folder; empty for a plain white icon.
     virtual std::string GetIconFileName(const PropertyList& vProperties, const CGenerator& generator) const;
     void BindIconTexture(const PropertyList& vProperties, const CGenerator& generator) const;
+    // Makes the icon's OpenGL texture in the current context, before it is first bound.
+    void UploadIconTexture(const PropertyList& vProperties, const CGenerator& generator) const;
 
     // ---- The tree ----
 

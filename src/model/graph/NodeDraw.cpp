@@ -72,13 +72,27 @@ void CNode::Draw(int, bool, const SCameraView&)
     }
 }
 
-void CNode::BindIconTexture(const PropertyList& vProperties, const CGenerator& generator) const
+namespace
+{
+
+const RylTexture& GetIcon(const std::string& strFile)
 {
     static std::map<std::string, RylTexture> s_mapIcons;
-    const std::string strFile = GetIconFileName(vProperties, generator);
     const auto [itIcon, bFirstUse] = s_mapIcons.try_emplace(strFile);
     if (bFirstUse && !strFile.empty())
         itIcon->second.Load(SysApp().GetApplicationFolder() + "/../app_data/" + strFile);
-    if (!itIcon->second.Bind())
+    return itIcon->second;
+}
+
+} // namespace
+
+void CNode::BindIconTexture(const PropertyList& vProperties, const CGenerator& generator) const
+{
+    if (!GetIcon(GetIconFileName(vProperties, generator)).Bind())
         BindWhiteTexture();
+}
+
+void CNode::UploadIconTexture(const PropertyList& vProperties, const CGenerator& generator) const
+{
+    GetIcon(GetIconFileName(vProperties, generator)).GetGlName();
 }
