@@ -9,24 +9,31 @@
 class CComputeBudget
 {
 public:
-    // Each is some twenty times what the largest trees that artists make need. A node takes about 16 kB before its
-    // geometry and a vertex about 400 bytes with its levels of detail and batches: together some three gigabytes.
-    static constexpr int64_t c_nMostNodes = 100000;
-    static constexpr int64_t c_nMostVertices = 4000000;
+    // What a node takes before its geometry, and a vertex with its levels of detail and batches: both on the high side,
+    // so that the budget holds with the program's other needs on top.
+    static constexpr int64_t c_nNodeBytes = 16 * 1024;
+    static constexpr int64_t c_nVertexBytes = 400;
+
+    // Half of the machine's memory, and never less than a gigabyte.
+    CComputeBudget();
+
+    int64_t GetMostBytes() const { return m_nMostBytes; }
+    int64_t GetMostNodes() const { return m_nMostBytes / c_nNodeBytes; }
+    // For tests, which cannot fill half of the machine.
+    void SetMostBytes(int64_t nBytes) { m_nMostBytes = nBytes; }
 
     // Outside a compute nothing is counted and every claim succeeds.
     void Begin()
     {
-        m_nNodes = 0;
-        m_nVertices = 0;
+        m_nBytes = 0;
         m_bExceeded = false;
         m_bCounting = true;
     }
     void End() { m_bCounting = false; }
 
     // Workers claim what they are about to build; false past the budget, and from then on until the compute ends.
-    bool ClaimNodes(int64_t nCount) { return Claim(m_nNodes, nCount, c_nMostNodes); }
-    bool ClaimVertices(int64_t nCount) { return Claim(m_nVertices, nCount, c_nMostVertices); }
+    bool ClaimNodes(int64_t nCount) { return Claim(nCount * c_nNodeBytes); }
+    bool ClaimVertices(int64_t nCount) { return Claim(nCount * c_nVertexBytes); }
     // For a request that is too large to claim piece by piece.
     void Exceed()
     {
@@ -39,18 +46,18 @@ public:
     bool WasExceeded() const { return m_bExceeded.load(std::memory_order_relaxed); }
 
 private:
-    bool Claim(std::atomic<int64_t>& nClaimed, int64_t nCount, int64_t nMost)
+    bool Claim(int64_t nBytes)
     {
         if (!m_bCounting)
             return true;
-        if (!WasExceeded() && nClaimed.fetch_add(nCount, std::memory_order_relaxed) + nCount <= nMost)
+        if (!WasExceeded() && m_nBytes.fetch_add(nBytes, std::memory_order_relaxed) + nBytes <= m_nMostBytes)
             return true;
         Exceed();
         return false;
     }
 
-    std::atomic<int64_t> m_nNodes = 0;
-    std::atomic<int64_t> m_nVertices = 0;
+    int64_t m_nMostBytes;
+    std::atomic<int64_t> m_nBytes = 0;
     std::atomic<bool> m_bExceeded = false;
     bool m_bCounting = false; // set and cleared on the main thread, outside the workers' part of the compute
 };

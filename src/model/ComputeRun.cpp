@@ -87,9 +87,10 @@ bool CComputeRun::Run()
     m_cModel.m_cComputeBudget.End();
     if (m_cModel.m_cComputeBudget.WasExceeded())
         Printf(
-            "<alert>The tree would need more than %d nodes or %d vertices, more than memory can hold, so the compute "
-            "left some of them out. Lower the numbers of children or segments that its generators ask for.\n",
-            int(CComputeBudget::c_nMostNodes), int(CComputeBudget::c_nMostVertices));
+            "<alert>The tree would need more than the %.1f GB that a compute may take, half of this machine's memory, "
+            "so the compute left some of it out. Lower the numbers of children or segments that its generators ask "
+            "for.\n",
+            double(m_cModel.m_cComputeBudget.GetMostBytes()) / double(int64_t(1) << 30));
     if (!bCompleted)
     {
         KeepWorkForNextRun();

@@ -292,20 +292,26 @@ TEST_F(TreeModelCompute, ACancelledComputeLeavesAConsistentModelThatCanBeFinishe
 
 TEST_F(TreeModelCompute, LeavesOutWhatMemoryCannotHoldAndSaysSoWithinSeconds)
 {
+    // Half of this machine's memory, which a test cannot fill: the second case, built piece by piece, has a budget of
+    // its own, while so many children of one parent as in the first are refused at once whatever the budget.
+    const int64_t nMostBytes = m_model.m_cComputeBudget.GetMostBytes();
+    EXPECT_GE(nMostBytes, int64_t(1) << 30);
+
     // A billion twigs on each branch, or a thousand twigs with four leaves each on a thousand branches.
     for (const auto& [nBranches, nTwigs] : {std::pair(6, 1000000000), {1000, 1000}})
     {
         SCOPED_TRACE(testing::Message() << nBranches << " branches of " << nTwigs << " twigs");
+        m_model.m_cComputeBudget.SetMostBytes(nTwigs == 1000 ? int64_t(256) << 20 : nMostBytes);
         SetCount(m_tree.m_pBranches, nBranches);
         SetCount(m_tree.m_pTwigs, nTwigs);
         m_app.m_strOutput.clear();
         const auto start = std::chrono::steady_clock::now();
         EXPECT_TRUE(m_model.ComputeAndCull());
         EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
-        EXPECT_TRUE(m_app.Printed("more than memory can hold"));
+        EXPECT_TRUE(m_app.Printed("that a compute may take"));
         EXPECT_TRUE(m_model.m_cComputeBudget.WasExceeded());
         EXPECT_TRUE(IsConsistent(m_model));
-        EXPECT_LT(GetNodesInTreeOrder(m_model).size(), size_t(2 * CComputeBudget::c_nMostNodes));
+        EXPECT_LT(GetNodesInTreeOrder(m_model).size(), size_t(2 * m_model.m_cComputeBudget.GetMostNodes()));
     }
 
     SetCount(m_tree.m_pBranches, 6);

@@ -148,7 +148,7 @@ std::vector<float> CPlacementRun::ComputeSplitPositions(float fFavour, const CSp
 int CPlacementRun::Count(float fCount) const
 {
     // So many children of one parent are more than the whole compute may build: none are placed, and the user is told.
-    if (fCount > static_cast<float>(CComputeBudget::c_nMostNodes) && std::isfinite(fCount))
+    if (fCount > static_cast<float>(m_budget.GetMostNodes()) && std::isfinite(fCount))
     {
         m_budget.Exceed();
         return 0;
