@@ -41,11 +41,12 @@ int GetSetting(const char* pszName, int nDefault)
 // which a node writes as none or as zeros; and the names of nodes, which tell where a node first stood, and which a
 // node that grows anew after a load takes before it is placed (an open question).
 // A leaf's collision offset is written to the bit, but the spread that a load runs again starts from positions read
-// to six digits: the offsets, and the skins' positions and anchors that they move, go to their own list, to be
+// to six digits: the offsets, and the skins' positions, frames and anchors that they move, go to their own list, to be
 // compared to that precision.
 std::vector<std::string> ReadLines(const std::string& strPath, std::vector<float>* pvOffsets = nullptr)
 {
-    static const std::regex c_collisionOffset(R"((\s*<(?:CollisionOffset|Positions|LodPositions)>)(.*)(</\w+>))");
+    static const std::regex c_collisionOffset(
+        R"((\s*<(?:CollisionOffset|Positions|Normals|Binormals|Tangents|LodPositions)>)(.*)(</\w+>))");
     static const std::regex c_anchor(R"((\s*<Anchor[XYZ]>)(.*)(</Anchor[XYZ]>))");
     static const std::regex c_useHints(R"( (Copy|Atlas)="\w+")");
     static const std::regex c_nodeName(R"(\s*<Name>.*_node_\(.*\)</Name>)");
