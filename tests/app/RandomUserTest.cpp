@@ -18,6 +18,7 @@
 #include <QSpinBox>
 #include <QTimer>
 
+#include <cstring>
 #include <deque>
 #include <random>
 #include <regex>
@@ -39,8 +40,14 @@ int GetSetting(const char* pszName, int nDefault)
 // nodes of a live model and of a loaded one can tell apart (an open question); and curve offsets that are all zero,
 // which a node writes as none or as zeros; and the names of nodes, which tell where a node first stood, and which a
 // node that grows anew after a load takes before it is placed (an open question).
-std::vector<std::string> ReadLines(const std::string& strPath)
+// A leaf's collision offset is written to the bit, but the spread that a load runs again starts from positions read
+// to six digits: the offsets, and the skins' positions, frames and anchors that they move, go to their own list, to be
+// compared to that precision.
+std::vector<std::string> ReadLines(const std::string& strPath, std::vector<float>* pvOffsets = nullptr)
 {
+    static const std::regex c_collisionOffset(
+        R"((\s*<(?:CollisionOffset|Positions|Normals|Binormals|Tangents|LodPositions)>)(.*)(</\w+>))");
+    static const std::regex c_anchor(R"((\s*<Anchor[XYZ]>)(.*)(</Anchor[XYZ]>))");
     static const std::regex c_useHints(R"( (Copy|Atlas)="\w+")");
     static const std::regex c_nodeName(R"(\s*<Name>.*_node_\(.*\)</Name>)");
     static const std::regex c_noOffsets(R"(\s*<(NumControlPointOffsets>\d+|ControlPointOffsets>A+=*)</.*)");
@@ -54,12 +61,31 @@ std::vector<std::string> ReadLines(const std::string& strPath)
         bInWind = (bInWind || strLine == "\t<Wind>") && strLine != "\t</Wind>";
         if (!bInWind && !(bIdentity && bNewIdentity) && !std::regex_match(strLine, c_noOffsets) &&
             !std::regex_match(strLine, c_nodeName))
+        {
+            std::smatch offset;
+            if (pvOffsets && std::regex_match(strLine, offset, c_collisionOffset))
+            {
+                const QByteArray bytes = QByteArray::fromBase64(QByteArray::fromStdString(offset[2].str()));
+                std::vector<float> vValues(size_t(bytes.size()) / sizeof(float));
+                std::memcpy(vValues.data(), bytes.data(), vValues.size() * sizeof(float));
+                pvOffsets->insert(pvOffsets->end(), vValues.begin(), vValues.end());
+                strLine = offset[1].str() + offset[3].str();
+            }
+            else if (pvOffsets && std::regex_match(strLine, offset, c_anchor))
+            {
+                pvOffsets->push_back(std::stof(offset[2].str()));
+                strLine = offset[1].str() + offset[3].str();
+            }
             vLines.push_back(std::regex_replace(strLine, c_useHints, ""));
+        }
         bNewIdentity = strLine.ends_with("<Force>") || strLine.ends_with("<CollisionObject>") ||
                        strLine.ends_with("<Link>") || (bNewIdentity && !bIdentity);
     }
     return vLines;
 }
+
+// How near a spread leaf's position comes back, in the tree's units, from positions read to six digits.
+constexpr float c_fSpreadPrecision = 1e-4f;
 
 // A tree that grows fast enough for a step to take a moment, whatever the user does to it.
 constexpr size_t c_uiMostGenerators = 12;
@@ -358,7 +384,15 @@ protected:
         EXPECT_EQ(DescribeDocument(document.m_cTreeModel).size(), DescribeDocument(Model()).size());
         const std::string strAgain = m_folder.Path("again.qzh");
         ASSERT_TRUE(document.Save(strAgain));
-        EXPECT_TRUE(IsSameTree(ReadLines(strAgain), ReadLines(strPath))) << "the file does not load as it was saved";
+        std::vector<float> vOffsetsAgain;
+        std::vector<float> vOffsets;
+        EXPECT_TRUE(IsSameTree(ReadLines(strAgain, &vOffsetsAgain), ReadLines(strPath, &vOffsets)))
+            << "the file does not load as it was saved";
+        ASSERT_EQ(vOffsetsAgain.size(), vOffsets.size());
+        const auto [itAgain, itSaved] = std::ranges::mismatch(
+            vOffsetsAgain, vOffsets, [](float fA, float fB) { return std::abs(fA - fB) <= c_fSpreadPrecision; });
+        EXPECT_TRUE(itAgain == vOffsetsAgain.end())
+            << "a position loads as " << *itAgain << " where " << *itSaved << " was saved";
     }
 
     // Undoes the last step and redoes it, and compares both with what was.

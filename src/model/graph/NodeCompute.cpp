@@ -208,12 +208,14 @@ const SDegradationSettings& CNode::GetComputeState() const
     return GetTreeModel()->m_sDegradation;
 }
 
-// The nodes of a hidden generator are still needed by what grows on them and by collection meshes.
+// The nodes of a hidden generator are still needed by what grows on them and by collection meshes. The disc is
+// always computed: it costs nothing, and a hidden tree generator must not keep a disc of sizes it no longer has.
 bool CNode::TakesPartInCompute() const
 {
     if (IsHidden() || m_bPruned)
         return false;
-    return !m_pGenerator->IsHidden() || m_pGenerator->m_bHasDescendants || m_pGenerator->HasEnabledCollections();
+    return !m_pGenerator->IsHidden() || m_pGenerator->m_bHasDescendants || m_pGenerator->HasEnabledCollections() ||
+           !GetParentNode();
 }
 
 bool CNode::IsAtDegradationLimit() const

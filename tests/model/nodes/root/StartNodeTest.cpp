@@ -172,6 +172,18 @@ TEST_F(StartNode, DrawsItsRimUnlessHidden)
     EXPECT_TRUE(hidden.IsEmpty());
 }
 
+// The random user found a hidden tree generator to keep the disc of the size it had before an edit, while undo and
+// redo gave the disc of the new size.
+TEST_F(StartNode, AHiddenTreeFollowsItsSizeScalar)
+{
+    Set("Shape:Radius", 10);
+    m_pTree->SetHidden(true);
+    Set("Generation:Size scalar", 0.5);
+    EXPECT_FLOAT_EQ(m_root.GetLength(), 5.001f);
+    Set("Generation:Size scalar", 0);
+    EXPECT_FLOAT_EQ(m_root.GetLength(), 0.001f);
+}
+
 // The random user found a roll at the end of the field's range to put the roots nowhere.
 TEST_F(StartNode, ARollOfAnySizeTurnsTheChildrenAroundTheDisc)
 {
