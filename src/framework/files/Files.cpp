@@ -255,11 +255,16 @@ bool FileExists(const std::string& strPath)
 bool StaysInFolder(const std::string& strFolder, const std::string& strPath)
 {
     const QString strRoot = QFileInfo(QString::fromStdString(strFolder)).canonicalFilePath();
-    QFileInfo target(QDir(strRoot).absoluteFilePath(QString::fromStdString(ToForwardSlashes(strPath))));
+    // The path is taken as the writers take it: ".." is resolved before the links, and one with a drive is left as it
+    // is, and so written into the current folder.
+    const std::string strAbsolute = AbsolutePathFrom(strRoot.toStdString(), strPath);
+    if (strRoot.isEmpty() || !strAbsolute.starts_with('/'))
+        return false;
+    QFileInfo target(QString::fromStdString(strAbsolute));
     // A link, however many there are in a row, is written through to what it names.
     for (int nLinks = 0; target.isSymLink() && nLinks < 40; ++nLinks)
         target.setFile(target.absoluteDir(), target.symLinkTarget());
     const QString strTargetFolder = target.absoluteDir().canonicalPath();
-    return !strRoot.isEmpty() && !strTargetFolder.isEmpty() && !target.isSymLink() &&
+    return !strTargetFolder.isEmpty() && !target.isSymLink() &&
            (strTargetFolder == strRoot || strTargetFolder.startsWith(strRoot + '/'));
 }

@@ -28,5 +28,6 @@ bool CopyToNewFile(const std::string& strSource, const std::string& strTarget);
 bool FileExists(const std::string& strPath);
 
 // Whether writing to the path would stay in the folder or below it, with "..", and the links on the way and of the file
-// itself, followed. The folder must exist.
+// itself, followed. A relative path is taken from the folder, as AbsolutePathFrom takes it; one with a drive never
+// stays. The folder must exist.
 bool StaysInFolder(const std::string& strFolder, const std::string& strPath);

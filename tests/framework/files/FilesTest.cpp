@@ -126,6 +126,10 @@ TEST(Files, AWriteStaysInTheFolderOnlyWhenNeitherDotsNorLinksLeadOut)
         {"away/a.png", false},
         {"dangling.png", false},
         {"missing/a.png", false},
+        {"away/../a.png", true}, // as the writers take it
+        // The writers keep a drive, and then write into the current folder.
+        {"C:a.png", false},
+        {"c:/a.png", false},
     };
     for (const auto& [strPath, bStays] : aCases)
         EXPECT_EQ(StaysInFolder(folder.Path(), strPath), bStays) << strPath;
