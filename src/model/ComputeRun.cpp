@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <numeric>
 #include <ranges>
 #include <utility>
 
@@ -28,8 +29,8 @@ int GetBatchSize(int nNodes)
     return std::max(1, nNodes / (omp_get_max_threads() * c_nBatchesPerThread));
 }
 
-// Below this, summing the extents of a wave is not worth waking the workers.
-constexpr int c_nNodesForParallelSums = 256;
+// Below this, a pass over the nodes of a wave is not worth waking the workers.
+constexpr int c_nNodesForParallelPass = 256;
 
 bool IsWorthVisiting(const CNode& cNode)
 {
@@ -233,7 +234,11 @@ bool CComputeRun::RunPass(int nPass)
     SWave sWave;
     SWave sNext;
     if (CNode* pRoot = m_cModel.m_pRootNode; pRoot && (m_bWholeTree || IsWorthVisiting(*pRoot)))
-        AddToWave(pRoot, /*bBelowChange=*/false, sWave);
+    {
+        ResizeWave(sWave, 1);
+        if (PutInWave(pRoot, /*bBelowChange=*/false, sWave, 0))
+            m_vChangedSubtrees.push_back(pRoot);
+    }
 
     while (!sWave.m_vNodes.empty())
     {
@@ -250,7 +255,7 @@ bool CComputeRun::RunPass(int nPass)
     return true;
 }
 
-bool CComputeRun::RunWave(const SWave& sWave, int nPass)
+bool CComputeRun::RunWave(SWave& sWave, int nPass)
 {
     m_cModel.m_bDeferCollectionRefresh = sWave.m_bDeferCollectionRefresh;
 
@@ -276,11 +281,12 @@ bool CComputeRun::RunWave(const SWave& sWave, int nPass)
     return bCompleted;
 }
 
-bool CComputeRun::UpdateNodes(const SWave& sWave, int nPass)
+bool CComputeRun::UpdateNodes(SWave& sWave, int nPass)
 {
     const int nCount = static_cast<int>(sWave.m_vNodes.size());
     const int nBatchSize = GetBatchSize(nCount);
     std::atomic<bool> bCancelled = !ReportProgress();
+    sWave.m_vChildStarts.assign(nCount + 1, 0);
 
 #pragma omp parallel for schedule(dynamic, nBatchSize) if (nCount > 1 && !sWave.m_bSerial)
     for (int i = 0; i < nCount; ++i)
@@ -288,7 +294,10 @@ bool CComputeRun::UpdateNodes(const SWave& sWave, int nPass)
         if (bCancelled.load(std::memory_order_relaxed))
             continue;
 
-        sWave.m_vNodes[i]->Update(/*bSecondPass=*/nPass != 0);
+        CNode& cNode = *sWave.m_vNodes[i];
+        cNode.Update(/*bSecondPass=*/nPass != 0);
+        // Counted while the node is at hand: only its own update changes its children.
+        sWave.m_vChildStarts[i + 1] = CountJoiningChildren(cNode, nPass);
         // Thread 0 is the main thread, the only one that may touch the user interface.
         if (omp_get_thread_num() == 0 && !ReportProgress())
             bCancelled = true;
@@ -302,39 +311,38 @@ bool CComputeRun::ReportProgress() const
     return m_cModel.m_bFixedTimeRendering || SysApp().UpdateProgress(0, c_strText);
 }
 
-void CComputeRun::GatherNextWave(const SWave& sWave, int nPass, SWave& sNext)
+// The workers have counted the children that each node passes on, which gives every node the place where its children
+// start, so the wave is gathered in parallel and in the order of a walk over its nodes.
+void CComputeRun::GatherNextWave(SWave& sWave, int nPass, SWave& sNext)
 {
-    sNext.m_vNodes.clear();
-    sNext.m_vBelowChange.clear();
-    sNext.m_bHasSubDivNodes = false;
     sNext.m_bUsesCollections = false;
     sNext.m_bDeferCollectionRefresh = true;
     const size_t uiCollectionsBefore = m_setUsedCollections.size();
+    if (m_bHasCollections)
+        NoteCollectionUses(sWave, sNext);
 
-    std::vector<CNode*>* pParents = nPass == 0 ? &m_vReachedParents.emplace_back() : nullptr;
-    for (size_t i = 0; i < sWave.m_vNodes.size(); ++i)
+    std::vector<int>& vStarts = sWave.m_vChildStarts;
+    std::partial_sum(vStarts.begin(), vStarts.end(), vStarts.begin());
+    ResizeWave(sNext, vStarts.back());
+    std::vector<char> vChangeStarts(vStarts.back()); // which nodes of the next wave start a changed subtree
+    const int nCount = static_cast<int>(sWave.m_vNodes.size());
+    std::vector<char> vIsParent(nCount);
+    bool bHasSubDivNodes = false;
+#pragma omp parallel for schedule(static) reduction(|| : bHasSubDivNodes) if (nCount > c_nNodesForParallelPass)
+    for (int i = 0; i < nCount; ++i)
     {
         CNode* pNode = sWave.m_vNodes[i];
-        if (pParents && !pNode->GetChildren().empty())
-            pParents->push_back(pNode);
-        if (!pNode->GetChildren().empty() && ReachesChildren(*pNode))
+        vIsParent[i] = !pNode->GetChildren().empty();
+        if (int nSlot = vStarts[i]; nSlot < vStarts[i + 1])
         {
             const bool bBelowChange = !m_bWholeTree && sWave.m_vBelowChange[i];
-            const bool bMayDefer = sNext.m_bDeferCollectionRefresh;
             for (CNode* pChild : pNode->GetChildNodes())
             {
-                sNext.m_bHasSubDivNodes |= pChild->IsSubDivNode();
-                if (m_bHasCollections)
-                {
-                    NoteCollectionUse(*pChild, sNext);
-                    // A node that avoids the collection it feeds must see what its predecessors have added.
-                    if (bMayDefer)
-                        sNext.m_bDeferCollectionRefresh = !pChild->IsInCollection();
-                    if (!pChild->DependsOnAssets(nPass))
-                        continue;
-                }
-                if (m_bWholeTree || IsWorthVisiting(*pChild))
-                    AddToWave(pChild, bBelowChange, sNext);
+                if (!JoinsNextWave(*pChild, nPass))
+                    continue;
+                bHasSubDivNodes = bHasSubDivNodes || pChild->IsSubDivNode();
+                vChangeStarts[nSlot] = PutInWave(pChild, bBelowChange, sNext, nSlot);
+                ++nSlot;
             }
         }
         // Its children have been looked at. Work that it could not do, hidden or held back, keeps it marked.
@@ -343,9 +351,62 @@ void CComputeRun::GatherNextWave(const SWave& sWave, int nPass, SWave& sNext)
             pNode->MarkVisitDue();
     }
 
+    if (nPass == 0)
+    {
+        std::vector<CNode*>& vParents = m_vReachedParents.emplace_back();
+        for (int i = 0; i < nCount; ++i)
+        {
+            if (vIsParent[i])
+                vParents.push_back(sWave.m_vNodes[i]);
+        }
+    }
+    for (size_t i = 0; i < vChangeStarts.size(); ++i)
+    {
+        if (vChangeStarts[i])
+            m_vChangedSubtrees.push_back(sNext.m_vNodes[i]);
+    }
+
+    sNext.m_bHasSubDivNodes = bHasSubDivNodes;
     sNext.m_bSerial = sNext.m_bUsesCollections || m_setUsedCollections.size() > uiCollectionsBefore;
     if (sNext.m_bSerial || sNext.m_bHasSubDivNodes)
         SortByGeneratorOrder(sNext.m_vNodes);
+}
+
+// Done one node after another, because what the wave does with collections follows from the order of its nodes.
+void CComputeRun::NoteCollectionUses(const SWave& sWave, SWave& sNext)
+{
+    for (const CNode* pNode : sWave.m_vNodes)
+    {
+        if (pNode->GetChildren().empty() || !ReachesChildren(*pNode))
+            continue;
+        const bool bMayDefer = sNext.m_bDeferCollectionRefresh;
+        for (const CNode* pChild : pNode->GetChildNodes())
+        {
+            // Collecting first makes a new node that feeds a new collection count at once, whatever was computed
+            // before.
+            pChild->CollectUsedCollections(m_setUsedCollections);
+            if (!sNext.m_bUsesCollections && pChild->UsesAnyMesh(m_bInitial, m_setUsedCollections))
+                sNext.m_bUsesCollections = m_bCollectionsWereUsed = true;
+            // A node that avoids the collection it feeds must see what its predecessors have added.
+            if (bMayDefer)
+                sNext.m_bDeferCollectionRefresh = !pChild->IsInCollection();
+        }
+    }
+}
+
+int CComputeRun::CountJoiningChildren(const CNode& cNode, int nPass) const
+{
+    if (cNode.GetChildren().empty() || !ReachesChildren(cNode))
+        return 0;
+    return static_cast<int>(std::ranges::count_if(cNode.GetChildNodes(),
+                                                  [&](const CNode* pChild) { return JoinsNextWave(*pChild, nPass); }));
+}
+
+bool CComputeRun::JoinsNextWave(const CNode& cChild, int nPass) const
+{
+    if (m_bHasCollections && !cChild.DependsOnAssets(nPass))
+        return false;
+    return m_bWholeTree || IsWorthVisiting(cChild);
 }
 
 bool CComputeRun::ReachesChildren(const CNode& cNode) const
@@ -355,26 +416,24 @@ bool CComputeRun::ReachesChildren(const CNode& cNode) const
     return !m_cModel.m_sDegradation.HoldsBackChildren() || !cNode.IsSelfOrGeneratorSelected();
 }
 
-// A node keeps its mark while it is in a wave, so that a worker that marks one of its children stops there.
-void CComputeRun::AddToWave(CNode* pNode, bool bBelowChange, SWave& sNext)
+void CComputeRun::ResizeWave(SWave& sWave, int nSize) const
 {
-    pNode->SetVisitDue(true);
-    sNext.m_vNodes.push_back(pNode);
-    if (m_bWholeTree)
-        return;
-
-    const bool bOwnWork = pNode->NeedsWork();
-    if (bOwnWork && !bBelowChange)
-        m_vChangedSubtrees.push_back(pNode);
-    sNext.m_vBelowChange.push_back(bOwnWork || bBelowChange);
+    sWave.m_vNodes.resize(nSize);
+    sWave.m_vBelowChange.resize(m_bWholeTree ? 0 : nSize);
 }
 
-void CComputeRun::NoteCollectionUse(const CNode& cChild, SWave& sNext)
+// A node keeps its mark while it is in a wave, so that a worker that marks one of its children stops there. Returns
+// whether the node starts a changed subtree: it has work of its own and nothing above it had.
+bool CComputeRun::PutInWave(CNode* pNode, bool bBelowChange, SWave& sWave, int nSlot) const
 {
-    // Collecting first makes a new node that feeds a new collection count at once, whatever was computed before.
-    cChild.CollectUsedCollections(m_setUsedCollections);
-    if (!sNext.m_bUsesCollections && cChild.UsesAnyMesh(m_bInitial, m_setUsedCollections))
-        sNext.m_bUsesCollections = m_bCollectionsWereUsed = true;
+    pNode->SetVisitDue(true);
+    sWave.m_vNodes[nSlot] = pNode;
+    if (m_bWholeTree)
+        return false;
+
+    const bool bOwnWork = pNode->NeedsWork();
+    sWave.m_vBelowChange[nSlot] = bOwnWork || bBelowChange;
+    return bOwnWork && !bBelowChange;
 }
 
 // ---- After the nodes ----
@@ -386,7 +445,7 @@ void CComputeRun::UpdateExtentsBelow()
     for (const std::vector<CNode*>& vParents : m_vReachedParents | std::views::reverse)
     {
         const int nCount = static_cast<int>(vParents.size());
-#pragma omp parallel for schedule(static) if (nCount > c_nNodesForParallelSums)
+#pragma omp parallel for schedule(static) if (nCount > c_nNodesForParallelPass)
         for (int i = 0; i < nCount; ++i)
         {
             CNode& cNode = *vParents[i];
@@ -424,20 +483,9 @@ void CComputeRun::StoreExtents()
 void CComputeRun::AssignBoneIds()
 {
     if (m_bWholeTree)
-    {
         m_cModel.AssignBoneIds();
-        return;
-    }
-    for (int32_t nLod = 0; nLod < m_cModel.m_sLod.m_nComputedCount; ++nLod)
-    {
-        m_cModel.m_uiNextBoneId = 1;
-        SBone sRoot;
-        for (CNode* pNode : m_vChangedSubtrees)
-            pNode->AssignBoneId(nLod, sRoot);
-        sRoot.SumMass();
-        sRoot.CountDescendants();
-        sRoot.SetDepth(0);
-    }
+    else
+        m_cModel.AssignBoneIds(m_vChangedSubtrees);
 }
 
 void CComputeRun::KeepWorkForNextRun()

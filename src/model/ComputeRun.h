@@ -37,6 +37,9 @@ private:
         std::vector<CNode*> m_vNodes;
         // Where only changed nodes are visited: for each node, whether it or one above it had work of its own
         std::vector<char> m_vBelowChange;
+        // A zero, then for each node the number of its children that join the next wave, counted by the workers; the
+        // gather sums these into the places where each node's children start
+        std::vector<int> m_vChildStarts;
         bool m_bHasSubDivNodes = false;
         bool m_bUsesCollections = false;        // some node feeds, or is shaped by, a collection being filled
         bool m_bSerial = false;                 // the nodes run one after another
@@ -50,13 +53,16 @@ private:
     void PrepareGenerators();
 
     bool RunPass(int nPass);
-    bool RunWave(const SWave& sWave, int nPass);
-    bool UpdateNodes(const SWave& sWave, int nPass);
+    bool RunWave(SWave& sWave, int nPass);
+    bool UpdateNodes(SWave& sWave, int nPass);
     bool ReportProgress() const;
-    void GatherNextWave(const SWave& sWave, int nPass, SWave& sNext);
+    void GatherNextWave(SWave& sWave, int nPass, SWave& sNext);
+    void NoteCollectionUses(const SWave& sWave, SWave& sNext);
     bool ReachesChildren(const CNode& cNode) const;
-    void NoteCollectionUse(const CNode& cChild, SWave& sNext);
-    void AddToWave(CNode* pChild, bool bBelowChange, SWave& sNext);
+    int CountJoiningChildren(const CNode& cNode, int nPass) const;
+    bool JoinsNextWave(const CNode& cChild, int nPass) const;
+    void ResizeWave(SWave& sWave, int nSize) const;
+    bool PutInWave(CNode* pNode, bool bBelowChange, SWave& sWave, int nSlot) const;
 
     bool MustVisitWholeTree() const;
     void UpdateExtentsBelow();

@@ -28,6 +28,7 @@
 #include <atomic>
 #include <memory>
 #include <set>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -142,8 +143,10 @@ public:
     uint32_t GetComputeRunCount() const { return m_uiComputeRuns; }
     void ToggleComputeDisabled();
 
-    // Numbers the bones of every computed level of detail, from 1. Nodes take their numbers from TakeBoneId().
+    // Numbers the bones of every computed level of detail, from 1, below the start nodes or the root. Nodes take their
+    // numbers from TakeBoneId().
     void AssignBoneIds();
+    void AssignBoneIds(std::span<CNode* const> vStarts);
     uint32_t TakeBoneId() { return m_uiNextBoneId++; }
     // Says that a generator has gained a node or that children have moved among their siblings, so that the
     // generators' lists must be put in tree order again after the next compute.

@@ -140,14 +140,18 @@ void CTreeModel::PutNodesInTreeOrder()
 
 void CTreeModel::AssignBoneIds()
 {
-    if (!m_pRootNode)
-        return;
+    if (CNode* pRoot = m_pRootNode)
+        AssignBoneIds(std::span(&pRoot, 1));
+}
 
+void CTreeModel::AssignBoneIds(std::span<CNode* const> vStarts)
+{
     for (int32_t nLod = 0; nLod < m_sLod.m_nComputedCount; ++nLod)
     {
         m_uiNextBoneId = 1;
         SBone sRoot;
-        m_pRootNode->AssignBoneId(nLod, sRoot);
+        for (CNode* pNode : vStarts)
+            pNode->AssignBoneId(nLod, sRoot);
         sRoot.SumMass();
         sRoot.CountDescendants();
         sRoot.SetDepth(0);
