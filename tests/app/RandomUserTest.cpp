@@ -2,9 +2,12 @@
 // documents still hold together: that undo and redo give back what was, and that a saved file loads as it was saved.
 // QUERCORIA_RANDOM_USER_SEED and QUERCORIA_RANDOM_USER_STEPS make a longer run of it, to be run by hand:
 //   QUERCORIA_RANDOM_USER_SEED=7 QUERCORIA_RANDOM_USER_STEPS=5000 build-sanitize/bin/app_tests --gtest_filter='Random*'
+#include "app/console/Console.h"
 #include "app/documents/DocumentTabs.h"
 #include "assets/Assets.h"
+#include "editors/properties/ScrollableToolboxItem.h"
 #include "framework/files/Files.h"
+#include "framework/properties/SplineProperty.h"
 #include "support/app/MainWindowFixture.h"
 #include "support/model/DocumentFixture.h"
 #include "tree_window/TreeWindow.h"
@@ -96,6 +99,8 @@ class RandomUserTest : public CMainWindowFixture
 protected:
     void SetUp() override
     {
+        // New generators draw their seeds from the clock, which no replay could repeat.
+        CGenerator::SetSeedSource(uint32_t(m_nSeed));
         CMainWindowFixture::SetUp();
         // A menu or a dialog that opens is answered at random, as it may run an event loop of its own.
         // The answer comes after the timer's turn, since a timer does not fire again in the loop of a dialog that its
@@ -183,12 +188,19 @@ protected:
             dialog.close();
     }
 
-    // Waits until every menu and dialog is answered.
+    // Waits until every menu and dialog is answered, including the box of an alert that the console raises with its
+    // next update, so that the next step finds the same window whatever the timing.
     void Answered()
     {
-        EXPECT_TRUE(QTest::qWaitFor(
-            [] { return !QApplication::activePopupWidget() && !QApplication::activeModalWidget(); }, 10000));
-        Settle();
+        const auto IsAnswered = [this] {
+            return !QApplication::activePopupWidget() && !QApplication::activeModalWidget() &&
+                   !m_pMain->GetConsole().IsUpdatePending();
+        };
+        do
+        {
+            EXPECT_TRUE(QTest::qWaitFor(IsAnswered, 10000));
+            Settle();
+        } while (!IsAnswered() && !HasFailure());
     }
 
     // Some entries only grow the tree beyond what a step may take.
@@ -279,16 +291,43 @@ protected:
         if (vFields.isEmpty())
             return;
         QWidget* pwField = vFields[Pick(int(vFields.size()))];
-        Log(std::string("  field ") + pwField->metaObject()->className() + " " + pwField->objectName().toStdString());
+        const std::string strField = std::string("  field ") + pwField->metaObject()->className() + " " +
+                                     pwField->objectName().toStdString() + " of " + DescribeProperty(*pwField);
+        QString strTyped;
         if (auto* pwCheck = qobject_cast<QCheckBox*>(pwField))
             pwCheck->click();
         else if (auto* pwChoice = qobject_cast<QComboBox*>(pwField))
             pwChoice->setCurrentIndex(Pick(pwChoice->count()));
         else if (auto* pwNumber = qobject_cast<QDoubleSpinBox*>(pwField))
-            Type(pwNumber, pwNumber->textFromValue(Near(pwNumber->value(), pwNumber->minimum(), pwNumber->maximum())));
+            strTyped = pwNumber->textFromValue(Near(pwNumber->value(), pwNumber->minimum(), pwNumber->maximum()));
         else if (auto* pwWhole = qobject_cast<QSpinBox*>(pwField))
-            Type(pwWhole, QString::number(int(Near(pwWhole->value(), pwWhole->minimum(), pwWhole->maximum()))));
+            strTyped = QString::number(int(Near(pwWhole->value(), pwWhole->minimum(), pwWhole->maximum())));
+        Log(strField + (strTyped.isEmpty() ? "" : ": typed " + strTyped.toStdString()));
+        if (!strTyped.isEmpty())
+            Type(pwField, strTyped);
         Settle();
+    }
+
+    // The name of the property whose row holds the field, and whether a curve's row shows its variance.
+    static std::string DescribeProperty(const QWidget& field)
+    {
+        const auto* pwSheet = qobject_cast<const CScrollableToolbox*>(field.parentWidget()->parentWidget());
+        std::vector<const CScrollableToolboxItem*> vItems;
+        if (pwSheet)
+            vItems.assign(pwSheet->GetGroups().begin(), pwSheet->GetGroups().end());
+        while (!vItems.empty())
+        {
+            const CScrollableToolboxItem* pItem = vItems.back();
+            vItems.pop_back();
+            const RylProperty* pProperty = pItem->GetProperty();
+            if (pProperty && std::ranges::count(pItem->GetWidgets(), &field) > 0)
+            {
+                const bool bVariance = dynamic_cast<const CSplineProperty*>(pProperty) && pwSheet->ShowsVariance();
+                return pProperty->GetName() + (bVariance ? " (variance)" : "");
+            }
+            vItems.insert(vItems.end(), pItem->GetChildren().begin(), pItem->GetChildren().end());
+        }
+        return "no property";
     }
 
     // Mostly a value of the same size, sometimes an end of the range.

@@ -23,6 +23,9 @@ public:
     // Any thread may call it. The text appears with the next update, or at once when the main thread flushes.
     void Print(const std::string& strTagged);
 
+    // Messages wait for the next update, which also raises the box of an alert.
+    bool IsUpdatePending() const { return m_cUpdateTimer.isActive(); }
+
     // Alerts count as errors.
     int GetErrorCount() const { return m_nErrors; }
     int GetWarningCount() const { return m_nWarnings; }

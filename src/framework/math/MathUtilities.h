@@ -43,6 +43,17 @@ constexpr float Clamp01(float f)
     return f > 0.0f ? (f < 1.0f ? f : 1.0f) : 0.0f;
 }
 
+// An angle that sine and cosine can take. Beyond 2^23 a float is a whole number and too coarse to hold a fraction of
+// a period, so such an angle is brought within one period (exactly); one that is not finite, which an angle of any
+// size that overflowed becomes, counts as none. Angles of a usual size come back unchanged, to the bit.
+inline float ReduceAngle(float fAngle, float fPeriod)
+{
+    constexpr float c_fCoarse = 8388608.0f;
+    if (!std::isfinite(fAngle))
+        return 0.0f;
+    return std::abs(fAngle) < c_fCoarse ? fAngle : std::fmod(fAngle, fPeriod);
+}
+
 // Inverse cosine and sine, in radians, of a value that rounding may have pushed outside [-1, 1].
 inline float SafeAcos(float f)
 {

@@ -4,11 +4,22 @@
 
 namespace
 {
+struct SCosSin
+{
+    float c;
+    float s;
+};
+
+SCosSin CosSin(float fDegrees)
+{
+    const float fRadians = DegToRad(ReduceAngle(fDegrees, 360.0f));
+    return {std::cos(fRadians), std::sin(fRadians)};
+}
+
 // Turns one row toward another within their plane.
 void TurnRows(RylMatrix3& mat, int nFrom, int nToward, float fDegrees)
 {
-    const float c = std::cos(DegToRad(fDegrees));
-    const float s = std::sin(DegToRad(fDegrees));
+    const auto [c, s] = CosSin(fDegrees);
     const RylVector3 vecFrom = mat.Row(nFrom);
     const RylVector3 vecToward = mat.Row(nToward);
     mat.SetRow(nFrom, c * vecFrom + s * vecToward);
@@ -18,8 +29,7 @@ void TurnRows(RylMatrix3& mat, int nFrom, int nToward, float fDegrees)
 
 RylMatrix3 RylMatrix3::Rotation(const RylVector3& vecAxis, float fDegrees)
 {
-    const float c = std::cos(DegToRad(fDegrees));
-    const float s = std::sin(DegToRad(fDegrees));
+    const auto [c, s] = CosSin(fDegrees);
     const float t = 1.0f - c;
     const auto [x, y, z] = vecAxis;
     return {{t * x * x + c, t * x * y + z * s, t * x * z - y * s},

@@ -132,9 +132,10 @@ float CStartNode::GetReferenceLength(const CGenerator& generator) const
 bool CStartNode::PlaceChild(const SPlacementRequest& request, SPlacementSpot& spot) const
 {
     const float fRoll = GetRoll();
+    const float fTurn = ReduceAngle(request.m_fTurn, 1.0f);
     spot = {};
-    spot.m_vecPosition = GetDiscPoint(request.m_fTurn * c_fTwoPi + fRoll * c_fPi, request.m_fPercent * m_fRadius);
-    spot.m_matFrame.RotateAxisAngle(c_vecUnitZ, request.m_fTurn * 360.0f + 90.0f + fRoll * 180.0f);
+    spot.m_vecPosition = GetDiscPoint(fTurn * c_fTwoPi + fRoll * c_fPi, request.m_fPercent * m_fRadius);
+    spot.m_matFrame.RotateAxisAngle(c_vecUnitZ, fTurn * 360.0f + 90.0f + fRoll * 180.0f);
     spot.m_matStartInverse = spot.m_matFrame;
     return true;
 }

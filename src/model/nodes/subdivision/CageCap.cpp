@@ -8,7 +8,8 @@ using enum ESubDiv;
 
 RylVector2 OnUnitCircle(float fTurns)
 {
-    return {std::cos(c_fTwoPi * fTurns), std::sin(c_fTwoPi * fTurns)};
+    const float fRadians = c_fTwoPi * ReduceAngle(fTurns, 1.0f);
+    return {std::cos(fRadians), std::sin(fRadians)};
 }
 
 class CCapBuilder

@@ -1,0 +1,249 @@
+// Every number that a generator's properties let the user type, at the ends of its range, still grows a tree that
+// stands somewhere: no node and no vertex at infinity or NaN, and no compute that throws.
+#include "support/model/MixedTree.h"
+
+#include <climits>
+#include <cmath>
+
+namespace
+{
+// A small tree with a generator of every kind, each with children that its values move.
+struct SSmallTree
+{
+    explicit SSmallTree(CTestModel& model)
+    {
+        CGenerator* pTree = model.GetTreeGenerator();
+        CGenerator* pTrunk = model.Add("Spine", pTree, 1, "Trunk");
+        CGenerator* pLimbs = model.Add("Spine", pTrunk, 2, "Limbs");
+        SetProperty(pLimbs, "Geometry Types:Frond", 1);
+        CGenerator* pLeaves = model.Add("Leaf", pLimbs, 2, "Leaves");
+        CGenerator* pZone = model.Add("Zone", pTree, 1, "Zone");
+        CGenerator* pProxies = model.Add("Proxy", pZone, 2, "Posts");
+        CGenerator* pCage = model.Add("Cage", pTree, 1, "Cage");
+        SetProperty(pCage, "Subdivision:Level", 0);
+        CGenerator* pStem = model.Add("SubDiv", pCage, 1, "Stem");
+        // Short, with few rings: no surface takes longer to build.
+        SetProperty(pStem, "Spine:Length", 2);
+        SetProperty(pStem, "Segments:Relative length", 2);
+        model.Add("Leaf", pStem, 2, "Buds");
+        pTree->SetName("Tree");
+        m_vGenerators = {pTree, pTrunk, pLimbs, pLeaves, pZone, pProxies, pCage, pStem};
+    }
+
+    std::vector<CGenerator*> m_vGenerators;
+};
+
+// Sizes and offsets whose largest values still carry the geometry beyond what a float holds: open.
+bool IsOpen(const RylProperty& property)
+{
+    static const std::set<std::string> c_setOpen = {"Bifurcation:Distance",
+                                                    "Bifurcation:Web:Angle",
+                                                    "Bifurcation:Web:Spread",
+                                                    "Bifurcation:Web:Thickness",
+                                                    "Branch:Absolute radius",
+                                                    "Branch:Intersection:Relax scale",
+                                                    "Branch:Radius",
+                                                    "Branch:Squeeze:Vertical dampening",
+                                                    "Branch:Squeeze:Amount",
+                                                    "Cap:Lip",
+                                                    "Cap:Offset",
+                                                    "Cap:Slope",
+                                                    "Displacement:Branch:Amount",
+                                                    "Displacement:Branch:Direction offset",
+                                                    "Displacement:Branch:Jaggedness",
+                                                    "Displacement:Branch:Offset",
+                                                    "Displacement:Cap:Amount",
+                                                    "Displacement:Frond:Amount",
+                                                    "Displacement:Frond:Offset",
+                                                    "Frond:End",
+                                                    "Frond:Shape:Height",
+                                                    "Frond:Shape:Width",
+                                                    "Generation:Sink",
+                                                    "Generation:Size scalar",
+                                                    "Leaves:Size",
+                                                    "Level of Detail:Frond size scalar",
+                                                    "Level of Detail:Size scale",
+                                                    "Meshes:Jitter",
+                                                    "Placement:Max distance",
+                                                    "Placement:Min distance",
+                                                    "Placement:Radius",
+                                                    "Shape:Radius",
+                                                    "Shape:Sink",
+                                                    "Spine:Length",
+                                                    "Texture Coordinates:Base:Twist",
+                                                    "Texture Coordinates:Base:U offset",
+                                                    "Texture Coordinates:Base:U tile",
+                                                    "Texture Coordinates:Base:V offset",
+                                                    "Texture Coordinates:Base:V tile",
+                                                    "Texture Coordinates:Cap:Angle",
+                                                    "Texture Coordinates:Detail:Clamp:Bottom",
+                                                    "Texture Coordinates:Detail:Clamp:Left",
+                                                    "Texture Coordinates:Detail:Clamp:Right",
+                                                    "Texture Coordinates:Detail:Clamp:Top",
+                                                    "Texture Coordinates:Detail:U tile",
+                                                    "Wind:Fronds:Ripple scale"};
+    // These hold, but at their largest a cage takes seconds to build.
+    static const std::set<std::string> c_setSlow = {"Segments:Radial", "Segments:Cap rings"};
+    return c_setOpen.contains(property.GetName()) || c_setSlow.contains(property.GetName());
+}
+
+// A number of a property that the property bar shows in a field of its own.
+struct SNumber
+{
+    RylProperty* m_pProperty;
+    bool m_bVariance; // of a curve
+    int m_nMode;      // the generation mode under which the field is shown
+};
+
+bool IsNumber(const RylProperty& property)
+{
+    if (property.HasEnumeration() || property.IsAction())
+        return false;
+    return dynamic_cast<const CSplineProperty*>(&property) || property.GetType() == RylPropertyType::Integer ||
+           property.GetType() == RylPropertyType::Real;
+}
+
+double Get(const SNumber& number)
+{
+    if (auto* pCurve = dynamic_cast<const CSplineProperty*>(number.m_pProperty))
+        return number.m_bVariance ? pCurve->GetVariance() : pCurve->GetCurveValue();
+    return number.m_pProperty->GetType() == RylPropertyType::Integer ? number.m_pProperty->GetInt()
+                                                                     : number.m_pProperty->GetFloat();
+}
+
+// As the property bar sets it: the property clamps what it is given.
+void Set(const SNumber& number, double dValue)
+{
+    auto* pCurve = dynamic_cast<CSplineProperty*>(number.m_pProperty);
+    if (pCurve && number.m_bVariance)
+        pCurve->SetVariance(static_cast<float>(dValue));
+    else if (pCurve)
+        pCurve->SetCurveValue(static_cast<float>(dValue));
+    else if (number.m_pProperty->GetType() == RylPropertyType::Integer)
+        number.m_pProperty->SetInt(static_cast<int>(std::clamp<double>(dValue, -INT_MAX, INT_MAX)));
+    else
+        number.m_pProperty->SetFloat(dValue);
+}
+
+// The ends of the range, which are those of the field where the property leaves them open, and 0 where it lies
+// within.
+std::vector<double> GetExtremes(const SNumber& number)
+{
+    float fMin = -FLT_MAX;
+    float fMax = FLT_MAX;
+    auto* pCurve = dynamic_cast<const CSplineProperty*>(number.m_pProperty);
+    if (pCurve && !number.m_bVariance)
+        pCurve->GetValueClamp(fMin, fMax);
+    else if (!pCurve)
+        number.m_pProperty->GetClamp(fMin, fMax);
+    std::vector<double> vValues = {fMin, fMax};
+    if (fMin < 0.0f && fMax > 0.0f)
+        vValues.push_back(0.0);
+    return vValues;
+}
+
+// What is not finite in the grown tree, or nothing.
+std::string FindNonFinite(const CTreeModel& model)
+{
+    const auto IsFinite = [](const RylVector3& v) {
+        return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+    };
+    for (const CNode* pNode : GetNodesInTreeOrder(model))
+    {
+        const RylMatrix3& matFrame = pNode->GetStartFrame();
+        if (!pNode->IsDormant() && !(IsFinite(pNode->GetStartPosition()) && IsFinite(matFrame.Row(0)) &&
+                                     IsFinite(matFrame.Row(1)) && IsFinite(matFrame.Row(2))))
+            return pNode->GetGenerator()->GetName() + " stands nowhere";
+    }
+    std::string strFound;
+    for (int nLod = 0; nLod < model.GetComputedLodCount() && strFound.empty(); ++nLod)
+    {
+        ForEachShownSkin(model, nLod, [&](RylDisplayObject* pOwner, const CSkin& skin) {
+            for (const SSkinVertex& vertex : skin.Vertices())
+            {
+                const std::array<float, SSkinVertex::c_nSlots> afSlots = vertex.GetSlots();
+                const auto itSlot = std::ranges::find_if(afSlots, [](float f) { return !std::isfinite(f); });
+                if (itSlot != afSlots.end() && strFound.empty())
+                    strFound = pOwner->GetName() + " has a vertex with slot " +
+                               std::to_string(itSlot - afSlots.begin()) + " at " + std::to_string(*itSlot);
+            }
+        });
+    }
+    return strFound;
+}
+
+// What is wrong with the tree that the model grows, or nothing.
+std::string TryToGrow(CTreeModel& model)
+{
+    try
+    {
+        model.ComputeAndCull();
+        return FindNonFinite(model);
+    }
+    catch (const std::exception& error)
+    {
+        return std::string("the compute throws ") + error.what();
+    }
+}
+
+// The numbers that the property bar shows for the generator: each algorithm's only while it places the children.
+std::vector<SNumber> GetShownNumbers(CGenerator& generator)
+{
+    std::vector<SNumber> vNumbers;
+    for (int nAlgorithm = 0; nAlgorithm < c_nGenerationModeCount; ++nAlgorithm)
+    {
+        SetProperty(&generator, "Generation:Mode", nAlgorithm);
+        for (RylProperty* pProperty : generator.GetProperties())
+        {
+            const auto* pCurve = dynamic_cast<const CSplineProperty*>(pProperty);
+            const bool bNew = std::ranges::find(vNumbers, pProperty, &SNumber::m_pProperty) == vNumbers.end();
+            if (!bNew || !IsNumber(*pProperty) || !generator.IsPropertyShown(pProperty))
+                continue;
+            vNumbers.push_back({pProperty, false, nAlgorithm});
+            if (pCurve && pCurve->HasFlag(ESplineFlag::HasVariance))
+                vNumbers.push_back({pProperty, true, nAlgorithm});
+        }
+    }
+    return vNumbers;
+}
+
+class ExtremeValues : public CModelTest, public testing::WithParamInterface<const char*>
+{
+};
+
+// One generator of each kind, each its own test, so that they run side by side.
+INSTANTIATE_TEST_SUITE_P(OfEachKind, ExtremeValues,
+                         testing::Values("Tree", "Trunk", "Limbs", "Leaves", "Zone", "Posts", "Cage", "Stem"),
+                         [](const auto& info) { return std::string(info.param); });
+} // namespace
+
+TEST_P(ExtremeValues, EveryNumberAtTheEndsOfItsRangeGrowsATreeThatStandsSomewhere)
+{
+    // So small a tree would only keep workers waiting for one another.
+    const CScopedThreadCount threads(1);
+    const SSmallTree tree(m_model);
+    CGenerator& generator = **std::ranges::find(tree.m_vGenerators, GetParam(), &CGenerator::GetName);
+    const std::vector<SNumber> vNumbers = GetShownNumbers(generator);
+    ASSERT_EQ(TryToGrow(m_model), "");
+
+    std::string strFaults;
+    for (const SNumber& number : vNumbers)
+    {
+        if (IsOpen(*number.m_pProperty))
+            continue;
+        SetProperty(&generator, "Generation:Mode", number.m_nMode);
+        const double dKept = Get(number);
+        for (const double dValue : GetExtremes(number))
+        {
+            Set(number, dValue);
+            generator.RefreshIfDirty();
+            const std::string strFault = TryToGrow(m_model);
+            if (!strFault.empty())
+                strFaults += number.m_pProperty->GetName() + (number.m_bVariance ? " variance " : " ") +
+                             std::to_string(dValue) + ": " + strFault + '\n';
+        }
+        Set(number, dKept);
+        generator.RefreshIfDirty();
+    }
+    EXPECT_EQ(strFaults, "");
+}
