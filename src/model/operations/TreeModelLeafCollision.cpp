@@ -1,6 +1,7 @@
 // Spreading and culling all the leaves of a model, by hand or after every compute, and taking both back.
 #include "framework/text/Format.h"
 #include "model/TreeModel.h"
+#include "model/nodes/leaf/LeafNode.h"
 #include "model/nodes/root/StartNode.h"
 #include "model/operations/CollisionOperation.h"
 #include "model/operations/SphereCollision.h"
@@ -13,6 +14,13 @@ constexpr int c_nLeavesPerReport = 1024;
 bool IsDocumentBeingRestored()
 {
     return SysApp().IsRestoringObjects() || SysApp().IsApplyingUndo();
+}
+
+// Only leaf nodes answer IsLeafNode. Called as what they are, they need no look-up in a table of virtual functions,
+// which for each of many thousands of leaves would be one more fetch from memory.
+CLeafNode* AsLeaf(CNode* pNode)
+{
+    return static_cast<CLeafNode*>(pNode);
 }
 
 // What the end of culling needs of a leaf, read with its sphere.
@@ -36,8 +44,9 @@ std::vector<SCullSphere> MakeCullSpheres(std::vector<CNode*>& vLeaves, float fTo
     const CNode* pLastParent = nullptr;
     bool bParentHoldsBack = false;
     size_t uiKept = 0;
-    for (CNode* pLeaf : vLeaves)
+    for (CNode* pNode : vLeaves)
     {
+        const CLeafNode* pLeaf = AsLeaf(pNode);
         const CNode* pParent = pLeaf->GetParentNode();
         if (pParent != pLastParent)
         {
@@ -48,7 +57,7 @@ std::vector<SCullSphere> MakeCullSpheres(std::vector<CNode*>& vLeaves, float fTo
         if (bParentHoldsBack)
             continue;
 
-        vLeaves[uiKept++] = pLeaf;
+        vLeaves[uiKept++] = pNode;
         const bool bHasPlace = HasPlaceWhileAwake(pLeaf);
         vStates.push_back({bHasPlace, pLeaf->GetCollisionMark(), pLeaf->IsCulled()});
         const SLeafSphere sphere = pLeaf->GetLeafSphere(/*bPlacedPosition=*/false, bAccurate);
@@ -129,7 +138,7 @@ void CTreeModel::CullLeaves()
         const SLeafState& state = vStates[i];
         const bool bCulled = state.m_bHasPlace ? vSpheres[i].m_bCulled : state.m_bCollisionMark;
         if (bCulled != state.m_bCulled)
-            vLeaves[i]->SetCulled(bCulled);
+            AsLeaf(vLeaves[i])->SetCulled(bCulled);
     }
 }
 
