@@ -15,6 +15,33 @@ bool Touches(const RylBoundingBox& a, const RylBoundingBox& b)
     return (a.m_vecMin.x <= b.m_vecMax.x) & (a.m_vecMax.x >= b.m_vecMin.x) & (a.m_vecMin.y <= b.m_vecMax.y) &
            (a.m_vecMax.y >= b.m_vecMin.y) & (a.m_vecMin.z <= b.m_vecMax.z) & (a.m_vecMax.z >= b.m_vecMin.z);
 }
+
+// The same for the box that is the point.
+bool Touches(const RylVector3& a, const RylBoundingBox& b)
+{
+    return (a.x <= b.m_vecMax.x) & (a.x >= b.m_vecMin.x) & (a.y <= b.m_vecMax.y) & (a.y >= b.m_vecMin.y) &
+           (a.z <= b.m_vecMax.z) & (a.z >= b.m_vecMin.z);
+}
+
+bool IsFindable(const RylBoundingBox& box)
+{
+    return box.m_vecMin.IsFinite() && box.m_vecMax.IsFinite() && box.IsValid();
+}
+
+bool IsFindable(const RylVector3& vecPoint)
+{
+    return IsFindable(RylBoundingBox{vecPoint, vecPoint});
+}
+
+const RylVector3& GetStart(const RylBoundingBox& box)
+{
+    return box.m_vecMin;
+}
+
+const RylVector3& GetStart(const RylVector3& vecPoint)
+{
+    return vecPoint;
+}
 } // namespace
 
 RylBoundingBox MakeSearchCube(const RylVector3& vecCentre, float fHalfSize)
@@ -25,33 +52,36 @@ RylBoundingBox MakeSearchCube(const RylVector3& vecCentre, float fHalfSize)
     return {vecCentre - RylVector3(fReach, fReach, fReach), vecCentre + RylVector3(fReach, fReach, fReach)};
 }
 
-CBoxTree::CBoxTree(std::span<const RylBoundingBox> boxes)
+template <class TShape>
+CShapeTree<TShape>::CShapeTree(std::span<const TShape> shapes)
 {
-    m_vEntries.reserve(boxes.size());
-    for (uint32_t i = 0; i < boxes.size(); ++i)
+    m_vEntries.reserve(shapes.size());
+    for (uint32_t i = 0; i < shapes.size(); ++i)
     {
-        if (boxes[i].m_vecMin.IsFinite() && boxes[i].m_vecMax.IsFinite() && boxes[i].IsValid())
-            m_vEntries.push_back({boxes[i], i});
+        if (IsFindable(shapes[i]))
+            m_vEntries.push_back({shapes[i], i});
     }
     AddNode(0, static_cast<uint32_t>(m_vEntries.size()));
 }
 
 // Puts the entries before the middle one that start no later along the axis, and those after that start no earlier.
 // The axis is fixed for each comparison to be cheap.
+template <class TShape>
 template <float RylVector3::*pCoordinate>
-void CBoxTree::SplitAt(SEntry* pFirst, SEntry* pMiddle, SEntry* pEnd)
+void CShapeTree<TShape>::SplitAt(SEntry* pFirst, SEntry* pMiddle, SEntry* pEnd)
 {
     std::nth_element(pFirst, pMiddle, pEnd, [](const SEntry& a, const SEntry& b) {
-        return a.m_box.m_vecMin.*pCoordinate < b.m_box.m_vecMin.*pCoordinate;
+        return GetStart(a.m_shape).*pCoordinate < GetStart(b.m_shape).*pCoordinate;
     });
 }
 
 // Halves the entries across their longest side.
-void CBoxTree::AddNode(uint32_t uiFirst, uint32_t uiEnd)
+template <class TShape>
+void CShapeTree<TShape>::AddNode(uint32_t uiFirst, uint32_t uiEnd)
 {
     SNode node;
     for (uint32_t i = uiFirst; i < uiEnd; ++i)
-        node.m_box.Grow(m_vEntries[i].m_box);
+        node.m_box.Grow(m_vEntries[i].m_shape);
 
     const size_t uiNode = m_vNodes.size();
     m_vNodes.emplace_back();
@@ -76,7 +106,8 @@ void CBoxTree::AddNode(uint32_t uiFirst, uint32_t uiEnd)
     m_vNodes[uiNode] = node;
 }
 
-void CBoxTree::FindOverlaps(const RylBoundingBox& box, std::vector<uint32_t>& vFound) const
+template <class TShape>
+void CShapeTree<TShape>::FindOverlaps(const RylBoundingBox& box, std::vector<uint32_t>& vFound) const
 {
     vFound.clear();
     for (uint32_t uiNode = 0; uiNode < m_vNodes.size();)
@@ -93,14 +124,15 @@ void CBoxTree::FindOverlaps(const RylBoundingBox& box, std::vector<uint32_t>& vF
         for (uint32_t i = node.m_uiFirst; i < node.m_uiEnd; ++i)
         {
             vFound[uiFound] = m_vEntries[i].m_uiIndex;
-            uiFound += static_cast<size_t>(Touches(m_vEntries[i].m_box, box));
+            uiFound += static_cast<size_t>(Touches(m_vEntries[i].m_shape, box));
         }
         vFound.resize(uiFound);
         ++uiNode;
     }
 }
 
-std::vector<CBoxTree::SGroup> CBoxTree::GetGroups() const
+template <class TShape>
+std::vector<typename CShapeTree<TShape>::SGroup> CShapeTree<TShape>::GetGroups() const
 {
     std::vector<SGroup> vGroups;
     for (const SNode& node : m_vNodes)
@@ -114,3 +146,6 @@ std::vector<CBoxTree::SGroup> CBoxTree::GetGroups() const
     }
     return vGroups;
 }
+
+template class CShapeTree<RylBoundingBox>;
+template class CShapeTree<RylVector3>;

@@ -1,5 +1,5 @@
-// Finds which of many boxes touch a given one, however unevenly they are sized or spread. Any number of threads may
-// search at once.
+// Finds which of many boxes, or points, touch a given box, however unevenly they are sized or spread. Any number of
+// threads may search at once.
 #pragma once
 
 #include "framework/math/RylBoundingBox.h"
@@ -10,11 +10,13 @@
 // The cube round a point, widened so that rounding never puts outside it what lies within fHalfSize.
 RylBoundingBox MakeSearchCube(const RylVector3& vecCentre, float fHalfSize);
 
-class CBoxTree
+// TShape is RylBoundingBox or RylVector3.
+template <class TShape>
+class CShapeTree
 {
 public:
-    // Boxes that are empty or not finite are never found.
-    explicit CBoxTree(std::span<const RylBoundingBox> boxes);
+    // Boxes that are empty or not finite are never found, nor are points that are not finite.
+    explicit CShapeTree(std::span<const TShape> shapes);
 
     // Replaces the list by the positions of the boxes that touch this one, in no particular order.
     void FindOverlaps(const RylBoundingBox& box, std::vector<uint32_t>& vFound) const;
@@ -31,7 +33,7 @@ public:
 private:
     struct SEntry
     {
-        RylBoundingBox m_box;
+        TShape m_shape;
         uint32_t m_uiIndex;
     };
 
@@ -51,3 +53,7 @@ private:
     std::vector<SEntry> m_vEntries;
     std::vector<SNode> m_vNodes;
 };
+
+using CBoxTree = CShapeTree<RylBoundingBox>;
+// A point takes half the memory of a box, which counts when many thousands are searched.
+using CPointTree = CShapeTree<RylVector3>;

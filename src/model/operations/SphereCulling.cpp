@@ -28,10 +28,11 @@ void CullLoser(SCullSphere& first, SCullSphere& second)
 // within a turn does not matter, and a second pass would find nothing left to cull.
 void CullSpheres(std::span<SCullSphere> spheres, const CollisionProgress& progress)
 {
-    std::vector<RylBoundingBox> vCentres;
+    std::vector<RylVector3> vCentres;
+    vCentres.reserve(spheres.size());
     for (const SCullSphere& sphere : spheres)
-        vCentres.push_back({sphere.m_vecCentre, sphere.m_vecCentre});
-    const CBoxTree tree(vCentres);
+        vCentres.push_back(sphere.m_vecCentre);
+    const CPointTree tree(vCentres);
 
     std::vector<uint32_t> vNeighbours;
     bool bGoOn = true;

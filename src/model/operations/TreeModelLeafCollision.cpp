@@ -1,6 +1,7 @@
 // Spreading and culling all the leaves of a model, by hand or after every compute, and taking both back.
 #include "framework/text/Format.h"
 #include "model/TreeModel.h"
+#include "model/nodes/leaf/LeafNode.h"
 #include "model/nodes/root/StartNode.h"
 #include "model/operations/CollisionOperation.h"
 #include "model/operations/SphereCollision.h"
@@ -15,21 +16,37 @@ bool IsDocumentBeingRestored()
     return SysApp().IsRestoringObjects() || SysApp().IsApplyingUndo();
 }
 
+// Only leaf nodes answer IsLeafNode. Called as what they are, they need no look-up in a table of virtual functions,
+// which for each of many thousands of leaves would be one more fetch from memory.
+CLeafNode* AsLeaf(CNode* pNode)
+{
+    return static_cast<CLeafNode*>(pNode);
+}
+
+// What the end of culling needs of a leaf, read with its sphere.
+struct SLeafState
+{
+    bool m_bHasPlace = false;
+    bool m_bCollisionMark = false; // stands for culled while the leaf has no place
+    bool m_bCulled = false;        // before this culling
+};
+
 // A fresh compute would not have made the leaves of a dormant parent, so they are dropped and take no draws. Leaves of
 // one parent stand together in the generators' lists, so each parent's dormancy is found once, and each leaf is read
-// in one pass. Also notes which of the leaves that stay found a place.
+// in one pass.
 std::vector<SCullSphere> MakeCullSpheres(std::vector<CNode*>& vLeaves, float fTolerance, bool bAccurate,
-                                         std::vector<bool>& vHasPlace)
+                                         std::vector<SLeafState>& vStates)
 {
     CRandomStream cStream(c_uiCullSeed);
     std::vector<SCullSphere> vSpheres;
     vSpheres.reserve(vLeaves.size());
-    vHasPlace.reserve(vLeaves.size());
+    vStates.reserve(vLeaves.size());
     const CNode* pLastParent = nullptr;
     bool bParentHoldsBack = false;
     size_t uiKept = 0;
-    for (CNode* pLeaf : vLeaves)
+    for (CNode* pNode : vLeaves)
     {
+        const CLeafNode* pLeaf = AsLeaf(pNode);
         const CNode* pParent = pLeaf->GetParentNode();
         if (pParent != pLastParent)
         {
@@ -40,9 +57,9 @@ std::vector<SCullSphere> MakeCullSpheres(std::vector<CNode*>& vLeaves, float fTo
         if (bParentHoldsBack)
             continue;
 
-        vLeaves[uiKept++] = pLeaf;
+        vLeaves[uiKept++] = pNode;
         const bool bHasPlace = HasPlaceWhileAwake(pLeaf);
-        vHasPlace.push_back(bHasPlace);
+        vStates.push_back({bHasPlace, pLeaf->GetCollisionMark(), pLeaf->IsCulled()});
         const SLeafSphere sphere = pLeaf->GetLeafSphere(/*bPlacedPosition=*/false, bAccurate);
         const float fScalar = pLeaf->GetCullScalar();
         vSpheres.push_back({.m_vecCentre = sphere.m_vecCentre,
@@ -91,8 +108,8 @@ void CTreeModel::CullLeaves()
                            (m_eLeafCollisionStyle == ELeafCollisionStyle::BestGuess && m_sLod.m_nCount < 2);
 
     std::vector<CNode*> vLeaves = GatherNodes(*this, &CNode::IsLeafNode);
-    std::vector<bool> vHasPlace;
-    std::vector<SCullSphere> vSpheres = MakeCullSpheres(vLeaves, m_fLeafCullTolerance, bAccurate, vHasPlace);
+    std::vector<SLeafState> vStates;
+    std::vector<SCullSphere> vSpheres = MakeCullSpheres(vLeaves, m_fLeafCullTolerance, bAccurate, vStates);
 
     if (const SCameraView* pView = bViewBased ? GetOwner().GetActiveView() : nullptr)
     {
@@ -114,9 +131,15 @@ void CTreeModel::CullLeaves()
         });
     }
 
-    // A leaf that merely found no place must show again as soon as it does.
+    // A leaf that merely found no place must show again as soon as it does. A leaf that keeps its state is not
+    // touched again, which spares fetching it from memory.
     for (size_t i = 0; i < vLeaves.size(); ++i)
-        vLeaves[i]->SetCulled(vHasPlace[i] ? vSpheres[i].m_bCulled : vLeaves[i]->GetCollisionMark());
+    {
+        const SLeafState& state = vStates[i];
+        const bool bCulled = state.m_bHasPlace ? vSpheres[i].m_bCulled : state.m_bCollisionMark;
+        if (bCulled != state.m_bCulled)
+            AsLeaf(vLeaves[i])->SetCulled(bCulled);
+    }
 }
 
 void CTreeModel::RestoreLeafPositions()

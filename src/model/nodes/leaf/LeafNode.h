@@ -202,12 +202,12 @@ private:
     std::vector<CNodeManipulator> MakeManipulators() override;
 
     std::vector<SLeafLod> m_vLods;
-    RylVector3 m_vecPosition;        // the anchor of the skins
+    RylVector3 m_vecPosition; // the anchor of the skins
+    float m_fWidth = 0.0f;    // of a card; for a mesh both are its scale. Culling reads it with the anchor.
+    float m_fHeight = 0.0f;
     RylVector3 m_vecPlacedPosition;  // where it would be without spreading
     RylVector3 m_vecCollisionOffset; // from there to the anchor; it outlasts computes
     RylVector3 m_vecGrowthOffset;
-    float m_fWidth = 0.0f; // of a card; for a mesh both are its scale
-    float m_fHeight = 0.0f;
     uint32_t m_uiGrowthIndex = 0; // frames since the leaf began to grow
 
     bool m_bWelded = false;
