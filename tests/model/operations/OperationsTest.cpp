@@ -110,6 +110,24 @@ TEST_F(Operations, WhatWasHiddenOrIsolatedCatchesUpWithTheEditsItMissed)
     EXPECT_TRUE(m_pTrunk->GetNodes()[0]->IsHidden());
 }
 
+// Hidden leaves carry nothing, so no compute reaches them: they are placed anew, and grow once they are shown.
+TEST_F(Operations, UndoingARandomizeGivesBackTheTreeThatIsComputed)
+{
+    const std::vector<std::string> vShown = m_document.Describe();
+    m_pLeaves->SetHidden(true);
+    m_document.Idle();
+    const std::vector<std::string> vBefore = m_document.Describe();
+    m_model.RandomizeGenerators(/*bSelectedOnly=*/false);
+    m_document.Idle();
+    ASSERT_FALSE(IsSameTree(m_document.Describe(), vBefore));
+    m_document.Undo();
+    m_document.Idle();
+    EXPECT_TRUE(IsSameTree(m_document.Describe(), vBefore));
+    m_model.ApplyVisibilityAction(EVisibilityAction::ShowAll);
+    m_document.Idle();
+    EXPECT_TRUE(IsSameTree(m_document.Describe(), vShown));
+}
+
 TEST_F(Operations, DeletingSparesTheRootAndCopesWithOverlappingLists)
 {
     EXPECT_TRUE(m_model.DeleteObjects({m_pLimbs->GetNodes()[0], m_pLeaves->GetNodes()[0], m_pLimbs->GetNodes()[0],
