@@ -128,6 +128,24 @@ TEST_F(Operations, UndoingARandomizeGivesBackTheTreeThatIsComputed)
     EXPECT_TRUE(IsSameTree(m_document.Describe(), vShown));
 }
 
+TEST_F(Operations, WhatTheIsolationHidesStaysHiddenAfterItsDeleteIsUndone)
+{
+    m_document.SelectOnly({m_pTrunk});
+    m_model.ApplyVisibilityAction(EVisibilityAction::ToggleIsolation);
+    ASSERT_TRUE(m_pLeaves->IsIsolateHidden());
+    m_document.SelectOnly({m_pLeaves});
+    m_document.DeleteSelection();
+    m_document.Idle();
+    ASSERT_FALSE(m_document.Find("Leaves"));
+
+    m_document.Undo();
+    m_document.Idle();
+    const CGenerator* pLeaves = m_document.Find("Leaves");
+    ASSERT_TRUE(pLeaves);
+    EXPECT_TRUE(pLeaves->IsIsolateHidden());
+    EXPECT_TRUE(m_model.m_bIsolationActive);
+}
+
 TEST_F(Operations, DeletingSparesTheRootAndCopesWithOverlappingLists)
 {
     EXPECT_TRUE(m_model.DeleteObjects({m_pLimbs->GetNodes()[0], m_pLeaves->GetNodes()[0], m_pLimbs->GetNodes()[0],
