@@ -21,10 +21,12 @@
 #include <QSpinBox>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstring>
 #include <deque>
+#include <optional>
 #include <random>
-#include <regex>
+#include <set>
 #include <sstream>
 
 namespace
@@ -37,23 +39,72 @@ int GetSetting(const char* pszName, int nDefault)
     return bNumber ? nValue : nDefault;
 }
 
+// A line that holds one element and its value, "<Tag>value</Tag>", indented. The lines of skins run to megabytes, too
+// long for std::regex, which recurses once a character.
+struct SElementLine
+{
+    std::string_view m_strOpening; // with the indent
+    std::string_view m_strTag;
+    std::string_view m_strValue;
+    std::string_view m_strClosing;
+};
+
+std::optional<SElementLine> SplitElementLine(std::string_view strLine)
+{
+    const size_t uiOpen = strLine.find_first_not_of(" \t");
+    const size_t uiTagEnd = strLine.find('>');
+    const size_t uiClose = strLine.rfind("</");
+    if (uiOpen == std::string_view::npos || strLine[uiOpen] != '<' || uiTagEnd == std::string_view::npos ||
+        uiClose == std::string_view::npos || uiClose < uiTagEnd || !strLine.ends_with('>'))
+        return std::nullopt;
+    const std::string_view strTag = strLine.substr(uiOpen + 1, uiTagEnd - uiOpen - 1);
+    if (strTag.empty() || strTag.find_first_of(" /") != std::string_view::npos)
+        return std::nullopt;
+    return SElementLine{.m_strOpening = strLine.substr(0, uiTagEnd + 1),
+                        .m_strTag = strTag,
+                        .m_strValue = strLine.substr(uiTagEnd + 1, uiClose - uiTagEnd - 1),
+                        .m_strClosing = strLine.substr(uiClose)};
+}
+
+// Curve offsets that are all zero, and the names of nodes.
+bool IsLeftOut(const SElementLine& element)
+{
+    const std::string_view strValue = element.m_strValue;
+    if (element.m_strTag == "NumControlPointOffsets")
+        return !strValue.empty() && std::ranges::all_of(strValue, [](char c) { return std::isdigit(c) != 0; });
+    if (element.m_strTag == "ControlPointOffsets")
+        return strValue.starts_with('A') &&
+               strValue.find_first_not_of('=', strValue.find_first_not_of('A')) == std::string_view::npos;
+    if (element.m_strTag == "Name")
+    {
+        const size_t uiNode = strValue.find("_node_(");
+        return uiNode != std::string_view::npos && strValue.ends_with(')') && uiNode + 7 < strValue.size();
+    }
+    return false;
+}
+
+bool IsSpreadList(std::string_view strTag)
+{
+    static const std::set<std::string_view> c_setTags = {"CollisionOffset", "Positions", "Normals",
+                                                         "Binormals",       "Tangents",  "LodPositions"};
+    return c_setTags.contains(strTag);
+}
+
+bool IsAnchor(std::string_view strTag)
+{
+    return strTag == "AnchorX" || strTag == "AnchorY" || strTag == "AnchorZ";
+}
+
 // The lines of a model file but what a load need not give back: the wind's parameters, which are written for the
 // compiler, never read, and brought up to date when a view hands the fan over; the identities of links, forces and
-// collision objects, which a load gives anew; the compile hints that say which materials the nodes use, which the
-// nodes of a live model and of a loaded one can tell apart (an open question); and curve offsets that are all zero,
-// which a node writes as none or as zeros; and the names of nodes, which tell where a node first stood, and which a
-// node that grows anew after a load takes before it is placed (an open question).
+// collision objects, which a load gives anew; curve offsets that are all zero, which a node writes as none or as
+// zeros; and the names of nodes, which tell where a node first stood, and which a node that grows anew after a load
+// takes before it is placed (an open question).
 // A leaf's collision offset is written to the bit, but the spread that a load runs again starts from positions read
 // to six digits: the offsets, and the skins' positions, frames and anchors that they move, go to their own list, to be
 // compared to that precision.
 std::vector<std::string> ReadLines(const std::string& strPath, std::vector<float>* pvOffsets = nullptr)
 {
-    static const std::regex c_collisionOffset(
-        R"((\s*<(?:CollisionOffset|Positions|Normals|Binormals|Tangents|LodPositions)>)(.*)(</\w+>))");
-    static const std::regex c_anchor(R"((\s*<Anchor[XYZ]>)(.*)(</Anchor[XYZ]>))");
-    static const std::regex c_useHints(R"( (Copy|Atlas)="\w+")");
-    static const std::regex c_nodeName(R"(\s*<Name>.*_node_\(.*\)</Name>)");
-    static const std::regex c_noOffsets(R"(\s*<(NumControlPointOffsets>\d+|ControlPointOffsets>A+=*)</.*)");
     std::vector<std::string> vLines;
     std::istringstream text(ReadGzipFile(strPath).value_or(""));
     bool bInWind = false;
@@ -62,24 +113,24 @@ std::vector<std::string> ReadLines(const std::string& strPath, std::vector<float
     {
         const bool bIdentity = strLine.find("<GUID>") != std::string::npos;
         bInWind = (bInWind || strLine == "\t<Wind>") && strLine != "\t</Wind>";
-        if (!bInWind && !(bIdentity && bNewIdentity) && !std::regex_match(strLine, c_noOffsets) &&
-            !std::regex_match(strLine, c_nodeName))
+        const std::optional<SElementLine> element = SplitElementLine(strLine);
+        if (!bInWind && !(bIdentity && bNewIdentity) && !(element && IsLeftOut(*element)))
         {
-            std::smatch offset;
-            if (pvOffsets && std::regex_match(strLine, offset, c_collisionOffset))
+            if (pvOffsets && element && IsSpreadList(element->m_strTag))
             {
-                const QByteArray bytes = QByteArray::fromBase64(QByteArray::fromStdString(offset[2].str()));
+                const QByteArray bytes = QByteArray::fromBase64(
+                    QByteArray(element->m_strValue.data(), qsizetype(element->m_strValue.size())));
                 std::vector<float> vValues(size_t(bytes.size()) / sizeof(float));
                 std::memcpy(vValues.data(), bytes.data(), vValues.size() * sizeof(float));
                 pvOffsets->insert(pvOffsets->end(), vValues.begin(), vValues.end());
-                strLine = offset[1].str() + offset[3].str();
+                strLine = std::string(element->m_strOpening).append(element->m_strClosing);
             }
-            else if (pvOffsets && std::regex_match(strLine, offset, c_anchor))
+            else if (pvOffsets && element && IsAnchor(element->m_strTag))
             {
-                pvOffsets->push_back(std::stof(offset[2].str()));
-                strLine = offset[1].str() + offset[3].str();
+                pvOffsets->push_back(std::stof(std::string(element->m_strValue)));
+                strLine = std::string(element->m_strOpening).append(element->m_strClosing);
             }
-            vLines.push_back(std::regex_replace(strLine, c_useHints, ""));
+            vLines.push_back(strLine);
         }
         bNewIdentity = strLine.ends_with("<Force>") || strLine.ends_with("<CollisionObject>") ||
                        strLine.ends_with("<Link>") || (bNewIdentity && !bIdentity);

@@ -52,7 +52,13 @@ void WriteElement(RylPropertyContainer& object, EObjectKind eKind, RylXMLInterfa
     xml.WriteString("Name", object.GetName());
     WriteGuid(xml, "GUID", object.GetGuid());
     if (eKind != EObjectKind::Window)
-        xml.WriteBool("Hidden", static_cast<const RylNode&>(object).GetHiddenFlag());
+    {
+        const auto& sceneObject = static_cast<const RylNode&>(object);
+        xml.WriteBool("Hidden", sceneObject.GetHiddenFlag());
+        // Written only while an isolation hides it, so that files saved without one stay as they were.
+        if (sceneObject.IsIsolateHidden())
+            xml.WriteBool("IsolateHidden", true);
+    }
     if (eKind != EObjectKind::Assets)
     {
         const auto extra = CXmlScope::Add(xml, "Extra");

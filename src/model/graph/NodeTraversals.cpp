@@ -59,10 +59,17 @@ void CNode::UpdateMaskChoices()
         pChild->UpdateMaskChoices();
 }
 
+// Nodes that the compute passes over, and the dormant children of a node whose children could not be placed, still
+// hold the materials that they resolved when they last grew.
 void CNode::CollectMaterialIds(AssetIdSet& setBranchIds, AssetIdSet& setOtherIds) const
 {
+    if (m_bChildGenerationFailed)
+        return;
     for (const CNode* pChild : GetChildNodes())
-        pChild->CollectMaterialIds(setBranchIds, setOtherIds);
+    {
+        if (pChild->TakesPartInCompute())
+            pChild->CollectMaterialIds(setBranchIds, setOtherIds);
+    }
 }
 
 void CNode::CollectUsedAssets(SUsedAssets& used) const

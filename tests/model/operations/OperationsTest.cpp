@@ -110,6 +110,42 @@ TEST_F(Operations, WhatWasHiddenOrIsolatedCatchesUpWithTheEditsItMissed)
     EXPECT_TRUE(m_pTrunk->GetNodes()[0]->IsHidden());
 }
 
+// Hidden leaves carry nothing, so no compute reaches them: they are placed anew, and grow once they are shown.
+TEST_F(Operations, UndoingARandomizeGivesBackTheTreeThatIsComputed)
+{
+    const std::vector<std::string> vShown = m_document.Describe();
+    m_pLeaves->SetHidden(true);
+    m_document.Idle();
+    const std::vector<std::string> vBefore = m_document.Describe();
+    m_model.RandomizeGenerators(/*bSelectedOnly=*/false);
+    m_document.Idle();
+    ASSERT_FALSE(IsSameTree(m_document.Describe(), vBefore));
+    m_document.Undo();
+    m_document.Idle();
+    EXPECT_TRUE(IsSameTree(m_document.Describe(), vBefore));
+    m_model.ApplyVisibilityAction(EVisibilityAction::ShowAll);
+    m_document.Idle();
+    EXPECT_TRUE(IsSameTree(m_document.Describe(), vShown));
+}
+
+TEST_F(Operations, WhatTheIsolationHidesStaysHiddenAfterItsDeleteIsUndone)
+{
+    m_document.SelectOnly({m_pTrunk});
+    m_model.ApplyVisibilityAction(EVisibilityAction::ToggleIsolation);
+    ASSERT_TRUE(m_pLeaves->IsIsolateHidden());
+    m_document.SelectOnly({m_pLeaves});
+    m_document.DeleteSelection();
+    m_document.Idle();
+    ASSERT_FALSE(m_document.Find("Leaves"));
+
+    m_document.Undo();
+    m_document.Idle();
+    const CGenerator* pLeaves = m_document.Find("Leaves");
+    ASSERT_TRUE(pLeaves);
+    EXPECT_TRUE(pLeaves->IsIsolateHidden());
+    EXPECT_TRUE(m_model.m_bIsolationActive);
+}
+
 TEST_F(Operations, DeletingSparesTheRootAndCopesWithOverlappingLists)
 {
     EXPECT_TRUE(m_model.DeleteObjects({m_pLimbs->GetNodes()[0], m_pLeaves->GetNodes()[0], m_pLimbs->GetNodes()[0],

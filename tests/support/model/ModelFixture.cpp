@@ -37,6 +37,17 @@ std::string Describe(const CNode& node)
         text << " (" << v.x << ' ' << v.y << ' ' << v.z << ')';
     return text.str();
 }
+
+// A node that the compute passes over, or one below it, keeps what it last grew until it is shown again.
+bool IsKeptUpToDate(const CNode& node)
+{
+    for (const CNode* pNode = &node; pNode; pNode = pNode->GetParentNode())
+    {
+        if (!pNode->TakesPartInCompute())
+            return false;
+    }
+    return !node.IsDormant();
+}
 } // namespace
 
 CTestModel::CTestModel()
@@ -113,7 +124,7 @@ std::vector<std::string> DescribeTree(const CTreeModel& model)
     {
         for (const CNode* pNode : pGenerator->GetNodes())
         {
-            if (!pNode->IsDormant())
+            if (IsKeptUpToDate(*pNode))
                 vLines.push_back(Describe(*pNode));
         }
     }

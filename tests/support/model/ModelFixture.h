@@ -31,7 +31,9 @@ void SetCount(CGenerator* pGenerator, int nCount);
 
 // Every node below the root, parents before children.
 std::vector<CNode*> GetNodesInTreeOrder(const CTreeModel& model);
-// The exact placement, length and extents of every node that is not dormant, in the order of the generators' lists.
+// The exact placement, length and extents of every node that the compute keeps up to date (neither dormant, nor
+// hidden, nor below a hidden node, nor of a hidden generator that carries nothing), in the order of the generators'
+// lists.
 std::vector<std::string> DescribeTree(const CTreeModel& model);
 // Compares two descriptions and names the first difference.
 testing::AssertionResult IsSameTree(const std::vector<std::string>& vFirst, const std::vector<std::string>& vSecond);

@@ -135,6 +135,7 @@ void CSpineNode::ResetGeometry()
     m_sShape = {};
     m_boxGeometry = {};
     m_bValidPosition = false;
+    m_nBranchMaterial = m_nCapMaterial = m_nFrondMaterial = c_nNoMaterialId; // a branch that is not there uses none
     m_nFrondMeshId = 0;
     m_nWindLevel = 0;
 }

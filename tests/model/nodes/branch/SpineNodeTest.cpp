@@ -468,3 +468,50 @@ TEST_F(SpineNode, ReportsItsLightmapCoordinatesBranchFrondsThenCap)
     }
     EXPECT_EQ(vReported, vExpected);
 }
+
+// The materials that a file lists as in use are those of the branches that grow, whatever they grew before.
+TEST_F(SpineNode, UsesTheMaterialsOfItsParentAndNoneOnceItStopsGrowing)
+{
+    CAssets& assets = m_model.GetAssets();
+    for (const char* pszName : {"Oak", "Ash"})
+        assets.AddMaterial(pszName);
+    m_model.OnMaterialsChanged(true, true);
+    const int nBark = static_cast<int>(EBranch::BranchMaterial);
+    m_pTrunk->ApplyDroppedMaterial(c_nNoMaterialId, assets.GetMaterials()[1].ID, nBark, true, false);
+    CGenerator* pLimbs = AddPlainBranches(m_model, m_pTrunk, 2);
+    const auto Used = [&] {
+        std::set<int> setCopied, setAtlased;
+        m_model.CollectUsedMaterialIds(setCopied, setAtlased);
+        std::set<std::string> setNames;
+        for (const SAssetMaterial& material : assets.GetMaterials())
+        {
+            if (setCopied.contains(material.ID))
+                setNames.insert(material.Name);
+        }
+        return setNames;
+    };
+
+    Grow();
+    EXPECT_EQ(GetBranch(pLimbs, 1).GetMaterialId(nBark), GetBranch(m_pTrunk).GetMaterialId(nBark)); // inherited
+    pLimbs->ApplyDroppedMaterial(c_nNoMaterialId, assets.GetMaterials()[0].ID, nBark, true, false);
+    Grow();
+    EXPECT_EQ(Used(), (std::set<std::string>{"Ash", "Oak"}));
+
+    // Limbs that the compute passes over, that it grows to nothing, and that are left over from children that could
+    // no longer be placed.
+    const struct
+    {
+        const char* m_pszPath;
+        double m_dValue;
+        double m_dBefore;
+    } aCases[] = {{"Generation:Pruning", 0, 1}, {"Spine:Length", 0, 20}, {"Generation:Absolute:Number", 1e9, 2}};
+    for (const auto& [pszPath, dValue, dBefore] : aCases)
+    {
+        SetProperty(pLimbs, pszPath, dValue);
+        Grow();
+        EXPECT_EQ(Used(), std::set<std::string>{"Ash"}) << pszPath;
+        SetProperty(pLimbs, pszPath, dBefore);
+        Grow();
+        EXPECT_EQ(Used(), (std::set<std::string>{"Ash", "Oak"})) << pszPath;
+    }
+}
