@@ -143,8 +143,8 @@ public:
     uint32_t GetComputeRunCount() const { return m_uiComputeRuns; }
     void ToggleComputeDisabled();
 
-    // Numbers the bones of every computed level of detail, from 1, below the start nodes or the root. Nodes take their
-    // numbers from TakeBoneId().
+    // Numbers the bones of every computed level of detail, from 1, below the start nodes or the root. Nodes would take
+    // their numbers from TakeBoneId(); as none does, a tree without cages is numbered on all threads.
     void AssignBoneIds();
     void AssignBoneIds(std::span<CNode* const> vStarts);
     uint32_t TakeBoneId() { return m_uiNextBoneId++; }

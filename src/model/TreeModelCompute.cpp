@@ -11,6 +11,10 @@
 #include "model/graph/Generator.h"
 #include "model/nodes/root/StartNode.h"
 
+#include <omp.h>
+
+#include <algorithm>
+#include <iterator>
 #include <optional>
 #include <unordered_map>
 #include <unordered_set>
@@ -23,6 +27,29 @@ void VisitInTreeOrder(CNode* pNode, TVisitor&& Visit)
     Visit(pNode);
     for (CNode* pChild : pNode->GetChildNodes())
         VisitInTreeOrder(pChild, Visit);
+}
+
+// In the bone pass only leaves and cages do more than pass it on to their children, a leaf writes only its own skin,
+// and no kind takes a bone id. Without cages, which build in the order of the walk, the subtrees below the starts can
+// then be numbered on all threads: the starts are opened level by level, down to the leaves at most, until there are
+// enough subtrees to share out.
+std::vector<CNode*> SplitIntoSubtrees(std::span<CNode* const> vStarts, size_t uiEnough)
+{
+    std::vector<CNode*> vNodes(vStarts.begin(), vStarts.end());
+    std::vector<CNode*> vBelow;
+    while (vNodes.size() < uiEnough && !std::ranges::all_of(vNodes, &CNode::IsLeafNode))
+    {
+        vBelow.clear();
+        for (CNode* pNode : vNodes)
+        {
+            if (pNode->IsLeafNode())
+                vBelow.push_back(pNode);
+            else
+                std::ranges::copy(pNode->GetChildNodes(), std::back_inserter(vBelow));
+        }
+        std::swap(vNodes, vBelow);
+    }
+    return vNodes;
 }
 
 // A node that was loaded without a parent is in no tree, but its generator still owns it.
@@ -146,12 +173,21 @@ void CTreeModel::AssignBoneIds()
 
 void CTreeModel::AssignBoneIds(std::span<CNode* const> vStarts)
 {
+    const bool bHasCages = std::ranges::any_of(
+        m_vGenerators, [](const CGenerator* pGenerator) { return pGenerator->GetTemplateNode()->IsCageNode(); });
+    const size_t uiEnough = size_t(omp_get_max_threads()) * 16;
+    const std::vector<CNode*> vSubtrees =
+        bHasCages ? std::vector(vStarts.begin(), vStarts.end()) : SplitIntoSubtrees(vStarts, uiEnough);
+    const int nCount = static_cast<int>(vSubtrees.size());
+    const bool bParallel = !bHasCages && vSubtrees.size() >= uiEnough;
+
     for (int32_t nLod = 0; nLod < m_sLod.m_nComputedCount; ++nLod)
     {
         m_uiNextBoneId = 1;
         SBone sRoot;
-        for (CNode* pNode : vStarts)
-            pNode->AssignBoneId(nLod, sRoot);
+#pragma omp parallel for schedule(dynamic) if (bParallel)
+        for (int i = 0; i < nCount; ++i)
+            vSubtrees[i]->AssignBoneId(nLod, sRoot);
         sRoot.SumMass();
         sRoot.CountDescendants();
         sRoot.SetDepth(0);
