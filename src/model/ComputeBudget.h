@@ -1,6 +1,7 @@
 // What one compute may build. Counts multiply down the generators and across segments, so a document whose every
 // property lies within its range can still ask for more than any machine holds. Past the budget, parents are left
-// without their children and skins without their geometry, and the compute tells the user once it ends.
+// without their children and skins without their geometry, and the compute tells the user once it ends. The same goes
+// for nodes that sizes and offsets at the ends of their ranges would place beyond what a float holds.
 #pragma once
 
 #include <atomic>
@@ -27,6 +28,7 @@ public:
     {
         m_nBytes = 0;
         m_bExceeded = false;
+        m_bOutOfReach = false;
         m_bCounting = true;
     }
     void End() { m_bCounting = false; }
@@ -40,6 +42,10 @@ public:
         if (m_bCounting)
             m_bExceeded.store(true, std::memory_order_relaxed);
     }
+
+    // A worker left out a node that would stand nowhere.
+    void NoteOutOfReach() { m_bOutOfReach.store(true, std::memory_order_relaxed); }
+    bool WentOutOfReach() const { return m_bOutOfReach.load(std::memory_order_relaxed); }
 
     bool StopsBuilding() const { return m_bCounting && WasExceeded(); }
     // Of the compute that runs, or else of the last one.
@@ -59,5 +65,6 @@ private:
     int64_t m_nMostBytes;
     std::atomic<int64_t> m_nBytes = 0;
     std::atomic<bool> m_bExceeded = false;
+    std::atomic<bool> m_bOutOfReach = false;
     bool m_bCounting = false; // set and cleared on the main thread, outside the workers' part of the compute
 };

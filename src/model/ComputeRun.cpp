@@ -92,6 +92,9 @@ bool CComputeRun::Run()
             "so the compute left some of it out. Lower the numbers of children or segments that its generators ask "
             "for.\n",
             double(m_cModel.m_cComputeBudget.GetMostBytes()) / double(int64_t(1) << 30));
+    if (m_cModel.m_cComputeBudget.WentOutOfReach())
+        Printf("<alert>Some of the tree would lie further out than numbers can place it, so the compute left that part "
+               "out. Lower the sizes, lengths or offsets that its generators ask for.\n");
     if (!bCompleted)
     {
         KeepWorkForNextRun();

@@ -75,7 +75,6 @@ bool IsOpen(const RylProperty& property)
                                                     "Texture Coordinates:Base:U tile",
                                                     "Texture Coordinates:Base:V offset",
                                                     "Texture Coordinates:Base:V tile",
-                                                    "Texture Coordinates:Cap:Angle",
                                                     "Texture Coordinates:Detail:Clamp:Bottom",
                                                     "Texture Coordinates:Detail:Clamp:Left",
                                                     "Texture Coordinates:Detail:Clamp:Right",
@@ -151,8 +150,9 @@ std::string FindNonFinite(const CTreeModel& model)
     for (const CNode* pNode : GetNodesInTreeOrder(model))
     {
         const RylMatrix3& matFrame = pNode->GetStartFrame();
-        if (!pNode->IsDormant() && !(IsFinite(pNode->GetStartPosition()) && IsFinite(matFrame.Row(0)) &&
-                                     IsFinite(matFrame.Row(1)) && IsFinite(matFrame.Row(2))))
+        if (pNode->IsPresent() && !pNode->IsDormant() &&
+            !(IsFinite(pNode->GetStartPosition()) && IsFinite(matFrame.Row(0)) && IsFinite(matFrame.Row(1)) &&
+              IsFinite(matFrame.Row(2))))
             return pNode->GetGenerator()->GetName() + " stands nowhere";
     }
     std::string strFound;
@@ -246,4 +246,36 @@ TEST_P(ExtremeValues, EveryNumberAtTheEndsOfItsRangeGrowsATreeThatStandsSomewher
         generator.RefreshIfDirty();
     }
     EXPECT_EQ(strFaults, "");
+}
+
+// Children on a trunk of the largest length would stand at infinity: they are left out, with all that grows on them,
+// and the compute says so once; the same tree at a length it can place grows whole and says nothing.
+using FarPlacement = CModelTest;
+
+TEST_F(FarPlacement, LeavesOutNodesThatNoFloatCanPlaceAndSaysSo)
+{
+    const SSmallTree tree(m_model);
+    CGenerator* pTrunk = tree.m_vGenerators[1];
+    CGenerator* pLimbs = tree.m_vGenerators[2];
+    for (const float fLength : {FLT_MAX, 20.0f})
+    {
+        SCOPED_TRACE(fLength);
+        SetProperty(pTrunk, "Spine:Length", fLength);
+        m_app.m_strOutput.clear();
+        ASSERT_TRUE(m_model.ComputeAndCull());
+        const bool bTooFar = fLength == FLT_MAX;
+        EXPECT_EQ(m_app.Printed("further out than numbers can place it"), bTooFar);
+        EXPECT_EQ(m_model.m_cComputeBudget.WentOutOfReach(), bTooFar);
+        for (const CGenerator* pGenerator : {pLimbs, tree.m_vGenerators[3]})
+        {
+            for (const CNode* pNode : GetNodesInTreeOrder(m_model))
+            {
+                if (pNode->GetGenerator() == pGenerator)
+                {
+                    EXPECT_EQ(pNode->IsPresent() && !pNode->IsDormant(), !bTooFar) << pGenerator->GetName();
+                }
+            }
+        }
+        EXPECT_EQ(pLimbs->GetNodeCount(), 2u);
+    }
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 
 inline constexpr uint32_t c_uiRandomTableSize = 10000;
@@ -30,7 +31,14 @@ public:
     }
 
     // Each of these takes exactly one draw.
-    float DrawRange(float fFrom, float fTo) { return fFrom + (fTo - fFrom) * Draw(); }
+    float DrawRange(float fFrom, float fTo)
+    {
+        const float fDraw = Draw();
+        const float fWidth = fTo - fFrom;
+        // Ends further apart than a float holds, such as a variance of half the float range or more, are weighed one
+        // by one.
+        return std::isfinite(fWidth) ? fFrom + fWidth * fDraw : fFrom * (1.0f - fDraw) + fTo * fDraw;
+    }
     float DrawSigned() { return 2.0f * Draw() - 1.0f; }
     float DrawVaried(float fValue, float fVariance) { return fValue + DrawSigned() * fVariance; }
     uint32_t DrawSeed() { return static_cast<uint32_t>(Draw() * 2147483648.0f); }

@@ -165,7 +165,20 @@ bool CNode::ComputeStartPosition(SSpineLocation* pLocation)
     if (!pParent)
         Printf("<error>Attempting to compute node with no parent\n");
     m_bValidPosition = pParent && pParent->GetLength() > 0.0f && PlaceOn(*pParent, pLocation);
+    // Sizes and offsets at the ends of their ranges can carry a node beyond what a float holds; it is left out, and
+    // with it everything that would grow on it.
+    if (m_bValidPosition && !IsPlacementFinite())
+    {
+        m_bValidPosition = false;
+        GetTreeModel()->m_cComputeBudget.NoteOutOfReach();
+    }
     return m_bValidPosition;
+}
+
+bool CNode::IsPlacementFinite() const
+{
+    return m_vecStartPos.IsFinite() && m_matStart.Row(0).IsFinite() && m_matStart.Row(1).IsFinite() &&
+           m_matStart.Row(2).IsFinite();
 }
 
 bool CNode::PlaceOn(const CNode& parent, SSpineLocation* pLocation)
