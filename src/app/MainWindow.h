@@ -46,6 +46,8 @@ public:
 
     // While a long operation or a paint is under way, no document may be changed, saved or closed.
     bool IsBusy() const;
+    // The views, editors and menus catch up with what has changed in its next pass.
+    const CIdlePump& GetIdlePump() const { return m_cIdle; }
     int GetErrorCount() const;
     // Has every view and editor show the active document anew.
     void RefreshEverything();

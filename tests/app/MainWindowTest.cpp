@@ -11,6 +11,7 @@
 #include "editors/curves/SplineEditorDialog.h"
 #include "framework/app/RylMouseState.h"
 #include "framework/files/Files.h"
+#include "support/app/IdlePass.h"
 #include "support/framework/TempFolder.h"
 #include "support/model/ModelFixture.h"
 #include "tree_window/TreeWindow.h"
@@ -94,7 +95,7 @@ protected:
 
     CFileCommands& Files() { return m_pMain->GetFiles(); }
     CTreeWindow& Open(const std::string& strPath) { return *Files().OpenFile(QString::fromStdString(strPath)); }
-    static void Idle() { QTest::qWait(60); }
+    void Idle() const { WaitForIdlePass(*m_pMain); }
 
     void Show()
     {
@@ -433,8 +434,7 @@ TEST_F(MainWindowTest, APreviewTabbedOutOfSightMakesItsContextWhenItsDockIsRaise
     EXPECT_FALSE(pwPreview->isValid());
 
     RaiseDock(meshes);
-    Idle();
-    EXPECT_TRUE(pwPreview->isValid());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return pwPreview->isValid(); }));
     EXPECT_FALSE(pwPreview->grabFramebuffer().isNull());
 
     // Raising another leaves the one that is set up as it is.

@@ -16,9 +16,10 @@ TEST(IdlePump, ServesManyRequestsInOnePassAndThenRests)
     pump.Wake(/*nMilliseconds=*/60000);
     pump.Request(EIdleWork::View);
     pump.Request(EIdleWork::ToolBar);
-    QTest::qWait(150);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return nPasses > 0; }));
 
     EXPECT_EQ(nPasses, 1);
+    EXPECT_FALSE(pump.IsPassDue());
     EXPECT_TRUE(pump.Take(EIdleWork::View));
     EXPECT_FALSE(pump.Take(EIdleWork::View));
     EXPECT_TRUE(pump.Take(EIdleWork::ToolBar));

@@ -55,6 +55,13 @@ void CConsole::Print(const std::string& strTagged)
         ShowQueuedText();
 }
 
+// A message waits in the queue until the event loop has started the timer.
+bool CConsole::IsUpdatePending() const
+{
+    const std::lock_guard lock(m_mutex);
+    return !m_vQueue.empty() || m_cUpdateTimer.isActive();
+}
+
 void CConsole::Clear()
 {
     clear();

@@ -24,7 +24,7 @@ public:
     void Print(const std::string& strTagged);
 
     // Messages wait for the next update, which also raises the box of an alert.
-    bool IsUpdatePending() const { return m_cUpdateTimer.isActive(); }
+    bool IsUpdatePending() const;
 
     // Alerts count as errors.
     int GetErrorCount() const { return m_nErrors; }
@@ -48,7 +48,7 @@ private:
     void EndAlert();
     void ShowBoxes();
 
-    std::mutex m_mutex;
+    mutable std::mutex m_mutex;
     std::vector<SMessagePiece> m_vQueue; // guarded by the mutex
     QTimer m_cUpdateTimer;
 

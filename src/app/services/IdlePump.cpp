@@ -45,5 +45,6 @@ void CIdlePump::RunPass()
     if (m_bInPass)
         return Wake(c_nWhileBusy);
     const CScopedValue inPass(m_bInPass, true);
+    ++m_uiPasses;
     m_pass();
 }

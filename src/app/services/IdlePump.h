@@ -43,6 +43,9 @@ public:
     void Wake(int nMilliseconds);
     // At once; but a pass that asks for another gets it a frame later.
     void Wake();
+    bool IsPassDue() const { return m_cTimer.isActive(); }
+    // Those that have begun so far.
+    uint64_t GetPassCount() const { return m_uiPasses; }
 
 private:
     void RunPass();
@@ -50,5 +53,6 @@ private:
     std::function<void()> m_pass;
     QTimer m_cTimer;
     uint32_t m_uiRequests = 0;
+    uint64_t m_uiPasses = 0;
     bool m_bInPass = false;
 };

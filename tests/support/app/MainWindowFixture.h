@@ -6,6 +6,7 @@
 #include "editors/generation/GenerationEditor.h"
 #include "editors/generation/GenerationEditorDock.h"
 #include "model/graph/Generator.h"
+#include "support/app/IdlePass.h"
 #include "support/framework/TempFolder.h"
 #include "tree_window/TreeWindow.h"
 
@@ -58,7 +59,7 @@ protected:
 
     void Settle() const
     {
-        QTest::qWait(30);
+        WaitForIdlePass(*m_pMain);
         const auto IsSettled = [&] {
             const CTreeWindow* pWindow = m_pMain->GetActiveTreeWindow();
             return !Editor().IsAnimating() && !(pWindow && pWindow->IsUndoStepOpen());
