@@ -479,8 +479,9 @@ protected:
         EXPECT_TRUE(IsSameTree(ReadLines(strAgain, &vOffsetsAgain), ReadLines(strPath, &vOffsets)))
             << "the file does not load as it was saved";
         ASSERT_EQ(vOffsetsAgain.size(), vOffsets.size());
-        const auto [itAgain, itSaved] = std::ranges::mismatch(
-            vOffsetsAgain, vOffsets, [](float fA, float fB) { return std::abs(fA - fB) <= c_fSpreadPrecision; });
+        const auto [itAgain, itSaved] = std::ranges::mismatch(vOffsetsAgain, vOffsets, [](float fA, float fB) {
+            return fA == fB || std::abs(fA - fB) <= c_fSpreadPrecision;
+        });
         EXPECT_TRUE(itAgain == vOffsetsAgain.end())
             << "a position loads as " << *itAgain << " where " << *itSaved << " was saved";
     }

@@ -8,6 +8,7 @@
 #include <pugixml.hpp>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 
 // pugixml's null node answers every query with nothing and refuses every change, so an empty interface needs no
@@ -303,9 +304,15 @@ void RylXMLInterface::SetExactNumbers(bool bExact)
     m_pState->m_bExactNumbers = bExact;
 }
 
+// Six significant digits, unless they would not give the value back: a value dragged in a view or derived by the
+// program would otherwise come back from a file a little moved, and whatever is grown from it with it.
 std::string RylXMLInterface::FormatReal(double dValue) const
 {
-    return m_pState->m_bExactNumbers ? FormatString("%.9g", dValue) : FormatNumber(dValue);
+    std::string strText = FormatNumber(dValue);
+    const auto fValue = static_cast<float>(dValue);
+    if (m_pState->m_bExactNumbers || (std::isfinite(fValue) && static_cast<float>(ParseDouble(strText)) != fValue))
+        strText = FormatString("%.9g", dValue);
+    return strText;
 }
 
 bool RylXMLInterface::WriteBool(SXmlText name, bool bValue)

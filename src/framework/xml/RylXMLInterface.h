@@ -90,7 +90,8 @@ public:
     // The most bytes that ReadBinary can deliver. Check a count read from the file against this before allocating.
     size_t GetBinarySize(SXmlText name) const;
 
-    // Writing always appends. Real numbers keep six significant digits, or all those of a float once this is set.
+    // Writing always appends. Real numbers keep six significant digits where those give the value back, and all
+    // those of a float otherwise or once this is set.
     void SetExactNumbers(bool bExact);
     bool WriteBool(SXmlText name, bool bValue);
     bool WriteInt(SXmlText name, int nValue);

@@ -23,7 +23,7 @@ RylXMLInterface SampleDocument(const char* pszComment = "")
     xml.WriteAttributeString("Name", "<\"é\">");
     {
         const auto branch = CXmlScope::Add(xml, "Branch");
-        xml.WriteFloat("Length", 1234.5678f);
+        xml.WriteFloat("Length", 1234.57f);
         xml.WriteBool("Hidden", true);
         xml.WriteString("Note", "");
     }
@@ -44,6 +44,28 @@ TEST(Xml, WritesTheStoredForm)
                                                      "\t</Branch>\n"
                                                      "\t<Data>b2FrIQ==</Data>\n"
                                                      "</Tree>\n");
+}
+
+TEST(Xml, ARealKeepsSixDigitsWhereTheyGiveItBack)
+{
+    const struct
+    {
+        float m_fValue;
+        const char* m_pszText;
+    } c_aCases[] = {{0.3f, "0.3"},
+                    {-12.5f, "-12.5"},
+                    {1.0e-7f, "1e-07"},
+                    {227.641296f, "227.641296"},
+                    {1.0f / 3.0f, "0.333333343"},
+                    {-66.6339111f, "-66.6339111"}};
+    for (const auto& [fValue, pszText] : c_aCases)
+    {
+        RylXMLInterface xml;
+        xml.NewDocument("Tree");
+        xml.WriteFloat("Value", fValue);
+        EXPECT_EQ(xml.ReadString("Value"), pszText);
+        EXPECT_EQ(Parse(xml.SaveToString()).ReadFloat("Value", 0.0f), fValue) << pszText;
+    }
 }
 
 TEST(Xml, SurvivesFilesAndMemoryBlocks)

@@ -127,6 +127,10 @@ TEST_F(NodeHandDrawn, SurvivesADocumentAndTurnsProceduralWithoutItsElement)
     drawn.NewDocument("Node");
     other.WriteXml(procedural);
     DrawArc();
+    // Where it starts on its parent is found again from these on every compute, so they come back to the bit.
+    m_pNode->SetAbsoluteStartPercent(1.0f / 3.0f);
+    m_pNode->SetRelativeStartPercent(2.0f / 7.0f);
+    m_pNode->SetAngleStartPercent(0.1581512f);
     m_pNode->WriteXml(drawn);
 
     other.ReadXml(drawn);
@@ -135,7 +139,9 @@ TEST_F(NodeHandDrawn, SurvivesADocumentAndTurnsProceduralWithoutItsElement)
     EXPECT_EQ(other.GetHandDrawnData()->m_vTransformedControlPoints, Data().m_vTransformedControlPoints);
     EXPECT_EQ(other.GetHandDrawnData()->m_matStartInverse, Data().m_matStartInverse);
     EXPECT_EQ(other.GetSeedId(), 1u);
-    EXPECT_NEAR(other.GetAbsoluteStartPercent(), m_pNode->GetAbsoluteStartPercent(), 1e-5f);
+    EXPECT_EQ(other.GetAbsoluteStartPercent(), m_pNode->GetAbsoluteStartPercent());
+    EXPECT_EQ(other.GetRelativeStartPercent(), m_pNode->GetRelativeStartPercent());
+    EXPECT_EQ(other.GetAngleStartPercent(), m_pNode->GetAngleStartPercent());
 
     other.ReadXml(procedural);
     EXPECT_FALSE(other.IsHandDrawn());
