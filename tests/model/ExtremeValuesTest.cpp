@@ -203,7 +203,8 @@ TEST_P(ExtremeValues, EveryNumberAtTheEndsOfItsRangeGrowsATreeThatStandsSomewher
 }
 
 // Children on a trunk of the largest length would stand at infinity: they are left out, with all that grows on them,
-// and the compute says so once; the same tree at a length it can place grows whole and says nothing.
+// keep a name that a document can store, and the compute says so once; the same tree at a length it can place grows
+// whole and says nothing.
 using FarPlacement = CModelTest;
 
 TEST_F(FarPlacement, LeavesOutNodesThatNoFloatCanPlaceAndSaysSo)
@@ -227,6 +228,8 @@ TEST_F(FarPlacement, LeavesOutNodesThatNoFloatCanPlaceAndSaysSo)
                 if (pNode->GetGenerator() == pGenerator)
                 {
                     EXPECT_EQ(pNode->IsPresent() && !pNode->IsDormant(), !bTooFar) << pGenerator->GetName();
+                    // A document stores the name, which tells where the node stands.
+                    EXPECT_EQ(pNode->GetName().find("nan"), std::string::npos);
                 }
             }
         }
