@@ -105,6 +105,7 @@ bool CSkin::IsFinite() const
     const auto Carry = [](std::uint32_t uiBits) { return (uiBits & 0x7f800000u) + 0x00800000u; };
     const std::span<const std::byte> bytes = std::as_bytes(std::span(m_vVertices));
     std::uint32_t uiCarries = 0;
+#pragma omp simd reduction(| : uiCarries)
     for (std::size_t i = 0; i < bytes.size() / sizeof(float); ++i)
     {
         std::uint32_t uiBits;
