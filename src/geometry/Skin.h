@@ -135,6 +135,8 @@ public:
     void StoreDistanceToPoints(std::span<const RylVector3> points);
 
     // Measuring.
+    // False when some float of a vertex or of the anchor is infinite or NaN.
+    bool IsFinite() const;
     void GrowBox(RylBoundingBox& box) const;
     float ComputeSurfaceArea() const;
     // Gives the mean vertex position and returns its distance from the anchor, the radius that leaves are culled by.

@@ -2,6 +2,9 @@
 #include "geometry/Skin.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstddef>
+#include <cstring>
 
 namespace
 {
@@ -93,6 +96,25 @@ void CSkin::StoreDistanceToPoints(std::span<const RylVector3> points)
             fNearest = std::min(fNearest, DistanceSquared(vertex.m_vecPosition, vecPoint));
         vertex.m_vecDetailUv.y = points.empty() ? FLT_MAX : std::sqrt(fNearest);
     }
+}
+
+bool CSkin::IsFinite() const
+{
+    // Exactly the floats with every exponent bit set are infinite or NaN: one more in the exponent carries into the
+    // sign. Gathering the carries of all floats, which are all that a vertex holds, keeps the loop free of branches.
+    const auto Carry = [](std::uint32_t uiBits) { return (uiBits & 0x7f800000u) + 0x00800000u; };
+    const std::span<const std::byte> bytes = std::as_bytes(std::span(m_vVertices));
+    std::uint32_t uiCarries = 0;
+#pragma omp simd reduction(| : uiCarries)
+    for (std::size_t i = 0; i < bytes.size() / sizeof(float); ++i)
+    {
+        std::uint32_t uiBits;
+        std::memcpy(&uiBits, bytes.data() + i * sizeof(float), sizeof(float));
+        uiCarries |= Carry(uiBits);
+    }
+    for (const float f : {m_vecAnchor.x, m_vecAnchor.y, m_vecAnchor.z})
+        uiCarries |= Carry(std::bit_cast<std::uint32_t>(f));
+    return (uiCarries & 0x80000000u) == 0;
 }
 
 void CSkin::GrowBox(RylBoundingBox& box) const

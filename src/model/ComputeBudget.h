@@ -1,11 +1,14 @@
 // What one compute may build. Counts multiply down the generators and across segments, so a document whose every
 // property lies within its range can still ask for more than any machine holds. Past the budget, parents are left
 // without their children and skins without their geometry, and the compute tells the user once it ends. The same goes
-// for nodes that sizes and offsets at the ends of their ranges would place beyond what a float holds.
+// for nodes that sizes and offsets at the ends of their ranges would place beyond what a float holds, and for skins
+// that they would stretch beyond it.
 #pragma once
 
 #include <atomic>
 #include <cstdint>
+
+class CSkin;
 
 class CComputeBudget
 {
@@ -45,6 +48,8 @@ public:
 
     // A worker left out a node that would stand nowhere.
     void NoteOutOfReach() { m_bOutOfReach.store(true, std::memory_order_relaxed); }
+    // Empties a freshly built skin that some float of its vertices leaves out of reach, and notes it. False then.
+    bool KeepWithinReach(CSkin& skin);
     bool WentOutOfReach() const { return m_bOutOfReach.load(std::memory_order_relaxed); }
 
     bool StopsBuilding() const { return m_bCounting && WasExceeded(); }

@@ -4,6 +4,10 @@
 
 #include <gmock/gmock.h>
 
+#include <bit>
+#include <cfloat>
+#include <cmath>
+
 using testing::ElementsAre;
 
 namespace
@@ -107,6 +111,34 @@ TEST(Skin, MeasuresRelativePositionsFromTheAnchor)
     RylBoundingBox box;
     skin.GrowBox(box);
     EXPECT_EQ(box, MakeBox(11, 0, 0, 10, 1, 0));
+}
+
+// Every slot of every vertex counts, and the anchor; the largest and the smallest floats are still finite.
+TEST(Skin, IsFiniteUntilAnyFloatOfAVertexOrTheAnchorIsInfiniteOrNaN)
+{
+    CSkin skin = MakeSquareSkin();
+    for (const float f : {FLT_MAX, -FLT_MAX, FLT_MIN, FLT_TRUE_MIN, -0.0f})
+    {
+        std::array<float, SSkinVertex::c_nSlots> afSlots;
+        afSlots.fill(f);
+        skin.Vertices()[3] = std::bit_cast<SSkinVertex>(afSlots);
+        skin.SetAnchor({f, f, f}, /*bRelative=*/true);
+        EXPECT_TRUE(skin.IsFinite()) << f;
+    }
+    for (const float f : {INFINITY, -INFINITY, NAN, -NAN})
+    {
+        for (size_t uiSlot = 0; uiSlot < SSkinVertex::c_nSlots; ++uiSlot)
+        {
+            std::array<float, SSkinVertex::c_nSlots> afSlots = skin.Vertices()[2].GetSlots();
+            afSlots[uiSlot] = f;
+            CSkin copy = skin;
+            copy.Vertices()[2] = std::bit_cast<SSkinVertex>(afSlots);
+            EXPECT_FALSE(copy.IsFinite()) << f << " in slot " << uiSlot;
+        }
+        CSkin copy = skin;
+        copy.SetAnchor({0, 0, f}, /*bRelative=*/false);
+        EXPECT_FALSE(copy.IsFinite()) << f << " in the anchor";
+    }
 }
 
 TEST(Skin, ExportAppliesTheDisplaySettings)

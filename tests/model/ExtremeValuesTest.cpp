@@ -33,57 +33,11 @@ struct SSmallTree
     std::vector<CGenerator*> m_vGenerators;
 };
 
-// Sizes and offsets whose largest values still carry the geometry beyond what a float holds: open.
-bool IsOpen(const RylProperty& property)
+// At their largest these hold, but a cage takes seconds to build.
+bool IsSlow(const RylProperty& property)
 {
-    static const std::set<std::string> c_setOpen = {"Bifurcation:Distance",
-                                                    "Bifurcation:Web:Angle",
-                                                    "Bifurcation:Web:Spread",
-                                                    "Bifurcation:Web:Thickness",
-                                                    "Branch:Absolute radius",
-                                                    "Branch:Intersection:Relax scale",
-                                                    "Branch:Radius",
-                                                    "Branch:Squeeze:Vertical dampening",
-                                                    "Branch:Squeeze:Amount",
-                                                    "Cap:Lip",
-                                                    "Cap:Offset",
-                                                    "Cap:Slope",
-                                                    "Displacement:Branch:Amount",
-                                                    "Displacement:Branch:Direction offset",
-                                                    "Displacement:Branch:Jaggedness",
-                                                    "Displacement:Branch:Offset",
-                                                    "Displacement:Cap:Amount",
-                                                    "Displacement:Frond:Amount",
-                                                    "Displacement:Frond:Offset",
-                                                    "Frond:End",
-                                                    "Frond:Shape:Height",
-                                                    "Frond:Shape:Width",
-                                                    "Generation:Sink",
-                                                    "Generation:Size scalar",
-                                                    "Leaves:Size",
-                                                    "Level of Detail:Frond size scalar",
-                                                    "Level of Detail:Size scale",
-                                                    "Meshes:Jitter",
-                                                    "Placement:Max distance",
-                                                    "Placement:Min distance",
-                                                    "Placement:Radius",
-                                                    "Shape:Radius",
-                                                    "Shape:Sink",
-                                                    "Spine:Length",
-                                                    "Texture Coordinates:Base:Twist",
-                                                    "Texture Coordinates:Base:U offset",
-                                                    "Texture Coordinates:Base:U tile",
-                                                    "Texture Coordinates:Base:V offset",
-                                                    "Texture Coordinates:Base:V tile",
-                                                    "Texture Coordinates:Detail:Clamp:Bottom",
-                                                    "Texture Coordinates:Detail:Clamp:Left",
-                                                    "Texture Coordinates:Detail:Clamp:Right",
-                                                    "Texture Coordinates:Detail:Clamp:Top",
-                                                    "Texture Coordinates:Detail:U tile",
-                                                    "Wind:Fronds:Ripple scale"};
-    // These hold, but at their largest a cage takes seconds to build.
     static const std::set<std::string> c_setSlow = {"Segments:Radial", "Segments:Cap rings"};
-    return c_setOpen.contains(property.GetName()) || c_setSlow.contains(property.GetName());
+    return c_setSlow.contains(property.GetName());
 }
 
 // A number of a property that the property bar shows in a field of its own.
@@ -229,7 +183,7 @@ TEST_P(ExtremeValues, EveryNumberAtTheEndsOfItsRangeGrowsATreeThatStandsSomewher
     std::string strFaults;
     for (const SNumber& number : vNumbers)
     {
-        if (IsOpen(*number.m_pProperty))
+        if (IsSlow(*number.m_pProperty))
             continue;
         SetProperty(&generator, "Generation:Mode", number.m_nMode);
         const double dKept = Get(number);
@@ -249,7 +203,8 @@ TEST_P(ExtremeValues, EveryNumberAtTheEndsOfItsRangeGrowsATreeThatStandsSomewher
 }
 
 // Children on a trunk of the largest length would stand at infinity: they are left out, with all that grows on them,
-// and the compute says so once; the same tree at a length it can place grows whole and says nothing.
+// keep a name that a document can store, and the compute says so once; the same tree at a length it can place grows
+// whole and says nothing.
 using FarPlacement = CModelTest;
 
 TEST_F(FarPlacement, LeavesOutNodesThatNoFloatCanPlaceAndSaysSo)
@@ -273,9 +228,38 @@ TEST_F(FarPlacement, LeavesOutNodesThatNoFloatCanPlaceAndSaysSo)
                 if (pNode->GetGenerator() == pGenerator)
                 {
                     EXPECT_EQ(pNode->IsPresent() && !pNode->IsDormant(), !bTooFar) << pGenerator->GetName();
+                    // A document stores the name, which tells where the node stands.
+                    EXPECT_EQ(pNode->GetName().find("nan"), std::string::npos);
                 }
             }
         }
         EXPECT_EQ(pLimbs->GetNodeCount(), 2u);
+    }
+}
+
+// A trunk whose bark would repeat more often than a float can count has no skin, and the compute says so; the limbs on
+// it, which stand where they did, keep theirs.
+TEST_F(FarPlacement, LeavesOutSkinsThatNoFloatCanHoldAndSaysSo)
+{
+    const SSmallTree tree(m_model);
+    const CGenerator* pTrunk = tree.m_vGenerators[1];
+    const CGenerator* pLimbs = tree.m_vGenerators[2];
+    for (const float fTile : {FLT_MAX, 1.0f})
+    {
+        SCOPED_TRACE(fTile);
+        SetProperty(tree.m_vGenerators[1], "Texture Coordinates:Base:V tile", fTile);
+        m_app.m_strOutput.clear();
+        ASSERT_TRUE(m_model.ComputeAndCull());
+        const bool bTooFar = fTile == FLT_MAX;
+        EXPECT_EQ(m_app.Printed("further out than numbers can place it"), bTooFar);
+        EXPECT_EQ(FindNonFinite(m_model), "");
+
+        std::map<const CGenerator*, int> mapSkins;
+        ForEachShownSkin(m_model, 0, [&](RylDisplayObject* pOwner, const CSkin&) {
+            if (const auto* pNode = dynamic_cast<const CNode*>(pOwner))
+                ++mapSkins[pNode->GetGenerator()];
+        });
+        EXPECT_EQ(mapSkins[pTrunk] == 0, bTooFar);
+        EXPECT_GE(mapSkins[pLimbs], 2);
     }
 }

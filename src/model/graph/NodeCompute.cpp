@@ -169,7 +169,10 @@ bool CNode::ComputeStartPosition(SSpineLocation* pLocation)
     // with it everything that would grow on it.
     if (m_bValidPosition && !IsPlacementFinite())
     {
+        // It keeps the tree's origin, so that its name, which a document stores, says no NaN.
         m_bValidPosition = false;
+        m_vecStartPos = {};
+        m_matStart = m_matStartInverse = {};
         GetTreeModel()->m_cComputeBudget.NoteOutOfReach();
     }
     return m_bValidPosition;

@@ -224,6 +224,7 @@ private:
     bool BuildLodFronds(SSpineLod& lod, const SLodStep& step);
     void FinishBranchSkins(int nLod);
     void SinkSkins();
+    void DropSkinsOutOfReach();
     size_t HashPlacementData() const;
     bool HasMaskedChildren() const;
 

@@ -195,6 +195,7 @@ void CSpineNode::BuildGeometry()
         CullLods();
         BuildSkins();
         SinkSkins();
+        DropSkinsOutOfReach();
     }
     SetExtents(m_boxGeometry);
 
@@ -419,6 +420,33 @@ void CSpineNode::SinkSkins()
     }
     if (m_boxGeometry.IsValid())
         m_boxGeometry = {m_boxGeometry.m_vecMin - vecSink, m_boxGeometry.m_vecMax - vecSink};
+}
+
+// Sizes at the ends of their ranges can stretch a skin beyond what a float holds; it is left empty, and the geometry's
+// box keeps to the skins that remain.
+void CSpineNode::DropSkinsOutOfReach()
+{
+    CComputeBudget& budget = GetTreeModel()->m_cComputeBudget;
+    bool bDropped = false;
+    for (const SSpineLod& lod : m_vLods)
+    {
+        for (const auto& pPart : GetParts(lod))
+        {
+            for (CSkin* pSkin : pPart->GetSkins())
+                bDropped |= pSkin && !budget.KeepWithinReach(*pSkin);
+        }
+    }
+    if (!bDropped)
+        return;
+    m_boxGeometry = {};
+    for (const auto& pPart : GetParts(m_vLods.front()))
+    {
+        for (const CSkin* pSkin : pPart->GetSkins())
+        {
+            if (pSkin)
+                pSkin->GrowBox(m_boxGeometry);
+        }
+    }
 }
 
 // Covers everything that a build decides and that children read while they are placed.

@@ -24,7 +24,7 @@ void CLeafNode::BuildGeometry()
         (state.m_bInteractiveEditing && state.m_bInteractiveEnabled && !state.m_bInteractiveAllowSkinCompute))
         return;
 
-    const CTreeModel& model = *GetTreeModel();
+    CTreeModel& model = *GetTreeModel();
     if (std::ssize(m_vLods) != model.GetComputedLodCount())
         m_vLods = std::vector<SLeafLod>(model.GetComputedLodCount());
     if (IsCard())
@@ -38,9 +38,10 @@ void CLeafNode::BuildGeometry()
             continue;
         lod.m_pSkin->SetAnchor(m_vecPosition, /*bRelative=*/!m_bCameraFacing);
         lod.m_pSkin->ApplyStoredAmbientOcclusion(/*bResetWhenAbsent=*/false, /*bClearPending=*/true);
-        m_bHasSkin = true;
     }
     WriteLodPositions();
+    for (const SLeafLod& lod : m_vLods)
+        m_bHasSkin |= lod.m_pSkin && model.m_cComputeBudget.KeepWithinReach(*lod.m_pSkin);
     UpdateExtents();
 }
 

@@ -92,6 +92,7 @@ void CProxyNode::BuildGeometry()
     m_fSpikeHeight = Value(EProxy::SpikeHeight) * GetSizeScalar();
     if (!BuildMeshShape())
         BuildProxySpike(m_cSkin, m_vecStartPos, m_matStart, fSpikeRadius, m_fSpikeHeight);
+    GetTreeModel()->m_cComputeBudget.KeepWithinReach(m_cSkin);
     UpdateExtents();
 
     m_fCollisionRadius = (GetMeshId() == c_nNoMeshChoice ? fSpikeRadius : MeasureReach()) * Value(EProxy::GlobalScale);

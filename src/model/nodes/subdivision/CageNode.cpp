@@ -224,19 +224,27 @@ void CCageNode::BuildCage()
             vBranches[i]->MarkCageConflict();
     }
 
+    bool bSubdivided = false;
     if (nLevel > 0 && !uiConflict)
     {
         try
         {
             DistributeQuads(SubdivideCatmullClark(m_sWelded, nLevel), nLevel, vFaces, vShares, bKeepQuads);
-            return;
+            bSubdivided = true;
         }
         catch (const std::exception&)
         {
             Printf("<error>Subdivision exception encountered, displaying cage instead.\n");
         }
     }
-    DistributeQuads(m_sWelded, 0, vFaces, vShares, bKeepQuads);
+    if (!bSubdivided)
+        DistributeQuads(m_sWelded, 0, vFaces, vShares, bKeepQuads);
+
+    for (const SCageShare& share : vShares)
+    {
+        for (CSkin* pSkin : share.m_apSkins)
+            GetTreeModel()->m_cComputeBudget.KeepWithinReach(*pSkin);
+    }
 }
 
 // ---- Collections ----

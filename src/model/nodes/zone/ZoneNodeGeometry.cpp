@@ -53,6 +53,7 @@ void CZoneNode::BuildMeshSkins(const SAssetMesh* pMesh)
         {
             BuildMeshSkin(*pMesh, *pLevel, skin);
             skin.ApplyStoredAmbientOcclusion(/*bResetWhenAbsent=*/false, /*bClearPending=*/true);
+            GetTreeModel()->m_cComputeBudget.KeepWithinReach(skin);
         }
     }
 }
