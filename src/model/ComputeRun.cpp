@@ -86,26 +86,33 @@ bool CComputeRun::Run()
     m_cModel.m_bDeferCollectionRefresh = false;
     m_cModel.PutNodesInTreeOrder();
     m_cModel.m_cComputeBudget.End();
-    if (m_cModel.m_cComputeBudget.WasExceeded())
-        Printf(
-            "<alert>The tree would need more than the %.1f GB that a compute may take, half of this machine's memory, "
-            "so the compute left some of it out. Lower the numbers of children or segments that its generators ask "
-            "for.\n",
-            double(m_cModel.m_cComputeBudget.GetMostBytes()) / double(int64_t(1) << 30));
-    if (m_cModel.m_cComputeBudget.WentOutOfReach())
-        Printf("<alert>Some of the tree would lie further out than numbers can place it, so the compute left that part "
-               "out. Lower the sizes, lengths or offsets that its generators ask for.\n");
     if (!bCompleted)
     {
+        ReportWhatWasLeftOut();
         KeepWorkForNextRun();
         return false;
     }
 
     UpdateExtentsBelow();
     StoreExtents();
-    AssignBoneIds();
+    AssignBoneIds(); // cages build here, and may leave skins out too
+    ReportWhatWasLeftOut();
     m_cModel.m_bWholeTreeDue = false;
     return true;
+}
+
+void CComputeRun::ReportWhatWasLeftOut() const
+{
+    const CComputeBudget& budget = m_cModel.m_cComputeBudget;
+    if (budget.WasExceeded())
+        Printf(
+            "<alert>The tree would need more than the %.1f GB that a compute may take, half of this machine's memory, "
+            "so the compute left some of it out. Lower the numbers of children or segments that its generators ask "
+            "for.\n",
+            double(budget.GetMostBytes()) / double(int64_t(1) << 30));
+    if (budget.WentOutOfReach())
+        Printf("<alert>Some of the tree would lie further out than numbers can place it, so the compute left that part "
+               "out. Lower the sizes, lengths or offsets that its generators ask for.\n");
 }
 
 void CComputeRun::Finish()

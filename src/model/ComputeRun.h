@@ -69,6 +69,8 @@ private:
     RylBoundingBox GetReachedExtents(const CNode& cNode) const;
     void StoreExtents();
     void AssignBoneIds();
+    // One alert for each budget that the compute ran out of.
+    void ReportWhatWasLeftOut() const;
     void KeepWorkForNextRun();
     void RequestRefinement();
 

@@ -126,12 +126,15 @@ std::string FindNonFinite(const CTreeModel& model)
     return strFound;
 }
 
-// What is wrong with the tree that the model grows, or nothing.
-std::string TryToGrow(CTreeModel& model)
+// What is wrong with the tree that the model grows, or nothing. What a compute leaves out, it says.
+std::string TryToGrow(CTreeModel& model, CTestApp& app)
 {
     try
     {
+        app.m_strOutput.clear();
         model.ComputeAndCull();
+        if (model.m_cComputeBudget.WentOutOfReach() && !app.Printed("further out than numbers can place it"))
+            return "the compute leaves part of the tree out without a word";
         return FindNonFinite(model);
     }
     catch (const std::exception& error)
@@ -178,7 +181,7 @@ TEST_P(ExtremeValues, EveryNumberAtTheEndsOfItsRangeGrowsATreeThatStandsSomewher
     const SSmallTree tree(m_model);
     CGenerator& generator = **std::ranges::find(tree.m_vGenerators, GetParam(), &CGenerator::GetName);
     const std::vector<SNumber> vNumbers = GetShownNumbers(generator);
-    ASSERT_EQ(TryToGrow(m_model), "");
+    ASSERT_EQ(TryToGrow(m_model, m_app), "");
 
     std::string strFaults;
     for (const SNumber& number : vNumbers)
@@ -191,7 +194,7 @@ TEST_P(ExtremeValues, EveryNumberAtTheEndsOfItsRangeGrowsATreeThatStandsSomewher
         {
             Set(number, dValue);
             generator.RefreshIfDirty();
-            const std::string strFault = TryToGrow(m_model);
+            const std::string strFault = TryToGrow(m_model, m_app);
             if (!strFault.empty())
                 strFaults += number.m_pProperty->GetName() + (number.m_bVariance ? " variance " : " ") +
                              std::to_string(dValue) + ": " + strFault + '\n';
