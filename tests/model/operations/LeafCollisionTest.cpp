@@ -80,6 +80,33 @@ void CullEveryPair(std::vector<SCullSphere>& vSpheres)
     }
 }
 
+// Orthographic, from far off on the side that the right and up axes face.
+SCameraView LookFrom(const RylVector3& vecRight, const RylVector3& vecUp)
+{
+    SCameraView sView;
+    sView.m_bOrthographic = true;
+    sView.m_vecDirection = -Cross(vecRight, vecUp);
+    sView.m_vecPosition = sView.m_vecDirection * -1000.0f;
+    sView.m_vecRight = vecRight;
+    sView.m_vecUp = vecUp;
+    return sView;
+}
+
+// Documents keep six digits of a curve.
+bool IsNearlyAt(const std::vector<RylVector3>& vPositions, const std::vector<RylVector3>& vExpected)
+{
+    return std::ranges::equal(vPositions, vExpected,
+                              [](const RylVector3& a, const RylVector3& b) { return Distance(a, b) < 1e-3f; });
+}
+
+class CFixedView : public CModelOwner
+{
+public:
+    const SCameraView* GetActiveView() const override { return &m_sView; }
+
+    SCameraView m_sView;
+};
+
 class LeafCollision : public CLeafTest
 {
 protected:
@@ -228,6 +255,34 @@ TEST_F(LeafCollision, LeavesAnotherOperationItsProgressDisplay)
     EXPECT_TRUE(m_app.m_bProgressOpen);
 }
 
+TEST_F(LeafCollision, AViewCullsTheLeavesThatOverlapOnScreen)
+{
+    SetCount(m_pLeaves, 8);
+    Set("Cull tolerance", 1.5);
+    Set("Automatic", 1);
+    CFixedView owner;
+    m_model.SetOwner(&owner);
+    const auto GetCulled = [&](const SCameraView* pView) {
+        if (pView)
+            owner.m_sView = *pView;
+        Set("View based", pView != nullptr);
+        Set("Enabled", true);
+        std::vector<bool> vCulled;
+        std::ranges::transform(Grow(), std::back_inserter(vCulled), &CNode::IsCulled);
+        Set("Enabled", false);
+        return vCulled;
+    };
+    const SCameraView sAbove = LookFrom({1, 0, 0}, {0, 1, 0});
+    const SCameraView sSide = LookFrom({1, 0, 0}, {0, 0, 1});
+    const std::vector<bool> vInSpace = GetCulled(nullptr);
+    const std::vector<bool> vFromAbove = GetCulled(&sAbove);
+    const std::vector<bool> vFromTheSide = GetCulled(&sSide);
+    m_model.SetOwner(nullptr);
+    EXPECT_NE(vFromAbove, vInSpace);
+    EXPECT_NE(vFromTheSide, vInSpace);
+    EXPECT_NE(vFromAbove, vFromTheSide);
+}
+
 TEST(LeafCollisionHistory, AnEditedTreeEqualsAFreshOneOnAnyNumberOfThreads)
 {
     const CTestApp app;
@@ -278,9 +333,36 @@ TEST(LeafCollisionHistory, WhatWasSpreadAndCulledByHandSurvivesSavingTwice)
     {
         ASSERT_TRUE(document.Save(folder.Path("tree.qzh")) && document.Load(folder.Path("tree.qzh")));
         document.Idle();
-        // Documents keep six digits of a curve.
-        EXPECT_TRUE(
-            std::ranges::equal(SLeafPicture(document.Find("Leaves")).m_vAnchors, before.m_vAnchors,
-                               [](const RylVector3& a, const RylVector3& b) { return Distance(a, b) < 1e-3f; }));
+        EXPECT_TRUE(IsNearlyAt(SLeafPicture(document.Find("Leaves")).m_vAnchors, before.m_vAnchors));
+    }
+}
+
+// As the command line opens them.
+TEST(LeafCollisionHistory, LeavesCulledByAViewComeBackAsSavedWithoutOne)
+{
+    class CViewedDocument : public CTestDocument
+    {
+    public:
+        const SCameraView* GetActiveView() const override { return &m_sView; }
+
+        SCameraView m_sView = LookFrom({1, 0, 0}, {0, 1, 0});
+    };
+
+    const CTestApp app;
+    const CTempFolder folder;
+    CViewedDocument document;
+    CGenerator* pTree = document.m_cTreeModel.GetTreeGenerator();
+    const CGenerator* pLeaves = document.Add("Leaf", document.Add("Stick", pTree, 1, "Trunk"), 60, "Leaves");
+    SetProperty(pTree, "Leaf Collision:View based", true);
+    CTestDocument reloaded;
+    for (const int nAutomatic : {1, 3, 4})
+    {
+        SetProperty(pTree, "Leaf Collision:Automatic", nAutomatic);
+        SetProperty(pTree, "Leaf Collision:Enabled", true);
+        document.Idle();
+        const SLeafPicture saved(pLeaves);
+        ASSERT_TRUE(document.Save(folder.Path("tree.qzh")) && reloaded.Load(folder.Path("tree.qzh")));
+        reloaded.Idle();
+        EXPECT_TRUE(IsNearlyAt(SLeafPicture(reloaded.Find("Leaves")).m_vAnchors, saved.m_vAnchors)) << nAutomatic;
     }
 }
