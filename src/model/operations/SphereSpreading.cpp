@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cmath>
 #include <span>
 
 namespace
@@ -209,12 +210,13 @@ private:
         return {pPushers, uiFound};
     }
 
-    // The push on the first of a pair, whose scalar alone counts; with a sign of -1, that on the second.
+    // The push on the first of a pair, whose scalar alone counts; with a sign of -1, that on the second. A pair that
+    // would keep further apart than a float reaches pushes by nothing, rather than by infinity.
     void AddPush(const SSpreadSphere& first, const SSpreadSphere& second, float fSign, RylVector3& vecMove) const
     {
         const float fTarget = (second.m_fRadius + first.m_fRadius) * first.m_fScalar * m_fFactor;
         const RylVector3 vecApart = first.m_vecCentre - second.m_vecCentre;
-        if (!(Square(fTarget) > vecApart.LengthSquared()))
+        if (!(Square(fTarget) > vecApart.LengthSquared()) || !std::isfinite(fTarget))
             return;
         const float fDistance = vecApart.Length();
         vecMove +=

@@ -102,8 +102,12 @@ void CTreeModel::SpreadLeaves()
         return cOperation.Update(nPass, FormatString("Iteration %d of %d, leaf %d of %d\n", nPass, c_nMaxSpreadPasses,
                                                      nLeaf, static_cast<int>(vLeaves.size())));
     });
+    // Pushes that add up beyond what a float holds leave a leaf where it was placed.
     for (size_t i = 0; i < vLeaves.size(); ++i)
-        vLeaves[i]->SetSpreadPosition(vPositions[i]);
+    {
+        const bool bReached = (vPositions[i] - vSpheres[i].m_vecCentre).IsFinite();
+        vLeaves[i]->SetSpreadPosition(bReached ? vPositions[i] : vSpheres[i].m_vecCentre);
+    }
 }
 
 void CTreeModel::CullLeaves()

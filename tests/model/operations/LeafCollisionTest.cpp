@@ -134,6 +134,14 @@ TEST(SphereCollision, SpreadingEqualsComparingEveryPair)
     }
 }
 
+TEST(SphereCollision, APairThatWouldKeepFurtherApartThanAFloatReachesIsNotPushed)
+{
+    const std::vector<SSpreadSphere> vSpheres = {{{0, 0, 0}, 1e37f}, {{1, 0, 0}, 1e37f}};
+    const std::vector<RylVector3> vSpread = SpreadSpheres(vSpheres, 20.0f, c_neverCancel);
+    EXPECT_EQ(vSpread[0], vSpheres[0].m_vecCentre);
+    EXPECT_EQ(vSpread[1], vSpheres[1].m_vecCentre);
+}
+
 TEST(SphereCollision, CullingEqualsComparingEveryPair)
 {
     std::vector<SCullSphere> vSpheres = RandomSpheres(800, 15.0f);
@@ -281,6 +289,27 @@ TEST_F(LeafCollision, AViewCullsTheLeavesThatOverlapOnScreen)
     EXPECT_NE(vFromAbove, vInSpace);
     EXPECT_NE(vFromTheSide, vInSpace);
     EXPECT_NE(vFromAbove, vFromTheSide);
+}
+
+// Pushes that add up beyond what a float holds, from a huge factor or huge leaves.
+TEST_F(LeafCollision, SpreadingByAnyFactorLeavesEveryLeafWhereAFloatReaches)
+{
+    const auto SpreadBy = [&](double dFactor) {
+        Set("Spread factor", dFactor);
+        m_model.SpreadLeaves();
+        for (const CLeafNode* pLeaf : GetLeaves(m_pLeaves))
+        {
+            const RylVector3 vecOffset = pLeaf->GetLeafPosition() - pLeaf->GetLeafSphere(true, false).m_vecCentre;
+            ASSERT_TRUE(vecOffset.IsFinite()) << dFactor;
+        }
+    };
+    Grow();
+    for (const double dFactor : {1e18, 1e37, 1e38, 3e38})
+        SpreadBy(dFactor);
+    Fix("Leaves:Size", 1e37f);
+    Grow();
+    for (const double dFactor : {1.0, 10.0})
+        SpreadBy(dFactor);
 }
 
 TEST(LeafCollisionHistory, AnEditedTreeEqualsAFreshOneOnAnyNumberOfThreads)
