@@ -386,12 +386,15 @@ TEST_F(MainWindowTest, TheCompilerGetsItsSettingsFileAsOneArgument)
     EXPECT_FALSE(Files().Compile());
     EXPECT_THAT(GetConsoleText(), testing::HasSubstr("No model compiler"));
 
-    const auto strCompiler = QString::fromStdString(m_folder.Write("compiler", "#!/bin/sh\ncp \"$1\" seen.xml\n"));
+    // The compiler runs on its own; its last act is to name the whole copy, which the test then waits for, so that
+    // nothing of it outlives the test.
+    const auto strCompiler = QString::fromStdString(
+        m_folder.Write("compiler", "#!/bin/sh\ncp \"$1\" copy.part && exec mv copy.part seen.xml\n"));
     QFile::setPermissions(strCompiler, QFile::ReadOwner | QFile::ExeOwner);
     m_pMain->SetPreferences({.m_strCompiler = strCompiler});
     EXPECT_TRUE(Files().Compile());
-    EXPECT_TRUE(QTest::qWaitFor(
-        [&] { return ReadWholeFile(m_folder.Path("seen.xml")).value_or("").find("a b; c.qzh") != std::string::npos; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return FileExists(m_folder.Path("seen.xml")); }, 60'000));
+    EXPECT_THAT(ReadWholeFile(m_folder.Path("seen.xml")).value_or(""), testing::HasSubstr("a b; c.qzh"));
 }
 
 TEST_F(MainWindowTest, AnImageBatchGoesOnAfterJobsThatFail)
