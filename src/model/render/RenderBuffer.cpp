@@ -22,8 +22,7 @@ int32_t CRenderBuffer::GetPrimitiveOf(const CSkin& skin)
 
 void CRenderBuffer::Clear()
 {
-    m_vIndices.clear();
-    m_uiVertexCount = 0;
+    m_uiIndexCount = m_uiVertexCount = 0;
     m_nVertexTotal = m_nTriangleTotal = m_nPrimitiveCountOverride = 0;
     m_boxExtents = {};
 }
@@ -49,16 +48,15 @@ void CRenderBuffer::AppendSkins(std::span<CSkin* const> skins, bool bRawVertices
     };
     std::vector<SPlace> vPlaces;
     vPlaces.reserve(skins.size());
-    size_t uiIndexCount = m_vIndices.size();
     for (const CSkin* pSkin : skins)
     {
-        vPlaces.push_back({m_uiVertexCount, uiIndexCount});
+        vPlaces.push_back({m_uiVertexCount, m_uiIndexCount});
         m_uiVertexCount += pSkin->GetVertexCount();
-        uiIndexCount += GetIndicesOf(*pSkin, m_ePrimitive).size();
+        m_uiIndexCount += GetIndicesOf(*pSkin, m_ePrimitive).size();
         if (pSkin->GetVertexCount() > 0 && pSkin->GetExtents().IsValid())
             m_boxExtents.Grow(pSkin->GetExtents());
     }
-    m_vIndices.resize(uiIndexCount);
+    m_vIndices.resize(std::max(m_vIndices.size(), m_uiIndexCount));
     m_vVertices.resize(std::max(m_vVertices.size(), m_uiVertexCount));
 
     const ptrdiff_t nSkins = std::ssize(skins);

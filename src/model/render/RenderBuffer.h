@@ -35,7 +35,7 @@ public:
     int32_t GetPrimitiveCount() const;
     int32_t GetPrimitive() const { return m_ePrimitive; }
     const RylBoundingBox& GetExtents() const { return m_boxExtents; }
-    std::span<const uint32_t> GetIndices() const { return m_vIndices; }
+    std::span<const uint32_t> GetIndices() const { return {m_vIndices.data(), m_uiIndexCount}; }
     std::span<const SSkinVertex> GetVertices() const { return {m_vVertices.data(), m_uiVertexCount}; }
 
     // Uploads what has changed. False, with nothing done, when the buffer is empty.
@@ -68,8 +68,10 @@ private:
     void UploadIfEnabled();
     unsigned int GetDrawMode() const;
 
+    // Neither list shrinks, so that a refill neither constructs nor clears what it is about to write.
     std::vector<uint32_t> m_vIndices;
-    std::vector<SSkinVertex> m_vVertices; // never shrinks, so that a refill constructs nothing
+    std::vector<SSkinVertex> m_vVertices;
+    size_t m_uiIndexCount = 0;
     size_t m_uiVertexCount = 0;
     CBufferObject m_cIndexBufferObject;
     CBufferObject m_cVertexBufferObject;
