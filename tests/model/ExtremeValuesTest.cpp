@@ -98,15 +98,10 @@ std::vector<double> GetExtremes(const SNumber& number)
 // What is not finite in the grown tree, or nothing.
 std::string FindNonFinite(const CTreeModel& model)
 {
-    const auto IsFinite = [](const RylVector3& v) {
-        return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-    };
     for (const CNode* pNode : GetNodesInTreeOrder(model))
     {
-        const RylMatrix3& matFrame = pNode->GetStartFrame();
         if (pNode->IsPresent() && !pNode->IsDormant() &&
-            !(IsFinite(pNode->GetStartPosition()) && IsFinite(matFrame.Row(0)) && IsFinite(matFrame.Row(1)) &&
-              IsFinite(matFrame.Row(2))))
+            !(pNode->GetStartPosition().IsFinite() && pNode->GetStartFrame().IsFinite()))
             return pNode->GetGenerator()->GetName() + " stands nowhere";
     }
     std::string strFound;
