@@ -137,6 +137,8 @@ public:
     // Measuring.
     // False when some float of a vertex or of the anchor is infinite or NaN.
     bool IsFinite() const;
+    // Empties the skin, and puts its anchor at the origin, unless it is finite. Returns whether it was.
+    bool KeepOnlyIfFinite();
     void GrowBox(RylBoundingBox& box) const;
     float ComputeSurfaceArea() const;
     // Gives the mean vertex position and returns its distance from the anchor, the radius that leaves are culled by.

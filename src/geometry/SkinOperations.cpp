@@ -117,6 +117,15 @@ bool CSkin::IsFinite() const
     return (uiCarries & 0x80000000u) == 0;
 }
 
+bool CSkin::KeepOnlyIfFinite()
+{
+    if (IsFinite())
+        return true;
+    Clear();
+    SetAnchor({}, m_bRelative);
+    return false;
+}
+
 void CSkin::GrowBox(RylBoundingBox& box) const
 {
     if (m_vVertices.empty())

@@ -9,10 +9,8 @@ CComputeBudget::CComputeBudget() : m_nMostBytes(std::max<int64_t>(GetPhysicalMem
 
 bool CComputeBudget::KeepWithinReach(CSkin& skin)
 {
-    if (skin.IsFinite())
+    if (skin.KeepOnlyIfFinite())
         return true;
-    skin.Clear();
-    skin.SetAnchor({}, skin.IsRelative());
     NoteOutOfReach();
     return false;
 }

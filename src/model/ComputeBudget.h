@@ -48,7 +48,7 @@ public:
 
     // A worker left out a node that would stand nowhere.
     void NoteOutOfReach() { m_bOutOfReach.store(true, std::memory_order_relaxed); }
-    // Empties a freshly built skin that some float of its vertices leaves out of reach, and notes it. False then.
+    // Keeps a freshly built skin only if every float of it is finite, and notes one that it empties. False then.
     bool KeepWithinReach(CSkin& skin);
     bool WentOutOfReach() const { return m_bOutOfReach.load(std::memory_order_relaxed); }
 

@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cassert>
 #include <numeric>
 #include <ranges>
 #include <utility>
@@ -343,6 +344,8 @@ void CComputeRun::GatherNextWave(SWave& sWave, int nPass, SWave& sNext)
     {
         CNode* pNode = sWave.m_vNodes[i];
         vIsParent[i] = !pNode->GetChildren().empty();
+        // The worker counted these children; nothing since may change which of them join.
+        assert(CountJoiningChildren(*pNode, nPass) == vStarts[i + 1] - vStarts[i]);
         if (int nSlot = vStarts[i]; nSlot < vStarts[i + 1])
         {
             const bool bBelowChange = !m_bWholeTree && sWave.m_vBelowChange[i];

@@ -1,6 +1,7 @@
 // Every number that a generator's properties let the user type, at the ends of its range, still grows a tree that
 // stands somewhere: no node and no vertex at infinity or NaN, and no compute that throws.
 #include "support/model/MixedTree.h"
+#include "support/model/SubDivTrees.h"
 
 #include <climits>
 #include <cmath>
@@ -98,15 +99,10 @@ std::vector<double> GetExtremes(const SNumber& number)
 // What is not finite in the grown tree, or nothing.
 std::string FindNonFinite(const CTreeModel& model)
 {
-    const auto IsFinite = [](const RylVector3& v) {
-        return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-    };
     for (const CNode* pNode : GetNodesInTreeOrder(model))
     {
-        const RylMatrix3& matFrame = pNode->GetStartFrame();
         if (pNode->IsPresent() && !pNode->IsDormant() &&
-            !(IsFinite(pNode->GetStartPosition()) && IsFinite(matFrame.Row(0)) && IsFinite(matFrame.Row(1)) &&
-              IsFinite(matFrame.Row(2))))
+            !(pNode->GetStartPosition().IsFinite() && pNode->GetStartFrame().IsFinite()))
             return pNode->GetGenerator()->GetName() + " stands nowhere";
     }
     std::string strFound;
@@ -265,4 +261,22 @@ TEST_F(FarPlacement, LeavesOutSkinsThatNoFloatCanHoldAndSaysSo)
         EXPECT_EQ(mapSkins[pTrunk] == 0, bTooFar);
         EXPECT_GE(mapSkins[pLimbs], 2);
     }
+}
+
+// A subdivision branch whose bark would wrap around it more often than a float can count loses its tube's skin once
+// the cage has subdivided; its extents keep to what remains, not to the rings that the tube was built on.
+TEST_F(FarPlacement, ASubdivisionBranchKeepsTheExtentsOfTheSkinsThatRemain)
+{
+    const SSmallTree tree(m_model);
+    CGenerator* pStem = tree.m_vGenerators[7];
+    SetProperty(pStem, "Texture Coordinates:Base:U tile", FLT_MAX);
+    ASSERT_TRUE(m_model.ComputeAndCull());
+    EXPECT_TRUE(m_app.Printed("further out than numbers can place it"));
+
+    CSubDivNode& stem = GetSubDiv(pStem);
+    EXPECT_EQ(stem.GetSubDivSkin(SUBDIV_BRANCH_SKIN)->GetVertexCount(), 0u);
+    RylBoundingBox box;
+    for (const int nSkin : {SUBDIV_BRANCH_SKIN, SUBDIV_CAP_SKIN})
+        stem.GetSubDivSkin(nSkin)->GrowBox(box);
+    EXPECT_EQ(stem.GetExtents(), box);
 }

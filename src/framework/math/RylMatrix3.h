@@ -33,6 +33,7 @@ struct RylMatrix3
     }
 
     constexpr RylMatrix3 Transposed() const { return {Column(0), Column(1), Column(2)}; }
+    bool IsFinite() const { return Row(0).IsFinite() && Row(1).IsFinite() && Row(2).IsFinite(); }
     constexpr float Determinant() const { return Dot(Row(0), Cross(Row(1), Row(2))); }
 
     // M becomes R * M: the frame turns about an axis given in its own coordinates.

@@ -521,7 +521,6 @@ private:
     void PropagateGeometryDirty();
     void Invalidate() const;
     void OnSizeScalarChanged();
-    bool IsPlacementFinite() const;
     bool PlaceOn(const CNode& parent, SSpineLocation* pLocation);
     void PlaceChildren(CGenerator& generator, const std::vector<SChildPlacement>& vPlacements);
     void RetireChild(CNode* pChild);

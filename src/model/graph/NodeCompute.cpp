@@ -167,7 +167,7 @@ bool CNode::ComputeStartPosition(SSpineLocation* pLocation)
     m_bValidPosition = pParent && pParent->GetLength() > 0.0f && PlaceOn(*pParent, pLocation);
     // Sizes and offsets at the ends of their ranges can carry a node beyond what a float holds; it is left out, and
     // with it everything that would grow on it.
-    if (m_bValidPosition && !IsPlacementFinite())
+    if (m_bValidPosition && !(m_vecStartPos.IsFinite() && m_matStart.IsFinite()))
     {
         // It keeps the tree's origin, so that its name, which a document stores, says no NaN.
         m_bValidPosition = false;
@@ -176,12 +176,6 @@ bool CNode::ComputeStartPosition(SSpineLocation* pLocation)
         GetTreeModel()->m_cComputeBudget.NoteOutOfReach();
     }
     return m_bValidPosition;
-}
-
-bool CNode::IsPlacementFinite() const
-{
-    return m_vecStartPos.IsFinite() && m_matStart.Row(0).IsFinite() && m_matStart.Row(1).IsFinite() &&
-           m_matStart.Row(2).IsFinite();
 }
 
 bool CNode::PlaceOn(const CNode& parent, SSpineLocation* pLocation)

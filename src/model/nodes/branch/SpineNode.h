@@ -223,6 +223,9 @@ private:
     void ClearFronds();
     bool BuildLodFronds(SSpineLod& lod, const SLodStep& step);
     void FinishBranchSkins(int nLod);
+    // Every skin of every part at every level of detail.
+    template <typename TVisit>
+    void ForEachSkin(TVisit&& Visit) const;
     void SinkSkins();
     void DropSkinsOutOfReach();
     size_t HashPlacementData() const;

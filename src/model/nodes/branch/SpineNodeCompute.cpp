@@ -401,12 +401,9 @@ void CSpineNode::FinishBranchSkins(int nLod)
     }
 }
 
-void CSpineNode::SinkSkins()
+template <typename TVisit>
+void CSpineNode::ForEachSkin(TVisit&& Visit) const
 {
-    const RylVector3 vecSink = GetSinkOffset();
-    if (vecSink.IsZero())
-        return;
-
     for (const SSpineLod& lod : m_vLods)
     {
         for (const auto& pPart : GetParts(lod))
@@ -414,10 +411,19 @@ void CSpineNode::SinkSkins()
             for (CSkin* pSkin : pPart->GetSkins())
             {
                 if (pSkin)
-                    pSkin->MoveOrigin(vecSink);
+                    Visit(*pSkin);
             }
         }
     }
+}
+
+void CSpineNode::SinkSkins()
+{
+    const RylVector3 vecSink = GetSinkOffset();
+    if (vecSink.IsZero())
+        return;
+
+    ForEachSkin([&](CSkin& skin) { skin.MoveOrigin(vecSink); });
     if (m_boxGeometry.IsValid())
         m_boxGeometry = {m_boxGeometry.m_vecMin - vecSink, m_boxGeometry.m_vecMax - vecSink};
 }
@@ -428,14 +434,7 @@ void CSpineNode::DropSkinsOutOfReach()
 {
     CComputeBudget& budget = GetTreeModel()->m_cComputeBudget;
     bool bDropped = false;
-    for (const SSpineLod& lod : m_vLods)
-    {
-        for (const auto& pPart : GetParts(lod))
-        {
-            for (CSkin* pSkin : pPart->GetSkins())
-                bDropped |= pSkin && !budget.KeepWithinReach(*pSkin);
-        }
-    }
+    ForEachSkin([&](CSkin& skin) { bDropped |= !budget.KeepWithinReach(skin); });
     if (!bDropped)
         return;
     m_boxGeometry = {};

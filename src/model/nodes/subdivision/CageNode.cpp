@@ -240,11 +240,8 @@ void CCageNode::BuildCage()
     if (!bSubdivided)
         DistributeQuads(m_sWelded, 0, vFaces, vShares, bKeepQuads);
 
-    for (const SCageShare& share : vShares)
-    {
-        for (CSkin* pSkin : share.m_apSkins)
-            GetTreeModel()->m_cComputeBudget.KeepWithinReach(*pSkin);
-    }
+    for (CSubDivNode* pBranch : vBranches)
+        pBranch->DropSkinsOutOfReach();
 }
 
 // ---- Collections ----

@@ -66,6 +66,9 @@ public:
     // True when the cage cannot be subdivided from a polygon of this branch, or of an earlier one, on.
     bool HasCageConflict() const { return m_bCageConflict; }
     void MarkCageConflict() { m_bCageConflict = true; }
+    // Once the cage has written the skins: empties those that lie beyond what a float holds, and keeps the extents to
+    // what remains.
+    void DropSkinsOutOfReach();
 
     // ---- What children and tools ask of the spine (SubDivNodePlacement.cpp) ----
 

@@ -1,5 +1,6 @@
 // A subdivision branch's steps in a compute. Its cage node has it recomputed whenever any branch of the cage changes,
 // so it always finds its parent's polygons fresh, and cut only by the siblings before it.
+#include "model/TreeModel.h"
 #include "model/nodes/shared/WindValues.h"
 #include "model/nodes/subdivision/CageBuild.h"
 
@@ -152,4 +153,18 @@ void CSubDivNode::BuildGeometry()
         box.Grow(vertex.m_vecPosition);
     SetExtents(box);
     m_bHasSkin = m_bRegistered = true;
+}
+
+void CSubDivNode::DropSkinsOutOfReach()
+{
+    CComputeBudget& budget = GetTreeModel()->m_cComputeBudget;
+    bool bDropped = false;
+    for (SSurface& surface : m_asSurfaces)
+        bDropped |= !budget.KeepWithinReach(surface.m_cSkin);
+    if (!bDropped)
+        return;
+    RylBoundingBox box;
+    for (const SSurface& surface : m_asSurfaces)
+        surface.m_cSkin.GrowBox(box);
+    SetExtents(box);
 }
