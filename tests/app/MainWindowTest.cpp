@@ -15,6 +15,7 @@
 #include "support/framework/TempFolder.h"
 #include "support/model/ModelFixture.h"
 #include "tree_window/TreeWindow.h"
+#include "widgets/Theme.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -424,6 +425,54 @@ TEST_F(MainWindowTest, TheStoreProcessAnswersWhetherItStored)
         EXPECT_TRUE(FileExists(m_folder.Path(pszFile))) << pszFile;
     EXPECT_EQ(RunStoreProcess(*m_pMain, {.m_strModel = m_strModel, .m_strStoreFolder = m_strModel + "/out"}),
               EExitStatus::Failure);
+}
+
+// Collects what Qt warns of while it lives.
+class CQtWarnings
+{
+public:
+    CQtWarnings() : m_pPrevious(qInstallMessageHandler(&CQtWarnings::Collect)) { s_pCurrent = this; }
+    ~CQtWarnings()
+    {
+        qInstallMessageHandler(m_pPrevious);
+        s_pCurrent = nullptr;
+    }
+    CQtWarnings(const CQtWarnings&) = delete;
+    CQtWarnings& operator=(const CQtWarnings&) = delete;
+
+    std::vector<std::string> m_vMessages;
+
+private:
+    static void Collect(QtMsgType eType, const QMessageLogContext& context, const QString& strMessage)
+    {
+        if (eType == QtWarningMsg)
+            s_pCurrent->m_vMessages.push_back(strMessage.toStdString());
+        s_pCurrent->m_pPrevious(eType, context, strMessage);
+    }
+
+    static inline CQtWarnings* s_pCurrent = nullptr;
+    QtMessageHandler m_pPrevious;
+};
+
+// Qt paints the previews of docks that are tabbed out of sight as well; such a paint must neither make a context
+// nor try to draw without one.
+TEST_F(MainWindowTest, StartingUpDrawsNothingOutOfSightAndQtHasNothingToWarnOf)
+{
+    ApplyTheme(); // it sizes the panes as users see them
+    Start();
+    const CQtWarnings warnings;
+    Open(m_strModel);
+    Show();
+    EXPECT_THAT(warnings.m_vMessages, testing::IsEmpty());
+
+    for (const COpenGLPreview* pwPreview : m_pMain->findChildren<COpenGLPreview*>())
+    {
+        const QRect rect(pwPreview->mapTo(m_pMain.get(), QPoint()), pwPreview->size());
+        if (pwPreview->isVisible() && !rect.intersects(m_pMain->rect()))
+        {
+            EXPECT_FALSE(pwPreview->isValid());
+        }
+    }
 }
 
 TEST_F(MainWindowTest, APreviewTabbedOutOfSightMakesItsContextWhenItsDockIsRaised)
