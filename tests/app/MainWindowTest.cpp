@@ -23,6 +23,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QOpenGLWidget>
+#include <QScreen>
 #include <QSettings>
 #include <QTest>
 #include <QTextBrowser>
@@ -493,6 +494,28 @@ TEST_F(MainWindowTest, APreviewTabbedOutOfSightMakesItsContextWhenItsDockIsRaise
     RaiseDock(materials);
     Idle();
     EXPECT_TRUE(pwPreview->isValid());
+}
+
+// Without a resize, the first paint in sight is what sets a preview up.
+TEST(PreviewOnScreen, APreviewThatComesIntoSightShowsItsFirstFrame)
+{
+    QWidget window;
+    window.resize(300, 300);
+    auto* pwPane = new QWidget(&window);
+    pwPane->setGeometry(-400, -400, 120, 120);
+    auto* pwPreview = new COpenGLPreview(pwPane);
+    pwPreview->setGeometry(10, 10, 100, 100);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    EXPECT_FALSE(pwPreview->isValid());
+
+    pwPane->move(0, 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pwPreview->isValid(); }));
+    const QRgb drawn = pwPreview->grabFramebuffer().pixel(50, 50);
+    const auto IsOnScreen = [&] {
+        return window.screen()->grabWindow(window.winId()).toImage().pixel(60, 60) == drawn;
+    };
+    EXPECT_TRUE(QTest::qWaitFor(IsOnScreen));
 }
 
 // Each frame at another size costs a few tenths of a second when OpenGL draws in software.

@@ -210,13 +210,14 @@ void COpenGLPreview::resizeEvent(QResizeEvent* pEvent)
         QOpenGLWidget::resizeEvent(pEvent);
 }
 
-// Makes the context and the framebuffer, and paints the first frame.
+// Makes the context and the framebuffer. A frame drawn while the window paints shows only with its next paint.
 void COpenGLPreview::SetUpInSight()
 {
     if (size().isEmpty() || IsOutOfSight())
         return;
     QResizeEvent event(size(), size());
     QOpenGLWidget::resizeEvent(&event);
+    update();
 }
 
 void COpenGLPreview::paintGL()
