@@ -15,6 +15,7 @@
 #include "support/framework/TempFolder.h"
 #include "support/model/ModelFixture.h"
 #include "tree_window/TreeWindow.h"
+#include "widgets/Theme.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -22,6 +23,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QOpenGLWidget>
+#include <QScreen>
 #include <QSettings>
 #include <QTest>
 #include <QTextBrowser>
@@ -426,6 +428,54 @@ TEST_F(MainWindowTest, TheStoreProcessAnswersWhetherItStored)
               EExitStatus::Failure);
 }
 
+// Collects what Qt warns of while it lives.
+class CQtWarnings
+{
+public:
+    CQtWarnings() : m_pPrevious(qInstallMessageHandler(&CQtWarnings::Collect)) { s_pCurrent = this; }
+    ~CQtWarnings()
+    {
+        qInstallMessageHandler(m_pPrevious);
+        s_pCurrent = nullptr;
+    }
+    CQtWarnings(const CQtWarnings&) = delete;
+    CQtWarnings& operator=(const CQtWarnings&) = delete;
+
+    std::vector<std::string> m_vMessages;
+
+private:
+    static void Collect(QtMsgType eType, const QMessageLogContext& context, const QString& strMessage)
+    {
+        if (eType == QtWarningMsg)
+            s_pCurrent->m_vMessages.push_back(strMessage.toStdString());
+        s_pCurrent->m_pPrevious(eType, context, strMessage);
+    }
+
+    static inline CQtWarnings* s_pCurrent = nullptr;
+    QtMessageHandler m_pPrevious;
+};
+
+// Qt paints the previews of docks that are tabbed out of sight as well; such a paint must neither make a context
+// nor try to draw without one.
+TEST_F(MainWindowTest, StartingUpDrawsNothingOutOfSightAndQtHasNothingToWarnOf)
+{
+    ApplyTheme(); // it sizes the panes as users see them
+    Start();
+    const CQtWarnings warnings;
+    Open(m_strModel);
+    Show();
+    EXPECT_THAT(warnings.m_vMessages, testing::IsEmpty());
+
+    for (const COpenGLPreview* pwPreview : m_pMain->findChildren<COpenGLPreview*>())
+    {
+        const QRect rect(pwPreview->mapTo(m_pMain.get(), QPoint()), pwPreview->size());
+        if (pwPreview->isVisible() && !rect.intersects(m_pMain->rect()))
+        {
+            EXPECT_FALSE(pwPreview->isValid());
+        }
+    }
+}
+
 TEST_F(MainWindowTest, APreviewTabbedOutOfSightMakesItsContextWhenItsDockIsRaised)
 {
     Open(m_strModel);
@@ -444,6 +494,28 @@ TEST_F(MainWindowTest, APreviewTabbedOutOfSightMakesItsContextWhenItsDockIsRaise
     RaiseDock(materials);
     Idle();
     EXPECT_TRUE(pwPreview->isValid());
+}
+
+// Without a resize, the first paint in sight is what sets a preview up.
+TEST(PreviewOnScreen, APreviewThatComesIntoSightShowsItsFirstFrame)
+{
+    QWidget window;
+    window.resize(300, 300);
+    auto* pwPane = new QWidget(&window);
+    pwPane->setGeometry(-400, -400, 120, 120);
+    auto* pwPreview = new COpenGLPreview(pwPane);
+    pwPreview->setGeometry(10, 10, 100, 100);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    EXPECT_FALSE(pwPreview->isValid());
+
+    pwPane->move(0, 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pwPreview->isValid(); }));
+    const QRgb drawn = pwPreview->grabFramebuffer().pixel(50, 50);
+    const auto IsOnScreen = [&] {
+        return window.screen()->grabWindow(window.winId()).toImage().pixel(60, 60) == drawn;
+    };
+    EXPECT_TRUE(QTest::qWaitFor(IsOnScreen));
 }
 
 // Each frame at another size costs a few tenths of a second when OpenGL draws in software.

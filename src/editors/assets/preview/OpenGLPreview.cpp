@@ -15,7 +15,6 @@
 
 #include <QMenu>
 #include <QMouseEvent>
-#include <QTimer>
 
 bool g_bShowMeshAlignmentHelp = true;
 
@@ -193,8 +192,13 @@ bool COpenGLPreview::event(QEvent* pEvent)
         return QOpenGLWidget::event(pEvent);
     if (pEvent->type() == QEvent::Show && IsOutOfSight())
         return QWidget::event(pEvent);
+    // Qt would make the context to paint, but no framebuffer: only a show or a resize makes that. It paints
+    // previews outside the window too.
     if (pEvent->type() == QEvent::Paint)
-        QTimer::singleShot(0, this, &COpenGLPreview::SetUpInSight);
+    {
+        SetUpInSight();
+        return true;
+    }
     return QOpenGLWidget::event(pEvent);
 }
 
@@ -206,9 +210,10 @@ void COpenGLPreview::resizeEvent(QResizeEvent* pEvent)
         QOpenGLWidget::resizeEvent(pEvent);
 }
 
+// Makes the context and the framebuffer. A frame drawn while the window paints shows only with its next paint.
 void COpenGLPreview::SetUpInSight()
 {
-    if (isValid() || size().isEmpty() || IsOutOfSight())
+    if (size().isEmpty() || IsOutOfSight())
         return;
     QResizeEvent event(size(), size());
     QOpenGLWidget::resizeEvent(&event);
