@@ -1,5 +1,7 @@
-// Writes seed inputs into the corpus folders given as FOLDER/qlw, FOLDER/dds, FOLDER/wind and FOLDER/joblist.
+// Writes seed inputs into the corpus folders given as FOLDER/qlw, FOLDER/dds, FOLDER/scene, FOLDER/wind and
+// FOLDER/joblist.
 #include "FuzzInput.h"
+#include "assets/scene/SceneFiles.h"
 #include "model/TreeModel.h"
 #include "model/document/TreeDocument.h"
 #include "model/wind/Fan.h"
@@ -37,6 +39,9 @@ int main(int argc, char** argv)
     Write(folder / "dds" / "la.dds", BuildDds("LA", 2, 2, 2, std::string(10, '\x20')));
     Write(folder / "dds" / "bgr.dds", BuildDds("BGR", 2, 3, 0, std::string(18, '\x40')));
     Write(folder / "dds" / "bgra.dds", BuildDds("BGRA", 4, 4, 3, std::string(84, '\x7f')));
+
+    Write(folder / "scene" / "ramp.3ds", Bytes3ds(Keyframes3ds()));
+    Write(folder / "scene" / "ramp.dae", ColladaText(R"(<node id="a"><instance_geometry url="#ramp"/></node>)"));
 
     Write(folder / "joblist" / "jobs.txt", "palm.qzh\tpalm.png\t256\tFFFFFF\n"
                                            "../models/conifer.qzh\t/tmp/c.tga\t1024\t00ff80  \n\n"

@@ -2,6 +2,7 @@
 
 #include "core/Core.h"
 #include "core/ErrorHandler.h"
+#include "framework/files/Files.h"
 #include "framework/text/Format.h"
 
 #include <fstream>
@@ -10,6 +11,9 @@ std::shared_ptr<const Quercoria::CCore> ReadCompiledModel(const std::string& str
 {
     constexpr std::string_view c_strTag = "QLW 07.0.0";
 
+    // Only a plain file, as for the other meshes.
+    if (!FileExists(strPath))
+        return nullptr;
     std::ifstream file(strPath, std::ios::binary);
     if (!file)
         return nullptr;

@@ -24,7 +24,7 @@ std::optional<std::string> ReadGzipFile(const std::string& strPath);
 // False when the target exists already.
 bool CopyToNewFile(const std::string& strSource, const std::string& strTarget);
 
-// False for a folder.
+// False for a folder, a pipe or a device.
 bool FileExists(const std::string& strPath);
 
 // Whether writing to the path would stay in the folder or below it, with "..", and the links on the way and of the file

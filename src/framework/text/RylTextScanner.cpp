@@ -1,6 +1,7 @@
 #include "framework/text/RylTextScanner.h"
 
 #include "framework/app/Messages.h"
+#include "framework/files/Files.h"
 
 #include <algorithm>
 
@@ -19,7 +20,8 @@ bool IsLetter(char c)
 
 bool RylTextScanner::Open(const std::string& strPath)
 {
-    if (strPath.empty())
+    // Only a plain file: opening a pipe waits for a writer, and a device may never end.
+    if (!FileExists(strPath))
         return false;
     Close();
     m_uiBlockSize = m_uiBlockPos = 0;

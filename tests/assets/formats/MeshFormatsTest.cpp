@@ -1,8 +1,16 @@
 #include "support/assets/AssetFiles.h"
 
+#include "assets/formats/CompiledMesh.h"
 #include "assets/formats/ObjMesh.h"
 #include "assets/formats/TextMesh.h"
 #include "framework/text/RylTextScanner.h"
+
+#include <fcntl.h>
+#include <filesystem>
+#include <functional>
+#include <future>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace
 {
@@ -117,4 +125,36 @@ TEST_F(MeshFormats, SavedMeshesLoadBackInFileUnits)
 
     EXPECT_FALSE(m_assets.SaveMesh(source, source.Lods[0], m_folder.Path("no/folder.obj")));
     EXPECT_TRUE(m_app.Printed("Could not save file"));
+}
+
+// A document may name any path as a mesh: a pipe would hold its load up until something wrote to it, and a device, such
+// as a link to /dev/zero beside the document, may never end.
+TEST_F(MeshFormats, OnlyPlainFilesAreRead)
+{
+    const std::string strPipe = m_folder.Path("pipe");
+    ASSERT_EQ(mkfifo(strPipe.c_str(), 0600), 0);
+    const std::string strDevice = m_folder.Path("device");
+    std::filesystem::create_symlink("/dev/null", strDevice);
+
+    const std::function<bool(const std::string&)> afnReaders[] = {[](const std::string& strPath) {
+                                                                      RylTextScanner scanner;
+                                                                      return OpenMeshScanner(scanner, strPath);
+                                                                  },
+                                                                  [](const std::string& strPath) {
+                                                                      std::string strDetail;
+                                                                      return ReadCompiledModel(strPath, strDetail) !=
+                                                                             nullptr;
+                                                                  }};
+    for (const std::string& strPath : {strPipe, strDevice})
+    {
+        for (const auto& fnRead : afnReaders)
+        {
+            std::future<bool> reading = std::async(std::launch::async, fnRead, strPath);
+            const bool bAnswered = reading.wait_for(std::chrono::seconds(5)) == std::future_status::ready;
+            if (!bAnswered)
+                close(open(strPipe.c_str(), O_WRONLY | O_NONBLOCK)); // lets a reader that waits for a writer go on
+            EXPECT_TRUE(bAnswered) << strPath;
+            EXPECT_FALSE(reading.get()) << strPath;
+        }
+    }
 }

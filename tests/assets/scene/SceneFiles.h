@@ -3,6 +3,7 @@
 
 #include "framework/text/Format.h"
 
+#include <cstring>
 #include <initializer_list>
 
 // The shape of all mesh files here, with Z up: a rectangle that rises from (1, 0, 0) to (3, 4, 6).
