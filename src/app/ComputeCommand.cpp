@@ -65,7 +65,7 @@ EExitStatus RunCompute(const SCommandLine& command, std::ostream& out)
     timer.Start();
     const bool bComputed = model.ComputeAndCull();
     timer.Stop();
-    if (!bComputed || model.m_cComputeBudget.WasExceeded() || model.m_cComputeBudget.WentOutOfReach())
+    if (!bComputed || model.m_cComputeBudget.LeftSomethingOut())
         return EExitStatus::Failure;
 
     // No view has chosen a level of detail, so these are the figures of the first.

@@ -1,8 +1,8 @@
 // What one compute may build. Counts multiply down the generators and across segments, so a document whose every
 // property lies within its range can still ask for more than any machine holds. Past the budget, parents are left
 // without their children and skins without their geometry, and the compute tells the user once it ends. The same goes
-// for nodes that sizes and offsets at the ends of their ranges would place beyond what a float holds, and for skins
-// that they would stretch beyond it.
+// for nodes that sizes and offsets at the ends of their ranges would place beyond what a float holds, for skins
+// that they would stretch beyond it, and for pieces that would need more vertices than one skin may hold.
 #pragma once
 
 #include <atomic>
@@ -32,6 +32,7 @@ public:
         m_nBytes = 0;
         m_bExceeded = false;
         m_bOutOfReach = false;
+        m_bTooLarge = false;
         m_bCounting = true;
     }
     void End() { m_bCounting = false; }
@@ -52,6 +53,14 @@ public:
     bool KeepWithinReach(CSkin& skin);
     bool WentOutOfReach() const { return m_bOutOfReach.load(std::memory_order_relaxed); }
 
+    // A builder left out a piece that no skin can hold, whatever the budget, and said which.
+    void NoteTooLarge() { m_bTooLarge.store(true, std::memory_order_relaxed); }
+    // Whether the compute that runs, or else the last one, left any part of the tree out.
+    bool LeftSomethingOut() const
+    {
+        return WasExceeded() || WentOutOfReach() || m_bTooLarge.load(std::memory_order_relaxed);
+    }
+
     bool StopsBuilding() const { return m_bCounting && WasExceeded(); }
     // Of the compute that runs, or else of the last one.
     bool WasExceeded() const { return m_bExceeded.load(std::memory_order_relaxed); }
@@ -71,5 +80,6 @@ private:
     std::atomic<int64_t> m_nBytes = 0;
     std::atomic<bool> m_bExceeded = false;
     std::atomic<bool> m_bOutOfReach = false;
+    std::atomic<bool> m_bTooLarge = false;
     bool m_bCounting = false; // set and cleared on the main thread, outside the workers' part of the compute
 };

@@ -91,6 +91,11 @@ TEST_F(ComputeCommand, FailsOnAFileOrAnEdit)
                    "1000000000", "-compute", "-output", m_folder.Path("out.qzh")}),
               EExitStatus::Failure);
     EXPECT_FALSE(FileExists(m_folder.Path("out.qzh")));
+    // So is one whose piece is left out for needing more vertices than any one piece may hold.
+    EXPECT_EQ(Run({m_strModel, "-set", "Trunk", "Segments:Style", "3", "-set", "Trunk", "Segments:Length", "100000",
+                   "-set", "Trunk", "Segments:Radial", "100000", "-compute", "-output", m_folder.Path("out.qzh")}),
+              EExitStatus::Failure);
+    EXPECT_FALSE(FileExists(m_folder.Path("out.qzh")));
 }
 
 TEST_F(ComputeCommand, PrintsTheFiguresOfTheEditedTreeAndSavesIt)

@@ -79,8 +79,10 @@ float SBranchBuild::GetArmScale(int nPart) const
 
 bool SBranchBuild::AllowsVertices(int64_t nCount) const
 {
+    CComputeBudget& budget = m_cNode.GetTreeModel()->m_cComputeBudget;
     if (nCount <= c_nMaxSkinVertices)
-        return m_cNode.GetTreeModel()->m_cComputeBudget.ClaimVertices(nCount);
+        return budget.ClaimVertices(nCount);
+    budget.NoteTooLarge();
     Printf("<error>Node '%s' would need more than %d vertices in one piece, which is left out. Lower its counts.\n",
            m_cNode.GetName(), c_nMaxSkinVertices);
     return false;
