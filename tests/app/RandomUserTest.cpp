@@ -145,6 +145,18 @@ constexpr float c_fSpreadPrecision = 1e-4f;
 constexpr size_t c_uiMostGenerators = 12;
 constexpr int c_nMostNodes = 3000;
 
+// A document without a view culls its leaves in space, while the window culls them in its view when the tree asks
+// for that: loaded to be checked, a file takes the view of the window that saved it.
+class CDocumentInView : public CTreeDocument
+{
+public:
+    explicit CDocumentInView(const CTreeWindow& window) : m_window(window) {}
+    const SCameraView* GetActiveView() const override { return m_window.GetActiveView(); }
+
+private:
+    const CTreeWindow& m_window;
+};
+
 class RandomUserTest : public CMainWindowFixture
 {
 protected:
@@ -468,7 +480,7 @@ protected:
     // but it grows as many nodes, and saved again it gives the same file.
     void CheckLoadsAsSaved(const std::string& strPath)
     {
-        CTreeDocument document;
+        CDocumentInView document(Window());
         ASSERT_TRUE(document.Load(strPath));
         ASSERT_TRUE(document.m_cTreeModel.ComputeAndCull());
         EXPECT_EQ(DescribeDocument(document.m_cTreeModel).size(), DescribeDocument(Model()).size());
