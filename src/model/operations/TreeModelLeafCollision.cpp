@@ -16,14 +16,6 @@ bool IsDocumentBeingRestored()
     return SysApp().IsRestoringObjects() || SysApp().IsApplyingUndo();
 }
 
-// Leaves culled by what a view showed cannot be culled again without one, as in a document opened for the command
-// line: they keep the states that they were saved with.
-bool LacksCullingView(const CTreeModel& model)
-{
-    return model.m_pRootNode && model.m_pRootNode->Edit(ETree::LeafViewBased).GetBool() &&
-           !model.GetOwner().GetActiveView();
-}
-
 // Only leaf nodes answer IsLeafNode. Called as what they are, they need no look-up in a table of virtual functions,
 // which for each of many thousands of leaves would be one more fetch from memory.
 CLeafNode* AsLeaf(CNode* pNode)
@@ -112,7 +104,7 @@ void CTreeModel::SpreadLeaves()
 
 void CTreeModel::CullLeaves()
 {
-    if (!m_pRootNode || IsDocumentBeingRestored() || LacksCullingView(*this))
+    if (!m_pRootNode || IsDocumentBeingRestored())
         return;
     const bool bViewBased = m_pRootNode->Edit(ETree::LeafViewBased).GetBool();
     const bool bAccurate = m_pRootNode->Edit(ETree::LeafCollisionTest).GetChoiceIndex() != 0;
@@ -191,9 +183,6 @@ void CTreeModel::ApplyAutomaticLeafCollision()
         RestoreLeafPositions();
     }
     if (!m_bLeafCollisionEnabled || m_sDegradation.ForbidsCollision())
-        return;
-    // The spreading that goes with culling depends on which leaves are culled.
-    if (m_eLeafAutoCollision != ELeafAutoCollision::Spread && LacksCullingView(*this))
         return;
 
     switch (m_eLeafAutoCollision)

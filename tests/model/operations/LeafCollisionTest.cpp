@@ -365,33 +365,3 @@ TEST(LeafCollisionHistory, WhatWasSpreadAndCulledByHandSurvivesSavingTwice)
         EXPECT_TRUE(IsNearlyAt(SLeafPicture(document.Find("Leaves")).m_vAnchors, before.m_vAnchors));
     }
 }
-
-// As the command line opens them.
-TEST(LeafCollisionHistory, LeavesCulledByAViewComeBackAsSavedWithoutOne)
-{
-    class CViewedDocument : public CTestDocument
-    {
-    public:
-        const SCameraView* GetActiveView() const override { return &m_sView; }
-
-        SCameraView m_sView = LookFrom({1, 0, 0}, {0, 1, 0});
-    };
-
-    const CTestApp app;
-    const CTempFolder folder;
-    CViewedDocument document;
-    CGenerator* pTree = document.m_cTreeModel.GetTreeGenerator();
-    const CGenerator* pLeaves = document.Add("Leaf", document.Add("Stick", pTree, 1, "Trunk"), 60, "Leaves");
-    SetProperty(pTree, "Leaf Collision:View based", true);
-    CTestDocument reloaded;
-    for (const int nAutomatic : {1, 3, 4})
-    {
-        SetProperty(pTree, "Leaf Collision:Automatic", nAutomatic);
-        SetProperty(pTree, "Leaf Collision:Enabled", true);
-        document.Idle();
-        const SLeafPicture saved(pLeaves);
-        ASSERT_TRUE(document.Save(folder.Path("tree.qzh")) && reloaded.Load(folder.Path("tree.qzh")));
-        reloaded.Idle();
-        EXPECT_TRUE(IsNearlyAt(SLeafPicture(reloaded.Find("Leaves")).m_vAnchors, saved.m_vAnchors)) << nAutomatic;
-    }
-}
