@@ -546,6 +546,8 @@ private:
     void RemoveControlPoints(bool bForce);
     void WriteHandDrawn(RylXMLInterface& xml) const;
     void ReadHandDrawn(RylXMLInterface& xml);
+    void WritePlacement(RylXMLInterface& xml) const;
+    void ReadPlacement(const RylXMLInterface& xml);
 
     bool ShowsChildren() const;
     bool IsDegradedBelow() const;
