@@ -427,6 +427,8 @@ public:
     // ---- Hand drawing ----
 
     bool IsHandDrawn() const { return m_pHandDrawn != nullptr; }
+    // Its generator places it no more: it is drawn, or its generator turned hand-drawn and kept it as it stood.
+    bool HoldsItsPlace() const;
     SHandDrawnData* GetHandDrawnData() const { return m_pHandDrawn.get(); }
     // Unless it keeps its settings, a node that turns hand-drawn stops being perturbed and bent by forces.
     virtual void SetHandDrawn(bool bOn, const RylVector3& vecStart, const RylMatrix3& matStart, float fCurveFit,

@@ -1,7 +1,6 @@
 // The part of a node that its properties do not carry. Only a node that its generator no longer places stores its
 // place: the others get theirs back from their generator.
 #include "framework/xml/RylXMLInterface.h"
-#include "model/graph/Generator.h"
 #include "model/graph/HandDrawnData.h"
 #include "model/graph/Node.h"
 
@@ -46,8 +45,7 @@ void CNode::WriteXml(RylXMLInterface& xml)
         const auto handDrawn = CXmlScope::Add(xml, "HandDrawn");
         WriteHandDrawn(xml);
     }
-    // A generator turned hand-drawn keeps the nodes that it had placed, undrawn, and places them no more.
-    else if (m_pGenerator && m_pGenerator->IsHandDrawn())
+    else if (HoldsItsPlace())
     {
         const auto placement = CXmlScope::Add(xml, "Placement");
         WritePlacement(xml);
