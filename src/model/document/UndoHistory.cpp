@@ -7,7 +7,7 @@ namespace
 {
 void CollectNodesWithWork(CNode& node, std::vector<CNode*>& vNodes)
 {
-    if (node.IsEdited() || node.IsDeleted() || node.IsHandDrawn() || !node.AllowsForces())
+    if (node.IsEdited() || node.IsDeleted() || node.HoldsItsPlace() || !node.AllowsForces())
         vNodes.push_back(&node);
     for (CNode* pChild : node.GetChildNodes())
         CollectNodesWithWork(*pChild, vNodes);

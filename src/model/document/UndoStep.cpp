@@ -19,10 +19,11 @@ void ForEachList(CTreeModel& model, const auto& visit)
     visit(model.m_vCollisionObjects);
 }
 
-bool IsHandDrawnElement(RylXMLInterface& xml)
+// A node that its generator does not place: a drawn one, or one kept undrawn by a generator turned hand-drawn.
+bool StoresItsPlace(RylXMLInterface& xml)
 {
     const auto extra = CXmlScope::Enter(xml, "Extra");
-    return extra && xml.HasChild("HandDrawn");
+    return extra && (xml.HasChild("HandDrawn") || xml.HasChild("Placement"));
 }
 } // namespace
 
@@ -186,7 +187,7 @@ void CUndoStep::RestoreNodes(CUndoStep& opposite)
     }
 }
 
-// True when none is left. A hand-drawn node is made anew once it is known not to have grown by itself.
+// True when none is left. A node that stores its place is made anew once it is known not to have grown by itself.
 bool CUndoStep::RestoreNodesAtHand(CUndoStep& opposite, GuidSet& setDone, bool bGrown)
 {
     CObjectReader reader(*m_pModel, EReadMode::Restore);
@@ -202,7 +203,7 @@ bool CUndoStep::RestoreNodesAtHand(CUndoStep& opposite, GuidSet& setDone, bool b
             setDone.insert(guid);
         }
         else if (const RylPropertyContainer* pCreated =
-                     bGrown && IsHandDrawnElement(m_snapshot) ? reader.LoadObjects(m_snapshot) : nullptr)
+                     bGrown && StoresItsPlace(m_snapshot) ? reader.LoadObjects(m_snapshot) : nullptr)
         {
             opposite.RecordCreated(*pCreated);
             setDone.insert(guid);

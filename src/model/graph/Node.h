@@ -427,6 +427,8 @@ public:
     // ---- Hand drawing ----
 
     bool IsHandDrawn() const { return m_pHandDrawn != nullptr; }
+    // Its generator places it no more: it is drawn, or its generator turned hand-drawn and kept it as it stood.
+    bool HoldsItsPlace() const;
     SHandDrawnData* GetHandDrawnData() const { return m_pHandDrawn.get(); }
     // Unless it keeps its settings, a node that turns hand-drawn stops being perturbed and bent by forces.
     virtual void SetHandDrawn(bool bOn, const RylVector3& vecStart, const RylMatrix3& matStart, float fCurveFit,
@@ -546,6 +548,8 @@ private:
     void RemoveControlPoints(bool bForce);
     void WriteHandDrawn(RylXMLInterface& xml) const;
     void ReadHandDrawn(RylXMLInterface& xml);
+    void WritePlacement(RylXMLInterface& xml) const;
+    void ReadPlacement(const RylXMLInterface& xml);
 
     bool ShowsChildren() const;
     bool IsDegradedBelow() const;

@@ -101,6 +101,11 @@ void CNode::SetHandDrawn(bool bOn, const RylVector3& vecStart, const RylMatrix3&
     m_pHandDrawn->m_fStartSizeScalar = GetSizeScalar();
 }
 
+bool CNode::HoldsItsPlace() const
+{
+    return m_pHandDrawn || (m_pGenerator && m_pGenerator->IsHandDrawn());
+}
+
 void CNode::ClearHandDrawn()
 {
     if (!m_pHandDrawn)

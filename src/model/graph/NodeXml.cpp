@@ -1,5 +1,5 @@
-// The part of a node that its properties do not carry. Only a hand-drawn node stores its place: the others get theirs
-// back from their generator.
+// The part of a node that its properties do not carry. Only a node that its generator no longer places stores its
+// place: the others get theirs back from their generator.
 #include "framework/xml/RylXMLInterface.h"
 #include "model/graph/HandDrawnData.h"
 #include "model/graph/Node.h"
@@ -45,6 +45,11 @@ void CNode::WriteXml(RylXMLInterface& xml)
         const auto handDrawn = CXmlScope::Add(xml, "HandDrawn");
         WriteHandDrawn(xml);
     }
+    else if (HoldsItsPlace())
+    {
+        const auto placement = CXmlScope::Add(xml, "Placement");
+        WritePlacement(xml);
+    }
 }
 
 void CNode::ReadXml(RylXMLInterface& xml)
@@ -66,14 +71,19 @@ void CNode::ReadXml(RylXMLInterface& xml)
     m_bCulled = xml.ReadBool("m_bCulled", m_bCulled);
 
     if (const auto handDrawn = CXmlScope::Enter(xml, "HandDrawn"))
+    {
         ReadHandDrawn(xml);
-    else if (m_pHandDrawn)
+        return;
+    }
+    if (m_pHandDrawn)
     {
         ClearHandDrawn();
         // Its generator places it again, which it had left to the drawing.
         if (CNode* pParent = GetParentNode())
             pParent->SetChildrenDirty();
     }
+    if (const auto placement = CXmlScope::Enter(xml, "Placement"))
+        ReadPlacement(xml);
 }
 
 void CNode::WriteHandDrawn(RylXMLInterface& xml) const
@@ -93,6 +103,11 @@ void CNode::WriteHandDrawn(RylXMLInterface& xml) const
     if (data.m_bAnchorSet)
         xml.WriteBinary("m_vecAnchorDirection", &data.m_sAnchor.m_vecDirection, sizeof(RylVector3));
 
+    WritePlacement(xml);
+}
+
+void CNode::WritePlacement(RylXMLInterface& xml) const
+{
     xml.WriteFloat("m_fAbsoluteStartPercent", m_fAbsoluteStartPercent);
     xml.WriteFloat("m_fRelativeStartPercent", m_fRelativeStartPercent);
     xml.WriteFloat("m_fAngleStartPercent", m_fAngleStartPercent);
@@ -125,7 +140,14 @@ void CNode::ReadHandDrawn(RylXMLInterface& xml)
     data.m_fStartSizeScalar = xml.ReadFloat("m_fStartSizeScalar", data.m_fStartSizeScalar);
     data.m_fControlPointScalar = xml.ReadFloat("m_fControlPointScalar", data.m_fControlPointScalar);
     data.m_bAnchorSet = xml.ReadBinary("m_vecAnchorDirection", &data.m_sAnchor.m_vecDirection, sizeof(RylVector3));
+    ReadPlacement(xml);
 
+    // The objects that the user drags are made anew from what was read.
+    RemoveControlPoints(true);
+}
+
+void CNode::ReadPlacement(const RylXMLInterface& xml)
+{
     m_fAbsoluteStartPercent = xml.ReadFloat("m_fAbsoluteStartPercent", 0.0f);
     m_fRelativeStartPercent = xml.ReadFloat("m_fRelativeStartPercent", 0.0f);
     m_fAngleStartPercent = xml.ReadFloat("m_fAngleStartPercent", 0.0f);
@@ -134,7 +156,4 @@ void CNode::ReadHandDrawn(RylXMLInterface& xml)
     m_fSink = xml.ReadFloat("m_fSink", 0.0f);
     m_fInheritedSizeScalar = xml.ReadFloat("m_fInheritedSizeScalar", 1.0f);
     m_bValuesStale = true;
-
-    // The objects that the user drags are made anew from what was read.
-    RemoveControlPoints(true);
 }

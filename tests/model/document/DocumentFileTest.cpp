@@ -276,3 +276,34 @@ TEST(DocumentPaths, IncrementalNamesCountOn)
     for (const auto& [pszPath, pszNext] : aCases)
         EXPECT_EQ(MakeIncrementalName(pszPath), pszNext);
 }
+
+// Its generator no longer places the nodes that it keeps, so they must come back where they stood.
+TEST_F(DocumentFile, NodesKeptByAGeneratorTurnedHandDrawnLoadWhereTheyStood)
+{
+    CGenerator* pStumps = m_document.Add("Spine", m_pTree, 3, "Stumps");
+    m_document.Idle();
+    m_document.Edit(pStumps, "Generation:Size scalar", 0.0);
+    m_document.Idle();
+    pStumps->SetHandDrawn(true);
+    m_document.Idle();
+    ASSERT_EQ(pStumps->GetNodes()[2]->GetLocalSizeScalar(), 0.0f);
+    ASSERT_TRUE(m_document.Save(m_folder.Path("first.qzh")));
+
+    CTestDocument loaded;
+    ASSERT_TRUE(loaded.Load(m_folder.Path("first.qzh")));
+    loaded.Idle();
+    ASSERT_TRUE(loaded.Save(m_folder.Path("second.qzh")));
+
+    const std::vector<CNode*>& vLoaded = loaded.Find("Stumps")->GetNodes();
+    ASSERT_EQ(vLoaded.size(), 3u);
+    for (size_t i = 0; i < vLoaded.size(); ++i)
+    {
+        const CNode& saved = *pStumps->GetNodes()[i];
+        EXPECT_EQ(vLoaded[i]->GetLocalSizeScalar(), 0.0f);
+        EXPECT_EQ(vLoaded[i]->IsValidPosition(), saved.IsValidPosition());
+        EXPECT_EQ(vLoaded[i]->GetSeedId(), saved.GetSeedId());
+        EXPECT_NEAR(vLoaded[i]->GetAngleStartPercent(), saved.GetAngleStartPercent(), 1e-5f);
+    }
+    EXPECT_TRUE(IsSameTree(ReadLines(m_folder.Path("first.qzh")), ReadLines(m_folder.Path("second.qzh"))));
+    EXPECT_TRUE(IsSameTree(DescribeTree(loaded.m_cTreeModel), DescribeTree(m_model)));
+}

@@ -3,6 +3,7 @@
 #include "support/model/DocumentFixture.h"
 
 #include <random>
+#include <span>
 
 namespace
 {
@@ -226,7 +227,9 @@ TEST_F(Undo, OnlyTheSavedStateCountsAsUnmodified)
 
 TEST_F(Undo, HandDrawnNodesComeBackInTheirPlaces)
 {
-    for (CNode* pNode : m_pLimbs->GetNodes())
+    // The generator keeps its last node as it was placed, undrawn, and places it no more.
+    const std::vector<CNode*>& vLimbs = m_pLimbs->GetNodes();
+    for (CNode* pNode : std::span(vLimbs).first(vLimbs.size() - 1))
         pNode->SetHandDrawn(true, pNode->GetStartPosition(), pNode->GetStartFrame(), 1.0f);
     m_pLimbs->SetHandDrawn(true);
     m_document.Edit(m_pLeaves->GetNodes()[3], "Common:Rotation", 0.3);
