@@ -1,5 +1,7 @@
+#include "assets/Assets.h"
 #include "framework/ScopedValue.h"
 #include "framework/app/Messages.h"
+#include "framework/files/Files.h"
 #include "framework/files/Paths.h"
 #include "framework/image/QtImage.h"
 #include "framework/properties/RylProperty.h"
@@ -81,7 +83,7 @@ bool SaveOrReport(const RylImage& image, const std::string& strPath)
 {
     if (SaveExportedImage(image, strPath))
         return true;
-    Printf("<error> Failed to save the image '%s'.\n", strPath);
+    Printf("<error> Failed to save the image '%s'%s.\n", strPath, TakeWriteFailureNote());
     return false;
 }
 
@@ -239,7 +241,14 @@ bool CTreeWindow::RunStoreProcess(const std::string& strFolder)
     m_cTreeModel.GetFan()->ClearWindMenuOption();
 
     const std::string strPath = JoinPath(strFolder, strModel);
-    if (!Save(strPath, /*bWithAssets=*/true) || !SaveStoreProcessImage() ||
+    if (!Save(strPath, /*bWithAssets=*/true))
+        return false;
+    if (const size_t uiLeftOut = m_cTreeModel.GetAssets().GetFilesLeftOut().size(); uiLeftOut > 0)
+    {
+        Printf("<error> %d of the model's asset files could not be stored with it.\n", uiLeftOut);
+        return false;
+    }
+    if (!SaveStoreProcessImage() ||
         !AppendTriangleCount(strFolder, strModel, CountPolygons(m_cTreeModel.m_sStatistics)))
         return false;
 
