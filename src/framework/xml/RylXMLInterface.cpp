@@ -98,7 +98,7 @@ double ToNumber(const char* pszText, double dDefault, pugi::xml_node node, const
     const double dValue = ToDouble(pszText, dDefault);
     if (!std::isnan(dValue) || !pszText)
         return dValue;
-    Printf("<warning>The value [%s] of %s is not a number and is ignored.\n", pszText,
+    Printf("<warning>The value [%s] of %s is not a number, so it reads as a missing one.\n", pszText,
            DescribePlace(node, pszAttribute));
     return dDefault;
 }
@@ -120,9 +120,14 @@ void WarnOfIgnoredParts(const std::string& strPath, const SGzipExtras& extras, c
             vIgnored.emplace_back(other.name());
     }
     if (!vIgnored.empty())
-        Printf("<warning>Of the root elements of [%s], only the first, <%s>, is read; %d more, the first <%s>, are "
-               "ignored.\n",
-               strPath, root.name(), std::ssize(vIgnored), vIgnored.front());
+    {
+        const std::string strIgnored =
+            vIgnored.size() == 1
+                ? FormatString("the one after it, <%s>, is", vIgnored.front())
+                : FormatString("the %d after it, from <%s> on, are", std::ssize(vIgnored), vIgnored.front());
+        Printf("<warning>Only the first root element of [%s], <%s>, is read; %s ignored.\n", strPath, root.name(),
+               strIgnored);
+    }
 }
 } // namespace
 

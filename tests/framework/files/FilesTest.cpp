@@ -9,6 +9,7 @@
 #include <atomic>
 #include <gmock/gmock.h>
 #include <random>
+#include <set>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -39,9 +40,13 @@ extern "C" int renameat(int nOldFolder, const char* pszOld, int nNewFolder, cons
 
 namespace
 {
-QStringList ListFolder(const CTempFolder& folder)
+std::set<std::string> ListFolder(const CTempFolder& folder)
 {
-    return QDir(folder.Path().c_str()).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot);
+    std::set<std::string> setNames;
+    for (const QString& strName :
+         QDir(folder.Path().c_str()).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot))
+        setNames.insert(strName.toStdString());
+    return setNames;
 }
 
 mode_t KindOf(const std::string& strPath)
@@ -129,7 +134,7 @@ TEST(Files, AWriteGoesIntoADeviceOrAPipeAndReplacesNoOtherKindOfFile)
         {"folder", false, "it is a folder", S_IFDIR},
         {"socket", false, "it is not a regular file", S_IFSOCK},
     };
-    const QStringList before = ListFolder(folder);
+    const std::set<std::string> before = ListFolder(folder);
     for (const auto& row : aCases)
     {
         if (!bDevices && row.m_eKind == S_IFCHR)
@@ -174,7 +179,7 @@ TEST(Files, TheNextSaveOfAFileRemovesTheTemporariesThatKilledSavesLeft)
     const std::string strTarget = folder.Write("tree.qzh", "old");
     for (const char* pszName : {"tree.qzh.backup", "tree.qzh.Ab12Cd", "tree.qzh.old", "other.qzh"})
         folder.Write(pszName, "the user's");
-    const QStringList usersFiles = ListFolder(folder);
+    const std::set<std::string> usersFiles = ListFolder(folder);
 
     for (int nKilled = 0; nKilled < 2; ++nKilled)
     {
@@ -190,18 +195,17 @@ TEST(Files, TheNextSaveOfAFileRemovesTheTemporariesThatKilledSavesLeft)
         ASSERT_TRUE(WIFSIGNALED(nStatus) && WTERMSIG(nStatus) == SIGKILL);
     }
     EXPECT_EQ(folder.Read("tree.qzh"), "old");
-    QStringList vLeft = ListFolder(folder);
-    for (const QString& strName : usersFiles)
-        vLeft.removeOne(strName);
-    ASSERT_EQ(vLeft.size(), 2);
-    EXPECT_EQ(folder.Read(vLeft[0].toStdString()), "new");
+    std::vector<std::string> vLeft;
+    std::ranges::set_difference(ListFolder(folder), usersFiles, std::back_inserter(vLeft));
+    ASSERT_EQ(vLeft.size(), 2u);
+    EXPECT_EQ(folder.Read(vLeft[0]) + folder.Read(vLeft[1]), "newnew");
 
     // A temporary that is locked belongs to a save that is still running.
-    const int nHeld = open(folder.Path(vLeft[1].toStdString()).c_str(), O_RDONLY);
+    const int nHeld = open(folder.Path(vLeft[1]).c_str(), O_RDONLY);
     ASSERT_EQ(flock(nHeld, LOCK_EX), 0);
     ASSERT_TRUE(WriteFileSafely(strTarget, "newer"));
-    QStringList withHeld = usersFiles + QStringList{vLeft[1]};
-    withHeld.sort();
+    std::set<std::string> withHeld = usersFiles;
+    withHeld.insert(vLeft[1]);
     EXPECT_EQ(ListFolder(folder), withHeld);
     close(nHeld);
     ASSERT_TRUE(WriteFileSafely(strTarget, "newest"));

@@ -182,9 +182,10 @@ TEST_F(XmlWarnings, AFileSaysWhatOfItWasPassedOver)
         std::vector<std::string> m_vWarnings;
     } aCases[] = {
         {strFirst + folder.Read("second"),
-         {"holds 2 compressed streams", "only the first, <R>, is read; 1 more, the first <S>, are ignored"}},
+         {"holds 2 compressed streams", "Only the first root element of [" + folder.Path("tree") +
+                                            "], <R>, is read; the one after it, <S>, is ignored"}},
         {strFirst + "junk", {"The 4 bytes after the compressed text of"}},
-        {"<R><A>1</A></R>\n<R><A>2</A></R><!-- --><T/>", {"only the first, <R>, is read; 2 more, the first <R>"}},
+        {"<R><A>1</A></R>\n<R><A>2</A></R><!-- --><T/>", {"the 2 after it, from <R> on, are ignored"}},
         {strFirst, {}},
     };
     for (const auto& row : aCases)
@@ -212,7 +213,7 @@ TEST_F(XmlWarnings, AValueThatIsNotANumberReadsAsAMissingOneAndIsNamed)
     xml.GoToChild("Property");
     EXPECT_EQ(xml.ReadFloat("Value", 3.0f), 3.0f);
     EXPECT_TRUE(
-        m_app.Printed("The value [nan] of /Doc/Generator/Property/Value (Trunk, Spine:Length) is not a number"));
+        m_app.Printed("The value [nan] of /Doc/Generator/Property/Value (Trunk, Spine:Length) is not a number, so it"));
     xml.ReturnToTop();
     xml.GoToChild("R");
     EXPECT_EQ(xml.ReadAttributeFloat("X", 2.0f), 2.0f);
