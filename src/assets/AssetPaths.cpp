@@ -68,7 +68,7 @@ std::optional<std::string> CopyIfRead(const std::string& strPath, const SAssetFi
     {
         if (std::optional<std::string> copy = CopyNextToDocument(strPath, *contents))
             return copy;
-        why = "it cannot be copied there";
+        why = "it cannot be copied there" + TakeWriteFailureNote();
     }
     Printf("<warning>[%s] is not stored in the model's folder: %s.\n", strPath, *why);
     vLeftOut.push_back(strPath + ": " + *why);

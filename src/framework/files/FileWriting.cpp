@@ -12,10 +12,11 @@
 #include "framework/ScopedValue.h"
 
 #include <array>
+#include <cctype>
 #include <cerrno>
 #include <csignal>
-#include <cstring>
 #include <ctime>
+#include <optional>
 #include <random>
 #include <system_error>
 
@@ -131,8 +132,8 @@ private:
     bool m_bBroken = false;
 };
 
-// Retries after interruptions and short writes. Sets errno when it fails.
-bool WriteAll(int nFile, std::string_view bytes, bool bPipe)
+// Retries after interruptions and short writes. Answers 0, or the error that stopped it.
+int WriteAll(int nFile, std::string_view bytes, bool bPipe)
 {
     std::optional<CHeldBrokenPipe> heldSignal;
     if (bPipe)
@@ -144,15 +145,14 @@ bool WriteAll(int nFile, std::string_view bytes, bool bPipe)
             continue;
         if (nWritten <= 0)
         {
-            if (nWritten == 0)
-                errno = EIO;
-            if (errno == EPIPE && heldSignal)
+            const int nError = nWritten == 0 ? EIO : errno;
+            if (nError == EPIPE && heldSignal)
                 heldSignal->NoteBroken();
-            return false;
+            return nError;
         }
         bytes.remove_prefix(static_cast<size_t>(nWritten));
     }
-    return true;
+    return 0;
 }
 
 // Runs the producer into an open file. The producer may hand its bytes over from another thread.
@@ -160,8 +160,8 @@ bool Produce(int nFile, bool bPipe, const std::function<bool(const FileSink&)>& 
 {
     int nError = 0;
     const bool bProduced = produce([&](std::string_view bytes) {
-        if (nError == 0 && !WriteAll(nFile, bytes, bPipe))
-            nError = errno;
+        if (nError == 0)
+            nError = WriteAll(nFile, bytes, bPipe);
         return nError == 0;
     });
     if (nError != 0)

@@ -152,6 +152,16 @@ TEST(Files, AWriteGoesIntoADeviceOrAPipeAndReplacesNoOtherKindOfFile)
     EXPECT_EQ(strReceived, "bytesbytes"); // once straight, once through the link
     close(nReader);
     close(nSocket);
+
+    // A reader that goes away while the bytes are written would otherwise end this program.
+    for (const bool bCompressed : {false, true})
+    {
+        const int nLeaving = open(folder.Path("pipe").c_str(), O_RDONLY | O_NONBLOCK);
+        const auto Produce = [&](const FileSink& sink) { return close(nLeaving) == 0 && sink(Noise(300000)); };
+        EXPECT_FALSE(bCompressed ? WriteGzipFileSafely(folder.Path("pipe"), Produce)
+                                 : WriteFileSafely(folder.Path("pipe"), Produce));
+        EXPECT_EQ(TakeWriteFailureNote(), ": the program that read from the pipe stopped");
+    }
 }
 
 TEST(Files, AFailedWriteSaysWhy)
