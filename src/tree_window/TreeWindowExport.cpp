@@ -103,11 +103,10 @@ auto HideRootDisc(CTreeModel& model)
 // Several programs may store into one folder at once, so the report is appended to and never rewritten.
 bool AppendTriangleCount(const std::string& strFolder, const std::string& strModel, int64_t nCount)
 {
-    QFile report(QString::fromStdString(JoinPath(strFolder, "triangle_counts.txt")));
-    const QByteArray line = QByteArray::fromStdString(strModel + ": " + std::to_string(nCount) + "\n");
-    if (report.open(QIODevice::Append) && report.write(line) == line.size() && report.flush())
+    const std::string strReport = JoinPath(strFolder, "triangle_counts.txt");
+    if (AppendToFile(strReport, strModel + ": " + std::to_string(nCount) + "\n"))
         return true;
-    Printf("<error> Failed to write '%s'.\n", report.fileName().toStdString());
+    Printf("<error> Failed to write '%s'%s.\n", strReport, TakeWriteFailureNote());
     return false;
 }
 } // namespace

@@ -411,6 +411,29 @@ bool WriteFileSafely(const std::string& strPath, const std::function<bool(const 
     return ReplaceFile(*target, produce);
 }
 
+bool AppendToFile(const std::string& strPath, std::string_view bytes)
+{
+    t_strWriteFailure.clear();
+    if (strPath.empty())
+        return Fail("no file name was given");
+    const std::optional<STarget> target = FindTarget(strPath);
+    if (!target)
+        return false;
+
+    // One write, which other programs that add to the file cannot split.
+    const auto WriteBytes = [bytes](const FileSink& sink) { return sink(bytes); };
+    const mode_t eType = target->m_existing ? target->m_existing->st_mode & S_IFMT : S_IFREG;
+    if (eType == S_IFCHR || eType == S_IFIFO)
+        return WriteIntoDevice(target->m_strPath, eType == S_IFIFO, WriteBytes);
+    if (eType != S_IFREG)
+        return Fail("it is not a regular file, so nothing is added to it");
+    CFile file(open(target->m_strPath.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOCTTY | O_CLOEXEC, 0666));
+    if (!file)
+        return FailWithError(errno);
+    return Produce(file.Get(), /*bPipe=*/false, WriteBytes) && (fdatasync(file.Get()) == 0 || FailWithError(errno)) &&
+           (file.Close() || FailWithError(errno));
+}
+
 std::string TakeWriteFailureNote()
 {
     const std::string strWhy = std::exchange(t_strWriteFailure, {});

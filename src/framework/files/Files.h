@@ -18,6 +18,9 @@ bool WriteFileSafely(const std::string& strPath, std::string_view bytes);
 bool WriteFileSafely(const std::string& strPath, const void* pData, size_t uiBytes);
 // The same, compressing into a gzip file.
 bool WriteGzipFileSafely(const std::string& strPath, const std::function<bool(const FileSink&)>& produce);
+// Adds the bytes at the end of a file, which is made when there is none, as a log that several programs may add to at
+// once. A device or a pipe is written into as above, and any other file that is not a regular one is refused.
+bool AppendToFile(const std::string& strPath, std::string_view bytes);
 // Why the last of these writes on this thread failed, as a note to put after the path in a message (": no space is
 // left on the device"), or nothing when it succeeded. Taking the note forgets it, so that a later failure that wrote
 // nothing does not seem to have the same cause.

@@ -57,9 +57,9 @@ mode_t KindOf(const std::string& strPath)
     return lstat(strPath.c_str(), &status) == 0 ? status.st_mode & S_IFMT : 0;
 }
 
-bool WriteAndSayWhy(const std::string& strPath, std::string_view bytes, std::string& strWhy)
+bool WriteAndSayWhy(const std::string& strPath, std::string_view bytes, std::string& strWhy, bool bAppend = false)
 {
-    const bool bWritten = WriteFileSafely(strPath, bytes);
+    const bool bWritten = bAppend ? AppendToFile(strPath, bytes) : WriteFileSafely(strPath, bytes);
     strWhy = TakeWriteFailureNote();
     return bWritten;
 }
@@ -135,21 +135,25 @@ TEST(Files, AWriteGoesIntoADeviceOrAPipeAndReplacesNoOtherKindOfFile)
         {"socket", false, "it is not a regular file", S_IFSOCK},
     };
     const std::set<std::string> before = ListFolder(folder);
-    for (const auto& row : aCases)
+    for (const bool bAppend : {false, true})
     {
-        if (!bDevices && row.m_eKind == S_IFCHR)
-            continue;
-        std::string strWhy;
-        EXPECT_EQ(WriteAndSayWhy(folder.Path(row.m_pszName), "bytes", strWhy), row.m_bWritten) << row.m_pszName;
-        EXPECT_THAT(strWhy, testing::HasSubstr(row.m_pszWhy)) << row.m_pszName;
-        EXPECT_EQ(strWhy.empty(), row.m_bWritten) << row.m_pszName;
-        EXPECT_EQ(KindOf(folder.Path(row.m_pszName)), row.m_eKind) << row.m_pszName;
+        for (const auto& row : aCases)
+        {
+            if (!bDevices && row.m_eKind == S_IFCHR)
+                continue;
+            SCOPED_TRACE(row.m_pszName + std::string(bAppend ? ", appended" : ""));
+            std::string strWhy;
+            EXPECT_EQ(WriteAndSayWhy(folder.Path(row.m_pszName), "bytes", strWhy, bAppend), row.m_bWritten);
+            EXPECT_THAT(strWhy, testing::HasSubstr(row.m_pszWhy));
+            EXPECT_EQ(strWhy.empty(), row.m_bWritten);
+            EXPECT_EQ(KindOf(folder.Path(row.m_pszName)), row.m_eKind);
+        }
     }
     EXPECT_EQ(ListFolder(folder), before);
 
     std::string strReceived(32, '\0');
     strReceived.resize(std::max<ssize_t>(read(nReader, strReceived.data(), strReceived.size()), 0));
-    EXPECT_EQ(strReceived, "bytesbytes"); // once straight, once through the link
+    EXPECT_EQ(strReceived, "bytesbytesbytesbytes"); // straight and through the link, replaced and appended
     close(nReader);
     close(nSocket);
 
