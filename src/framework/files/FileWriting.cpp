@@ -258,6 +258,11 @@ std::optional<STarget> FindTarget(std::string strPath)
         Fail("it is a folder");
         return std::nullopt;
     }
+    if (target.m_existing && !S_ISREG(target.m_existing->st_mode))
+    {
+        Fail("it is not a regular file");
+        return std::nullopt;
+    }
     return target;
 }
 
@@ -392,46 +397,47 @@ bool ReplaceFile(const STarget& target, const std::function<bool(const FileSink&
     }
     return true;
 }
+// Writes into a device or a pipe, refuses any other file that is not a regular one, and leaves a regular or a new file
+// to the function. To tell them apart, links are followed as the system follows them, so that one such as
+// /proc/self/fd/1, which names no path, leads to the pipe or the terminal it stands for.
+bool WriteByKind(const std::string& strPath, const std::function<bool(const FileSink&)>& produce,
+                 const char* pszRefusal, const std::function<bool(const STarget&)>& writeRegularFile)
+{
+    t_strWriteFailure.clear();
+    if (strPath.empty())
+        return Fail("no file name was given");
+    struct stat status
+    {
+    };
+    if (stat(strPath.c_str(), &status) == 0 && !S_ISREG(status.st_mode))
+    {
+        if (S_ISCHR(status.st_mode) || S_ISFIFO(status.st_mode))
+            return WriteIntoDevice(strPath, S_ISFIFO(status.st_mode), produce);
+        return Fail(S_ISDIR(status.st_mode) ? "it is a folder" : pszRefusal);
+    }
+    const std::optional<STarget> target = FindTarget(strPath);
+    return target && writeRegularFile(*target);
+}
 } // namespace
 
 bool WriteFileSafely(const std::string& strPath, const std::function<bool(const FileSink&)>& produce)
 {
-    t_strWriteFailure.clear();
-    if (strPath.empty())
-        return Fail("no file name was given");
-    const std::optional<STarget> target = FindTarget(strPath);
-    if (!target)
-        return false;
-
-    const mode_t eType = target->m_existing ? target->m_existing->st_mode & S_IFMT : S_IFREG;
-    if (eType == S_IFCHR || eType == S_IFIFO)
-        return WriteIntoDevice(target->m_strPath, eType == S_IFIFO, produce);
-    if (eType != S_IFREG)
-        return Fail("it is not a regular file, so it is not replaced");
-    return ReplaceFile(*target, produce);
+    return WriteByKind(strPath, produce, "it is not a regular file, so it is not replaced",
+                       [&](const STarget& target) { return ReplaceFile(target, produce); });
 }
 
 bool AppendToFile(const std::string& strPath, std::string_view bytes)
 {
-    t_strWriteFailure.clear();
-    if (strPath.empty())
-        return Fail("no file name was given");
-    const std::optional<STarget> target = FindTarget(strPath);
-    if (!target)
-        return false;
-
     // One write, which other programs that add to the file cannot split.
     const auto WriteBytes = [bytes](const FileSink& sink) { return sink(bytes); };
-    const mode_t eType = target->m_existing ? target->m_existing->st_mode & S_IFMT : S_IFREG;
-    if (eType == S_IFCHR || eType == S_IFIFO)
-        return WriteIntoDevice(target->m_strPath, eType == S_IFIFO, WriteBytes);
-    if (eType != S_IFREG)
-        return Fail("it is not a regular file, so nothing is added to it");
-    CFile file(open(target->m_strPath.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOCTTY | O_CLOEXEC, 0666));
-    if (!file)
-        return FailWithError(errno);
-    return Produce(file.Get(), /*bPipe=*/false, WriteBytes) && (fdatasync(file.Get()) == 0 || FailWithError(errno)) &&
-           (file.Close() || FailWithError(errno));
+    return WriteByKind(
+        strPath, WriteBytes, "it is not a regular file, so nothing is added to it", [&](const STarget& target) {
+            CFile file(open(target.m_strPath.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOCTTY | O_CLOEXEC, 0666));
+            if (!file)
+                return FailWithError(errno);
+            return Produce(file.Get(), /*bPipe=*/false, WriteBytes) &&
+                   (fdatasync(file.Get()) == 0 || FailWithError(errno)) && (file.Close() || FailWithError(errno));
+        });
 }
 
 std::string TakeWriteFailureNote()
