@@ -4,6 +4,7 @@
 #include "model/document/TreeDocument.h"
 #include "support/framework/TempFolder.h"
 #include "support/framework/TestApp.h"
+#include "support/model/ForceFixture.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -140,11 +141,22 @@ TEST_F(ComputeCommand, SavesIntoADeviceAndSaysWhyASaveFailed)
     EXPECT_TRUE(m_app.Printed("[" + m_folder.Path("pipe") + "]: no program reads from the pipe"));
 }
 
-TEST_F(ComputeCommand, ARawExportOfAModelWithoutMeshForcesFailsAndWritesNothing)
+TEST_F(ComputeCommand, ARawExportWritesTheMeshForcesAndFailsWithoutAny)
 {
     EXPECT_EQ(Run({m_strModel, "-export_raw", m_folder.Path("out.raw")}), EExitStatus::Failure);
     EXPECT_TRUE(m_app.Printed("Nothing to export to [" + m_folder.Path("out.raw") + "]"));
     EXPECT_FALSE(QFileInfo::exists(m_folder.Path("out.raw").c_str()));
+
+    CTreeDocument document;
+    ASSERT_TRUE(document.Load(m_strModel));
+    CTreeModel& model = document.m_cTreeModel;
+    const int nMesh = AddFloorMesh(model);
+    model.GetAssets().GetMesh(nMesh)->Embedded = true;
+    CForceObject* pForce = AddForce(model, EForceType::Mesh, nMesh);
+    pForce->DropMaterial(model.GetAssets().GetMaterials()[model.GetAssets().AddMaterial("Stone")].ID);
+    ASSERT_TRUE(document.Save(m_folder.Path("floor.qzh")));
+    EXPECT_EQ(Run({m_folder.Path("floor.qzh"), "-export_raw", m_folder.Path("out.raw")}), EExitStatus::Success);
+    EXPECT_THAT(ReadWholeFile(m_folder.Path("out.raw")).value_or(""), testing::HasSubstr("Mesh"));
 }
 
 // The program is killed at moments spread over a run that grows a large tree and saves it over an older file.
