@@ -100,13 +100,14 @@ protected:
 
     QWidget* TreeView() const { return Window().GetHostWidget(); }
 
-    // What the view shows between the lines of text at its top and its bottom.
+    // What the view shows of the tree: without the text at its top and its bottom, and the fan and the light on its
+    // right, which move of their own.
     QImage Frame() const
     {
         SysApp().RequestRedrawAll();
         Settle();
         const QImage frame = static_cast<QOpenGLWidget*>(TreeView())->grabFramebuffer();
-        return frame.copy(0, 80, frame.width(), frame.height() - 130);
+        return frame.copy(0, 80, frame.width() * 4 / 5, frame.height() - 130);
     }
 
     void DragInView(Qt::MouseButton eButton, const QPoint& ptFrom, const QPoint& ptTo) const
