@@ -1,5 +1,6 @@
-"""Draws the strips of pictures on the help pages: a sample, grown by the program with one property at a few values,
-each rendered by the program's -dbimages, side by side with the value below. Builds the program first."""
+"""Draws the pictures of the samples on the help pages, and the strips of pictures that show a property: a sample,
+grown by the program with one property at a few values, each rendered by the program's -dbimages, side by side with
+the value below. Builds the program first."""
 import subprocess
 import tempfile
 from pathlib import Path
@@ -13,6 +14,10 @@ PROGRAM = ROOT / "build" / "bin" / "quercoria"
 SIZE = 250
 BACKGROUND = "8899aa"
 FONT = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"
+
+SAMPLES = ["broadleaf", "conifer", "palm", "gnarled", "patch"]
+SAMPLE_SIZE = 400
+SAMPLES_STRIP_HEIGHT = 152
 
 # image, sample, generator, property, values
 STRIPS = [
@@ -59,6 +64,8 @@ def main():
             for value in values:
                 model = grow(folder, sample, generator, path, value)
                 jobs.append(f"{model.name}\t{model.stem}.png\t{SIZE * 2}\t{BACKGROUND}\n")
+        for sample in SAMPLES:
+            jobs.append(f"{ROOT / 'samples' / sample}.qzh\t{sample}.png\t{SAMPLE_SIZE * 2}\t{BACKGROUND}\n")
         (folder / "jobs.txt").write_text("".join(jobs))
         shell(f'on_private_display "{PROGRAM}" -dbimages "{folder / "jobs.txt"}" >/dev/null')
         index = 0
@@ -67,6 +74,14 @@ def main():
             index += len(values)
             save(strip(pictures, values, path), f"docs/images/{name}")
             print(output_path(f"docs/images/{name}"))
+        pictures = [Image.open(folder / f"{sample}.png").convert("RGB") for sample in SAMPLES]
+        for sample, picture in zip(SAMPLES, pictures):
+            save(picture.resize((SAMPLE_SIZE, SAMPLE_SIZE), Image.LANCZOS), f"docs/images/{sample}.jpg")
+        side = SAMPLES_STRIP_HEIGHT
+        row = Image.new("RGB", (side * len(pictures), side))
+        for i, picture in enumerate(pictures):
+            row.paste(picture.resize((side, side), Image.LANCZOS), (i * side, 0))
+        save(row, "docs/images/samples.jpg")
 
 
 if __name__ == "__main__":
