@@ -24,10 +24,15 @@ constexpr float c_fDepthMargin = 1.1f; // the clip planes stand this far beyond 
 constexpr float c_fLeastSize = 1e-4f;  // of a picture's side, as a share of the other
 constexpr int c_nLeastMapSide = 16;
 
-// Every vertex of the node and of all that grows on it.
-std::vector<RylVector3> GatherPoints(const CNode& top, int nLod, float& fOwnLength, const SShotFrame& axes)
+struct SShotPoints
 {
-    std::vector<RylVector3> vPoints;
+    std::vector<RylVector3> m_vOwn; // of the node itself
+    std::vector<RylVector3> m_vAll; // of the node and of all that grows on it
+};
+
+SShotPoints GatherPoints(const CNode& top, int nLod)
+{
+    SShotPoints points;
     std::vector<const CNode*> vStack{&top};
     while (!vStack.empty())
     {
@@ -42,15 +47,36 @@ std::vector<RylVector3> GatherPoints(const CNode& top, int nLod, float& fOwnLeng
                 continue;
             for (const SSkinVertex& vertex : piece.m_vVertices)
             {
-                vPoints.push_back(vertex.m_vecPosition);
+                points.m_vAll.push_back(vertex.m_vecPosition);
                 if (pNode == &top)
-                    fOwnLength = std::max(fOwnLength, Dot(vertex.m_vecPosition - axes.m_vecOrigin, axes.m_vecAlong));
+                    points.m_vOwn.push_back(vertex.m_vecPosition);
             }
         }
         for (const CNode* pChild : pNode->GetChildNodes())
             vStack.push_back(pChild);
     }
-    return vPoints;
+    return points;
+}
+
+// From the start toward the tip of the branch's own geometry, or toward the middle of what grows on it.
+RylVector3 FindAlong(const CNode& node, const SShotPoints& points)
+{
+    const RylVector3& vecStart = node.GetStartPosition();
+    RylVector3 vecFarthest = vecStart;
+    for (const RylVector3& vecPoint : points.m_vOwn)
+    {
+        if (Distance(vecPoint, vecStart) > Distance(vecFarthest, vecStart))
+            vecFarthest = vecPoint;
+    }
+    if (vecFarthest == vecStart)
+    {
+        RylVector3 vecSum;
+        for (const RylVector3& vecPoint : points.m_vAll)
+            vecSum += vecPoint - vecStart;
+        vecFarthest = vecStart + vecSum / float(points.m_vAll.size());
+    }
+    const RylVector3 vecAlong = vecFarthest - vecStart;
+    return vecAlong.Length() > 0.0f ? Normalized(vecAlong) : Normalized(node.GetStartFrame().Row(2));
 }
 
 RylBoundingBox MeasureIn(const SShotFrame& frame, const std::vector<RylVector3>& vPoints)
@@ -192,23 +218,29 @@ private:
 
 std::optional<SShotFrame> MeasureShot(const CNode& node, int nLod)
 {
-    // The branch starts out along the frame's z; of the other two axes, the camera looks along the one in which the
-    // branch is thinner.
-    const RylMatrix3& matStart = node.GetStartFrame();
-    SShotFrame frame{.m_vecOrigin = node.GetStartPosition(), .m_vecAlong = Normalized(matStart.Row(2))};
+    const SShotPoints points = GatherPoints(node, nLod);
+    if (points.m_vAll.empty())
+        return std::nullopt;
+
+    // The picture's y runs along the branch; the camera looks across it, along whichever of the node's two other axes
+    // the branch with all that it carries is thinner in.
+    SShotFrame frame{.m_vecOrigin = node.GetStartPosition(), .m_vecAlong = FindAlong(node, points)};
     std::optional<SShotFrame> best;
-    for (const int nAcross : {0, 1})
+    for (const int nAxis : {0, 1})
     {
-        frame.m_vecAcross = Normalized(matStart.Row(nAcross));
+        const RylVector3 vecAxis = node.GetStartFrame().Row(nAxis);
+        const RylVector3 vecAcross = vecAxis - frame.m_vecAlong * Dot(vecAxis, frame.m_vecAlong);
+        if (!(vecAcross.Length() > c_fLeastSize))
+            continue;
+        frame.m_vecAcross = Normalized(vecAcross);
         frame.m_vecFacing = Normalized(Cross(frame.m_vecAcross, frame.m_vecAlong));
-        frame.m_fOwnLength = 0.0f;
-        const std::vector<RylVector3> vPoints = GatherPoints(node, nLod, frame.m_fOwnLength, frame);
-        if (vPoints.empty())
-            return std::nullopt;
-        frame.m_box = MeasureIn(frame, vPoints);
+        frame.m_box = MeasureIn(frame, points.m_vAll);
         if (!best || frame.m_box.GetSize().z < best->m_box.GetSize().z)
             best = frame;
     }
+    if (!best)
+        return std::nullopt;
+    best->m_fOwnLength = points.m_vOwn.empty() ? 0.0f : std::max(MeasureIn(*best, points.m_vOwn).m_vecMax.y, 0.0f);
 
     // A frond is centred on its spine and starts where it does.
     RylBoundingBox& box = best->m_box;

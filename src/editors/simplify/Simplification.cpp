@@ -75,7 +75,7 @@ void StretchLengths(CGenerator& frond, const SShotFrame& frame)
 {
     if (frame.m_fOwnLength <= 0.0f)
         return;
-    const float fStretch = std::clamp(frame.m_box.m_vecMax.y / frame.m_fOwnLength, 1.0f, c_fMostStretch);
+    const float fStretch = std::clamp(frame.GetHeight() / frame.m_fOwnLength, 1.0f, c_fMostStretch);
     for (const std::string_view strName : c_astrLengths)
     {
         if (auto* pCurve = dynamic_cast<CSplineProperty*>(frond.FindProperty(strName)))
@@ -356,7 +356,7 @@ bool Simplify(CTreeWindow& window, const std::vector<SSimplifyPart>& vParts, con
     window.CloseUndoStep();
     const size_t uiStepsBefore = window.GetUndoCount();
     const bool bDone = ReplaceByFronds(window, vParts, choice, vPaths);
-    window.CloseUndoStep();
+    window.CloseUndoStepAs("simplification");
     // What was done before the failure goes back, and leaves no step behind.
     if (!bDone && window.GetUndoCount() > uiStepsBefore)
         window.RevertToLastStep();

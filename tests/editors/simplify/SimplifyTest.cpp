@@ -122,6 +122,16 @@ TEST_F(Simplification, MapsShowOneBranchWithItsLeavesAndNothingElse)
     // The view, the hidden states and the selection are as they were.
     EXPECT_EQ(VisibilityAndSelection(), vBefore);
     EXPECT_FALSE(m_model.m_bLightFromCamera);
+
+    // The picture is the same when the user hides all the rest.
+    for (CGenerator* pGenerator : {m_model.GetTreeGenerator(), m_pTrunk})
+        pGenerator->SetHidden(true);
+    for (CNode* pNode : m_pBranches->GetNodes())
+        pNode->SetHidden(pNode != part.m_pNode);
+    ASSERT_TRUE(m_model.ComputeAndCull());
+    const SFrondMaps alone = COpenGLShotMaker(m_window).RenderMaps(*part.m_pNode, part.m_sFrame, 128, 1);
+    EXPECT_TRUE(alone.m_cColor == maps.m_cColor);
+    EXPECT_TRUE(alone.m_cNormal == maps.m_cNormal);
 }
 
 TEST_F(Simplification, CancelChangesNothing)
@@ -179,8 +189,13 @@ TEST_F(Simplification, OkReplacesTheBranchesByFrondsInOneUndoStep)
     EXPECT_TRUE(std::ranges::all_of(pFrond->GetNodes(), &CNode::HasSkin));
 
     EXPECT_EQ(m_window.GetUndoCount(), 1u);
+    EXPECT_FALSE(m_window.IsUndoStepOpen());
+    EXPECT_EQ(m_window.GetUndoName(), "simplification");
     m_window.Undo();
     EXPECT_EQ(GeneratorNames(), vNames);
     EXPECT_EQ(m_model.GetAssets().GetMaterials().size(), uiMaterials);
     EXPECT_EQ(m_model.GetAssets().GetMeshes().size(), uiMeshes);
+    m_window.Redo();
+    ASSERT_EQ(m_model.m_vGenerators.size(), vNames.size() - 1);
+    EXPECT_EQ(m_model.m_vGenerators.back()->GetName(), "twig");
 }
