@@ -1,15 +1,16 @@
 #include "editors/simplify/SimplifyDialog.h"
 
 #include "framework/files/Files.h"
+#include "framework/files/Paths.h"
 #include "framework/image/QtImage.h"
 #include "model/graph/Generator.h"
 #include "tree_window/TreeWindow.h"
+#include "widgets/Shell.h"
 
 #include <QAction>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDir>
-#include <QFileDialog>
 #include <QFormLayout>
 #include <QImage>
 #include <QLabel>
@@ -108,13 +109,12 @@ CSimplifyDialog::CSimplifyDialog(CTreeWindow& window, std::vector<SSimplifyPart>
     m_pwSize->setCurrentIndex(c_nDefaultSizeRow);
     pwForm->addRow(tr("Picture size"), m_pwSize);
 
-    std::string strFolder = window.GetLastFolder();
-    if (strFolder.empty())
-        strFolder = QDir::homePath().toStdString();
+    // A model that was never saved has no folder yet, and the user chooses one.
+    const std::string strFolder = window.GetLastFolder();
     m_pwFolder = new QLineEdit(QString::fromStdString(strFolder), this);
     QAction* pChoose =
         m_pwFolder->addAction(style()->standardIcon(QStyle::SP_DirOpenIcon), QLineEdit::TrailingPosition);
-    pChoose->setToolTip(tr("Choose the folder"));
+    pChoose->setToolTip(tr("Choose where the pictures go"));
     connect(pChoose, &QAction::triggered, this, &CSimplifyDialog::SlotChooseFolder);
     m_pwName = new QLineEdit(QString::fromStdString(ProposeName(m_vParts, strFolder)), this);
     pwForm->addRow(tr("Name"), m_pwName);
@@ -147,12 +147,21 @@ void CSimplifyDialog::SlotOK()
         accept();
 }
 
+// The colour picture's file, which names the others.
 void CSimplifyDialog::SlotChooseFolder()
 {
-    const QString strFolder =
-        QFileDialog::getExistingDirectory(this, tr("Folder for the pictures"), m_pwFolder->text());
-    if (!strFolder.isEmpty())
-        m_pwFolder->setText(strFolder);
+    const SSimplifyChoice choice = GetChoice();
+    const std::string strProposed =
+        choice.m_strFolder.empty() ? choice.m_strName + ".png" : GetPicturePaths(choice, m_vParts).front();
+    const std::string strPath =
+        Shell()
+            .GetSaveFileName(this, tr("Pictures of the fronds"), "PNG (*.png)", QString::fromStdString(strProposed))
+            .toStdString();
+    if (strPath.empty())
+        return;
+    m_pwFolder->setText(QString::fromStdString(GetPath(strPath)));
+    if (m_vParts.size() == 1)
+        m_pwName->setText(QString::fromStdString(StripExtension(StripPath(strPath))));
 }
 
 void CSimplifyDialog::UpdateOkButton()
