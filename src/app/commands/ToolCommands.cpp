@@ -81,7 +81,7 @@ void SimplifySelection(MainWindow& mainWindow, CTreeWindow& window)
     const std::vector<CGenerator*> vGenerators = ChooseGeneratorsToSimplify(model);
     if (vGenerators.empty())
     {
-        Printf("<alert>Select the generators that fronds are to replace.\n");
+        Printf("<alert>Select the branch generators that fronds are to replace.\n");
         return;
     }
     if (!model.ComputeAndCull())

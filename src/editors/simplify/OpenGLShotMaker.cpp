@@ -141,8 +141,7 @@ public:
         for (CGenerator* pEach : model.m_vGenerators)
         {
             pEach->SaveHidden();
-            if (std::ranges::find(vShown, pEach) == vShown.end())
-                pEach->SetHidden(true);
+            pEach->SetHidden(std::ranges::find(vShown, pEach) == vShown.end());
         }
         for (CNode* pSibling : pGenerator->GetNodes())
         {

@@ -271,16 +271,20 @@ std::vector<CGenerator*> ChooseGeneratorsToSimplify(const CTreeModel& model)
 {
     const std::vector<CGenerator*> vSelected = model.GetSelectedGenerators();
     std::vector<CGenerator*> vChosen;
+    // Only a branch can give way to a frond.
+    const auto IsBranch = [](const CGenerator* pGenerator) {
+        return !pGenerator->IsRootGenerator() && pGenerator->GetTemplateNode()->GetClassName() == "Spine";
+    };
     for (CGenerator* pGenerator : vSelected)
     {
-        if (pGenerator->IsRootGenerator())
+        if (!IsBranch(pGenerator))
             continue;
         const auto IsAbove = [&](const CGenerator* pOther) {
             std::vector<CGenerator*> vBelow;
             model.GetDescendantGenerators(pOther, vBelow);
             return pOther != pGenerator && std::ranges::find(vBelow, pGenerator) != vBelow.end();
         };
-        if (std::ranges::none_of(vSelected, [&](const CGenerator* p) { return !p->IsRootGenerator() && IsAbove(p); }))
+        if (std::ranges::none_of(vSelected, [&](const CGenerator* p) { return IsBranch(p) && IsAbove(p); }))
             vChosen.push_back(pGenerator);
     }
     return vChosen;
@@ -291,6 +295,13 @@ std::vector<SSimplifyPart> PlanSimplification(const CTreeModel& model, const std
     std::vector<SSimplifyPart> vParts;
     for (CGenerator* pGenerator : vGenerators)
     {
+        // A frond grows as the branches grew; where the user drew them, it cannot follow.
+        if (pGenerator->IsHandDrawn())
+        {
+            Printf("<alert>The generator [%s] is drawn by hand, and fronds cannot grow where its branches are.\n",
+                   pGenerator->GetName());
+            return {};
+        }
         SSimplifyPart part{.m_pGenerator = pGenerator};
         for (CNode* pNode : pGenerator->GetNodes())
         {

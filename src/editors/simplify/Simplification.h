@@ -31,7 +31,7 @@ struct SSimplifyPart
 std::string GetFrondTemplateFolder();
 std::vector<std::string> ListFrondTemplates();
 
-// Of the selected generators, each one below which none of the others lies, in the model's order; never the root.
+// Of the selected branch generators, each one below which none of the others lies, in the model's order.
 std::vector<CGenerator*> ChooseGeneratorsToSimplify(const CTreeModel& model);
 
 // The model must be computed. Empty, with an alert, when a generator has no node that shows geometry.

@@ -1,6 +1,7 @@
 #include "assets/Assets.h"
 #include "editors/simplify/SimplifyDialog.h"
 #include "framework/files/Files.h"
+#include "model/document/TreeDocument.h"
 #include "model/graph/Generator.h"
 #include "model/graph/Node.h"
 #include "support/framework/TempFolder.h"
@@ -198,4 +199,52 @@ TEST_F(Simplification, OkReplacesTheBranchesByFrondsInOneUndoStep)
     m_window.Redo();
     ASSERT_EQ(m_model.m_vGenerators.size(), vNames.size() - 1);
     EXPECT_EQ(m_model.m_vGenerators.back()->GetName(), "twig");
+}
+
+TEST_F(Simplification, TheFrondsKeepTheirPictureAndCardThroughSaveAndLoad)
+{
+    RunDialog([&](QDialog& dialog) { ClickOk(dialog); });
+    const std::string strModel = m_folder.Path("simplified.qzh");
+    ASSERT_TRUE(m_window.Save(strModel));
+
+    CTreeDocument document;
+    ASSERT_TRUE(document.Load(strModel));
+    CTreeModel& model = document.m_cTreeModel;
+    ASSERT_TRUE(model.ComputeAndCull());
+    const CGenerator* pFrond = model.m_vGenerators.back();
+    EXPECT_EQ(pFrond->GetName(), "twig");
+    EXPECT_EQ(pFrond->GetNodes().size(), 2u);
+    EXPECT_TRUE(std::ranges::all_of(pFrond->GetNodes(), &CNode::HasSkin));
+
+    CAssets& assets = model.GetAssets();
+    const SAssetMesh* pCard = assets.GetMesh(pFrond->FindProperty("Materials:Frond:0:Geometry")->GetInt());
+    ASSERT_TRUE(pCard);
+    EXPECT_EQ(pCard->Lods[0].Vertices.size(), 4u);
+    const SAssetMaterial* pMaterial = assets.FindMaterial(pFrond->FindProperty("Materials:Frond:0:Material")->GetInt());
+    ASSERT_TRUE(pMaterial);
+    EXPECT_EQ(pMaterial->Layers[0].Filename, m_folder.Path("twig.png"));
+}
+
+TEST_F(Simplification, OnlyTheTopmostSelectedBranchesAreReplacedAndNeverWhatIsDrawnByHand)
+{
+    struct SCase
+    {
+        std::vector<CGenerator*> m_vSelected;
+        std::vector<CGenerator*> m_vChosen;
+    };
+    const SCase aCases[] = {{{m_pBranches, m_pLeaves}, {m_pBranches}},
+                            {{m_pTrunk, m_pBranches}, {m_pTrunk}},
+                            {{m_pLeaves}, {}},
+                            {{m_model.GetTreeGenerator()}, {}}};
+    for (const SCase& c : aCases)
+    {
+        m_model.SetAllSelected(false, false);
+        for (CGenerator* pGenerator : c.m_vSelected)
+            pGenerator->SetSelected(true);
+        EXPECT_EQ(ChooseGeneratorsToSimplify(m_model), c.m_vChosen);
+    }
+
+    m_pBranches->SetHandDrawn(true);
+    EXPECT_TRUE(PlanSimplification(m_model, {m_pBranches}).empty());
+    EXPECT_TRUE(m_app.Printed("is drawn by hand"));
 }
