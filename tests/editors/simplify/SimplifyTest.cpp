@@ -248,3 +248,33 @@ TEST_F(Simplification, OnlyTheTopmostSelectedBranchesAreReplacedAndNeverWhatIsDr
     EXPECT_TRUE(PlanSimplification(m_model, {m_pBranches}).empty());
     EXPECT_TRUE(m_app.Printed("is drawn by hand"));
 }
+
+TEST_F(Simplification, EachOfSeveralGeneratorsGetsAFrondOfItsOwn)
+{
+    CGenerator* pOthers = Add("Spine", m_pTrunk, 3);
+    pOthers->SetName("Others");
+    SetProperty(pOthers, "Generation:First", 0.2);
+    pOthers->SetSelected(true);
+    const size_t uiGenerators = m_model.m_vGenerators.size();
+
+    std::vector<SSimplifyPart> vParts = Plan();
+    ASSERT_EQ(vParts.size(), 2u);
+    AnswerNextDialog([&](QDialog& dialog) { ClickOk(dialog); });
+    CSimplifyDialog(m_window, std::move(vParts)).exec();
+
+    // The branches with their leaves, and the others, have given way to two fronds.
+    ASSERT_EQ(m_model.m_vGenerators.size(), uiGenerators - 1);
+    std::set<int> setMaterials;
+    for (const std::string strName : {"twig Spine", "twig Others"})
+    {
+        const auto it = std::ranges::find(m_model.m_vGenerators, strName, &CGenerator::GetName);
+        ASSERT_NE(it, m_model.m_vGenerators.end()) << strName;
+        std::vector<CGenerator*> vParents;
+        m_model.GetParentGenerators(*it, vParents);
+        EXPECT_EQ(vParents, std::vector{m_pTrunk});
+        setMaterials.insert((*it)->FindProperty("Materials:Frond:0:Material")->GetInt());
+        EXPECT_TRUE(FileExists(m_folder.Path(strName + ".png")));
+    }
+    EXPECT_EQ(setMaterials.size(), 2u);
+    EXPECT_EQ(m_window.GetUndoCount(), 1u);
+}
