@@ -266,7 +266,10 @@ std::pair<int, int> COpenGLShotMaker::GetMapSize(const SShotFrame& frame, int nL
 std::vector<RylImage> COpenGLShotMaker::Render(CNode& node, const SShotFrame& frame, int nLongSide, int nPasses,
                                                int nMaps)
 {
+    // The pictures compute nothing: the objects that the scopes below keep stay where they are.
     CTreeModel& model = m_window.m_cTreeModel;
+    if (!model.ComputeAndCull())
+        return {};
     const auto [nWidth, nHeight] = GetMapSize(frame, nLongSide);
     SScreenshotSettings settings;
     settings.m_sMaterialSize = {.m_nWidth = nWidth, .m_nHeight = nHeight, .m_bKeepAspect = false};

@@ -247,7 +247,6 @@ bool ReplaceByFronds(CTreeWindow& window, const std::vector<SSimplifyPart>& vPar
         SetInt(frond, c_szFrondMesh, vAssets[i].second);
         frond.SetName(vNames[i]);
         frond.SetSelected(true);
-        frond.DirtyNodes();
     }
     return vFronds.size() == vParts.size();
 }
