@@ -221,21 +221,22 @@ std::optional<SShotFrame> MeasureShot(const CNode& node, int nLod)
     if (points.m_vAll.empty())
         return std::nullopt;
 
-    // The picture's y runs along the branch; the camera looks across it, along whichever of the node's two other axes
-    // the branch with all that it carries is thinner in.
+    // The picture's y runs along the branch, and its x as a frond that replaces the branch spreads: along the node's
+    // second axis, which the frond's own roll turns into its width.
     SShotFrame frame{.m_vecOrigin = node.GetStartPosition(), .m_vecAlong = FindAlong(node, points)};
     std::optional<SShotFrame> best;
-    for (const int nAxis : {0, 1})
+    for (const int nAxis : {1, 0})
     {
         const RylVector3 vecAxis = node.GetStartFrame().Row(nAxis);
         const RylVector3 vecAcross = vecAxis - frame.m_vecAlong * Dot(vecAxis, frame.m_vecAlong);
-        if (!(vecAcross.Length() > c_fLeastSize))
-            continue;
-        frame.m_vecAcross = Normalized(vecAcross);
-        frame.m_vecFacing = Normalized(Cross(frame.m_vecAcross, frame.m_vecAlong));
-        frame.m_box = MeasureIn(frame, points.m_vAll);
-        if (!best || frame.m_box.GetSize().z < best->m_box.GetSize().z)
+        if (vecAcross.Length() > c_fLeastSize)
+        {
+            frame.m_vecAcross = Normalized(vecAcross);
+            frame.m_vecFacing = Normalized(Cross(frame.m_vecAcross, frame.m_vecAlong));
+            frame.m_box = MeasureIn(frame, points.m_vAll);
             best = frame;
+            break;
+        }
     }
     if (!best)
         return std::nullopt;

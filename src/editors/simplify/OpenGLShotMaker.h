@@ -1,5 +1,5 @@
-// Pictures of one branch of a tree with everything that grows on it, seen flat and from the side on which it spreads
-// widest: the maps of a material that a frond can wear in the branch's place.
+// Pictures of one branch of a tree with everything that grows on it, seen flat and from the side that a frond in its
+// place shows: the maps of a material that the frond can wear.
 #pragma once
 
 #include "framework/image/RylImage.h"

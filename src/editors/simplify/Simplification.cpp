@@ -91,7 +91,8 @@ void SetInt(CGenerator& generator, const char* pszName, int nValue)
         Printf("<error> The frond template has no property [%s].\n", pszName);
 }
 
-// A card of the frame's shape, facing the camera, that shows the whole picture.
+// A card of the frame's shape that shows the whole picture. A frond lays a mesh's x out from its far side, so the
+// card runs the other way, and the picture keeps its sides.
 SAssetMeshLod MakeCard(const SShotFrame& frame)
 {
     const RylBoundingBox& box = frame.m_box;
@@ -101,14 +102,14 @@ SAssetMeshLod MakeCard(const SShotFrame& frame)
         const float u = float(nCorner & 1);
         const float v = float(nCorner >> 1);
         SAssetMeshVertex& vertex = lod.Vertices.emplace_back();
-        vertex.Position = {std::lerp(box.m_vecMin.x, box.m_vecMax.x, u), std::lerp(box.m_vecMin.y, box.m_vecMax.y, v),
+        vertex.Position = {std::lerp(box.m_vecMax.x, box.m_vecMin.x, u), std::lerp(box.m_vecMin.y, box.m_vecMax.y, v),
                            0.0f};
         vertex.Normal = {0.0f, 0.0f, 1.0f};
         vertex.Binormal = {0.0f, 1.0f, 0.0f};
-        vertex.Tangent = {1.0f, 0.0f, 0.0f};
+        vertex.Tangent = {-1.0f, 0.0f, 0.0f};
         vertex.TexCoord = vertex.TexCoord2 = vertex.LightmapTexCoord = {u, v};
     }
-    lod.Indices = {0, 1, 2, 2, 1, 3};
+    lod.Indices = {0, 2, 1, 2, 3, 1};
     lod.OrigExtents = lod.ComputeExtents();
     MeasureOrigScale(lod);
     lod.Extents = lod.OrigExtents;

@@ -4,6 +4,7 @@
 #include "model/document/TreeDocument.h"
 #include "model/graph/Generator.h"
 #include "model/graph/Node.h"
+#include "model/graph/NodeGeometryTypes.h"
 #include "support/framework/TempFolder.h"
 #include "support/tree_window/ModalAnswer.h"
 #include "support/tree_window/WindowFixture.h"
@@ -277,4 +278,44 @@ TEST_F(Simplification, EachOfSeveralGeneratorsGetsAFrondOfItsOwn)
     }
     EXPECT_EQ(setMaterials.size(), 2u);
     EXPECT_EQ(m_window.GetUndoCount(), 1u);
+}
+
+TEST_F(Simplification, AFrondWearsThePictureAsTheBranchStoodInIt)
+{
+    const std::vector<SSimplifyPart> vParts = Plan();
+    ASSERT_EQ(vParts.size(), 1u);
+    const SShotFrame frame = vParts[0].m_sFrame;
+    const size_t uiNode =
+        size_t(std::ranges::find(m_pBranches->GetNodes(), vParts[0].m_pNode) - m_pBranches->GetNodes().begin());
+    ASSERT_TRUE(Simplify(m_window, vParts,
+                         {.m_strTemplate = GetFrondTemplateFolder() + "Single frond.qnp",
+                          .m_strFolder = m_folder.Path(),
+                          .m_strName = "twig"}));
+    ASSERT_TRUE(m_model.ComputeAndCull());
+
+    // The frond's card, in the axes of the picture taken of the branch in the frond's place.
+    SMeshAssetPiece piece;
+    const CNode& frond = *m_model.m_vGenerators.back()->GetNodes().at(uiNode);
+    ASSERT_TRUE(frond.GetMeshAssetGeometry(GEOMETRY_FRONDS, 0, piece));
+    ASSERT_EQ(piece.m_vVertices.size(), 4u);
+    const float fHalfWidth = frame.m_box.m_vecMax.x;
+    for (const SSkinVertex& corner : piece.m_vVertices)
+    {
+        const RylVector3 vecOffset = corner.m_vecPosition - frame.m_vecOrigin;
+        const float x = Dot(vecOffset, frame.m_vecAcross);
+        const float y = Dot(vecOffset, frame.m_vecAlong);
+        const float z = Dot(vecOffset, frame.m_vecFacing);
+        SCOPED_TRACE(FormatString("u %g v %g at %g %g %g", corner.m_vecBaseUv.x, corner.m_vecBaseUv.y, x, y, z));
+        EXPECT_EQ(x < 0.0f, corner.m_vecBaseUv.x < 0.5f);
+        EXPECT_LT(std::abs(z), 0.2f * fHalfWidth);
+        if (corner.m_vecBaseUv.y < 0.5f)
+        {
+            EXPECT_NEAR(std::abs(x), fHalfWidth, 0.15f * fHalfWidth);
+            EXPECT_NEAR(y, 0.0f, 0.1f * frame.GetHeight());
+        }
+        else
+        {
+            EXPECT_NEAR(y, frame.m_box.m_vecMax.y, 0.2f * frame.GetHeight());
+        }
+    }
 }
