@@ -56,9 +56,8 @@ std::string ProposeName(const std::vector<SSimplifyPart>& vParts, const std::str
 // The picture over a checkerboard, which shows where it is transparent.
 QPixmap MakePreview(const RylImage& image)
 {
-    QImage picture = ToQImage(image)
-                         .mirrored(false, true)
-                         .scaled(c_nPreviewSide, c_nPreviewSide, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    const QImage picture =
+        ToQImage(image).scaled(c_nPreviewSide, c_nPreviewSide, Qt::KeepAspectRatio, Qt::SmoothTransformation);
     QPixmap pixmap(picture.size());
     QPainter painter(&pixmap);
     constexpr int c_nSquare = 8;
