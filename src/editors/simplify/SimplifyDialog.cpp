@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
+#include <QSettings>
 #include <QStyle>
 #include <QVBoxLayout>
 
@@ -28,6 +29,9 @@ constexpr int c_aMapSizes[] = {256, 512, 1024, 2048};
 constexpr int c_nDefaultSizeRow = 1;
 constexpr int c_nPreviewSide = 256;
 constexpr int c_nPreviewPasses = 4;
+// The dialog offers the frond and the size that were last used.
+constexpr char c_szFrondKey[] = "SimplifyDialog/Frond";
+constexpr char c_szSizeKey[] = "SimplifyDialog/PictureSize";
 
 // Picture files take printable ASCII only.
 std::string MakeFileName(const std::string& strName)
@@ -106,6 +110,11 @@ CSimplifyDialog::CSimplifyDialog(CTreeWindow& window, std::vector<SSimplifyPart>
     for (const int nSize : c_aMapSizes)
         m_pwSize->addItem(tr("%1 pixels").arg(nSize), nSize);
     m_pwSize->setCurrentIndex(c_nDefaultSizeRow);
+    const QSettings settings;
+    if (const int nRow = m_pwTemplate->findText(settings.value(c_szFrondKey).toString()); nRow >= 0)
+        m_pwTemplate->setCurrentIndex(nRow);
+    if (const int nRow = m_pwSize->findData(settings.value(c_szSizeKey).toInt()); nRow >= 0)
+        m_pwSize->setCurrentIndex(nRow);
     pwForm->addRow(tr("Picture size"), m_pwSize);
 
     // A model that was never saved has no folder yet, and the user chooses one.
@@ -142,8 +151,12 @@ SSimplifyChoice CSimplifyDialog::GetChoice() const
 void CSimplifyDialog::SlotOK()
 {
     // A failure has been reported; the user may change the choice and try again.
-    if (Simplify(m_window, m_vParts, GetChoice()))
-        accept();
+    if (!Simplify(m_window, m_vParts, GetChoice()))
+        return;
+    QSettings settings;
+    settings.setValue(c_szFrondKey, m_pwTemplate->currentText());
+    settings.setValue(c_szSizeKey, m_pwSize->currentData());
+    accept();
 }
 
 // The colour picture's file, which names the others.

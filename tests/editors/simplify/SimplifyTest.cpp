@@ -9,6 +9,7 @@
 #include "support/tree_window/ModalAnswer.h"
 #include "support/tree_window/WindowFixture.h"
 
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -163,10 +164,17 @@ TEST_F(Simplification, OkReplacesTheBranchesByFrondsInOneUndoStep)
     const size_t uiMeshes = m_model.GetAssets().GetMeshes().size();
     const size_t uiBranchNodes = m_pBranches->GetNodes().size();
 
-    RunDialog([&](QDialog& dialog) { ClickOk(dialog); });
+    RunDialog([&](QDialog& dialog) {
+        FindField<QComboBox>(dialog, "Picture size").setCurrentIndex(0);
+        ClickOk(dialog);
+    });
 
     for (const char* pszFile : {"twig.png", "twig_Normal.png", "twig_Spec.png"})
-        EXPECT_TRUE(FileExists(m_folder.Path(pszFile))) << pszFile;
+    {
+        RylImage image;
+        ASSERT_TRUE(image.Load(m_folder.Path(pszFile))) << pszFile;
+        EXPECT_EQ(std::max(image.GetWidth(), image.GetHeight()), 256) << pszFile;
+    }
     ASSERT_EQ(m_model.m_vGenerators.size(), vNames.size() - 1);
     CGenerator* pFrond = m_model.m_vGenerators.back();
     EXPECT_EQ(pFrond->GetName(), "twig");
@@ -189,6 +197,9 @@ TEST_F(Simplification, OkReplacesTheBranchesByFrondsInOneUndoStep)
     ASSERT_TRUE(m_model.ComputeAndCull());
     EXPECT_EQ(pFrond->GetNodes().size(), uiBranchNodes);
     EXPECT_TRUE(std::ranges::all_of(pFrond->GetNodes(), &CNode::HasSkin));
+
+    // The next time, the dialog offers the size that was chosen.
+    EXPECT_EQ(FindField<QComboBox>(CSimplifyDialog(m_window, Plan()), "Picture size").currentData(), 256);
 
     EXPECT_EQ(m_window.GetUndoCount(), 1u);
     EXPECT_FALSE(m_window.IsUndoStepOpen());
