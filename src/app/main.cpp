@@ -2,6 +2,7 @@
 #include "app/Preferences.h"
 #include "app/WindowedRun.h"
 #include "app/services/GlContexts.h"
+#include "framework/app/HeapSettings.h"
 
 #include <QApplication>
 
@@ -55,5 +56,6 @@ EExitStatus Run(int argc, char* argv[])
 
 int main(int argc, char* argv[])
 {
+    RestartWithHeapSettings(argv);
     return static_cast<int>(Run(argc, argv));
 }
