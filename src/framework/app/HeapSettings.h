@@ -5,6 +5,6 @@
 // thread's heap a page at a time, under the lock of the process's memory map, and every page faults in on its own;
 // on transparent huge pages and in large steps the same compute runs in a third of the time. The allocator reads
 // these settings only as the process starts, so when the environment lacks them this starts the program again with
-// them; a user who sets GLIBC_TUNABLES keeps those. Call it first in main, before any thread starts. It returns
-// only when the program goes on as it is.
+// them; a user who sets GLIBC_TUNABLES keeps those. Call it in main before any thread starts. It returns only when
+// the program goes on as it is.
 void RestartWithHeapSettings(char* argv[]);
