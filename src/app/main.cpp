@@ -5,7 +5,10 @@
 
 #include <QApplication>
 
+#include <cstdlib>
 #include <iostream>
+
+#include <unistd.h>
 
 namespace
 {
@@ -15,6 +18,19 @@ void NameApplication()
     QCoreApplication::setOrganizationName("ZYV, Inc.");
     QCoreApplication::setApplicationName("QuercoriaModeler7");
     QCoreApplication::setApplicationVersion("7.0");
+}
+
+// Between the waves of a compute, OpenMP's workers spin for a while before they sleep. In the window they would spin
+// against the threads that draw, which on a machine that draws in software are the same cores, so they sleep at once.
+// The runtime reads its settings when the program loads: the program starts itself again with the setting made. A
+// setting that the user made stays.
+void SleepIdleWorkers(char* argv[])
+{
+    if (std::getenv("OMP_WAIT_POLICY") || !argv[0])
+        return;
+    setenv("OMP_WAIT_POLICY", "passive", /*overwrite=*/0);
+    execv("/proc/self/exe", argv);
+    // Without it the program runs as it is.
 }
 
 EExitStatus Run(int argc, char* argv[])
@@ -46,9 +62,12 @@ EExitStatus Run(int argc, char* argv[])
         std::cerr << "quercoria: there is no display; only -compute and -export_raw work without one\n";
         return EExitStatus::Failure;
     }
+    SleepIdleWorkers(argv);
 
-    ConfigureOpenGl(SPreferences::Load().GetMultisampleCount());
+    ConfigureOpenGl();
     const QApplication application(nQtArguments, argv);
+    SPreferences::UseDefaultsFor(GetRendererName());
+    SetViewSamples(SPreferences::Load().GetMultisampleCount());
     return RunWindowed(*command);
 }
 } // namespace
