@@ -142,7 +142,8 @@ bool HoldsDefault(const SField& field, const SPreferences& prefs)
 bool SPreferences::DrawsInSoftware(std::string_view strRenderer)
 {
     constexpr std::string_view c_astrSoftware[] = {"llvmpipe", "softpipe", "Software Rasterizer", "SWR", "lavapipe"};
-    return std::ranges::any_of(c_astrSoftware, [&](std::string_view str) { return strRenderer.find(str) != std::string_view::npos; });
+    return std::ranges::any_of(c_astrSoftware,
+                               [&](std::string_view str) { return strRenderer.find(str) != std::string_view::npos; });
 }
 
 void SPreferences::UseDefaultsFor(std::string_view strRenderer)

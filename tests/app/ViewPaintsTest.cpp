@@ -82,7 +82,8 @@ TEST_F(ViewPaintsTest, ACardClickPaintsTheViewOnceWithThePropertyBarFilledBefore
     Quiet();
     ASSERT_TRUE(m_pTrunk->IsSelected());
     EXPECT_EQ(paints.m_nPaints, 1);
-    EXPECT_NE(paints.m_strTitleAtFirstPaint.toStdString(), strTitleBefore.toStdString()) << "the bar still showed the old selection, now " << Bar().windowTitle().toStdString();
+    EXPECT_NE(paints.m_strTitleAtFirstPaint.toStdString(), strTitleBefore.toStdString())
+        << "the bar still showed the old selection, now " << Bar().windowTitle().toStdString();
 }
 
 TEST_F(ViewPaintsTest, AFocusChangeAloneDoesNotPaintTheView)

@@ -82,7 +82,8 @@ public:
     void Draw(int nPass, bool bCulled, const SCameraView& view) override;
     // Draws the nodes as each one's Draw does, in turn, with fnBefore(index) run before each node that is drawn. The
     // geometry goes to OpenGL in one buffer for each kind of it.
-    static void DrawEach(CTreeModel& model, std::span<CNode* const> vNodes, const std::function<void(size_t)>& fnBefore);
+    static void DrawEach(CTreeModel& model, std::span<CNode* const> vNodes,
+                         const std::function<void(size_t)>& fnBefore);
     void DrawSelectionBox(int, bool) override {} // the model highlights the geometry instead
 
     // ---- The kind ----

@@ -63,7 +63,8 @@ void CNode::DrawEach(CTreeModel& model, std::span<CNode* const> vNodes, const st
         for (size_t g = 0; g < groups.size(); ++g)
         {
             vMarks.push_back(vBuffers[g].GetIndexMarks());
-            if (!pNode->m_bDeleted && !pNode->IsHidden() && (model.m_uiDrawFlags & c_auiKindDrawFlags[groups[g].m_eKind]))
+            if (!pNode->m_bDeleted && !pNode->IsHidden() &&
+                (model.m_uiDrawFlags & c_auiKindDrawFlags[groups[g].m_eKind]))
                 groups[g].AddGeometry(*pNode, nLod, vBuffers[g]);
         }
     }
