@@ -2,6 +2,7 @@
 #include "app/Preferences.h"
 #include "app/WindowedRun.h"
 #include "app/services/GlContexts.h"
+#include "gl/ViewFormat.h"
 
 #include <QApplication>
 

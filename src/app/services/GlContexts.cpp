@@ -34,13 +34,6 @@ std::string GetRendererName()
     return strName;
 }
 
-void SetViewSamples(int nSamples)
-{
-    QSurfaceFormat format = QSurfaceFormat::defaultFormat();
-    format.setSamples(nSamples);
-    QSurfaceFormat::setDefaultFormat(format);
-}
-
 CSharedGlContext::CSharedGlContext() = default;
 
 CSharedGlContext::~CSharedGlContext() = default;

@@ -15,8 +15,6 @@ void ConfigureOpenGl();
 // The name that OpenGL gives its renderer (GL_RENDERER), read in the shared context; empty without OpenGL. Needs the
 // application object.
 std::string GetRendererName();
-// The views made from now on multisample with so many samples, none for 0.
-void SetViewSamples(int nSamples);
 
 // Provides a context for work outside painting, also while no document is open. It makes its own only when no other
 // is current.
