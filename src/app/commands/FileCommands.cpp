@@ -6,6 +6,7 @@
 #include "app/documents/ModelCompiler.h"
 #include "app/documents/RecentFiles.h"
 #include "assets/Assets.h"
+#include "editors/assets/AssetMaterialPane.h"
 #include "editors/timeline/TimelineDockWidget.h"
 #include "framework/app/ScopedProgress.h"
 #include "gl/RylTexture.h"
@@ -151,6 +152,12 @@ void CFileCommands::ExportImageSequence(CTreeWindow& window)
     m_mainWindow.GetDocks().GetTimeline().RenderSequence(
         strPath, CTreeWindow::GetSequenceFrameRate(), CTreeWindow::GetSequenceIncludeWind(),
         [&](const std::string& strFramePath) { return window.RenderScreenshot(strFramePath); });
+}
+
+void CFileCommands::ExportMaterial(CTreeWindow& window)
+{
+    if (const std::optional<SAssetMaterial> material = window.ExportMaterial())
+        m_mainWindow.GetDocks().GetMaterialPane().SetCopiedMaterial(*material);
 }
 
 bool CFileCommands::Compile()

@@ -181,7 +181,7 @@ void CMainMenus::FillFileMenu(QMenu* pMenu)
     AddCommand(pMenu, {"Import mes&h..."}, [&](CTreeWindow&) { main.ImportMeshAsset(); });
     pMenu->addSeparator();
     AddCommand(pMenu, {"&Export image...", "Ctrl+E", "export"}, &CTreeWindow::ExportImage);
-    AddCommand(pMenu, {"Export materia&l..."}, &CTreeWindow::ExportMaterial);
+    AddCommand(pMenu, {"Export materia&l..."}, [&](CTreeWindow& window) { files.ExportMaterial(window); });
     AddCommand(pMenu, {"Export image seq&uence..."}, [&](CTreeWindow& window) { files.ExportImageSequence(window); });
     AddCommand(pMenu, {"Com&pile"}, [&](CTreeWindow&) { files.Compile(); });
     pMenu->addSeparator();
