@@ -183,6 +183,7 @@ void CMainMenus::FillFileMenu(QMenu* pMenu)
     AddCommand(pMenu, {"&Export image...", "Ctrl+E", "export"}, &CTreeWindow::ExportImage);
     AddCommand(pMenu, {"Export materia&l..."}, [&](CTreeWindow& window) { files.ExportMaterial(window); });
     AddCommand(pMenu, {"Export image seq&uence..."}, [&](CTreeWindow& window) { files.ExportImageSequence(window); });
+    AddCommand(pMenu, {"Export ca&ge..."}, [&](CTreeWindow& window) { files.ExportCage(window); });
     AddCommand(pMenu, {"Com&pile"}, [&](CTreeWindow&) { files.Compile(); });
     pMenu->addSeparator();
     Add(pMenu, {"&Quit", "Ctrl+Q"}, [&] { main.close(); });
