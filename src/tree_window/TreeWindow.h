@@ -352,6 +352,9 @@ private:
     void ToggleManipulatorMode(EManipulatorMode eMode);
 
     CWindowProperties m_cProperties{*this};
+    // The product of the factors by which the views' cameras have been scaled. Undo steps keep it, because they
+    // leave the cameras out: undoing a scene scale scales them back.
+    float m_fViewScale = 1.0f;
     std::unique_ptr<CDemoCamera> m_pDemoCamera;
     std::unique_ptr<CFbxScene> m_pFbxScene;
     std::unique_ptr<C3dDisplaySystem> m_pDisplaySystem;
