@@ -3,6 +3,7 @@
 #include "app/MainWindow.h"
 #include "app/commands/EditCommands.h"
 #include "app/commands/ToolCommands.h"
+#include "app/dialogs/AboutDialog.h"
 #include "app/dialogs/HelpViewer.h"
 #include "app/documents/RecentFiles.h"
 #include "model/wind/Fan.h"
@@ -11,10 +12,8 @@
 #include "widgets/Theme.h"
 
 #include <QActionGroup>
-#include <QApplication>
 #include <QDockWidget>
 #include <QMenuBar>
-#include <QMessageBox>
 
 namespace
 {
@@ -372,8 +371,8 @@ void CMainMenus::FillHelpMenu(QMenu* pMenu)
         Add(pMenu, {row.first}, [&] { main.OpenHelpTopic(row.second); });
     pMenu->addSeparator();
     Add(pMenu, {"&About Quercoria"}, [&] {
-        QMessageBox::about(&main, "About Quercoria",
-                           QString("<h3>Quercoria %1</h3>Procedural modelling of trees and other plants.")
-                               .arg(QApplication::applicationVersion()));
+        // The renderer is that of the context that the views share.
+        main.MakeGLContextCurrent();
+        ShowAboutDialog(&main, GatherSystemInfo());
     });
 }
