@@ -2,6 +2,7 @@
 #include "app/Preferences.h"
 #include "app/WindowedRun.h"
 #include "app/services/GlContexts.h"
+#include "framework/app/HeapSettings.h"
 
 #include <QApplication>
 
@@ -37,6 +38,9 @@ EExitStatus Run(int argc, char* argv[])
     int nQtArguments = std::min(argc, 1); // the others are not Qt's to interpret
     if (!command->NeedsDisplay())
     {
+        // Not for the window: there the drivers' and Qt's threads would hold huge pages that they hardly use, and the
+        // broadleaf sample's window would take a quarter more memory.
+        RestartWithHeapSettings(argv);
         // Qt finds the program's folder and its image formats through this object, which needs no display.
         const QCoreApplication application(nQtArguments, argv);
         return RunCompute(*command, std::cout);

@@ -78,15 +78,18 @@ void CTreeModel::BuildRenderBatches(int32_t nLod, bool bHighlight)
         m_pRootNode->AddSkinsToRenderBatches(*this, {.m_nLod = nLod, .m_bSelectedOnly = bHighlight});
     for (auto& [key, batch] : *pRow)
     {
-        ChooseBuffer(batch, bHighlight)
-            .AppendSkins(batch.m_vGathered, bHighlight, m_eRenderMode == ERenderMode::LightmapDensity);
+        CRenderBuffer& buffer = ChooseBuffer(batch, bHighlight);
+        if (m_bBatchesDrawn)
+            buffer.AppendSkins(batch.m_vGathered, bHighlight, m_eRenderMode == ERenderMode::LightmapDensity);
+        else
+            buffer.CountSkins(batch.m_vGathered);
         batch.m_vGathered.clear();
     }
 
     if (!bHighlight)
     {
         // A material that has gone out of use gives its memory back.
-        std::erase_if(*pRow, [](const auto& entry) { return entry.second.m_cPlain.GetVertices().empty(); });
+        std::erase_if(*pRow, [](const auto& entry) { return entry.second.m_cPlain.GetVertexCount() == 0; });
         m_vbLodRowsToBuild[size_t(nLod)] = false;
         ++m_uiBatchBuildCount;
         m_pRenderResources->m_bFrameOnlyLinesOutOfDate = true;

@@ -28,24 +28,59 @@ TEST_F(RenderBatches, ABufferHoldsItsSkinsInOrderAtAnyThreadCountAndAfterARefill
     }
 }
 
-TEST_F(RenderBatches, StatisticsCountWhatIsShownWithoutOpenGl)
+TEST_F(RenderBatches, ABufferThatOnlyCountsCountsAsOneThatCopiesAndHoldsNothing)
+{
+    CShapeNode& node = AddShapeNode();
+    std::vector<CSkin*> vSkins;
+    for (int i = 0; i < 100; ++i)
+        vSkins.push_back(&node.AddSquare(GEOMETRY_BRANCHES, {float(i), 0, 0}, 1.0f, 0, /*bQuad=*/i % 2 == 1));
+    std::ranges::stable_partition(vSkins, [](const CSkin* pSkin) { return pSkin->GetQuadIndexCount() == 0; });
+
+    for (const auto skins : {std::span(vSkins).first(50), std::span(vSkins).last(50)})
+    {
+        CRenderBuffer copied;
+        CRenderBuffer counted;
+        copied.AppendSkins(skins, false, false);
+        counted.CountSkins(skins);
+        EXPECT_TRUE(counted.GetVertices().empty());
+        EXPECT_TRUE(counted.GetIndices().empty());
+        EXPECT_EQ(counted.GetVertexCount(), copied.GetVertices().size());
+        EXPECT_EQ(counted.GetIndexCount(), copied.GetIndexCount());
+        EXPECT_EQ(counted.GetPrimitive(), copied.GetPrimitive());
+        EXPECT_EQ(counted.GetPrimitiveCount(), copied.GetPrimitiveCount());
+        EXPECT_EQ(counted.GetExtents().m_vecMin, copied.GetExtents().m_vecMin);
+        EXPECT_EQ(counted.GetExtents().m_vecMax, copied.GetExtents().m_vecMax);
+
+        counted.Clear();
+        EXPECT_EQ(counted.GetVertexCount(), 0u);
+        EXPECT_EQ(counted.GetPrimitiveCount(), 0);
+    }
+}
+
+TEST_F(RenderBatches, StatisticsCountWhatIsShownWithoutOpenGlWhetherOrNotTheBatchesAreDrawn)
 {
     CShapeNode& node = AddShapeNode();
     node.AddSquare(GEOMETRY_BRANCHES, {0, 0, 1}, 2.0f);
     node.AddSquare(GEOMETRY_BRANCHES, {0, 0, 3}, 2.0f, 0, /*bQuad=*/true);
     node.AddSquare(GEOMETRY_LEAF_CARDS_1, {0, 0, 9}, 2.0f);
-    m_model.UpdateRenderBatches();
+    for (const bool bDrawn : {true, false})
+    {
+        m_model.m_bBatchesDrawn = bDrawn;
+        m_model.SetDrawFlags(m_model.m_uiDrawFlags | DRAW_LEAF_CARDS);
+        m_model.ResetRenderBatches();
+        m_model.UpdateRenderBatches();
 
-    // Two triangles and a quad: read as one kind of primitive, their ten indices would give another count.
-    const SModelStatistics& statistics = m_model.m_sStatistics;
-    EXPECT_EQ(statistics.m_anPrimitiveCounts[GEOMETRY_BRANCHES], 3);
-    EXPECT_EQ(statistics.GetTreeTriangleCount(), 5);
-    EXPECT_EQ(m_model.GetExtents().m_vecMax.z, 10.0f);
+        // Two triangles and a quad: read as one kind of primitive, their ten indices would give another count.
+        const SModelStatistics& statistics = m_model.m_sStatistics;
+        EXPECT_EQ(statistics.m_anPrimitiveCounts[GEOMETRY_BRANCHES], 3);
+        EXPECT_EQ(statistics.GetTreeTriangleCount(), 5);
+        EXPECT_EQ(m_model.GetExtents().m_vecMax.z, 10.0f);
 
-    m_model.SetDrawFlags(m_model.m_uiDrawFlags ^ DRAW_LEAF_CARDS);
-    m_model.UpdateRenderBatches();
-    EXPECT_EQ(statistics.GetTreeTriangleCount(), 3);
-    EXPECT_EQ(m_model.GetExtents().m_vecMax.z, 4.0f);
+        m_model.SetDrawFlags(m_model.m_uiDrawFlags ^ DRAW_LEAF_CARDS);
+        m_model.UpdateRenderBatches();
+        EXPECT_EQ(statistics.GetTreeTriangleCount(), 3);
+        EXPECT_EQ(m_model.GetExtents().m_vecMax.z, 4.0f);
+    }
 }
 
 TEST_F(RenderBatches, StatisticsFollowTheLevelOfDetailBackToOneThatIsAlreadyBuilt)
