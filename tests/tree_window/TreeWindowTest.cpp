@@ -102,6 +102,28 @@ TEST_F(TreeWindow, ADocumentBringsItsViewBack)
     EXPECT_EQ(loaded.m_sRemembered.m_uiExtraDrawFlags, DRAW_HINTS);
 }
 
+// Undo steps leave the cameras alone, but not the scale that the scene's was given.
+TEST_F(TreeWindow, UndoingASceneScaleScalesTheViewBack)
+{
+    AddTrunk();
+    Show();
+    const auto GetCameraPosition = [&] { return Frame(), m_display.GetActiveView().m_vecPosition; };
+    const RylVector3 vecBefore = GetCameraPosition();
+    constexpr float c_fFactor = 2.54f;
+    m_model.ScaleScene(c_fFactor, "unit conversion");
+    m_window.ScaleScene(c_fFactor, "unit conversion");
+    m_window.CloseUndoStep();
+    const RylVector3 vecScaled = GetCameraPosition();
+    EXPECT_TRUE(IsNear(vecScaled, vecBefore * c_fFactor, 0.01f));
+
+    m_window.Undo();
+    EXPECT_TRUE(IsNear(GetCameraPosition(), vecBefore, 0.01f));
+    m_window.Redo();
+    EXPECT_TRUE(IsNear(GetCameraPosition(), vecScaled, 0.01f));
+    m_window.Undo();
+    EXPECT_TRUE(IsNear(GetCameraPosition(), vecBefore, 0.01f));
+}
+
 TEST_F(TreeWindow, ScriptCommandsAreMatchedExactly)
 {
     EXPECT_FALSE(m_window.ExecuteCommand("XZ plane", {}));

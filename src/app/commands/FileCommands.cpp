@@ -6,13 +6,17 @@
 #include "app/documents/ModelCompiler.h"
 #include "app/documents/RecentFiles.h"
 #include "assets/Assets.h"
+#include "editors/assets/AssetMaterialPane.h"
 #include "editors/timeline/TimelineDockWidget.h"
 #include "framework/app/ScopedProgress.h"
+#include "framework/files/Paths.h"
 #include "gl/RylTexture.h"
+#include "model/operations/CageExport.h"
 #include "tree_window/TreeWindow.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QMessageBox>
 #include <QStatusBar>
 
 namespace
@@ -20,6 +24,7 @@ namespace
 using namespace std::chrono_literals;
 
 constexpr char c_szModelFilter[] = "Quercoria Models (*.qzh);;All files (*)";
+constexpr char c_szObjFilter[] = "Wavefront OBJ (*.obj);;All files (*)";
 constexpr int c_nStatusMilliseconds = 5000;
 
 QString GetPath(const CTreeWindow& window)
@@ -151,6 +156,39 @@ void CFileCommands::ExportImageSequence(CTreeWindow& window)
     m_mainWindow.GetDocks().GetTimeline().RenderSequence(
         strPath, CTreeWindow::GetSequenceFrameRate(), CTreeWindow::GetSequenceIncludeWind(),
         [&](const std::string& strFramePath) { return window.RenderScreenshot(strFramePath); });
+}
+
+void CFileCommands::ExportMaterial(CTreeWindow& window)
+{
+    if (const std::optional<SAssetMaterial> material = window.ExportMaterial())
+        m_mainWindow.GetDocks().GetMaterialPane().SetCopiedMaterial(*material);
+}
+
+bool CFileCommands::ExportCage(CTreeWindow& window)
+{
+    CTreeModel& model = window.m_cTreeModel;
+    model.ComputeAndCull();
+    const SAssetMesh mesh = GatherCageMeshes(model);
+    if (mesh.Lods[0].QuadIndices.empty())
+    {
+        QMessageBox box(QMessageBox::Information, "Export Cage", "This model has no cage to export.", QMessageBox::Ok,
+                        &m_mainWindow);
+        box.setInformativeText("A cage generator makes one of the subdivision branches that grow on it.");
+        box.exec();
+        return false;
+    }
+
+    const QString strProposed = window.GetFilename().empty()
+                                    ? "Cage.obj"
+                                    : QString::fromStdString(StripExtension(window.GetFilename()) + "_cage.obj");
+    QString strPath = m_mainWindow.GetSaveFileName(&m_mainWindow, "Export Cage", c_szObjFilter, strProposed);
+    if (strPath.isEmpty() || !EnsureSuffix(&m_mainWindow, strPath, "obj"))
+        return false;
+    // A cage is made of quads, whatever the model draws.
+    if (!model.GetAssets().SaveMesh(mesh, mesh.Lods[0], strPath.toStdString(), /*bQuads=*/true))
+        return false;
+    m_mainWindow.statusBar()->showMessage("Exported the cage to " + strPath, c_nStatusMilliseconds);
+    return true;
 }
 
 bool CFileCommands::Compile()
