@@ -8,4 +8,7 @@
 // copied is reported and keeps its path.
 std::string PathForDocument(std::string& strPath, bool bCopy);
 
+// The file that a stored path names. When a model that is being opened names a file relative to itself that is not
+// there, the file of that name beside the model, else in the program's templates/textures folder, stands in for it,
+// and the console says so.
 std::string PathFromDocument(const std::string& strStored);
