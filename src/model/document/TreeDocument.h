@@ -37,7 +37,7 @@ public:
     const std::string& GetLastFolder() const { return m_strLastFolder; }
     bool IsModified() const;
     // For a change that records no undo step.
-    void MarkModified();
+    void MarkModified() override;
     // For a model read from a backup: it belongs to that file, and differs from it.
     void MarkRecovered(const std::string& strPath);
     void UpdateDocumentName();
