@@ -6,25 +6,34 @@
 #include "app/documents/DocumentTabs.h"
 #include "app/documents/RecentFiles.h"
 #include "assets/Assets.h"
+#include "editors/assets/AssetMaterialPane.h"
 #include "editors/assets/AssetPane.h"
+#include "editors/assets/FileRow.h"
 #include "editors/assets/preview/OpenGLPreview.h"
 #include "editors/curves/SplineEditorDialog.h"
+#include "framework/ScopedValue.h"
 #include "framework/app/RylMouseState.h"
 #include "framework/files/Files.h"
+#include "framework/files/ProgramFiles.h"
 #include "support/app/IdlePass.h"
 #include "support/framework/TempFolder.h"
 #include "support/model/ModelFixture.h"
 #include "tree_window/TreeWindow.h"
+#include "widgets/MyLineEdit.h"
 #include "widgets/Theme.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDockWidget>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QListView>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QOpenGLWidget>
 #include <QScreen>
 #include <QSettings>
+#include <QStandardPaths>
 #include <QTest>
 #include <QTextBrowser>
 #include <gmock/gmock.h>
@@ -77,6 +86,50 @@ public:
 
 private:
     QTimer m_cTimer;
+};
+
+// Where the next file dialog starts: its folder and the name it proposes. The dialog is then cancelled.
+struct SDialogStart
+{
+    QString m_strFolder;
+    QString m_strName;
+};
+
+SDialogStart WhereTheDialogStarts(const std::function<void()>& open)
+{
+    SDialogStart start;
+    QTimer timer;
+    timer.callOnTimeout([&] {
+        if (auto* pwDialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget()))
+        {
+            start = {pwDialog->directory().absolutePath(), QFileInfo(pwDialog->selectedFiles().value(0)).fileName()};
+            pwDialog->reject();
+        }
+    });
+    timer.start(20);
+    open();
+    return start;
+}
+
+// What a user who has never chosen a folder finds first.
+QString GetDocumentsFolder()
+{
+    const QString strDocuments = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return QFileInfo(strDocuments).isDir() ? strDocuments : QDir::homePath();
+}
+
+// Answers the save dialogs with the given paths, one each, then as cancelled.
+class CMainWindowWithSaveAnswers : public MainWindow
+{
+public:
+    QStringList m_vAnswers;
+    QStringList m_vProposed;
+
+    QString GetSaveFileName(QWidget*, const QString&, const QString&, const QString& strProposed, QString*) override
+    {
+        m_vProposed << strProposed;
+        return m_vAnswers.isEmpty() ? QString() : m_vAnswers.takeFirst();
+    }
 };
 
 class MainWindowTest : public testing::Test
@@ -254,6 +307,114 @@ TEST_F(MainWindowTest, AutoSaveWaitsForALongOperationAndGoesWithACleanClose)
     Files().Close(oak);
     EXPECT_FALSE(FileExists(m_strBackup));
     EXPECT_EQ(ReadWholeFile(m_strModel), c_szModel);
+}
+
+TEST_F(MainWindowTest, TheDialogsStartInTheFolderLastUsedElseInTheDocumentsAndNeverAmongTheProgramsFiles)
+{
+    EXPECT_EQ(WhereTheDialogStarts([&] { Trigger("Open..."); }).m_strFolder, GetDocumentsFolder());
+    const QString strSamples = QString::fromStdString(GetSamplesFolder());
+    EXPECT_EQ(WhereTheDialogStarts([&] { Trigger("Open sample..."); }).m_strFolder, strSamples);
+
+    // A sample, whose textures come with the program too.
+    Open(GetSamplesFolder() + "/broadleaf.qzh");
+    Show();
+    const SDialogStart saveAs = WhereTheDialogStarts([&] { Trigger("Save as..."); });
+    EXPECT_EQ(saveAs.m_strFolder, GetDocumentsFolder());
+    EXPECT_EQ(saveAs.m_strName, "broadleaf.qzh");
+    auto* pwTexture = m_pMain->GetDocks().GetMaterialPane().findChild<CFileRow*>();
+    ASSERT_TRUE(pwTexture);
+    ASSERT_TRUE(IsProgramFile(pwTexture->GetField()->text().toStdString()));
+    EXPECT_EQ(WhereTheDialogStarts([&] { pwTexture->Browse(); }).m_strFolder, GetDocumentsFolder());
+
+    // A folder chosen once is where the next dialog of the kind starts.
+    QTimer chooser;
+    chooser.callOnTimeout([&] {
+        if (auto* pwDialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget()))
+        {
+            // As the user types it: the list of the folder may not have been read yet.
+            pwDialog->findChild<QLineEdit*>("fileNameEdit")->setText(QString::fromStdString(m_strModel));
+            static_cast<QDialog*>(pwDialog)->accept(); // public there
+        }
+    });
+    chooser.start(20);
+    Trigger("Open...");
+    chooser.stop();
+    ASSERT_TRUE(m_pMain->GetTabs().FindFile(QString::fromStdString(m_strModel)));
+    EXPECT_EQ(WhereTheDialogStarts([&] { Trigger("Open..."); }).m_strFolder, QString::fromStdString(m_folder.Path()));
+    EXPECT_EQ(WhereTheDialogStarts([&] { Trigger("Save as..."); }).m_strFolder,
+              QString::fromStdString(m_folder.Path()));
+}
+
+TEST_F(MainWindowTest, BackupsAreNotOfferedAsModels)
+{
+    for (const char* pszName : {"elm.qzh", "oak.autosave.qzh", "oak.autosave2.qzh", "Untitled.autosave.qzh"})
+        m_folder.Write(pszName, c_szModel);
+    QStringList vOffered;
+    int nWaits = 0;
+    QTimer timer;
+    timer.callOnTimeout([&] {
+        auto* pwDialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        auto* pwList = pwDialog ? pwDialog->findChild<QListView*>("listView") : nullptr;
+        if (!pwList || (pwList->model()->rowCount(pwList->rootIndex()) < 2 && ++nWaits < 100))
+            return; // the folder is still being read
+        for (int nRow = 0; nRow < pwList->model()->rowCount(pwList->rootIndex()); ++nRow)
+            vOffered << pwList->model()->index(nRow, 0, pwList->rootIndex()).data().toString();
+        pwDialog->reject();
+    });
+    timer.start(50);
+    m_pMain->GetOpenFileNames(m_pMain.get(), "Open Model", "Quercoria Models (*.qzh);;All files (*)",
+                              QString::fromStdString(m_folder.Path() + "/"));
+    vOffered.sort();
+    EXPECT_EQ(vOffered, (QStringList{"elm.qzh", "oak.qzh"}));
+}
+
+TEST_F(MainWindowTest, ASampleIsSavedUnderANewNameAndAutoSavedOutsideTheProgramsFolders)
+{
+    m_pMain.reset();
+    auto pMain = std::make_unique<CMainWindowWithSaveAnswers>();
+    CMainWindowWithSaveAnswers& main = *pMain;
+    m_pMain = std::move(pMain);
+    const std::string strSample = GetSamplesFolder() + "/broadleaf.qzh";
+    const std::optional<std::string> sampleBefore = ReadWholeFile(strSample);
+    const QStringList vSamplesBefore = QDir(QString::fromStdString(GetSamplesFolder())).entryList(QDir::Files);
+    // Should the program write among the samples, the next run still finds them as they were.
+    const CScopeExit restore([&] {
+        if (ReadWholeFile(strSample) != sampleBefore)
+            WriteFileSafely(strSample, sampleBefore.value_or(""));
+        const QDir samples(QString::fromStdString(GetSamplesFolder()));
+        for (const QString& strName : samples.entryList(QDir::Files))
+        {
+            if (!vSamplesBefore.contains(strName))
+                QFile::remove(samples.filePath(strName));
+        }
+    });
+
+    CTreeWindow& window = Open(strSample);
+    SetLength(7);
+    Files().AutoSave();
+    QSettings listed;
+    listed.beginGroup("Backups"); // each entry holds the backup's path and its model's
+    ASSERT_EQ(listed.childKeys().size(), 1);
+    const QStringList vBackups = listed.value(listed.childKeys().front()).toStringList();
+    EXPECT_TRUE(FileExists(vBackups.front().toStdString()));
+    EXPECT_FALSE(IsProgramFile(vBackups.front().toStdString())) << vBackups.front().toStdString();
+    EXPECT_EQ(QDir(QString::fromStdString(GetSamplesFolder())).entryList(QDir::Files), vSamplesBefore);
+
+    // Saving, even once the user has named a file among the samples, asks for a name of the user's own.
+    const std::string strMine = m_folder.Path("mine.qzh");
+    main.m_vAnswers = {QString::fromStdString(GetSamplesFolder() + "/mine.qzh"), QString::fromStdString(strMine)};
+    {
+        const CAnswer answer("Choose another name");
+        Trigger("Save");
+        EXPECT_EQ(answer.m_vTitles, QStringList{"Save Model"});
+    }
+    EXPECT_EQ(main.m_vProposed.value(1), "mine.qzh");
+    EXPECT_EQ(window.GetFilename(), strMine);
+    EXPECT_FALSE(window.IsModified());
+    EXPECT_TRUE(FileExists(strMine));
+    EXPECT_EQ(ReadWholeFile(strSample), sampleBefore);
+    EXPECT_EQ(QDir(QString::fromStdString(GetSamplesFolder())).entryList(QDir::Files), vSamplesBefore);
+    EXPECT_FALSE(FileExists(vBackups.front().toStdString())) << "a save ends the backup";
 }
 
 TEST_F(MainWindowTest, PreferencesAndDocksSurviveARestart)
