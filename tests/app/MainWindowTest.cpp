@@ -1,4 +1,5 @@
 #include "app/MainWindow.h"
+#include "app/WindowedRun.h"
 
 #include "app/BatchRuns.h"
 #include "app/EditorDocks.h"
@@ -36,6 +37,7 @@
 #include <QStandardPaths>
 #include <QTest>
 #include <QTextBrowser>
+#include <QWindow>
 #include <gmock/gmock.h>
 
 namespace
@@ -131,6 +133,40 @@ public:
         return m_vAnswers.isEmpty() ? QString() : m_vAnswers.takeFirst();
     }
 };
+
+// Notes whether the window was on the screen when a model began to load, and cancels the load when asked to.
+class CMainWindowThatCancels : public MainWindow
+{
+public:
+    bool m_bCancel = false;
+    std::optional<bool> m_bShownWhenOpening;
+
+    bool BeginProgress(const std::string& strTitle, int nMaximum, bool bCancelButton) override
+    {
+        if (strTitle == "Opening Model" && bCancelButton)
+            m_bShownWhenOpening = isVisible() && windowHandle() && windowHandle()->isExposed();
+        return MainWindow::BeginProgress(strTitle, nMaximum, bCancelButton);
+    }
+    bool UpdateProgress(int nValue, const std::string& strText) override
+    {
+        return MainWindow::UpdateProgress(nValue, strText) && !(m_bCancel && IsLoadingDocument());
+    }
+};
+
+// A model of many objects, which a load reads one after the other.
+std::string ManyGenerators(int nCount)
+{
+    std::string strGenerators = R"(<Generator Type="Tree"><Name>Tree</Name><GUID>tree</GUID></Generator>)";
+    std::string strLinks;
+    for (int i = 0; i < nCount; ++i)
+    {
+        const std::string strName = "Stem" + std::to_string(i);
+        strGenerators += "<Generator Type='Spine'><Name>" + strName + "</Name><GUID>" + strName + "</GUID></Generator>";
+        strLinks += "<Link><SourceGUID>tree</SourceGUID><TargetGUID>" + strName + "</TargetGUID></Link>";
+    }
+    return "<Quercoria><Window/><Generators>" + strGenerators + "</Generators><Links>" + strLinks +
+           "</Links></Quercoria>";
+}
 
 class MainWindowTest : public testing::Test
 {
@@ -415,6 +451,36 @@ TEST_F(MainWindowTest, ASampleIsSavedUnderANewNameAndAutoSavedOutsideThePrograms
     EXPECT_EQ(ReadWholeFile(strSample), sampleBefore);
     EXPECT_EQ(QDir(QString::fromStdString(GetSamplesFolder())).entryList(QDir::Files), vSamplesBefore);
     EXPECT_FALSE(FileExists(vBackups.front().toStdString())) << "a save ends the backup";
+}
+
+TEST_F(MainWindowTest, AModelOnTheCommandLineLoadsInAWindowOnTheScreenAndACancelOpensNothing)
+{
+    m_pMain.reset();
+    auto pMain = std::make_unique<CMainWindowThatCancels>();
+    CMainWindowThatCancels& main = *pMain;
+    m_pMain = std::move(pMain);
+    const std::string strLarge = m_folder.Write("large.qzh", ManyGenerators(200));
+
+    ShowAndOpenFirstDocuments(main, {.m_strModel = strLarge});
+    ASSERT_TRUE(main.m_bShownWhenOpening.has_value());
+    EXPECT_TRUE(*main.m_bShownWhenOpening);
+    ASSERT_EQ(main.GetTabs().count(), 1);
+    EXPECT_EQ(main.GetActiveTreeWindow()->GetFilename(), strLarge);
+    EXPECT_EQ(main.GetActiveTreeWindow()->m_cTreeModel.m_vGenerators.size(), 201u);
+
+    main.m_bCancel = true;
+    CTreeWindow& large = *main.GetActiveTreeWindow();
+    CTreeWindow& small = Open(m_strModel);
+    const CAnswer answer("OK");
+    Files().Close(large);
+    EXPECT_EQ(main.GetActiveTreeWindow(), &small);
+    EXPECT_FALSE(Files().OpenFile(QString::fromStdString(strLarge)));
+    EXPECT_EQ(main.GetTabs().count(), 1);
+    EXPECT_EQ(main.GetActiveTreeWindow(), &small);
+    EXPECT_EQ(small.m_cTreeModel.m_vGenerators.size(), 2u);
+    EXPECT_TRUE(GetRecentFiles().contains(QString::fromStdString(strLarge))) << "it can be opened again";
+    EXPECT_THAT(GetConsoleText(), testing::HasSubstr("was cancelled"));
+    EXPECT_TRUE(answer.m_vTitles.isEmpty()) << answer.m_vTitles.join(", ").toStdString();
 }
 
 TEST_F(MainWindowTest, PreferencesAndDocksSurviveARestart)

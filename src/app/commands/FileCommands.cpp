@@ -85,7 +85,8 @@ CTreeWindow* CFileCommands::OpenFile(const QString& strPath)
         pWindow = tabs.CreateTreeWindow(strAbsolute.toStdString());
     if (!pWindow)
     {
-        RemoveRecentFile(strAbsolute);
+        if (!tabs.WasLastLoadCancelled())
+            RemoveRecentFile(strAbsolute);
         return nullptr;
     }
 

@@ -279,6 +279,40 @@ TEST_F(DocumentFile, AMovedModelFindsItsTexturesBesideItOrAmongTheProgramsOwn)
     EXPECT_TRUE(Contains(ReadGzipFile(strMoved).value(), ">bark.tga<"));
 }
 
+TEST_F(DocumentFile, ALoadShowsItsProgressAndOneThatIsCancelledLeavesNoHalfModel)
+{
+    m_document.Add("StickLeaf", m_pLimbs, 100, "Foliage");
+    m_document.Idle();
+    ASSERT_TRUE(m_document.Save(m_folder.Path("large.qzh")));
+    CTestDocument small;
+    small.Add("Stick", small.m_cTreeModel.GetTreeGenerator(), 1, "Stem");
+    small.Idle();
+    ASSERT_TRUE(small.Save(m_folder.Path("small.qzh")));
+
+    m_app.m_mapCalls.clear();
+    ASSERT_TRUE(small.Load(m_folder.Path("large.qzh")));
+    EXPECT_EQ(m_app.m_mapCalls["BeginProgress"], 1);
+    EXPECT_GT(m_app.m_mapCalls["UpdateProgress"], 2);
+    EXPECT_FALSE(m_app.m_bProgressOpen);
+    ASSERT_TRUE(small.Load(m_folder.Path("small.qzh")));
+
+    m_app.m_mapCalls.clear();
+    m_app.m_nUpdatesBeforeCancel = 2;
+    m_app.m_strOutput.clear();
+    EXPECT_FALSE(small.Load(m_folder.Path("large.qzh")));
+    EXPECT_TRUE(small.WasLoadCancelled());
+    EXPECT_EQ(m_app.m_strOutput, "Opening [" + m_folder.Path("large.qzh") + "] was cancelled.\n");
+    EXPECT_FALSE(m_app.m_bProgressOpen);
+    EXPECT_EQ(small.GetFilename(), m_folder.Path("small.qzh"));
+    ASSERT_EQ(small.m_cTreeModel.m_vGenerators.size(), 1u);
+    ASSERT_TRUE(small.m_cTreeModel.m_pRootNode);
+    EXPECT_TRUE(small.m_cTreeModel.m_pRootNode->GetChildNodes().empty());
+
+    m_app.m_nUpdatesBeforeCancel = -1;
+    ASSERT_TRUE(small.Load(m_folder.Path("large.qzh")));
+    EXPECT_FALSE(small.WasLoadCancelled());
+}
+
 TEST_F(DocumentFile, PropertiesAreReadByTypeWhateverTheirOrder)
 {
     RylMultiProperty* pList = m_pTrunk->AddListProperty("Test:Item", RylPropertyType::Integer);
