@@ -27,6 +27,7 @@
 #include <QApplication>
 #include <QDockWidget>
 #include <QFileDialog>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QListView>
 #include <QMenuBar>
@@ -684,6 +685,44 @@ private:
 
 // Qt paints the previews of docks that are tabbed out of sight as well; such a paint must neither make a context
 // nor try to draw without one.
+// In a small window the view keeps half of it, the ribbon two rows, and no dock cuts its contents off.
+TEST_F(MainWindowTest, ASmallWindowKeepsItsViewAndEveryDockUsable)
+{
+    ApplyTheme(); // it sizes the panes as users see them
+    Start();
+    CTreeWindow& window = Open(GetSamplesFolder() + "/broadleaf.qzh");
+    Show();
+    for (const QSize size : {QSize(1280, 720), QSize(1366, 740)})
+    {
+        SCOPED_TRACE(size.width());
+        m_pMain->resize(size);
+        Idle();
+        ASSERT_EQ(m_pMain->size(), size);
+
+        const auto CountRibbonRows = [&] {
+            std::set<int> setRows;
+            for (const QGroupBox* pwGroup : m_pMain->findChildren<QGroupBox*>())
+            {
+                if (pwGroup->parentWidget()->objectName() == "Ribbon" && pwGroup->isVisible())
+                    setRows.insert(pwGroup->mapTo(m_pMain.get(), QPoint()).y());
+            }
+            return setRows.size();
+        };
+        // The ribbon is laid out again once its buttons have changed.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return CountRibbonRows() <= 2; }, 2000)) << CountRibbonRows() << " rows";
+        EXPECT_GE(window.GetHostWidget()->height(), size.height() / 2);
+
+        for (const QDockWidget* pwDock : m_pMain->findChildren<QDockWidget*>())
+        {
+            if (!pwDock->isVisible() || pwDock->visibleRegion().isEmpty())
+                continue; // tabbed out of sight
+            const QWidget& contents = *pwDock->widget();
+            EXPECT_LE(contents.minimumSizeHint().height(), contents.height()) << pwDock->objectName().toStdString();
+            EXPECT_LE(contents.minimumSizeHint().width(), contents.width()) << pwDock->objectName().toStdString();
+        }
+    }
+}
+
 TEST_F(MainWindowTest, StartingUpDrawsNothingOutOfSightAndQtHasNothingToWarnOf)
 {
     ApplyTheme(); // it sizes the panes as users see them
