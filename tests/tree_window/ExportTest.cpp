@@ -112,6 +112,24 @@ TEST_F(Export, ImagesShowNoAidsAndLeaveTheViewAsItWas)
     EXPECT_EQ(Frame(), before);
 }
 
+// The disc on which the trunks stand is an aid of the editor: a picture of the tree shows it only when asked to.
+TEST_F(Export, TheRootDiscShowsOnlyWhenAsked)
+{
+    m_pTrunk->SetHidden(true);
+    const auto CountOther = [](const RylImage& image) {
+        int nOther = 0;
+        for (int i = 0; i < image.GetWidth() * image.GetHeight(); ++i)
+            nOther += !std::equal(image.GetData() + 3 * i, image.GetData() + 3 * i + 3, image.GetData());
+        return nOther;
+    };
+    SScreenshotJob job{.m_nWidth = 160, .m_nHeight = 120};
+    EXPECT_EQ(CountOther(RenderViewImage(m_window, job)), 0);
+
+    job.m_bEditorAids = true;
+    EXPECT_GT(CountOther(RenderViewImage(m_window, job)), 100);
+    EXPECT_FALSE(m_window.m_cTreeModel.m_bHidingEditorAids);
+}
+
 TEST_F(Export, AMaterialIsThreeMapsOfOneSize)
 {
     m_shell.m_strChosenFile = m_folder.Path("bark");
