@@ -1,6 +1,8 @@
 #include "widgets/Shell.h"
 
 #include "framework/app/RylSysApp.h"
+#include "framework/files/Files.h"
+#include "framework/files/Paths.h"
 #include "framework/files/ProgramFiles.h"
 
 #include <QDir>
@@ -27,15 +29,22 @@ QString GetDocumentsFolder()
     return QFileInfo(strDocuments).isDir() ? strDocuments : QDir::homePath();
 }
 
+// The program's folders that hold what a user opens or adds there: the samples folder, asked for as such, and the
+// templates, which the Add menu lists.
+bool IsOfferedAmongProgramFiles(const QString& strPath)
+{
+    const QString strSamples = QFileInfo(QString::fromStdString(GetSamplesFolder())).canonicalFilePath();
+    const std::string strTemplates = AbsolutePathFrom(SysApp().GetApplicationFolder(), "../templates");
+    return (!strSamples.isEmpty() && QFileInfo(strPath).canonicalFilePath() == strSamples) ||
+           (HasExtension(strPath.toStdString(), "qnp") && StaysInFolder(strTemplates, strPath.toStdString()));
+}
+
 // A path that names a folder is used as it is; a bare file name goes into the folder last used. The program's own
-// folders are passed over, except the samples folder when that is asked for: a user's work does not belong there.
+// folders are passed over, but for those that offer themselves: a user's work does not belong there.
 QString StartPath(const QString& strFilter, const QString& strPath)
 {
     const bool bHasFolder = strPath.contains('/') || strPath.contains('\\');
-    const QString strSamples = QFileInfo(QString::fromStdString(GetSamplesFolder())).canonicalFilePath();
-    const bool bIsSamplesFolder =
-        bHasFolder && !strSamples.isEmpty() && QFileInfo(strPath).canonicalFilePath() == strSamples;
-    if (bHasFolder && (bIsSamplesFolder || !IsProgramFile(strPath.toStdString())))
+    if (bHasFolder && (!IsProgramFile(strPath.toStdString()) || IsOfferedAmongProgramFiles(strPath)))
         return strPath;
     const QString strName = bHasFolder ? QFileInfo(strPath).fileName() : strPath;
     const QString strFolder = QSettings().value(FolderKey(strFilter), GetDocumentsFolder()).toString();

@@ -351,6 +351,14 @@ TEST_F(MainWindowTest, TheDialogsStartInTheFolderLastUsedElseInTheDocumentsAndNe
     EXPECT_EQ(WhereTheDialogStarts([&] { Trigger("Open..."); }).m_strFolder, GetDocumentsFolder());
     const QString strSamples = QString::fromStdString(GetSamplesFolder());
     EXPECT_EQ(WhereTheDialogStarts([&] { Trigger("Open sample..."); }).m_strFolder, strSamples);
+    // Templates saved among the program's appear in the Add menu.
+    const QString strTemplates =
+        QDir::cleanPath(QString::fromStdString(SysApp().GetApplicationFolder()) + "/../templates");
+    EXPECT_EQ(WhereTheDialogStarts([&] {
+                  m_pMain->GetSaveFileName(m_pMain.get(), "Save Template", "Quercoria Template (*.qnp)",
+                                           strTemplates + "/Limbs.qnp");
+              }).m_strFolder,
+              strTemplates);
 
     // A sample, whose textures come with the program too.
     Open(GetSamplesFolder() + "/broadleaf.qzh");
