@@ -71,7 +71,7 @@ RylVector2 CDisplaySystemWidget::ToViewPosition(const QPointF& ptWidget) const
 
 bool CDisplaySystemWidget::IsBusy() const
 {
-    return !m_pDisplaySystem || m_bPainting || (m_pLayer && m_pLayer->IsBusy());
+    return !m_pDisplaySystem || m_bPainting || (m_pLayer && m_pLayer->IsBusy()) || SysApp().IsSimplifying();
 }
 
 // ---- Painting ----
