@@ -245,3 +245,24 @@ TEST_F(TreeWindow, StatisticsListTheKindsThatAreThere)
     m_model.m_bIsolationActive = true;
     EXPECT_EQ(DescribeStatistics(m_model).m_strTitle, "POLYGONS - SELECTED (ISOLATION 'I')");
 }
+
+TEST_F(TreeWindow, TheHeadsUpTextStandsOnABackingThatReadsOverADarkScene)
+{
+    AddTrunk();
+    m_window.Property(BackgroundColor).SetColor(RylColor(0.0f, 0.0f, 0.0f).ToPacked());
+    Show();
+    const QImage frame = Frame();
+    // The statistics hang from the top left, the timing line stands in the bottom right.
+    const auto Brightest = [&](const QRect& area) {
+        int nBrightest = 0;
+        for (int y = area.top(); y <= area.bottom(); ++y)
+        {
+            for (int x = area.left(); x <= area.right(); ++x)
+                nBrightest = std::max(nBrightest, qGray(frame.pixel(x, y)));
+        }
+        return nBrightest;
+    };
+    EXPECT_GT(Brightest({40, 32, 100, 30}), 120);
+    EXPECT_GT(Brightest({frame.width() - 200, frame.height() - 18, 190, 12}), 120);
+    EXPECT_LT(Brightest({150, 150, 100, 100}), 40) << "beside the trunk, the scene stays dark";
+}

@@ -10,6 +10,7 @@
 #include "editors/timeline/TimelineDockWidget.h"
 #include "framework/app/ScopedProgress.h"
 #include "framework/files/Paths.h"
+#include "framework/files/ProgramFiles.h"
 #include "gl/RylTexture.h"
 #include "model/operations/CageExport.h"
 #include "tree_window/TreeWindow.h"
@@ -89,7 +90,8 @@ CTreeWindow* CFileCommands::OpenFile(const QString& strPath)
         pWindow = tabs.CreateTreeWindow(strAbsolute.toStdString());
     if (!pWindow)
     {
-        RemoveRecentFile(strAbsolute);
+        if (!tabs.WasLastLoadCancelled())
+            RemoveRecentFile(strAbsolute);
         return nullptr;
     }
 
@@ -104,7 +106,8 @@ CTreeWindow* CFileCommands::OpenFile(const QString& strPath)
 
 bool CFileCommands::Save(CTreeWindow& window)
 {
-    if (window.GetFilename().empty())
+    // A sample is the program's, and the next build or installation would replace the user's work on it.
+    if (window.GetFilename().empty() || IsProgramFile(window.GetFilename()))
         return SaveDocumentAs(window, /*bWithAssets=*/false);
     return RunSave(window, [&] { return window.Save(); });
 }
@@ -112,10 +115,22 @@ bool CFileCommands::Save(CTreeWindow& window)
 bool CFileCommands::SaveDocumentAs(CTreeWindow& window, bool bWithAssets)
 {
     const QString strCaption = bWithAssets ? "Save Model with Assets" : "Save Model";
-    QString strPath = m_mainWindow.GetSaveFileName(&m_mainWindow, strCaption, c_szModelFilter,
-                                                   window.GetFilename().empty() ? "Untitled.qzh" : GetPath(window));
-    if (strPath.isEmpty() || !EnsureSuffix(&m_mainWindow, strPath, "qzh"))
-        return false;
+    QString strPath = window.GetFilename().empty() ? "Untitled.qzh" : GetPath(window);
+    for (;;)
+    {
+        strPath = m_mainWindow.GetSaveFileName(&m_mainWindow, strCaption, c_szModelFilter, strPath);
+        if (strPath.isEmpty() || !EnsureSuffix(&m_mainWindow, strPath, "qzh"))
+            return false;
+        if (!IsProgramFile(strPath.toStdString()))
+            break;
+        if (!AskToContinue(&m_mainWindow, strCaption,
+                           QFileInfo(strPath).fileName() +
+                               " is in a folder that comes with the program, and the next build or installation "
+                               "replaces what is there. Give your model a name in a folder of your own.",
+                           "Choose another name"))
+            return false;
+        strPath = QFileInfo(strPath).fileName();
+    }
     if (const CTreeWindow* pOther = m_mainWindow.GetTabs().FindFile(strPath); pOther && pOther != &window)
     {
         Printf("<alert>File [%s] is open in another window. Close that one first.\n", strPath.toStdString());
@@ -126,6 +141,8 @@ bool CFileCommands::SaveDocumentAs(CTreeWindow& window, bool bWithAssets)
 
 bool CFileCommands::SaveIncremental(CTreeWindow& window)
 {
+    if (IsProgramFile(window.GetFilename()))
+        return SaveDocumentAs(window, /*bWithAssets=*/false);
     return RunSave(window, [&] { return window.SaveIncremental(); });
 }
 
