@@ -139,6 +139,10 @@ QString DescribeFacts(const RylProperty& property, const SPropertyRecord* pRecor
         vParts << "A colour";
     else if (property.GetType() == RylPropertyType::String)
         vParts << "A text";
+    else if (property.GetType() == RylPropertyType::Filename)
+        vParts << "A file name";
+    else if (property.GetType() == RylPropertyType::Folder)
+        vParts << "A folder";
     if (QString strReaction = Reaction(pRecord); !strReaction.isEmpty())
         vParts << strReaction;
     if (vParts.isEmpty())
@@ -301,8 +305,12 @@ public:
         for (const SLine& line : vLines)
         {
             const QString& strMeaning = mapMeanings[line.m_strName];
-            vNew << Wrap("- **" + line.m_strName + "**: " + (strMeaning.isEmpty() ? "" : strMeaning + " ") + "*" +
-                         line.m_strFacts + "*");
+            QStringList vText;
+            if (!strMeaning.isEmpty())
+                vText << strMeaning;
+            if (!line.m_strFacts.isEmpty()) // a property the program says nothing of gets no empty emphasis
+                vText << "*" + line.m_strFacts + "*";
+            vNew << Wrap("- **" + line.m_strName + "**: " + vText.join(' '));
         }
         if (nFirst == nLast || (nFirst > nHeading + 1 && !m_vLines[nFirst - 1].trimmed().isEmpty()))
             vNew.prepend(QString());
@@ -423,12 +431,12 @@ TEST(HelpPage, KeepsTheMeaningAndRewritesTheFacts)
     folder.Write("page.md", "# Page\n\n## Spine\n\nProse.\n\n- **Length**: How long it is. *Old facts.*\n"
                             "- **Gone**: Dropped. *Facts.*\n\n## Other\n");
     CHelpPage page(QString::fromStdString(folder.Path("page.md")));
-    ASSERT_TRUE(page.SetLines({}, "Spine", {{"Length", "New facts."}, {"Width", "Facts."}}));
+    ASSERT_TRUE(page.SetLines({}, "Spine", {{"Length", "New facts."}, {"Width", "Facts."}, {"Gone", ""}}));
     EXPECT_FALSE(page.SetLines({}, "Missing", {}));
     ASSERT_TRUE(page.Write());
     QFile file(page.GetPath());
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll().toStdString(),
               "# Page\n\n## Spine\n\nProse.\n\n- **Length**: How long it is. *New facts.*\n"
-              "- **Width**: *Facts.*\n\n## Other\n");
+              "- **Width**: *Facts.*\n- **Gone**: Dropped.\n\n## Other\n");
 }
