@@ -50,8 +50,7 @@ TEST_F(HelpPages, EachGroupOfTheForcesAndTheLightListsItsProperties)
 {
     const CForceObject* pForce = CreateForce(&m_model);
     const CForceObject* pMeshForce = AddForce(m_model, EForceType::Mesh);
-    CheckHelpPage("forces", "Force objects",
-                  DescribeGroups(*pForce, nullptr, [&](const RylProperty& property) {
+    CheckHelpPage("forces", "Force objects", DescribeGroups(*pForce, nullptr, [&](const RylProperty& property) {
                       return pMeshForce->IsPropertyShown(pMeshForce->FindProperty(property.GetName()));
                   }));
     const CCollisionObject* pCollision = CreateCollisionObject(&m_model);

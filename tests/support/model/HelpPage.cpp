@@ -223,8 +223,7 @@ CHelpPage::CHelpPage(QString strPath) : m_strPath(std::move(strPath))
 bool CHelpPage::Write() const
 {
     QFile file(m_strPath);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
-           file.write(Normalized().join('\n').toUtf8()) > 0;
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(Normalized().join('\n').toUtf8()) > 0;
 }
 
 QStringList CHelpPage::Normalized() const
@@ -237,8 +236,7 @@ QStringList CHelpPage::Normalized() const
         const bool bAfterHeading = !vLines.isEmpty() && vLines.back().startsWith('#');
         if (bBlank && (vLines.isEmpty() || vLines.back().isEmpty()) && i + 1 < m_vLines.size())
             continue;
-        if (!bBlank && ((strLine.startsWith('#') && !vLines.isEmpty()) || bAfterHeading) &&
-            !vLines.back().isEmpty())
+        if (!bBlank && ((strLine.startsWith('#') && !vLines.isEmpty()) || bAfterHeading) && !vLines.back().isEmpty())
             vLines << QString();
         vLines << (bBlank ? QString() : strLine);
     }
@@ -258,8 +256,7 @@ bool CHelpPage::SetLines(const QString& strChapter, const QString& strGroup, con
         --nLast;
     // The list ends the section.
     qsizetype nFirst = nLast;
-    while (nFirst > nHeading + 1 &&
-           (m_vLines[nFirst - 1].startsWith("- **") || m_vLines[nFirst - 1].startsWith("  ")))
+    while (nFirst > nHeading + 1 && (m_vLines[nFirst - 1].startsWith("- **") || m_vLines[nFirst - 1].startsWith("  ")))
         --nFirst;
 
     std::map<QString, QString> mapMeanings;
