@@ -3,10 +3,14 @@
 #include "app/WindowedRun.h"
 #include "app/services/GlContexts.h"
 #include "framework/app/HeapSettings.h"
+#include "gl/ViewFormat.h"
 
 #include <QApplication>
 
+#include <cstdlib>
 #include <iostream>
+
+#include <unistd.h>
 
 namespace
 {
@@ -16,6 +20,13 @@ void NameApplication()
     QCoreApplication::setOrganizationName("ZYV, Inc.");
     QCoreApplication::setApplicationName("QuercoriaModeler7");
     QCoreApplication::setApplicationVersion("7.0");
+}
+
+// Between the waves of a compute, OpenMP's workers spin for a while before they sleep. In the window they would spin
+// against the threads that draw, which on a machine that draws in software are the same cores, so they sleep at once.
+void SleepIdleWorkers(char* argv[])
+{
+    RestartWithSetting("OMP_WAIT_POLICY", "passive", argv);
 }
 
 EExitStatus Run(int argc, char* argv[])
@@ -50,9 +61,12 @@ EExitStatus Run(int argc, char* argv[])
         std::cerr << "quercoria: there is no display; only -compute and -export_raw work without one\n";
         return EExitStatus::Failure;
     }
+    SleepIdleWorkers(argv);
 
-    ConfigureOpenGl(SPreferences::Load().GetMultisampleCount());
+    ConfigureOpenGl();
     const QApplication application(nQtArguments, argv);
+    SPreferences::UseDefaultsFor(GetRendererName());
+    SetViewSamples(SPreferences::Load().GetMultisampleCount());
     return RunWindowed(*command);
 }
 } // namespace

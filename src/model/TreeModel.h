@@ -466,6 +466,10 @@ public:
     void GatherStatistics();
 
     void MarkBatchesForRebuild() { m_bBatchesNeedReset = true; }
+    // Only the batches of these geometry kinds (bit = 1 << kind) must be filled again: their skins changed, and nothing
+    // else that the batches hold.
+    void MarkKindsForRebuild(uint32_t uiKinds);
+    const SRenderResources& GetRenderResources() const { return *m_pRenderResources; }
     // The selection highlight and the frame lines must be refilled before they are drawn again.
     void MarkOverlaysForRebuild() { m_bHighlightRebuildPending = m_bOverlaysOutOfDate = true; }
 
@@ -518,6 +522,7 @@ public:
     bool m_bDrawingFrameOnly = false;
     bool m_bDrawingHighlight = false;
     bool m_bBuildingHighlight = false;
+    uint32_t m_uiKindsInBuild = ~0u; // the geometry kinds that the batch build in progress gathers
     RylTimer m_cFrameTimer;
     float m_fFrameMilliseconds = 0.0f;
 

@@ -9,16 +9,19 @@ namespace
 constexpr const char* c_szHeapSettings = "glibc.malloc.hugetlb=1:glibc.malloc.top_pad=67108864";
 } // namespace
 
+void RestartWithSetting(const char* pszName, const char* pszValue, char* argv[])
+{
+    if (std::getenv(pszName) || !argv[0] || setenv(pszName, pszValue, /*overwrite=*/0) != 0)
+        return;
+    execv("/proc/self/exe", argv);
+    // The program could not be started again: it runs as it is.
+    unsetenv(pszName);
+}
+
 void RestartWithHeapSettings(char* argv[])
 {
 #ifdef __GLIBC__
-    if (std::getenv("GLIBC_TUNABLES"))
-        return;
-    if (setenv("GLIBC_TUNABLES", c_szHeapSettings, 1) != 0)
-        return;
-    execv("/proc/self/exe", argv);
-    // The program could not be started again: it runs with the defaults.
-    unsetenv("GLIBC_TUNABLES");
+    RestartWithSetting("GLIBC_TUNABLES", c_szHeapSettings, argv);
 #else
     (void)argv;
 #endif
