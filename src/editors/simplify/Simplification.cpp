@@ -71,6 +71,23 @@ void ApplyPlacement(const std::vector<SPropertySnapshot>& vSnapshots, CGenerator
     }
 }
 
+// The name of each part's pictures and assets. The generators' names come from the document: they may hold what a
+// file name cannot, and several may be alike, where each part needs pictures of its own.
+std::vector<std::string> NameParts(const SSimplifyChoice& choice, const std::vector<SSimplifyPart>& vParts)
+{
+    std::vector<std::string> vNames;
+    for (const SSimplifyPart& part : vParts)
+    {
+        const std::string strBase =
+            MakeFileName(vParts.size() == 1 ? choice.m_strName : choice.m_strName + " " + part.m_pGenerator->GetName());
+        std::string strName = strBase;
+        for (int n = 2; std::ranges::find(vNames, strName) != vNames.end(); ++n)
+            strName = strBase + " " + std::to_string(n);
+        vNames.push_back(strName);
+    }
+    return vNames;
+}
+
 void StretchLengths(CGenerator& frond, const SShotFrame& frame)
 {
     if (frame.m_fOwnLength <= 0.0f)
@@ -220,12 +237,7 @@ bool ReplaceByFronds(CTreeWindow& window, const std::vector<SSimplifyPart>& vPar
         vParents.push_back(vParentsOfPart.front());
         vPlacements.push_back(SnapshotPlacement(*part.m_pGenerator));
     }
-    const std::vector<std::string> vNames = [&] {
-        std::vector<std::string> v;
-        for (const SSimplifyPart& part : vParts)
-            v.push_back(vParts.size() == 1 ? choice.m_strName : choice.m_strName + " " + part.m_pGenerator->GetName());
-        return v;
-    }();
+    const std::vector<std::string> vNames = NameParts(choice, vParts);
 
     if (!model.DeleteObjects(ListReplaced(model, vParts), /*bRecordUndo=*/true))
         return false;
@@ -252,6 +264,15 @@ bool ReplaceByFronds(CTreeWindow& window, const std::vector<SSimplifyPart>& vPar
     return vFronds.size() == vParts.size();
 }
 } // namespace
+
+std::string MakeFileName(const std::string& strName)
+{
+    std::string strFile;
+    for (const char c : strName)
+        strFile +=
+            (c >= 0x20 && c <= 0x7e && std::string_view("/\\:*?\"<>|").find(c) == std::string_view::npos) ? c : '_';
+    return strFile;
+}
 
 std::string GetFrondTemplateFolder()
 {
@@ -328,12 +349,8 @@ std::vector<SSimplifyPart> PlanSimplification(const CTreeModel& model, const std
 std::vector<std::string> GetPicturePaths(const SSimplifyChoice& choice, const std::vector<SSimplifyPart>& vParts)
 {
     std::vector<std::string> vPaths;
-    for (const SSimplifyPart& part : vParts)
-    {
-        const std::string strName =
-            vParts.size() == 1 ? choice.m_strName : choice.m_strName + " " + part.m_pGenerator->GetName();
+    for (const std::string& strName : NameParts(choice, vParts))
         vPaths.push_back(JoinPath(choice.m_strFolder, strName + ".png"));
-    }
     return vPaths;
 }
 

@@ -27,6 +27,9 @@ struct SSimplifyPart
     SShotFrame m_sFrame;
 };
 
+// Printable ASCII, with no character that a path gives a meaning to.
+std::string MakeFileName(const std::string& strName);
+
 // The frond templates: the ".qnp" files of the application data folder's "Simplify" folder, by name.
 std::string GetFrondTemplateFolder();
 std::vector<std::string> ListFrondTemplates();

@@ -33,16 +33,6 @@ constexpr int c_nPreviewPasses = 4;
 constexpr char c_szFrondKey[] = "SimplifyDialog/Frond";
 constexpr char c_szSizeKey[] = "SimplifyDialog/PictureSize";
 
-// Picture files take printable ASCII only.
-std::string MakeFileName(const std::string& strName)
-{
-    std::string strFile;
-    for (const char c : strName)
-        strFile +=
-            (c >= 0x20 && c <= 0x7e && std::string_view("/\\:*?\"<>|").find(c) == std::string_view::npos) ? c : '_';
-    return strFile;
-}
-
 // A name whose pictures do not exist yet.
 std::string ProposeName(const std::vector<SSimplifyPart>& vParts, const std::string& strFolder)
 {

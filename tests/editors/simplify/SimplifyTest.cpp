@@ -1,6 +1,7 @@
 #include "assets/Assets.h"
 #include "editors/simplify/SimplifyDialog.h"
 #include "framework/files/Files.h"
+#include "framework/files/Paths.h"
 #include "model/document/TreeDocument.h"
 #include "model/graph/Generator.h"
 #include "model/graph/Node.h"
@@ -13,6 +14,9 @@
 #include <QDialogButtonBox>
 #include <QLineEdit>
 #include <QPushButton>
+
+#include <array>
+#include <set>
 
 namespace
 {
@@ -328,5 +332,27 @@ TEST_F(Simplification, AFrondWearsThePictureAsTheBranchStoodInIt)
         {
             EXPECT_NEAR(y, frame.m_box.m_vecMax.y, 0.2f * frame.GetHeight());
         }
+    }
+}
+
+TEST_F(Simplification, EachPartsPicturesLieInTheChosenFolderUnderANameOfTheirOwn)
+{
+    // The names of generators come from the document, and need not be file names, nor differ.
+    CGenerator* pSecond = Add("Spine", m_pTrunk, 1);
+    CGenerator* pThird = Add("Spine", m_pTrunk, 1);
+    const std::vector<SSimplifyPart> vParts{
+        {.m_pGenerator = m_pBranches}, {.m_pGenerator = pSecond}, {.m_pGenerator = pThird}};
+    const SSimplifyChoice choice{.m_strFolder = m_folder.Path(), .m_strName = "twig"};
+    for (const std::array<const char*, 3>& astrNames :
+         {std::array{"../../up", "a\\b", "c/d"}, std::array{"Twigs", "Twigs", "Twigs"},
+          std::array{"Twigs", "Twigs 2", "Twigs"}})
+    {
+        for (size_t i = 0; i < vParts.size(); ++i)
+            vParts[i].m_pGenerator->SetName(astrNames[i]);
+        SCOPED_TRACE(astrNames[0]);
+        const std::vector<std::string> vPaths = GetPicturePaths(choice, vParts);
+        for (const std::string& strPath : vPaths)
+            EXPECT_EQ(GetPath(strPath), m_folder.Path("")) << strPath;
+        EXPECT_EQ(std::set(vPaths.begin(), vPaths.end()).size(), vParts.size());
     }
 }
