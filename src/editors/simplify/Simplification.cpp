@@ -141,12 +141,16 @@ std::string WithSuffix(const std::string& strColorPath, const char* pszSuffix)
     return StripExtension(strColorPath) + pszSuffix + "." + GetExtension(strColorPath);
 }
 
+// The colour picture's companions, in the order of the maps, as the material finds them.
+constexpr const char* c_apszPictureSuffixes[] = {"", "_Normal", "_Spec"};
+
 bool WritePictures(const SFrondMaps& maps, const std::string& strColorPath)
 {
-    for (const auto& [pImage, strPath] :
-         {std::pair(&maps.m_cColor, strColorPath), std::pair(&maps.m_cNormal, WithSuffix(strColorPath, "_Normal")),
-          std::pair(&maps.m_cSpecular, WithSuffix(strColorPath, "_Spec"))})
+    const RylImage* apImages[] = {&maps.m_cColor, &maps.m_cNormal, &maps.m_cSpecular};
+    for (size_t i = 0; i < std::size(apImages); ++i)
     {
+        const RylImage* pImage = apImages[i];
+        const std::string strPath = WithSuffix(strColorPath, c_apszPictureSuffixes[i]);
         if (!SaveExportedImage(*pImage, strPath))
         {
             Printf("<alert>Failed to save the image '%s'.\n", strPath);
@@ -352,6 +356,17 @@ std::vector<std::string> GetPicturePaths(const SSimplifyChoice& choice, const st
     for (const std::string& strName : NameParts(choice, vParts))
         vPaths.push_back(JoinPath(choice.m_strFolder, strName + ".png"));
     return vPaths;
+}
+
+std::vector<std::string> ListPictureFiles(const SSimplifyChoice& choice, const std::vector<SSimplifyPart>& vParts)
+{
+    std::vector<std::string> vFiles;
+    for (const std::string& strColorPath : GetPicturePaths(choice, vParts))
+    {
+        for (const char* pszSuffix : c_apszPictureSuffixes)
+            vFiles.push_back(WithSuffix(strColorPath, pszSuffix));
+    }
+    return vFiles;
 }
 
 bool Simplify(CTreeWindow& window, const std::vector<SSimplifyPart>& vParts, const SSimplifyChoice& choice)

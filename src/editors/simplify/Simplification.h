@@ -43,6 +43,9 @@ std::vector<SSimplifyPart> PlanSimplification(const CTreeModel& model, const std
 // Where the colour picture of each part is written; the others lie beside it (Name_Normal, Name_Spec).
 std::vector<std::string> GetPicturePaths(const SSimplifyChoice& choice, const std::vector<SSimplifyPart>& vParts);
 
+// Every file that the pictures are written to.
+std::vector<std::string> ListPictureFiles(const SSimplifyChoice& choice, const std::vector<SSimplifyPart>& vParts);
+
 // Renders and writes the pictures, and replaces the generators, as one undo step. False, with nothing changed in the
 // model, when the user cancels or something fails, which is reported.
 bool Simplify(CTreeWindow& window, const std::vector<SSimplifyPart>& vParts, const SSimplifyChoice& choice);

@@ -15,6 +15,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPainter>
 #include <QPushButton>
 #include <QSettings>
@@ -41,10 +42,30 @@ std::string ProposeName(const std::vector<SSimplifyPart>& vParts, const std::str
     {
         SSimplifyChoice choice{.m_strFolder = strFolder,
                                .m_strName = n == 0 ? strBase : strBase + " " + std::to_string(n)};
-        const std::vector<std::string> vPaths = GetPicturePaths(choice, vParts);
+        const std::vector<std::string> vPaths = ListPictureFiles(choice, vParts);
         if (std::ranges::none_of(vPaths, [](const std::string& strPath) { return FileExists(strPath); }))
             return choice.m_strName;
     }
+}
+
+// The pictures would take the place of files that the user may still want, the textures of another material among
+// them: true when there are none, or the user agrees.
+bool ConfirmReplacing(QWidget* pwParent, const std::vector<std::string>& vFiles)
+{
+    QStringList vExisting;
+    for (const std::string& strFile : vFiles)
+    {
+        if (FileExists(strFile))
+            vExisting.append(QString::fromStdString(StripPath(strFile)));
+    }
+    if (vExisting.empty())
+        return true;
+    const QString strQuestion =
+        vExisting.size() == 1
+            ? CSimplifyDialog::tr("%1 already exists. Replace it?").arg(vExisting.front())
+            : CSimplifyDialog::tr("These files already exist:\n%1\nReplace them?").arg(vExisting.join("\n"));
+    return QMessageBox::question(pwParent, CSimplifyDialog::tr("Simplify"), strQuestion,
+                                 QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
 }
 
 // The picture over a checkerboard, which shows where it is transparent.
@@ -141,7 +162,8 @@ SSimplifyChoice CSimplifyDialog::GetChoice() const
 void CSimplifyDialog::SlotOK()
 {
     // A failure has been reported; the user may change the choice and try again.
-    if (!Simplify(m_window, m_vParts, GetChoice()))
+    const SSimplifyChoice choice = GetChoice();
+    if (!ConfirmReplacing(this, ListPictureFiles(choice, m_vParts)) || !Simplify(m_window, m_vParts, choice))
         return;
     QSettings settings;
     settings.setValue(c_szFrondKey, m_pwTemplate->currentText());

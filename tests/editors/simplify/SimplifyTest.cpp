@@ -13,6 +13,7 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 
 #include <array>
@@ -354,5 +355,42 @@ TEST_F(Simplification, EachPartsPicturesLieInTheChosenFolderUnderANameOfTheirOwn
         for (const std::string& strPath : vPaths)
             EXPECT_EQ(GetPath(strPath), m_folder.Path("")) << strPath;
         EXPECT_EQ(std::set(vPaths.begin(), vPaths.end()).size(), vParts.size());
+    }
+}
+
+TEST_F(Simplification, PicturesReplaceFilesOfTheirNamesOnlyWhenTheUserSaysSo)
+{
+    for (const QMessageBox::StandardButton eAnswer : {QMessageBox::No, QMessageBox::Yes})
+    {
+        SCOPED_TRACE(eAnswer == QMessageBox::Yes ? "yes" : "no");
+        m_folder.Write("twig_Normal.png", "the user's own");
+        const std::vector<std::string> vNames = GeneratorNames();
+        const size_t uiSteps = m_window.GetUndoCount();
+
+        RunDialog([&](QDialog& dialog) {
+            AnswerNextDialog([&](QDialog& question) {
+                auto* pwQuestion = qobject_cast<QMessageBox*>(&question);
+                ASSERT_TRUE(pwQuestion);
+                EXPECT_TRUE(pwQuestion->text().contains("twig_Normal.png"));
+                pwQuestion->button(eAnswer)->click();
+            });
+            ClickOk(dialog);
+            // After No the choice may be changed; the user cancels instead.
+            EXPECT_EQ(dialog.isVisible(), eAnswer == QMessageBox::No);
+            dialog.reject();
+        });
+
+        if (eAnswer == QMessageBox::No)
+        {
+            EXPECT_TRUE(m_folder.Read("twig_Normal.png") == "the user's own");
+            EXPECT_FALSE(FileExists(m_folder.Path("twig.png")));
+            EXPECT_EQ(GeneratorNames(), vNames);
+            EXPECT_EQ(m_window.GetUndoCount(), uiSteps);
+        }
+        else
+        {
+            EXPECT_FALSE(m_folder.Read("twig_Normal.png") == "the user's own");
+            EXPECT_EQ(m_window.GetUndoCount(), uiSteps + 1);
+        }
     }
 }
