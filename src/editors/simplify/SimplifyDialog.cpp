@@ -152,9 +152,14 @@ CSimplifyDialog::CSimplifyDialog(CTreeWindow& window, std::vector<SSimplifyPart>
 SSimplifyChoice CSimplifyDialog::GetChoice() const
 {
     const size_t uiTemplate = size_t(std::max(m_pwTemplate->currentIndex(), 0));
+    // A folder given relatively lies in the model's. A model that was never saved has no folder, and stays without
+    // one here rather than take the program's working folder.
+    std::string strFolder = m_pwFolder->text().trimmed().toStdString();
+    if (!strFolder.empty() && !IsAbsolutePath(strFolder) && !m_window.GetLastFolder().empty())
+        strFolder = AbsolutePathFrom(m_window.GetLastFolder(), strFolder);
     return {.m_strTemplate =
                 uiTemplate < m_vTemplates.size() ? GetFrondTemplateFolder() + m_vTemplates[uiTemplate] + ".qnp" : "",
-            .m_strFolder = m_pwFolder->text().trimmed().toStdString(),
+            .m_strFolder = strFolder,
             .m_strName = MakeFileName(m_pwName->text().trimmed().toStdString()),
             .m_nMapSize = m_pwSize->currentData().toInt()};
 }
@@ -192,7 +197,7 @@ void CSimplifyDialog::UpdateOkButton()
 {
     const SSimplifyChoice choice = GetChoice();
     m_pwButtons->button(QDialogButtonBox::Ok)
-        ->setEnabled(!choice.m_strTemplate.empty() && !choice.m_strName.empty() && !choice.m_strFolder.empty());
+        ->setEnabled(!choice.m_strTemplate.empty() && !choice.m_strName.empty() && IsAbsolutePath(choice.m_strFolder));
 }
 
 void CSimplifyDialog::ShowPreview()

@@ -394,3 +394,22 @@ TEST_F(Simplification, PicturesReplaceFilesOfTheirNamesOnlyWhenTheUserSaysSo)
         }
     }
 }
+
+TEST_F(Simplification, AFolderGivenRelativelyLiesInTheModelsFolder)
+{
+    // A model that was never saved has no folder for it to lie in.
+    RunDialog([&](QDialog& dialog) {
+        FindField<QLineEdit>(dialog, "Folder").setText("fronds");
+        EXPECT_FALSE(dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->isEnabled());
+        dialog.reject();
+    });
+
+    ASSERT_TRUE(m_window.Save(m_folder.Path("tree.qzh")));
+    RunDialog([&](QDialog& dialog) {
+        FindField<QLineEdit>(dialog, "Folder").setText("fronds");
+        FindField<QLineEdit>(dialog, "Name").setText("twig");
+        dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+    });
+    EXPECT_TRUE(FileExists(m_folder.Path("fronds/twig.png")));
+    EXPECT_EQ(m_model.GetAssets().GetMaterials().back().Layers[0].Filename, m_folder.Path("fronds/twig.png"));
+}
