@@ -379,8 +379,12 @@ bool Simplify(CTreeWindow& window, const std::vector<SSimplifyPart>& vParts, con
         return false;
     }
     const std::vector<std::string> vPaths = GetPicturePaths(choice, vParts);
+    // A material takes only such file names; the console says which, and the user must hear of it.
     if (!std::ranges::all_of(vPaths, &CAssets::IsValidFilename))
+    {
+        Printf("<alert>The pictures' folder and name may hold only plain ASCII characters.\n");
         return false;
+    }
     if (!QDir().mkpath(QString::fromStdString(choice.m_strFolder)))
     {
         Printf("<alert>Failed to create the folder '%s'.\n", choice.m_strFolder);

@@ -413,3 +413,18 @@ TEST_F(Simplification, AFolderGivenRelativelyLiesInTheModelsFolder)
     EXPECT_TRUE(FileExists(m_folder.Path("fronds/twig.png")));
     EXPECT_EQ(m_model.GetAssets().GetMaterials().back().Layers[0].Filename, m_folder.Path("fronds/twig.png"));
 }
+
+TEST_F(Simplification, AFolderThatAMaterialCannotNameIsRefusedAloud)
+{
+    const std::vector<SSimplifyPart> vParts = Plan();
+    const std::vector<std::string> vNames = GeneratorNames();
+    EXPECT_FALSE(Simplify(m_window, vParts,
+                          {.m_strTemplate = GetFrondTemplateFolder() + "Single frond.qnp",
+                           .m_strFolder = m_folder.Path("Zweige f\xc3\xbcr B\xc3\xa4ume"),
+                           .m_strName = "twig"}));
+    EXPECT_TRUE(m_app.Printed("[ALERT]"));
+    EXPECT_TRUE(m_app.Printed("contains invalid characters"));
+    m_app.m_strOutput.clear();
+    EXPECT_EQ(GeneratorNames(), vNames);
+    EXPECT_FALSE(FileExists(m_folder.Path("Zweige f\xc3\xbcr B\xc3\xa4ume/twig.png")));
+}
