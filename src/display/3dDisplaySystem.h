@@ -242,8 +242,8 @@ private:
     void SelectInBox(const RylBoundingBox& box);
 
     std::pair<int, int> ConvertMouseToProjectionCoordinates() const;
-    void PressLeftButton();
-    void ReleaseLeftButton();
+    bool PressLeftButton(); // true when a handle took the press
+    bool ReleaseLeftButton();
     bool Hover();
     void DragInViewport(const RylVector2& vecDelta, float fDragScale);
     void SetCursorShape(EHandleKind eHandle);
