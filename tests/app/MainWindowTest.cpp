@@ -27,6 +27,7 @@
 #include <QApplication>
 #include <QDockWidget>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QListView>
@@ -40,6 +41,8 @@
 #include <QTextBrowser>
 #include <QWindow>
 #include <gmock/gmock.h>
+
+#include <unistd.h>
 
 namespace
 {
@@ -328,6 +331,19 @@ TEST_F(MainWindowTest, WorkThatWasAutoSavedComesBackAfterACrash)
 
     Trigger("Save");
     EXPECT_FALSE(FileExists(m_strBackup));
+}
+
+// A model may come with a link of its backup's name that leads elsewhere, to a file that does not exist yet.
+TEST_F(MainWindowTest, AutoSaveNeverWritesThroughALinkOfItsName)
+{
+    const CTempFolder elsewhere;
+    const std::string strPlanted = elsewhere.Path("planted.qzh");
+    ASSERT_EQ(symlink(strPlanted.c_str(), m_strBackup.c_str()), 0);
+    Open(m_strModel);
+    SetLength(7);
+    Files().AutoSave();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return FileExists(m_folder.Path("oak.autosave2.qzh")); }, 10000));
+    EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(strPlanted)));
 }
 
 TEST_F(MainWindowTest, AutoSaveWaitsForALongOperationAndGoesWithACleanClose)

@@ -44,8 +44,12 @@ QString ChoosePath(const QString& strModelPath)
     const QString strStem = (bBeside ? model.absoluteDir() : GetDataFolder())
                                 .filePath((strModelPath.isEmpty() ? "Untitled" : model.completeBaseName()) +
                                           QString::fromUtf8(c_strBackupInfix.data(), c_strBackupInfix.size()));
+    // A link counts even when what it names does not exist: writing through it would make a file elsewhere.
+    const auto Taken = [](const QString& strName) {
+        return QFileInfo::exists(strName) || QFileInfo(strName).isSymLink();
+    };
     QString strPath = strStem + ".qzh";
-    for (int nNumber = 2; QFileInfo::exists(strPath); ++nNumber)
+    for (int nNumber = 2; Taken(strPath); ++nNumber)
         strPath = strStem + QString::number(nNumber) + ".qzh";
     return strPath;
 }

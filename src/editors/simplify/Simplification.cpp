@@ -71,6 +71,23 @@ void ApplyPlacement(const std::vector<SPropertySnapshot>& vSnapshots, CGenerator
     }
 }
 
+// The name of each part's pictures and assets. The generators' names come from the document: they may hold what a
+// file name cannot, and several may be alike, where each part needs pictures of its own.
+std::vector<std::string> NameParts(const SSimplifyChoice& choice, const std::vector<SSimplifyPart>& vParts)
+{
+    std::vector<std::string> vNames;
+    for (const SSimplifyPart& part : vParts)
+    {
+        const std::string strBase =
+            MakeFileName(vParts.size() == 1 ? choice.m_strName : choice.m_strName + " " + part.m_pGenerator->GetName());
+        std::string strName = strBase;
+        for (int n = 2; std::ranges::find(vNames, strName) != vNames.end(); ++n)
+            strName = strBase + " " + std::to_string(n);
+        vNames.push_back(strName);
+    }
+    return vNames;
+}
+
 void StretchLengths(CGenerator& frond, const SShotFrame& frame)
 {
     if (frame.m_fOwnLength <= 0.0f)
@@ -124,12 +141,16 @@ std::string WithSuffix(const std::string& strColorPath, const char* pszSuffix)
     return StripExtension(strColorPath) + pszSuffix + "." + GetExtension(strColorPath);
 }
 
+// The colour picture's companions, in the order of the maps, as the material finds them.
+constexpr const char* c_apszPictureSuffixes[] = {"", "_Normal", "_Spec"};
+
 bool WritePictures(const SFrondMaps& maps, const std::string& strColorPath)
 {
-    for (const auto& [pImage, strPath] :
-         {std::pair(&maps.m_cColor, strColorPath), std::pair(&maps.m_cNormal, WithSuffix(strColorPath, "_Normal")),
-          std::pair(&maps.m_cSpecular, WithSuffix(strColorPath, "_Spec"))})
+    const RylImage* apImages[] = {&maps.m_cColor, &maps.m_cNormal, &maps.m_cSpecular};
+    for (size_t i = 0; i < std::size(apImages); ++i)
     {
+        const RylImage* pImage = apImages[i];
+        const std::string strPath = WithSuffix(strColorPath, c_apszPictureSuffixes[i]);
         if (!SaveExportedImage(*pImage, strPath))
         {
             Printf("<alert>Failed to save the image '%s'.\n", strPath);
@@ -220,12 +241,7 @@ bool ReplaceByFronds(CTreeWindow& window, const std::vector<SSimplifyPart>& vPar
         vParents.push_back(vParentsOfPart.front());
         vPlacements.push_back(SnapshotPlacement(*part.m_pGenerator));
     }
-    const std::vector<std::string> vNames = [&] {
-        std::vector<std::string> v;
-        for (const SSimplifyPart& part : vParts)
-            v.push_back(vParts.size() == 1 ? choice.m_strName : choice.m_strName + " " + part.m_pGenerator->GetName());
-        return v;
-    }();
+    const std::vector<std::string> vNames = NameParts(choice, vParts);
 
     if (!model.DeleteObjects(ListReplaced(model, vParts), /*bRecordUndo=*/true))
         return false;
@@ -252,6 +268,15 @@ bool ReplaceByFronds(CTreeWindow& window, const std::vector<SSimplifyPart>& vPar
     return vFronds.size() == vParts.size();
 }
 } // namespace
+
+std::string MakeFileName(const std::string& strName)
+{
+    std::string strFile;
+    for (const char c : strName)
+        strFile +=
+            (c >= 0x20 && c <= 0x7e && std::string_view("/\\:*?\"<>|").find(c) == std::string_view::npos) ? c : '_';
+    return strFile;
+}
 
 std::string GetFrondTemplateFolder()
 {
@@ -328,13 +353,20 @@ std::vector<SSimplifyPart> PlanSimplification(const CTreeModel& model, const std
 std::vector<std::string> GetPicturePaths(const SSimplifyChoice& choice, const std::vector<SSimplifyPart>& vParts)
 {
     std::vector<std::string> vPaths;
-    for (const SSimplifyPart& part : vParts)
-    {
-        const std::string strName =
-            vParts.size() == 1 ? choice.m_strName : choice.m_strName + " " + part.m_pGenerator->GetName();
+    for (const std::string& strName : NameParts(choice, vParts))
         vPaths.push_back(JoinPath(choice.m_strFolder, strName + ".png"));
-    }
     return vPaths;
+}
+
+std::vector<std::string> ListPictureFiles(const SSimplifyChoice& choice, const std::vector<SSimplifyPart>& vParts)
+{
+    std::vector<std::string> vFiles;
+    for (const std::string& strColorPath : GetPicturePaths(choice, vParts))
+    {
+        for (const char* pszSuffix : c_apszPictureSuffixes)
+            vFiles.push_back(WithSuffix(strColorPath, pszSuffix));
+    }
+    return vFiles;
 }
 
 bool Simplify(CTreeWindow& window, const std::vector<SSimplifyPart>& vParts, const SSimplifyChoice& choice)
@@ -347,8 +379,12 @@ bool Simplify(CTreeWindow& window, const std::vector<SSimplifyPart>& vParts, con
         return false;
     }
     const std::vector<std::string> vPaths = GetPicturePaths(choice, vParts);
+    // A material takes only such file names; the console says which, and the user must hear of it.
     if (!std::ranges::all_of(vPaths, &CAssets::IsValidFilename))
+    {
+        Printf("<alert>The pictures' folder and name may hold only plain ASCII characters.\n");
         return false;
+    }
     if (!QDir().mkpath(QString::fromStdString(choice.m_strFolder)))
     {
         Printf("<alert>Failed to create the folder '%s'.\n", choice.m_strFolder);

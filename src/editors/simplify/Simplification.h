@@ -27,6 +27,9 @@ struct SSimplifyPart
     SShotFrame m_sFrame;
 };
 
+// Printable ASCII, with no character that a path gives a meaning to.
+std::string MakeFileName(const std::string& strName);
+
 // The frond templates: the ".qnp" files of the application data folder's "Simplify" folder, by name.
 std::string GetFrondTemplateFolder();
 std::vector<std::string> ListFrondTemplates();
@@ -39,6 +42,9 @@ std::vector<SSimplifyPart> PlanSimplification(const CTreeModel& model, const std
 
 // Where the colour picture of each part is written; the others lie beside it (Name_Normal, Name_Spec).
 std::vector<std::string> GetPicturePaths(const SSimplifyChoice& choice, const std::vector<SSimplifyPart>& vParts);
+
+// Every file that the pictures are written to.
+std::vector<std::string> ListPictureFiles(const SSimplifyChoice& choice, const std::vector<SSimplifyPart>& vParts);
 
 // Renders and writes the pictures, and replaces the generators, as one undo step. False, with nothing changed in the
 // model, when the user cancels or something fails, which is reported.

@@ -15,6 +15,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPainter>
 #include <QPushButton>
 #include <QSettings>
@@ -33,16 +34,6 @@ constexpr int c_nPreviewPasses = 4;
 constexpr char c_szFrondKey[] = "SimplifyDialog/Frond";
 constexpr char c_szSizeKey[] = "SimplifyDialog/PictureSize";
 
-// Picture files take printable ASCII only.
-std::string MakeFileName(const std::string& strName)
-{
-    std::string strFile;
-    for (const char c : strName)
-        strFile +=
-            (c >= 0x20 && c <= 0x7e && std::string_view("/\\:*?\"<>|").find(c) == std::string_view::npos) ? c : '_';
-    return strFile;
-}
-
 // A name whose pictures do not exist yet.
 std::string ProposeName(const std::vector<SSimplifyPart>& vParts, const std::string& strFolder)
 {
@@ -51,10 +42,30 @@ std::string ProposeName(const std::vector<SSimplifyPart>& vParts, const std::str
     {
         SSimplifyChoice choice{.m_strFolder = strFolder,
                                .m_strName = n == 0 ? strBase : strBase + " " + std::to_string(n)};
-        const std::vector<std::string> vPaths = GetPicturePaths(choice, vParts);
+        const std::vector<std::string> vPaths = ListPictureFiles(choice, vParts);
         if (std::ranges::none_of(vPaths, [](const std::string& strPath) { return FileExists(strPath); }))
             return choice.m_strName;
     }
+}
+
+// The pictures would take the place of files that the user may still want, the textures of another material among
+// them: true when there are none, or the user agrees.
+bool ConfirmReplacing(QWidget* pwParent, const std::vector<std::string>& vFiles)
+{
+    QStringList vExisting;
+    for (const std::string& strFile : vFiles)
+    {
+        if (FileExists(strFile))
+            vExisting.append(QString::fromStdString(StripPath(strFile)));
+    }
+    if (vExisting.empty())
+        return true;
+    const QString strQuestion =
+        vExisting.size() == 1
+            ? CSimplifyDialog::tr("%1 already exists. Replace it?").arg(vExisting.front())
+            : CSimplifyDialog::tr("These files already exist:\n%1\nReplace them?").arg(vExisting.join("\n"));
+    return QMessageBox::question(pwParent, CSimplifyDialog::tr("Simplify"), strQuestion,
+                                 QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
 }
 
 // The picture over a checkerboard, which shows where it is transparent.
@@ -141,9 +152,14 @@ CSimplifyDialog::CSimplifyDialog(CTreeWindow& window, std::vector<SSimplifyPart>
 SSimplifyChoice CSimplifyDialog::GetChoice() const
 {
     const size_t uiTemplate = size_t(std::max(m_pwTemplate->currentIndex(), 0));
+    // A folder given relatively lies in the model's. A model that was never saved has no folder, and stays without
+    // one here rather than take the program's working folder.
+    std::string strFolder = m_pwFolder->text().trimmed().toStdString();
+    if (!strFolder.empty() && !IsAbsolutePath(strFolder) && !m_window.GetLastFolder().empty())
+        strFolder = AbsolutePathFrom(m_window.GetLastFolder(), strFolder);
     return {.m_strTemplate =
                 uiTemplate < m_vTemplates.size() ? GetFrondTemplateFolder() + m_vTemplates[uiTemplate] + ".qnp" : "",
-            .m_strFolder = m_pwFolder->text().trimmed().toStdString(),
+            .m_strFolder = strFolder,
             .m_strName = MakeFileName(m_pwName->text().trimmed().toStdString()),
             .m_nMapSize = m_pwSize->currentData().toInt()};
 }
@@ -151,7 +167,8 @@ SSimplifyChoice CSimplifyDialog::GetChoice() const
 void CSimplifyDialog::SlotOK()
 {
     // A failure has been reported; the user may change the choice and try again.
-    if (!Simplify(m_window, m_vParts, GetChoice()))
+    const SSimplifyChoice choice = GetChoice();
+    if (!ConfirmReplacing(this, ListPictureFiles(choice, m_vParts)) || !Simplify(m_window, m_vParts, choice))
         return;
     QSettings settings;
     settings.setValue(c_szFrondKey, m_pwTemplate->currentText());
@@ -180,7 +197,7 @@ void CSimplifyDialog::UpdateOkButton()
 {
     const SSimplifyChoice choice = GetChoice();
     m_pwButtons->button(QDialogButtonBox::Ok)
-        ->setEnabled(!choice.m_strTemplate.empty() && !choice.m_strName.empty() && !choice.m_strFolder.empty());
+        ->setEnabled(!choice.m_strTemplate.empty() && !choice.m_strName.empty() && IsAbsolutePath(choice.m_strFolder));
 }
 
 void CSimplifyDialog::ShowPreview()

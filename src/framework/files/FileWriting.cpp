@@ -5,8 +5,8 @@
 // name where the file system allows it, so that a program killed while it writes leaves nothing behind; only a kill
 // between naming it and the rename leaves the whole new file under its temporary name. A writer holds a lock on its
 // temporary for as long as it lives, so the next save of that target can tell the leftovers of dead ones and removes
-// them. Nothing that is not a regular file is ever replaced: a device or a pipe is written into, anything else is
-// refused.
+// them before it writes, whether it then succeeds or not. Nothing that is not a regular file is ever replaced: a device
+// or a pipe is written into, anything else is refused.
 #include "framework/files/Files.h"
 
 #include "framework/ScopedValue.h"
@@ -362,6 +362,9 @@ bool ReplaceFile(const STarget& target, const std::function<bool(const FileSink&
     // A file that may not be written is not replaced either.
     if (target.m_existing && faccessat(folder.Get(), target.m_strName.c_str(), W_OK, AT_EACCESS) != 0)
         return FailWithError(errno);
+    // Before writing, since a leftover may take the very space that this save needs.
+    if (bFolderReadable)
+        RemoveStaleTemporaries(folder.Get(), target.m_strName);
 
     std::string strTemporary;
     CFile file = OpenUnnamedTemporary(folder.Get());
@@ -391,10 +394,7 @@ bool ReplaceFile(const STarget& target, const std::function<bool(const FileSink&
     bInPlace = true;
 
     if (bFolderReadable)
-    {
-        RemoveStaleTemporaries(folder.Get(), target.m_strName);
         fsync(folder.Get());
-    }
     return true;
 }
 // Writes into a device or a pipe, refuses any other file that is not a regular one, and leaves a regular or a new file

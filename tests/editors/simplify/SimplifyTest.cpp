@@ -1,6 +1,7 @@
 #include "assets/Assets.h"
 #include "editors/simplify/SimplifyDialog.h"
 #include "framework/files/Files.h"
+#include "framework/files/Paths.h"
 #include "model/document/TreeDocument.h"
 #include "model/graph/Generator.h"
 #include "model/graph/Node.h"
@@ -12,7 +13,11 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
+
+#include <array>
+#include <set>
 
 namespace
 {
@@ -329,4 +334,97 @@ TEST_F(Simplification, AFrondWearsThePictureAsTheBranchStoodInIt)
             EXPECT_NEAR(y, frame.m_box.m_vecMax.y, 0.2f * frame.GetHeight());
         }
     }
+}
+
+TEST_F(Simplification, EachPartsPicturesLieInTheChosenFolderUnderANameOfTheirOwn)
+{
+    // The names of generators come from the document, and need not be file names, nor differ.
+    CGenerator* pSecond = Add("Spine", m_pTrunk, 1);
+    CGenerator* pThird = Add("Spine", m_pTrunk, 1);
+    const std::vector<SSimplifyPart> vParts{
+        {.m_pGenerator = m_pBranches}, {.m_pGenerator = pSecond}, {.m_pGenerator = pThird}};
+    const SSimplifyChoice choice{.m_strFolder = m_folder.Path(), .m_strName = "twig"};
+    for (const std::array<const char*, 3>& astrNames :
+         {std::array{"../../up", "a\\b", "c/d"}, std::array{"Twigs", "Twigs", "Twigs"},
+          std::array{"Twigs", "Twigs 2", "Twigs"}})
+    {
+        for (size_t i = 0; i < vParts.size(); ++i)
+            vParts[i].m_pGenerator->SetName(astrNames[i]);
+        SCOPED_TRACE(astrNames[0]);
+        const std::vector<std::string> vPaths = GetPicturePaths(choice, vParts);
+        for (const std::string& strPath : vPaths)
+            EXPECT_EQ(GetPath(strPath), m_folder.Path("")) << strPath;
+        EXPECT_EQ(std::set(vPaths.begin(), vPaths.end()).size(), vParts.size());
+    }
+}
+
+TEST_F(Simplification, PicturesReplaceFilesOfTheirNamesOnlyWhenTheUserSaysSo)
+{
+    for (const QMessageBox::StandardButton eAnswer : {QMessageBox::No, QMessageBox::Yes})
+    {
+        SCOPED_TRACE(eAnswer == QMessageBox::Yes ? "yes" : "no");
+        m_folder.Write("twig_Normal.png", "the user's own");
+        const std::vector<std::string> vNames = GeneratorNames();
+        const size_t uiSteps = m_window.GetUndoCount();
+
+        RunDialog([&](QDialog& dialog) {
+            AnswerNextDialog([&](QDialog& question) {
+                auto* pwQuestion = qobject_cast<QMessageBox*>(&question);
+                ASSERT_TRUE(pwQuestion);
+                EXPECT_TRUE(pwQuestion->text().contains("twig_Normal.png"));
+                pwQuestion->button(eAnswer)->click();
+            });
+            ClickOk(dialog);
+            // After No the choice may be changed; the user cancels instead.
+            EXPECT_EQ(dialog.isVisible(), eAnswer == QMessageBox::No);
+            dialog.reject();
+        });
+
+        if (eAnswer == QMessageBox::No)
+        {
+            EXPECT_TRUE(m_folder.Read("twig_Normal.png") == "the user's own");
+            EXPECT_FALSE(FileExists(m_folder.Path("twig.png")));
+            EXPECT_EQ(GeneratorNames(), vNames);
+            EXPECT_EQ(m_window.GetUndoCount(), uiSteps);
+        }
+        else
+        {
+            EXPECT_FALSE(m_folder.Read("twig_Normal.png") == "the user's own");
+            EXPECT_EQ(m_window.GetUndoCount(), uiSteps + 1);
+        }
+    }
+}
+
+TEST_F(Simplification, AFolderGivenRelativelyLiesInTheModelsFolder)
+{
+    // A model that was never saved has no folder for it to lie in.
+    RunDialog([&](QDialog& dialog) {
+        FindField<QLineEdit>(dialog, "Folder").setText("fronds");
+        EXPECT_FALSE(dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->isEnabled());
+        dialog.reject();
+    });
+
+    ASSERT_TRUE(m_window.Save(m_folder.Path("tree.qzh")));
+    RunDialog([&](QDialog& dialog) {
+        FindField<QLineEdit>(dialog, "Folder").setText("fronds");
+        FindField<QLineEdit>(dialog, "Name").setText("twig");
+        dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+    });
+    EXPECT_TRUE(FileExists(m_folder.Path("fronds/twig.png")));
+    EXPECT_EQ(m_model.GetAssets().GetMaterials().back().Layers[0].Filename, m_folder.Path("fronds/twig.png"));
+}
+
+TEST_F(Simplification, AFolderThatAMaterialCannotNameIsRefusedAloud)
+{
+    const std::vector<SSimplifyPart> vParts = Plan();
+    const std::vector<std::string> vNames = GeneratorNames();
+    EXPECT_FALSE(Simplify(m_window, vParts,
+                          {.m_strTemplate = GetFrondTemplateFolder() + "Single frond.qnp",
+                           .m_strFolder = m_folder.Path("Zweige f\xc3\xbcr B\xc3\xa4ume"),
+                           .m_strName = "twig"}));
+    EXPECT_TRUE(m_app.Printed("[ALERT]"));
+    EXPECT_TRUE(m_app.Printed("contains invalid characters"));
+    m_app.m_strOutput.clear();
+    EXPECT_EQ(GeneratorNames(), vNames);
+    EXPECT_FALSE(FileExists(m_folder.Path("Zweige f\xc3\xbcr B\xc3\xa4ume/twig.png")));
 }

@@ -195,36 +195,70 @@ TEST(Files, TheNextSaveOfAFileRemovesTheTemporariesThatKilledSavesLeft)
         folder.Write(pszName, "the user's");
     const std::set<std::string> usersFiles = ListFolder(folder);
 
-    for (int nKilled = 0; nKilled < 2; ++nKilled)
-    {
+    const auto KillASave = [&](std::string_view bytes) {
         const pid_t child = fork();
         if (child == 0)
         {
             g_bKillBeforeRename = true;
-            WriteFileSafely(strTarget, "new");
+            WriteFileSafely(strTarget, bytes);
             _exit(0);
         }
         int nStatus = 0;
         ASSERT_EQ(waitpid(child, &nStatus, 0), child);
         ASSERT_TRUE(WIFSIGNALED(nStatus) && WTERMSIG(nStatus) == SIGKILL);
-    }
-    EXPECT_EQ(folder.Read("tree.qzh"), "old");
-    std::vector<std::string> vLeft;
-    std::ranges::set_difference(ListFolder(folder), usersFiles, std::back_inserter(vLeft));
-    ASSERT_EQ(vLeft.size(), 2u);
-    EXPECT_EQ(folder.Read(vLeft[0]) + folder.Read(vLeft[1]), "newnew");
+    };
+    const auto Leftovers = [&] {
+        std::vector<std::string> vLeft;
+        std::ranges::set_difference(ListFolder(folder), usersFiles, std::back_inserter(vLeft));
+        return vLeft;
+    };
+    KillASave("first");
+    KillASave("second");
+    ASSERT_EQ(Leftovers().size(), 1u) << "the second save removed what the first left";
+    EXPECT_EQ(folder.Read(Leftovers().front()), "second");
 
     // A temporary that is locked belongs to a save that is still running.
-    const int nHeld = open(folder.Path(vLeft[1]).c_str(), O_RDONLY);
+    const std::string strHeld = Leftovers().front();
+    const int nHeld = open(folder.Path(strHeld).c_str(), O_RDONLY);
     ASSERT_EQ(flock(nHeld, LOCK_EX), 0);
+    KillASave("third");
+    ASSERT_EQ(Leftovers().size(), 2u);
+    EXPECT_EQ(folder.Read(strHeld), "second");
+    EXPECT_EQ(folder.Read("tree.qzh"), "old");
     ASSERT_TRUE(WriteFileSafely(strTarget, "newer"));
     std::set<std::string> withHeld = usersFiles;
-    withHeld.insert(vLeft[1]);
+    withHeld.insert(strHeld);
     EXPECT_EQ(ListFolder(folder), withHeld);
     close(nHeld);
     ASSERT_TRUE(WriteFileSafely(strTarget, "newest"));
     EXPECT_EQ(ListFolder(folder), usersFiles);
     EXPECT_EQ(folder.Read("tree.qzh") + folder.Read("tree.qzh.backup"), "newestthe user's");
+}
+
+// A leftover may fill the disk, and then no later save of the file could succeed and remove it.
+TEST(Files, TheNextSaveRemovesTheTemporariesOfKilledSavesEvenWhenItFails)
+{
+    const CTempFolder folder;
+    const std::string strTarget = folder.Write("tree.qzh", "old");
+    const pid_t child = fork();
+    if (child == 0)
+    {
+        g_bKillBeforeRename = true;
+        WriteFileSafely(strTarget, Noise(1000));
+        _exit(0);
+    }
+    int nStatus = 0;
+    ASSERT_EQ(waitpid(child, &nStatus, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(nStatus) && WTERMSIG(nStatus) == SIGKILL);
+    ASSERT_EQ(ListFolder(folder).size(), 2u);
+
+    {
+        const auto fullDisk = LimitFileSize(100);
+        EXPECT_FALSE(WriteFileSafely(strTarget, Noise(500)));
+    }
+    EXPECT_EQ(TakeWriteFailureNote(), ": the file would grow too large");
+    EXPECT_EQ(ListFolder(folder), std::set<std::string>{"tree.qzh"});
+    EXPECT_EQ(folder.Read("tree.qzh"), "old");
 }
 
 TEST(Files, GzipComesBackWholeOrNotAtAll)
