@@ -1,6 +1,7 @@
 #include "framework/files/Files.h"
 
 #include "framework/ScopedValue.h"
+#include "framework/app/Memory.h"
 #include "framework/files/Paths.h"
 
 #include <QDir>
@@ -209,7 +210,7 @@ bool WriteGzipFileSafely(const std::string& strPath, const std::function<bool(co
 std::optional<std::string> ReadWholeFile(const std::string& strPath)
 {
     QFile file(QString::fromStdString(strPath));
-    if (!FileExists(strPath) || !file.open(QIODevice::ReadOnly))
+    if (!FileExists(strPath) || !file.open(QIODevice::ReadOnly) || file.size() > GetReadBudgetBytes())
         return std::nullopt;
     std::string strBytes(file.size(), '\0');
     if (file.read(strBytes.data(), std::ssize(strBytes)) != std::ssize(strBytes))
@@ -219,17 +220,26 @@ std::optional<std::string> ReadWholeFile(const std::string& strPath)
 
 std::optional<std::string> ReadGzipFile(const std::string& strPath)
 {
+    // A file that is larger than the budget already holds more than it, compressed or not.
+    const auto uiMostBytes = static_cast<size_t>(GetReadBudgetBytes());
+    if (QFileInfo(QString::fromStdString(strPath)).size() > qint64(uiMostBytes))
+        return std::nullopt;
     const gzFile file = FileExists(strPath) ? gzopen(strPath.c_str(), "rb") : nullptr;
     if (!file)
         return std::nullopt;
     const CScopeExit closeFile([file] { gzclose(file); });
     gzbuffer(file, c_uiChunkSize);
 
+    // What a compressed file inflates to has no bound but this one: a few megabytes can hold gigabytes of text.
     std::string strBytes;
-    strBytes.reserve(GuessGzipTextSize(strPath));
+    strBytes.reserve(std::min(GuessGzipTextSize(strPath), uiMostBytes));
     std::vector<char> vChunk(c_uiChunkSize);
     for (int nRead; (nRead = gzread(file, vChunk.data(), c_uiChunkSize)) > 0;)
+    {
+        if (static_cast<size_t>(nRead) > uiMostBytes - strBytes.size())
+            return std::nullopt;
         strBytes.append(vChunk.data(), nRead);
+    }
 
     // A stream that is cut short reads like one that has ended; only the error state tells them apart.
     int nError = Z_OK;

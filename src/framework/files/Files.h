@@ -17,8 +17,10 @@ bool WriteFileSafely(const std::string& strPath, const void* pData, size_t uiByt
 // The same, compressing into a gzip file.
 bool WriteGzipFileSafely(const std::string& strPath, const std::function<bool(const FileSink&)>& produce);
 
+// Nothing for a file larger than the read budget (GetReadBudgetBytes), which is refused before anything is allocated.
 std::optional<std::string> ReadWholeFile(const std::string& strPath);
-// Decompresses a gzip file and passes any other through. A damaged or truncated gzip file gives nothing.
+// Decompresses a gzip file and passes any other through. A damaged or truncated gzip file gives nothing, and so does
+// one whose text would exceed the read budget.
 std::optional<std::string> ReadGzipFile(const std::string& strPath);
 
 // False when the target exists already.

@@ -19,10 +19,14 @@
 
 namespace
 {
+// A file goes out object by object, so that saving a large model does not hold all of its text at once.
 void WriteEach(RylXMLInterface& xml, const auto& vObjects)
 {
     for (RylPropertyContainer* pObject : vObjects)
+    {
         SerializeObject(*pObject, xml);
+        xml.FlushFinished();
+    }
 }
 
 // A reader needs each node's parent before the node.
@@ -145,9 +149,18 @@ bool CTreeDocument::WriteFile(const std::string& strPath, bool bWithAssets, bool
 
     const CScopedActivity saving(
         {.m_bSerializing = true, .m_bAutoSaving = bAutoSave, .m_strFolder = GetFolderOf(strPath)});
-    RylXMLInterface xml;
-    WriteContents(xml, bWithAssets);
-    return xml.SaveFile(ToForwardSlashes(strPath), /*bCompressed=*/true);
+    try
+    {
+        RylXMLInterface xml;
+        return xml.SaveFileAsWritten(ToForwardSlashes(strPath), /*bCompressed=*/true,
+                                     [&] { WriteContents(xml, bWithAssets); });
+    }
+    catch (const std::bad_alloc&)
+    {
+        // The old file stays as it was.
+        Printf("<alert>There was not enough memory to save the file [%s].\n", strPath);
+        return false;
+    }
 }
 
 void CTreeDocument::WriteContents(RylXMLInterface& xml, bool bWithAssets)
@@ -187,6 +200,22 @@ bool CTreeDocument::Load(const std::string& strPath)
         Printf("<alert>File [%s] is invalid or corrupt.\n", strPath);
         return false;
     }
+    try
+    {
+        return ReadDocument(strPath);
+    }
+    catch (const std::bad_alloc&)
+    {
+        // What was read so far is no model that anyone asked for.
+        m_cTreeModel.DeleteContents(/*bObjects=*/true, /*bTemplates=*/false);
+        EnsureRoot(m_cTreeModel);
+        Printf("<alert>There was not enough memory to open the file [%s].\n", strPath);
+        return false;
+    }
+}
+
+bool CTreeDocument::ReadDocument(const std::string& strPath)
+{
     RylXMLInterface xml;
     if (!ReadDocumentFile(strPath, xml))
         return false;
@@ -221,7 +250,11 @@ void CTreeDocument::ReadContents(RylXMLInterface& xml)
     CObjectReader reader(m_cTreeModel, EReadMode::Load);
     const auto ReadAll = [&](EObjectKind eKind) { ForEachElement(xml, eKind, [&] { reader.LoadObjects(xml); }); };
     std::ranges::for_each(c_aeSingleKinds, ReadAll);
-    std::ranges::for_each(c_aeListedKinds, ReadAll);
+    for (const EObjectKind eKind : c_aeListedKinds)
+    {
+        const CTreeModel::CLinkBatch links(m_cTreeModel);
+        ReadAll(eKind);
+    }
     EnsureRoot(m_cTreeModel);
     ReadSettings(xml, m_cTreeModel);
 }
