@@ -1,8 +1,11 @@
-// The parts of scene files that we read ourselves, before or beside the scene library: the cameras of a 3DS file and
-// the check of a Collada file. XML is mutated by its elements and values, anything else by its chunks.
+// The parts of scene files that we read ourselves, before or beside the scene library: the cameras of a 3DS file, the
+// check of a Collada file, and the records of an FBX file with their check and cameras. XML is mutated by its elements
+// and values, anything else by its chunks.
 #include "BinaryMutator.h"
 #include "XmlMutator.h"
 #include "assets/scene/ColladaCheck.h"
+#include "assets/scene/FbxCameras.h"
+#include "assets/scene/FbxCheck.h"
 #include "assets/scene/StudioCameras.h"
 
 #include <algorithm>
@@ -71,6 +74,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t uiSize)
     const std::string_view file(reinterpret_cast<const char*>(pData), uiSize);
     ReadStudioCameras(file);
     FindColladaFault(file);
+    const SFbxFile records = ReadFbxRecords(file);
+    FindFbxFault(records);
+    if (records.m_root)
+        ReadFbxCameraRigs(*records.m_root);
     return 0;
 }
 

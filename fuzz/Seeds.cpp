@@ -41,6 +41,14 @@ int main(int argc, char** argv)
     Write(folder / "dds" / "bgra.dds", BuildDds("BGRA", 4, 4, 3, std::string(84, '\x7f')));
 
     Write(folder / "scene" / "ramp.3ds", Bytes3ds(Keyframes3ds()));
+    Write(folder / "scene" / "ramp.fbx", FbxText(/*bZUp=*/true, "", R"(Model: 3, "Model::Eye", "Camera" {
+ }
+ NodeAttribute: 4, "NodeAttribute::", "Camera" {
+  Properties70: {
+   P: "Roll", "Roll", "", "A",30
+  }
+ })",
+                                                 "C: \"OO\",3,0\nC: \"OO\",4,3\nC: \"OP\",2,3,\"LookAtProperty\""));
     Write(folder / "scene" / "ramp.dae", ColladaText(R"(<node id="a"><instance_geometry url="#ramp"/></node>)"));
 
     Write(folder / "joblist" / "jobs.txt", "palm.qzh\tpalm.png\t256\tFFFFFF\n"

@@ -153,7 +153,7 @@ def describe_camera(centre, size, azimuth, elevation):
     rows = (*right, 0), (*up, 0), (*back, 0), (*eye, 1)
     matrix = {f"transform_{i}_{j}": value for i, row in enumerate(rows) for j, value in enumerate(row)}
     return {**vector("m_vecPivot", centre),
-            **vector("m_vecCameraToPivot", [-b * distance for b in back]),
+            **vector("m_vecCameraToPivot", [b * distance for b in back]),
             **vector("m_boxExtents_min", [c - size / 2 for c in centre]),
             **vector("m_boxExtents_max", [c + size / 2 for c in centre]),
             "m_fLongestExtent": size,

@@ -135,9 +135,8 @@ std::string GetUsage()
                            "       quercoria -dbimages JOBLIST\n\n";
     for (const SOption& option : c_aOptions)
         strUsage += FormatString("  %-31s%s\n", Describe(option), option.m_pszHelp);
-    return strUsage +
-           "\nAn EDIT is -set or -randomize; edits apply in the order given.\nOnly -compute and -export_raw "
-           "work without a display. OMP_NUM_THREADS sets the number of threads.\n"
-           "Exit status: 0 on success, 1 when a file, an edit or a job fails or a compute leaves part of the\n"
-           "tree out, 2 for wrong usage.\n";
+    return strUsage + "\nAn EDIT is -set or -randomize; edits apply in the order given.\nOnly -compute and -export_raw "
+                      "work without a display. OMP_NUM_THREADS sets the number of threads.\n"
+                      "Exit status: 0 on success, 1 when a file, an edit, a job or storing an asset fails, there is\n"
+                      "nothing to export, or a compute leaves part of the tree out, 2 for wrong usage.\n";
 }

@@ -40,9 +40,14 @@ bool ExportRaw(CTreeModel& model, const std::string& strPath)
     std::ostringstream records;
     for (CForceObject* pForce : model.m_vForceObjects)
         pForce->WriteGeometryFile(records);
+    if (records.view().empty())
+    {
+        Printf("<error>Nothing to export to [%s]: the model has no mesh force with geometry.\n", strPath);
+        return false;
+    }
     if (WriteFileSafely(strPath, records.view()))
         return true;
-    Printf("<error>File [%s] cannot be written.\n", strPath);
+    Printf("<error>File [%s] cannot be written%s.\n", strPath, TakeWriteFailureNote());
     return false;
 }
 } // namespace

@@ -12,7 +12,8 @@
 class CAssetFieldWriter
 {
 public:
-    CAssetFieldWriter(RylXMLInterface& xml, bool bCopyFiles) : m_xml(xml), m_bCopyFiles(bCopyFiles) {}
+    // With a list, the files are copied beside the document, and the list takes those left out.
+    CAssetFieldWriter(RylXMLInterface& xml, AssetFilesLeftOut* pvLeftOut) : m_xml(xml), m_pvLeftOut(pvLeftOut) {}
 
     template <class T>
     void operator()(const char* pszName, const T& value, std::type_identity_t<T> /*missing*/) const
@@ -27,14 +28,14 @@ public:
             m_xml.WriteInt(pszName, static_cast<int>(value));
     }
 
-    void Path(const char* pszName, std::string& strPath) const
+    void Path(const char* pszName, std::string& strPath, const SAssetFile& file) const
     {
-        m_xml.WriteString(pszName, PathForDocument(strPath, m_bCopyFiles));
+        m_xml.WriteString(pszName, PathForDocument(strPath, file, m_pvLeftOut));
     }
 
 private:
     RylXMLInterface& m_xml;
-    bool m_bCopyFiles;
+    AssetFilesLeftOut* m_pvLeftOut;
 };
 
 class CAssetFieldReader
@@ -55,7 +56,7 @@ public:
             value = static_cast<T>(m_xml.ReadInt(pszName, static_cast<int>(missing)));
     }
 
-    void Path(const char* pszName, std::string& strPath) const
+    void Path(const char* pszName, std::string& strPath, const SAssetFile& /*file*/ = {}) const
     {
         strPath = PathFromDocument(m_xml.ReadString(pszName));
     }
@@ -109,9 +110,17 @@ void VisitFields(const auto& field, SAssetMaterial& material, float& fRoughnessS
     field("ColorAdjustmentAmountDetail", material.ColorAdjustmentAmountDetail, 0.0f);
 }
 
+// A level counts as read from its file when it holds what the file gave. A compiled model gives all levels at once.
+inline SAssetFile MeshFile(const SAssetMesh& mesh, int nLod)
+{
+    const SAssetMeshLod& lod = mesh.Lods[nLod];
+    const bool bCompiled = mesh.CompiledModel && lod.Filename == mesh.Lods[0].Filename;
+    return {SAssetFile::EKind::Mesh, !mesh.Collection && (bCompiled || !lod.Vertices.empty())};
+}
+
 void VisitFields(const auto& field, SAssetMesh& mesh)
 {
-    field.Path("Filename", mesh.Lods[0].Filename);
+    field.Path("Filename", mesh.Lods[0].Filename, MeshFile(mesh, 0));
     field("FixWinding", mesh.FixWinding, true);
     field("FlipNormals", mesh.FlipNormals, false);
     field("Embedded", mesh.Embedded, false);
@@ -134,14 +143,14 @@ void VisitFields(const auto& field, SAssetMesh& mesh)
 
 void VisitFields(const auto& field, SAssetDisplacement& displacement)
 {
-    field.Path("Filename", displacement.Filename);
+    field.Path("Filename", displacement.Filename, ImageFile());
     field("Channel", displacement.Channel, EImageChannel::Grey);
     field("Smooth", displacement.Smooth, 0.0f);
 }
 
 void VisitFields(const auto& field, SAssetApexEmitter& emitter)
 {
-    field.Path("Filename", emitter.Filename);
+    field.Path("Filename", emitter.Filename, {SAssetFile::EKind::Unread});
     field("SpawnRate", emitter.SpawnRate, 1.0f);
     field("SpawnProbability", emitter.SpawnProbability, 0.5f);
     field("MaxSpeed", emitter.MaxSpeed, 1.0f);
@@ -163,7 +172,7 @@ void VisitFields(const auto& field, SAssetMask& mask)
     field("MaxU", mask.MaxU, 1.0f);
     field("MinV", mask.MinV, 0.0f);
     field("MaxV", mask.MaxV, 1.0f);
-    field.Path("Filename", mask.Filename);
+    field.Path("Filename", mask.Filename, ImageFile());
     field("Channel", mask.Channel, EImageChannel::Grey);
     field("AbsMinElevation", mask.AbsMinElevation, 0.0f);
     field("AbsMaxElevation", mask.AbsMaxElevation, 1.0f);

@@ -3,6 +3,9 @@
 #include "framework/app/RylSysApp.h"
 #include "framework/files/Files.h"
 #include "framework/files/Paths.h"
+#include "framework/image/QtImage.h"
+#include "framework/image/RylImage.h"
+#include "gl/Dds.h"
 
 namespace
 {
@@ -15,13 +18,32 @@ std::string NumberedName(const std::string& strName, int nNumber)
     return FormatString("%s_%d%s", strStem, nNumber, strName.substr(strStem.size()));
 }
 
-// The path of a file with the same contents in the document's folder, which is made if need be.
-std::optional<std::string> CopyNextToDocument(const std::string& strSource)
+// Decoded as the image readers of textures, masks and displacements decode it.
+bool DecodesAsImage(const std::string& strName, std::string_view bytes)
 {
-    const std::optional<std::string> contents = ReadWholeFile(strSource);
-    if (!contents)
-        return std::nullopt;
+    const std::span<const uint8_t> data(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+    return (HasExtension(strName, "tga") && RylImage().DecodeTga(data)) ||
+           (HasExtension(strName, "dds") && DecodeDds(data, /*bFlip=*/false)) || !DecodeImageWithQt(bytes).IsEmpty();
+}
 
+// Nothing when the file was read as what it is named for, else why not.
+std::optional<std::string> WhyNotRead(const std::string& strPath, std::string_view contents, const SAssetFile& file)
+{
+    switch (file.m_eKind)
+    {
+    case SAssetFile::EKind::Image:
+        return DecodesAsImage(strPath, contents) ? std::nullopt : std::optional("it does not load as an image");
+    case SAssetFile::EKind::Mesh:
+        return file.m_bRead ? std::nullopt : std::optional("it did not load as a mesh");
+    case SAssetFile::EKind::Unread:
+        break;
+    }
+    return "it is no kind of file that the program reads";
+}
+
+// The path of a file with the same contents in the document's folder, which is made if need be.
+std::optional<std::string> CopyNextToDocument(const std::string& strSource, const std::string& strContents)
+{
     for (int nNumber = 0;; ++nNumber)
     {
         const std::string strTarget =
@@ -31,26 +53,42 @@ std::optional<std::string> CopyNextToDocument(const std::string& strSource)
             return std::nullopt;
         if (!FileExists(strTarget))
             return SysApp().CopyFileTo(strSource, strTarget) ? std::optional(strTarget) : std::nullopt;
-        if (ReadWholeFile(strTarget) == contents)
+        if (ReadWholeFile(strTarget) == strContents)
             return strTarget;
     }
 }
 
+// The copy's path, or nothing when the file is left where it is.
+std::optional<std::string> CopyIfRead(const std::string& strPath, const SAssetFile& file, AssetFilesLeftOut& vLeftOut)
+{
+    std::optional<std::string> why;
+    if (const std::optional<std::string> contents = ReadWholeFile(strPath); !contents)
+        why = "it cannot be read";
+    else if (why = WhyNotRead(strPath, *contents, file); !why)
+    {
+        if (std::optional<std::string> copy = CopyNextToDocument(strPath, *contents))
+            return copy;
+        why = "it cannot be copied there" + TakeWriteFailureNote();
+    }
+    Printf("<warning>[%s] is not stored in the model's folder: %s.\n", strPath, *why);
+    vLeftOut.push_back(strPath + ": " + *why);
+    return std::nullopt;
+}
+
 } // namespace
 
-std::string PathForDocument(std::string& strPath, bool bCopy)
+std::string PathForDocument(std::string& strPath, const SAssetFile& file, AssetFilesLeftOut* pvLeftOut)
 {
-    if (strPath.empty() || (bCopy && StripPath(strPath).empty()))
+    if (strPath.empty() || (pvLeftOut && StripPath(strPath).empty()))
         return {};
 
-    if (bCopy)
+    if (pvLeftOut)
     {
-        if (const std::optional<std::string> copy = CopyNextToDocument(strPath))
+        if (const std::optional<std::string> copy = CopyIfRead(strPath, file, *pvLeftOut))
         {
             strPath = *copy;
             return StripPath(strPath);
         }
-        Printf("<warning>Could not copy [%s] to the model's folder.\n", strPath);
     }
     return SysApp().MakeRelativePath(strPath);
 }

@@ -2,10 +2,35 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
-// The text to store: the path relative to the document. With bCopy the file is first copied next to the document,
-// under a numbered name when a different file has its own, and strPath then names the copy. A file that cannot be
-// copied is reported and keeps its path.
-std::string PathForDocument(std::string& strPath, bool bCopy);
+// What an asset reads a file as. Only a file that was read as what it is named for is copied beside a document, so
+// that a document cannot have any other file of the user's copied into the folder it is stored in.
+struct SAssetFile
+{
+    enum class EKind
+    {
+        Image,
+        Mesh,
+        Unread // the program never reads it, so it never counts as read
+    };
+
+    EKind m_eKind = EKind::Unread;
+    bool m_bRead = false; // for a mesh: whether its level was read from the file; an image is decoded when copied
+};
+
+inline SAssetFile ImageFile()
+{
+    return {SAssetFile::EKind::Image};
+}
+
+// What the copies of a save with assets left out, each with the reason.
+using AssetFilesLeftOut = std::vector<std::string>;
+
+// The text to store: the path relative to the document. With a list of what was left out, the file is first copied
+// next to the document, under a numbered name when a different file has its own, and strPath then names the copy.
+// A file that is not copied, for failing or for not being what it is named for, is reported, added to the list and
+// keeps its path.
+std::string PathForDocument(std::string& strPath, const SAssetFile& file, AssetFilesLeftOut* pvLeftOut);
 
 std::string PathFromDocument(const std::string& strStored);

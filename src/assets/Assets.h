@@ -7,6 +7,7 @@
 #include "assets/AssetMaterial.h"
 #include "assets/AssetMesh.h"
 #include "assets/AssetObserver.h"
+#include "assets/AssetPaths.h"
 #include "assets/AssetTable.h"
 #include "assets/MaterialBinding.h"
 #include "framework/math/RylColor.h"
@@ -84,7 +85,10 @@ public:
     void CollectMissingMeshFiles(std::vector<std::string>& vMissing) const;
 
     // Documents. The cursor is on the "Assets" element. Reading tells the observer.
+    // Copying the assets copies only the files that were read as what they are named for.
     void WriteAssetsXml(RylXMLInterface& xml, bool bCopyAssets);
+    // The files that the last copy of the assets left behind, each with the reason.
+    const AssetFilesLeftOut& GetFilesLeftOut() const { return m_vFilesLeftOut; }
     void ReadXml(RylXMLInterface& xml) override;
 
     // Materials
@@ -182,6 +186,7 @@ private:
     CAssetTable<SAssetApexEmitter> m_cApexEmitters;
     CAssetTable<SAssetMask> m_cMasks;
     std::map<std::tuple<int, bool, bool>, int> m_mExportMaterials;
+    AssetFilesLeftOut m_vFilesLeftOut;
 
     bool m_bTextureUpdatePending = false;
     int m_nAnisotropyLevel = 0;

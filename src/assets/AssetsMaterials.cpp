@@ -29,7 +29,7 @@ public:
         m_strText += ';';
     }
 
-    void Path(const char* /*pszName*/, std::string& /*strPath*/) const {}
+    void Path(const char* /*pszName*/, std::string& /*strPath*/, const SAssetFile& /*file*/) const {}
 
 private:
     std::string& m_strText;

@@ -121,7 +121,7 @@ bool CAssets::SaveMesh(const SAssetMesh& mesh, const SAssetMeshLod& lod, const s
     if (WriteFileSafely(strPath, HasExtension(strPath, "qhg") ? FormatTextMesh(lod, fScale)
                                                               : FormatObjMesh(lod, fScale, bQuads)))
         return true;
-    Printf("<error> Could not save file [%s]\n", strPath);
+    Printf("<error> Could not save file [%s]%s\n", strPath, TakeWriteFailureNote());
     return false;
 }
 

@@ -31,16 +31,16 @@ void WriteTextures(RylXMLInterface& xml, const CAssetFieldWriter& writer, SAsset
     for (const ETextureLayer eLayer : c_aeTextureLayers)
     {
         SMaterialLayer& layer = material.Layers[eLayer];
-        writer.Path(CAssets::TextureLayerName(eLayer), layer.Filename);
+        writer.Path(CAssets::TextureLayerName(eLayer), layer.Filename, ImageFile());
         const auto element = CXmlScope::Enter(xml, CAssets::TextureLayerName(eLayer));
         xml.WriteAttributeBool("Enabled", layer.Enabled);
         xml.WriteAttributeInt("SubstanceOutput", layer.SubstanceOutput);
     }
 }
 
-void WriteMesh(RylXMLInterface& xml, SAssetMesh& mesh, bool bCopyAssets)
+void WriteMesh(RylXMLInterface& xml, SAssetMesh& mesh, AssetFilesLeftOut* pvLeftOut)
 {
-    const CAssetFieldWriter writer(xml, bCopyAssets && !mesh.Embedded);
+    const CAssetFieldWriter writer(xml, mesh.Embedded ? nullptr : pvLeftOut);
     const bool bWithGeometry = mesh.Embedded && !mesh.Collection; // a collection is gathered anew
     VisitFields(writer, mesh);
     if (bWithGeometry)
@@ -49,7 +49,7 @@ void WriteMesh(RylXMLInterface& xml, SAssetMesh& mesh, bool bCopyAssets)
     for (int nLod = 1; nLod < c_nMeshLodCount; ++nLod)
     {
         const auto element = CXmlScope::Add(xml, LodElementName(nLod));
-        writer.Path("Filename", mesh.Lods[nLod].Filename);
+        writer.Path("Filename", mesh.Lods[nLod].Filename, MeshFile(mesh, nLod));
         if (bWithGeometry)
             WriteEmbeddedMesh(xml, mesh.Lods[nLod]);
     }
@@ -64,7 +64,9 @@ void CAssets::WriteAssetsXml(RylXMLInterface& xml, bool bCopyAssets)
     if (m_pObserver)
         m_pObserver->CollectUsedMaterialIds(setCopied, setAtlased);
 
-    const CAssetFieldWriter writer(xml, bCopyAssets);
+    m_vFilesLeftOut.clear();
+    AssetFilesLeftOut* pvLeftOut = bCopyAssets ? &m_vFilesLeftOut : nullptr;
+    const CAssetFieldWriter writer(xml, pvLeftOut);
     WriteRecords(xml, "ColorSet", GetColorSets(), [&](SAssetColorSet& colorSet) {
         SColorSetExtras extras{colorSet.GetAmbient()};
         VisitFields(writer, colorSet, extras);
@@ -73,7 +75,7 @@ void CAssets::WriteAssetsXml(RylXMLInterface& xml, bool bCopyAssets)
         VisitFields(writer, material, material.RoughnessSource.Smooth);
         WriteTextures(xml, writer, material, setCopied.contains(material.ID), setAtlased.contains(material.ID));
     });
-    WriteRecords(xml, "Mesh", GetMeshes(), [&](SAssetMesh& mesh) { WriteMesh(xml, mesh, bCopyAssets); });
+    WriteRecords(xml, "Mesh", GetMeshes(), [&](SAssetMesh& mesh) { WriteMesh(xml, mesh, pvLeftOut); });
 
     const auto WriteFields = [&](auto& record) { VisitFields(writer, record); };
     WriteRecords(xml, "Roughness", GetDisplacements(), WriteFields);

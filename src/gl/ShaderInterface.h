@@ -1,6 +1,8 @@
 // What the program and the shader sources agree on: attribute locations, texture units and the one uniform array.
 #pragma once
 
+#include <array>
+
 // Locations of the generic vertex attributes. Texture layer i is at c_uiTexCoordAttribute + i.
 constexpr unsigned int c_uiPositionAttribute = 0;
 constexpr unsigned int c_uiNormalAttribute = 2;
@@ -65,6 +67,19 @@ enum class EShaderUniformSlot
     AssistChance = 69,     // seed, chance
     LightmapView = 70      // resolution, world units scale
 };
+
+// The texel offsets at which the shadow map is sampled, which the uniform array starts with in slots 68 to 92. Any of
+// the first 1, 5, 9, 17 or 25 form a symmetric pattern: those are the sample counts that the preferences offer. The
+// frame overwrites slots 68 to 70 with the screenshot-assist and lightmap values, so the standard shaders read the
+// same table from a constant of their own ("shadow_offsets.fx"); a program of the user's may read slots 71 to 92.
+constexpr int c_nShadowOffsetFirstSlot = 68;
+constexpr int c_nShadowOffsetCount = 25;
+constexpr std::array<std::array<int, 2>, c_nShadowOffsetCount> c_aShadowSampleOffsets = {{
+    {0, 0}, {1, 1},  {-1, 1},  {-1, -1}, {1, -1},  {0, 1},  {-1, 0}, {0, -1}, {1, 0},
+    {2, 2}, {-2, 2}, {-2, -2}, {2, -2},  {0, 2},   {-2, 0}, {0, -2}, {2, 0},  {2, 1},
+    {1, 2}, {-1, 2}, {-2, 1},  {-2, -1}, {-1, -2}, {1, -2}, {2, -1},
+}};
+static_assert(c_nShadowOffsetFirstSlot + c_nShadowOffsetCount == c_nUniformSlots);
 
 // A later slot of a run, such as the wind constants.
 constexpr EShaderUniformSlot operator+(EShaderUniformSlot eSlot, int nOffset)

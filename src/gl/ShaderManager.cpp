@@ -6,6 +6,15 @@
 
 #include <algorithm>
 
+CShaderManager::CShaderManager()
+{
+    for (int i = 0; i < c_nShadowOffsetCount; ++i)
+    {
+        const auto [nX, nY] = c_aShadowSampleOffsets[i];
+        SetVector2(EShaderUniformSlot(c_nShadowOffsetFirstSlot + i), float(nX), float(nY));
+    }
+}
+
 CShaderManager::~CShaderManager()
 {
     ClearCache();

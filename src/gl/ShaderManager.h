@@ -26,7 +26,7 @@ struct SShaderLight
 class CShaderManager
 {
 public:
-    CShaderManager() = default;
+    CShaderManager(); // the uniforms are zero but for the shadow offsets
     CShaderManager(const CShaderManager&) = delete;
     CShaderManager& operator=(const CShaderManager&) = delete;
     ~CShaderManager();

@@ -247,6 +247,7 @@ public:
     COwnedList<CForceObject> m_vForceObjects;
     COwnedList<CCollisionObject> m_vCollisionObjects;
     bool m_bRenderingMaterialExport = false; // a force named "ground" stays out of the images
+    bool m_bHidingEditorAids = false;        // an image is drawn without the root's disc
 
     // ---- Assets and collection meshes (TreeModelAssets.cpp) ----
 

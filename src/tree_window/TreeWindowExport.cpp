@@ -1,5 +1,7 @@
+#include "assets/Assets.h"
 #include "framework/ScopedValue.h"
 #include "framework/app/Messages.h"
+#include "framework/files/Files.h"
 #include "framework/files/Paths.h"
 #include "framework/image/QtImage.h"
 #include "framework/properties/RylProperty.h"
@@ -81,7 +83,7 @@ bool SaveOrReport(const RylImage& image, const std::string& strPath)
 {
     if (SaveExportedImage(image, strPath))
         return true;
-    Printf("<error> Failed to save the image '%s'.\n", strPath);
+    Printf("<error> Failed to save the image '%s'%s.\n", strPath, TakeWriteFailureNote());
     return false;
 }
 
@@ -101,11 +103,10 @@ auto HideRootDisc(CTreeModel& model)
 // Several programs may store into one folder at once, so the report is appended to and never rewritten.
 bool AppendTriangleCount(const std::string& strFolder, const std::string& strModel, int64_t nCount)
 {
-    QFile report(QString::fromStdString(JoinPath(strFolder, "triangle_counts.txt")));
-    const QByteArray line = QByteArray::fromStdString(strModel + ": " + std::to_string(nCount) + "\n");
-    if (report.open(QIODevice::Append) && report.write(line) == line.size() && report.flush())
+    const std::string strReport = JoinPath(strFolder, "triangle_counts.txt");
+    if (AppendToFile(strReport, strModel + ": " + std::to_string(nCount) + "\n"))
         return true;
-    Printf("<error> Failed to write '%s'.\n", report.fileName().toStdString());
+    Printf("<error> Failed to write '%s'%s.\n", strReport, TakeWriteFailureNote());
     return false;
 }
 } // namespace
@@ -239,7 +240,14 @@ bool CTreeWindow::RunStoreProcess(const std::string& strFolder)
     m_cTreeModel.GetFan()->ClearWindMenuOption();
 
     const std::string strPath = JoinPath(strFolder, strModel);
-    if (!Save(strPath, /*bWithAssets=*/true) || !SaveStoreProcessImage() ||
+    if (!Save(strPath, /*bWithAssets=*/true))
+        return false;
+    if (const size_t uiLeftOut = m_cTreeModel.GetAssets().GetFilesLeftOut().size(); uiLeftOut > 0)
+    {
+        Printf("<error> %d of the model's asset files could not be stored with it.\n", uiLeftOut);
+        return false;
+    }
+    if (!SaveStoreProcessImage() ||
         !AppendTriangleCount(strFolder, strModel, CountPolygons(m_cTreeModel.m_sStatistics)))
         return false;
 

@@ -4,12 +4,16 @@
 #include "model/document/TreeDocument.h"
 #include "support/framework/TempFolder.h"
 #include "support/framework/TestApp.h"
+#include "support/model/ForceFixture.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QProcess>
 #include <gmock/gmock.h>
 
 #include <chrono>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 
 #include <sstream>
 
@@ -110,6 +114,49 @@ TEST_F(ComputeCommand, PrintsTheFiguresOfTheEditedTreeAndSavesIt)
     EXPECT_THAT(ReadGzipFile(strOutput).value(), testing::HasSubstr("<TotalTriangles>" + strTriangles + "<"));
     ASSERT_EQ(Run({strOutput, "-compute"}), EExitStatus::Success);
     EXPECT_THAT(m_strPrinted, testing::StartsWith("6 nodes, " + strTriangles + " triangles"));
+}
+
+// A device or a pipe named as the output takes the model; an existing file of any other kind is never replaced.
+TEST_F(ComputeCommand, SavesIntoADeviceAndSaysWhyASaveFailed)
+{
+    if (geteuid() == 0)
+    {
+        ASSERT_EQ(mknod(m_folder.Path("null").c_str(), S_IFCHR | 0666, makedev(1, 3)), 0);
+        ASSERT_EQ(mknod(m_folder.Path("full").c_str(), S_IFCHR | 0666, makedev(1, 7)), 0);
+        EXPECT_EQ(Run({m_strModel, "-compute", "-output", m_folder.Path("null")}), EExitStatus::Success);
+        EXPECT_EQ(Run({m_strModel, "-compute", "-output", m_folder.Path("full")}), EExitStatus::Failure);
+        EXPECT_TRUE(m_app.Printed("error saving to the file [" + m_folder.Path("full") + "]: no space is left on the"));
+        for (const char* pszDevice : {"null", "full"})
+        {
+            struct stat status
+            {
+            };
+            EXPECT_TRUE(stat(m_folder.Path(pszDevice).c_str(), &status) == 0 && S_ISCHR(status.st_mode));
+        }
+    }
+    EXPECT_EQ(Run({m_strModel, "-compute", "-output", m_folder.Path("no/out.qzh")}), EExitStatus::Failure);
+    EXPECT_TRUE(m_app.Printed("[" + m_folder.Path("no/out.qzh") + "]: no such folder"));
+    ASSERT_EQ(mkfifo(m_folder.Path("pipe").c_str(), 0666), 0);
+    EXPECT_EQ(Run({m_strModel, "-compute", "-output", m_folder.Path("pipe")}), EExitStatus::Failure);
+    EXPECT_TRUE(m_app.Printed("[" + m_folder.Path("pipe") + "]: no program reads from the pipe"));
+}
+
+TEST_F(ComputeCommand, ARawExportWritesTheMeshForcesAndFailsWithoutAny)
+{
+    EXPECT_EQ(Run({m_strModel, "-export_raw", m_folder.Path("out.raw")}), EExitStatus::Failure);
+    EXPECT_TRUE(m_app.Printed("Nothing to export to [" + m_folder.Path("out.raw") + "]"));
+    EXPECT_FALSE(QFileInfo::exists(m_folder.Path("out.raw").c_str()));
+
+    CTreeDocument document;
+    ASSERT_TRUE(document.Load(m_strModel));
+    CTreeModel& model = document.m_cTreeModel;
+    const int nMesh = AddFloorMesh(model);
+    model.GetAssets().GetMesh(nMesh)->Embedded = true;
+    CForceObject* pForce = AddForce(model, EForceType::Mesh, nMesh);
+    pForce->DropMaterial(model.GetAssets().GetMaterials()[model.GetAssets().AddMaterial("Stone")].ID);
+    ASSERT_TRUE(document.Save(m_folder.Path("floor.qzh")));
+    EXPECT_EQ(Run({m_folder.Path("floor.qzh"), "-export_raw", m_folder.Path("out.raw")}), EExitStatus::Success);
+    EXPECT_THAT(ReadWholeFile(m_folder.Path("out.raw")).value_or(""), testing::HasSubstr("Mesh"));
 }
 
 // The program is killed at moments spread over a run that grows a large tree and saves it over an older file.

@@ -4,6 +4,7 @@
 #include "support/framework/TempFolder.h"
 
 #include <QKeyEvent>
+#include <QScreen>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextBrowser>
@@ -65,4 +66,43 @@ TEST(HelpViewer, ScrollsToAHeadingAndFallsBackToTheContents)
     EXPECT_EQ(browser.cursorForPosition({30, 8}).block().text(), "Leaf motion");
     viewer.ShowTopic("nowhere");
     EXPECT_EQ(browser.toPlainText(), "Contents");
+}
+
+// Opened from a window that fills the screen, the help stands whole on the screen, title bar included.
+TEST(HelpViewer, OpensWithinTheScreen)
+{
+    const CTempFolder folder;
+    folder.Write("index.md", "# Contents");
+    QWidget main;
+    const QRect available = main.screen()->availableGeometry();
+    main.setGeometry(available.adjusted(40, 40, -40, -40));
+    main.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
+
+    CHelpViewer viewer(QString::fromStdString(folder.Path("")), &main);
+    viewer.ShowTopic("index");
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&viewer));
+    QTest::qWait(200); // the window manager may move it once more
+    EXPECT_TRUE(available.contains(viewer.frameGeometry()))
+        << viewer.frameGeometry().y() << " + " << viewer.frameGeometry().height();
+    EXPECT_GE(viewer.height(), std::min(600, available.height() - 48));
+}
+
+TEST(HelpViewer, FitsSmallScreensAndStaysOnThem)
+{
+    const QSize frameExtra(16, 48);
+    struct SCase
+    {
+        QRect m_available;
+        QRect m_main;
+    };
+    for (const auto& [available, main] :
+         {SCase{{0, 0, 1280, 1000}, {0, 0, 1280, 1000}}, SCase{{0, 0, 1024, 740}, {0, 0, 1024, 740}},
+          SCase{{0, 28, 1366, 740}, {900, 500, 400, 260}}, SCase{{1920, 0, 1280, 720}, {}}})
+    {
+        const QRect frame = PlaceHelpWindow(available, main, frameExtra);
+        EXPECT_TRUE(available.contains(frame)) << frame.y() << " + " << frame.height();
+        EXPECT_LE(frame.height(), CHelpViewer::c_nHeight + frameExtra.height());
+        EXPECT_GE(frame.height(), std::min(available.height(), CHelpViewer::c_nHeight + frameExtra.height()));
+    }
 }

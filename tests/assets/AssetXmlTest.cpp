@@ -4,6 +4,7 @@
 #include "framework/text/Text.h"
 #include "framework/xml/RylXMLInterface.h"
 
+#include <QDir>
 #include <filesystem>
 
 namespace
@@ -199,24 +200,70 @@ TEST_F(AssetXml, UndoReadsNoFileWhoseSettingsAreUnchanged)
 
 TEST_F(AssetXml, CopyingAssetsOverwritesNothingAndKeepsWhatItCannotCopy)
 {
+    const std::string strTheirs = SolidTarga(0xff0000ff);
+    const std::string strOurs = SolidTarga(0xff00ff00);
     const CTempFolder elsewhere;
     SAssetMaterial& material = NewMaterial("Bark", 1);
-    material.SetLayerFilename(LAYER_DIFFUSE, elsewhere.Write("bark.tga", "theirs"));
-    material.SetLayerFilename(LAYER_NORMAL, m_folder.Write("bark.tga", "ours"));
+    material.SetLayerFilename(LAYER_DIFFUSE, elsewhere.Write("bark.tga", strTheirs));
+    material.SetLayerFilename(LAYER_NORMAL, m_folder.Write("bark.tga", strOurs));
     material.SetLayerFilename(LAYER_SPECULAR, elsewhere.Path("bark.tga"));
     material.SetLayerFilename(LAYER_DETAIL, elsewhere.Path("gone.tga"));
     NewEmbeddedMesh(1).Lods[0].Filename = elsewhere.Write("embedded.obj", "x");
     const CTempFolder source;
-    material.SetLayerFilename(LAYER_DETAIL_NORMAL, source.Write("leaf.tga", "copied"));
+    material.SetLayerFilename(LAYER_DETAIL_NORMAL, source.Write("leaf.tga", SolidTarga(0xffff0000)));
     std::filesystem::create_symlink(elsewhere.Path("planted.tga"), m_folder.Path("leaf.tga"));
 
     const std::string strWritten = Write(/*bCopyAssets=*/true);
     EXPECT_FALSE(FileExists(elsewhere.Path("planted.tga"))) << "a link in the folder leads no copy out of it";
     EXPECT_TRUE(m_app.Printed("leaf.tga"));
     EXPECT_TRUE(Contains(strWritten, ">bark_1.tga</Diffuse>") && Contains(strWritten, ">bark.tga</Normal>"));
-    EXPECT_EQ(m_folder.Read("bark.tga") + m_folder.Read("bark_1.tga"), "ourstheirs");
+    EXPECT_EQ(m_folder.Read("bark.tga") + m_folder.Read("bark_1.tga"), strOurs + strTheirs);
     EXPECT_EQ(material.Layers[LAYER_SPECULAR].Filename, m_folder.Path("bark_1.tga"));
     EXPECT_EQ(material.Layers[LAYER_DETAIL].Filename, elsewhere.Path("gone.tga"));
     EXPECT_TRUE(m_app.Printed("gone.tga"));
     EXPECT_FALSE(FileExists(m_folder.Path("embedded.obj")));
+}
+
+// A document names the files of its assets, so it could name any file of the user's. Only one that loaded as what it
+// is named for is copied into the folder that the model is stored in.
+TEST_F(AssetXml, CopyingAssetsCopiesOnlyFilesThatLoadedAsWhatTheyAreNamedFor)
+{
+    const CTempFolder home;
+    const std::string strKey = home.Write("id_rsa", "-----BEGIN OPENSSH PRIVATE KEY-----\nb3BlbnNzaC1rZXktdjEAAAAA\n");
+    const std::string strPasswd = home.Write("passwd", "root:x:0:0:root:/root:/bin/bash\n");
+    const std::string strImage = home.Write("bark.tga", SolidTarga(0xff336699));
+
+    SAssetMaterial& material = NewMaterial("Bark", 1);
+    material.SetLayerFilename(LAYER_DIFFUSE, strKey);
+    material.SetLayerFilename(LAYER_NORMAL, strImage);
+    material.SetLayerFilename(LAYER_SPECULAR, home.Write("specular.png", "not a picture"));
+    SAssetMesh& stolen = NewMesh("Stolen", 2);
+    stolen.Lods[0].Filename = strPasswd;
+    CAssets::LoadMesh(stolen, 0);
+    SAssetMesh& card = NewMesh("Card", 3);
+    card.Lods[0].Filename = home.Write("card.obj", RectangleObj(1, 1));
+    ASSERT_TRUE(CAssets::LoadMesh(card, 0));
+    card.Lods[1].Filename = home.Write("card_lod1.obj", "v 1 2 3\n"); // no faces, so nothing loads from it
+    CAssets::LoadMesh(card, 1);
+    m_assets.AddDisplacement("Bumps", 4);
+    m_assets.GetDisplacements()[0].Filename = strPasswd;
+    m_assets.GetMasks()[0].Filename = strImage;
+    m_assets.AddApexEmitter("Sparks", 5);
+    m_assets.GetApexEmitters()[0].Filename = strImage; // the program never reads an emitter's file
+
+    Write(/*bCopyAssets=*/true);
+    EXPECT_EQ(QDir(m_folder.Path().c_str()).entryList(QDir::Files), QStringList({"bark.tga", "card.obj"}));
+    const std::string aLeftOut[] = {
+        strKey, home.Path("specular.png"), strPasswd, home.Path("card_lod1.obj"), strPasswd, strImage};
+    ASSERT_EQ(m_assets.GetFilesLeftOut().size(), std::size(aLeftOut));
+    for (size_t i = 0; i < std::size(aLeftOut); ++i)
+    {
+        EXPECT_TRUE(m_assets.GetFilesLeftOut()[i].starts_with(aLeftOut[i] + ": ")) << m_assets.GetFilesLeftOut()[i];
+        EXPECT_TRUE(m_app.Printed("[" + aLeftOut[i] + "] is not stored in the model's folder")) << aLeftOut[i];
+    }
+    EXPECT_EQ(material.Layers[LAYER_DIFFUSE].Filename, strKey);
+    EXPECT_EQ(material.Layers[LAYER_NORMAL].Filename, m_folder.Path("bark.tga"));
+
+    Write(/*bCopyAssets=*/false);
+    EXPECT_TRUE(m_assets.GetFilesLeftOut().empty());
 }

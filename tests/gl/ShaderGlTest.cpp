@@ -126,3 +126,20 @@ TEST_F(ShaderGl, EachGroupOfShadowOffsetsIsCentred)
         EXPECT_EQ(DrawnColor() == c_uiBlack, nSamples != 2) << nSamples;
     }
 }
+
+TEST_F(ShaderGl, TheUniformsStartWithTheShadowOffsetsThatTheShadersUse)
+{
+    const std::string strHead = ReadWholeFile(GetAppDataPath("../standard_shaders/shadow_offsets.fx")).value() + R"(
+        float Mismatches() {
+            float fCount = 0.0;
+            for (int i = 0; i < 25; ++i)
+                fCount += U[68 + i].xy == c_avShadowOffsets[i] && U[68 + i].zw == vec2(0.0) ? 0.0 : 1.0;
+            return fCount;
+        })";
+    const auto pShader =
+        Create(WriteFragment("fs.fx", "vec4(Mismatches(), 1.0 - min(Mismatches(), 1.0), 0, 1)", strHead));
+    ASSERT_TRUE(pShader) << m_shaders.GetLastError();
+    pShader->Bind();
+    EXPECT_EQ(DrawnColor(), c_uiGreen);
+    EXPECT_EQ(m_shaders.GetVector4(EShaderUniformSlot::LightmapView), (std::array<float, 4>{-1, 1, 0, 0}));
+}

@@ -1,3 +1,4 @@
+#include "assets/Assets.h"
 #include "framework/image/RylImage.h"
 #include "model/wind/Fan.h"
 #include "support/framework/TempFolder.h"
@@ -112,6 +113,24 @@ TEST_F(Export, ImagesShowNoAidsAndLeaveTheViewAsItWas)
     EXPECT_EQ(Frame(), before);
 }
 
+// The disc on which the trunks stand is an aid of the editor: a picture of the tree shows it only when asked to.
+TEST_F(Export, TheRootDiscShowsOnlyWhenAsked)
+{
+    m_pTrunk->SetHidden(true);
+    const auto CountOther = [](const RylImage& image) {
+        int nOther = 0;
+        for (int i = 0; i < image.GetWidth() * image.GetHeight(); ++i)
+            nOther += !std::equal(image.GetData() + 3 * i, image.GetData() + 3 * i + 3, image.GetData());
+        return nOther;
+    };
+    SScreenshotJob job{.m_nWidth = 160, .m_nHeight = 120};
+    EXPECT_EQ(CountOther(RenderViewImage(m_window, job)), 0);
+
+    job.m_bEditorAids = true;
+    EXPECT_GT(CountOther(RenderViewImage(m_window, job)), 100);
+    EXPECT_FALSE(m_window.m_cTreeModel.m_bHidingEditorAids);
+}
+
 TEST_F(Export, AMaterialIsThreeMapsOfOneSize)
 {
     m_shell.m_strChosenFile = m_folder.Path("bark");
@@ -188,6 +207,25 @@ TEST_F(Export, FailuresAreReportedAndACancelledImageIsNotWritten)
     ASSERT_TRUE(m_window.Save(m_folder.Path("Oak.qzh")));
     EXPECT_FALSE(m_window.RunStoreProcess(m_folder.Write("taken", "a file")));
     EXPECT_TRUE(m_app.Printed("Failed to create the folder"));
+    EXPECT_EQ(m_shell.m_nCompiles, 0);
+    m_app.m_strOutput.clear();
+}
+
+// A model may name any file of the user's as an asset. What did not load as one is not copied into the store.
+TEST_F(Export, TheStoreFailsWhenAnAssetCannotBeStoredWithTheModel)
+{
+    const CTempFolder home;
+    CAssets& assets = m_model.GetAssets();
+    SAssetMaterial& material = assets.GetMaterials()[assets.AddMaterial("Bark", 7)];
+    material.SetLayerFilename(LAYER_DIFFUSE, home.Write("id_rsa", "-----BEGIN OPENSSH PRIVATE KEY-----\n"));
+    ASSERT_NE(m_pTrunk->FindProperty("Materials:Branch:0:Material"), nullptr);
+    m_pTrunk->FindProperty("Materials:Branch:0:Material")->SetInt(7);
+
+    ASSERT_TRUE(m_window.Save(m_folder.Path("Oak.qzh")));
+    EXPECT_FALSE(m_window.RunStoreProcess(m_folder.Path("store")));
+    EXPECT_FALSE(FileExists(m_folder.Path("store/id_rsa")));
+    EXPECT_TRUE(m_app.Printed("[" + home.Path("id_rsa") + "] is not stored in the model's folder"));
+    EXPECT_TRUE(m_app.Printed("1 of the model's asset files could not be stored with it"));
     EXPECT_EQ(m_shell.m_nCompiles, 0);
     m_app.m_strOutput.clear();
 }

@@ -8,6 +8,7 @@
 #include <QAbstractTextDocumentLayout>
 #include <QBoxLayout>
 #include <QDir>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextBrowser>
@@ -42,7 +43,6 @@ CHelpViewer::CHelpViewer(QString strFolder, QWidget* pwParent)
     : QWidget(pwParent, Qt::Window), m_strFolder(std::move(strFolder)), m_pwBrowser(new QTextBrowser)
 {
     setWindowTitle(tr("Quercoria Help"));
-    resize(820, 760);
     m_pwBrowser->setOpenExternalLinks(true);
     m_pwBrowser->document()->setDocumentMargin(16);
     connect(m_pwBrowser, &QTextBrowser::sourceChanged, this, &CHelpViewer::OnPageShown);
@@ -75,11 +75,38 @@ void CHelpViewer::ShowTopic(const QString& strTopic, const QString& strHeading)
         return;
     }
 
+    if (!std::exchange(m_bPlaced, true))
+        PlaceOnScreen();
     show();
     raise();
     activateWindow();
     m_pwBrowser->setSource(QUrl::fromLocalFile(folder.absoluteFilePath(strPage)), QTextDocument::MarkdownResource);
     ScrollToHeading(strHeading);
+}
+
+QRect PlaceHelpWindow(const QRect& available, const QRect& mainFrame, const QSize& frameExtra)
+{
+    QRect frame(QPoint(), QSize(std::min(CHelpViewer::c_nWidth + frameExtra.width(), available.width()),
+                                std::min(CHelpViewer::c_nHeight + frameExtra.height(), available.height())));
+    frame.moveCenter(mainFrame.isValid() ? mainFrame.center() : available.center());
+    frame.moveLeft(std::clamp(frame.left(), available.left(), available.right() + 1 - frame.width()));
+    frame.moveTop(std::clamp(frame.top(), available.top(), available.bottom() + 1 - frame.height()));
+    return frame;
+}
+
+void CHelpViewer::PlaceOnScreen()
+{
+    const QWidget* pwMain = parentWidget() ? parentWidget()->window() : nullptr;
+    const QScreen* pScreen = pwMain ? pwMain->screen() : screen();
+    if (!pScreen)
+        return resize(c_nWidth, c_nHeight);
+
+    // The window manager's frame is not known before the first show: leave room for a title bar and borders.
+    const QSize frameExtra(16, 48);
+    const QRect frame =
+        PlaceHelpWindow(pScreen->availableGeometry(), pwMain ? pwMain->frameGeometry() : QRect(), frameExtra);
+    resize(frame.size() - frameExtra);
+    move(frame.topLeft());
 }
 
 // Qt's Markdown reader sets paragraphs tight, and makes no anchors of headings.

@@ -1,6 +1,7 @@
 #include "app/documents/ModelCompiler.h"
 
 #include "framework/app/Messages.h"
+#include "framework/files/Files.h"
 #include "framework/xml/RylXMLInterface.h"
 #include "model/document/TreeDocument.h"
 #include "model/nodes/root/StartNode.h"
@@ -30,7 +31,8 @@ bool StartModelCompiler(const QString& strProgram, const CTreeDocument& document
     const QString strSettings = model.absoluteDir().filePath(model.completeBaseName() + ".compile.xml");
     if (!WriteSettings(strSettings, model, document.m_cTreeModel.m_pRootNode->GetCompileSettings()))
     {
-        Printf("<alert>The compiler settings cannot be written to [%s].\n", strSettings.toStdString());
+        Printf("<alert>The compiler settings cannot be written to [%s]%s.\n", strSettings.toStdString(),
+               TakeWriteFailureNote());
         return false;
     }
     if (!QProcess::startDetached(strProgram, {strSettings}, model.absolutePath()))

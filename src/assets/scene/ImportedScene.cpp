@@ -101,10 +101,16 @@ std::unique_ptr<SImportedScene> ImportScene(const std::string& strFilename, std:
         pScene->m_mStudioCameras = ReadStudioCameras(*bytes);
         pszReader = "3ds";
     }
-    else if (const std::optional<std::string> fault = FindFbxFault(*bytes))
+    else
     {
-        strError = *fault;
-        return nullptr;
+        const SFbxFile records = ReadFbxRecords(*bytes);
+        if (const std::optional<std::string> fault = FindFbxFault(records))
+        {
+            strError = *fault;
+            return nullptr;
+        }
+        if (records.m_root)
+            pScene->m_mFbxCameraRigs = ReadFbxCameraRigs(*records.m_root);
     }
 
     Assimp::Importer& importer = pScene->m_cImporter;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "assets/scene/FbxCameras.h"
 #include "assets/scene/StudioCameras.h"
 
 #include <assimp/Importer.hpp>
@@ -26,6 +27,7 @@ struct SImportedScene
     ESceneFormat m_eFormat = ESceneFormat::Fbx;
     CSceneMatrix m_matToWorld; // stands above the root node: restores the file's units and makes Z the up axis
     std::map<std::string, SStudioCamera> m_mStudioCameras;
+    std::map<std::string, SFbxCameraRig> m_mFbxCameraRigs;
 };
 
 // The extension chooses the reader; one that is neither COLLADA's nor 3DS's is read as FBX.

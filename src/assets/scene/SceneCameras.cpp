@@ -49,11 +49,20 @@ void SetPlacement(const CSceneVector& vecViewpoint, CSceneVector vecForward, CSc
     view.m_adUp = {vecUp.x, vecUp.y, vecUp.z};
 }
 
-void PlaceOnNode(const aiCamera& camera, const SPosedNode& node, SSceneCameraView& view)
+// It looks along its node, or at its target's node when it has one, and turns by its lens's roll.
+void PlaceOnNode(const aiCamera& camera, const SPosedNode& node, const SFbxCameraRig& rig, const CScenePose& pose,
+                 SSceneCameraView& view)
 {
     const aiMatrix3x3t<double> matRotation = GetPureRotation(node.m_matWorld);
-    SetPlacement(node.m_matWorld * CSceneVector(camera.mPosition), matRotation * CSceneVector(camera.mLookAt),
-                 matRotation * CSceneVector(camera.mUp), 0.0, view);
+    const CSceneVector vecViewpoint = node.m_matWorld * CSceneVector(camera.mPosition);
+    CSceneVector vecForward = matRotation * CSceneVector(camera.mLookAt);
+    if (const SPosedNode* pTarget = rig.m_strTarget.empty() ? nullptr : pose.FindNode(rig.m_strTarget))
+    {
+        const CSceneVector vecTowardsTarget = pTarget->m_matWorld * CSceneVector() - vecViewpoint;
+        if (vecTowardsTarget.SquareLength() > 0.0)
+            vecForward = vecTowardsTarget;
+    }
+    SetPlacement(vecViewpoint, vecForward, matRotation * CSceneVector(camera.mUp), rig.m_dRoll, view);
 }
 
 // It faces its target from where its node stands. In a file without keyframes the nodes do not place anything.
@@ -115,7 +124,9 @@ SSceneCameraView EvaluateSceneCamera(const CScenePose& pose, const std::string& 
     }
     else
     {
-        PlaceOnNode(*pCamera, *pNode, view);
+        const auto& mRigs = pose.GetScene().m_mFbxCameraRigs;
+        const auto itRig = mRigs.find(strName);
+        PlaceOnNode(*pCamera, *pNode, itRig != mRigs.end() ? itRig->second : SFbxCameraRig(), pose, view);
     }
 
     SetLens(lens, pNode->m_matWorld, view);

@@ -7,7 +7,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <atomic>
 #include <condition_variable>
@@ -157,37 +156,70 @@ private:
 };
 // A gzip file ends with the size of its text, modulo 2^32, which spares growing the text as it is read. It is only a
 // hint: a file may be damaged or hold several streams, so it is bounded by what deflate can achieve.
-size_t GuessGzipTextSize(const std::string& strPath)
+size_t GuessGzipTextSize(std::string_view bytes)
 {
-    constexpr qint64 c_nMostExpansion = 1032;
-    QFile file(QString::fromStdString(strPath));
-    if (!file.open(QIODevice::ReadOnly) || file.size() < 18 || file.peek(2) != "\x1f\x8b" ||
-        !file.seek(file.size() - 4))
+    constexpr uint64_t c_uiMostExpansion = 1032;
+    if (bytes.size() < 18)
         return 0;
-    const QByteArray trailer = file.read(4);
-    if (trailer.size() != 4)
-        return 0;
-    quint32 uiSize = 0;
-    for (int i = 3; i >= 0; --i)
-        uiSize = uiSize << 8 | static_cast<quint8>(trailer[i]);
-    return static_cast<size_t>(std::min<qint64>(uiSize, file.size() * c_nMostExpansion));
+    uint32_t uiSize = 0;
+    for (size_t i = 1; i <= 4; ++i)
+        uiSize = uiSize << 8 | static_cast<uint8_t>(bytes[bytes.size() - i]);
+    return static_cast<size_t>(std::min<uint64_t>(uiSize, bytes.size() * c_uiMostExpansion));
+}
+
+bool StartsGzipStream(std::string_view bytes)
+{
+    return bytes.starts_with("\x1f\x8b");
+}
+
+// Streams that follow each other are read as one text, as gzip itself reads them.
+std::optional<std::string> Inflate(std::string_view bytes, SGzipExtras& extras)
+{
+    z_stream stream = {};
+    constexpr int c_nWindowBitsOfGzip = MAX_WBITS + 16;
+    if (inflateInit2(&stream, c_nWindowBitsOfGzip) != Z_OK)
+        return std::nullopt;
+    const CScopeExit endStream([&stream] { inflateEnd(&stream); });
+
+    // What a compressed file inflates to has no bound but this one: a few megabytes can hold gigabytes of text.
+    const auto uiMostBytes = static_cast<size_t>(GetReadBudgetBytes());
+    std::string strText;
+    strText.reserve(std::min(GuessGzipTextSize(bytes), uiMostBytes));
+    std::vector<char> vChunk(c_uiChunkSize);
+    size_t uiHandedOver = 0;
+    for (;;)
+    {
+        // zlib counts its input in 32 bits.
+        if (stream.avail_in == 0 && uiHandedOver < bytes.size())
+        {
+            const size_t uiPart = std::min<size_t>(bytes.size() - uiHandedOver, 1u << 30);
+            stream.next_in = reinterpret_cast<const Bytef*>(bytes.data() + uiHandedOver);
+            stream.avail_in = static_cast<uInt>(uiPart);
+            uiHandedOver += uiPart;
+        }
+        stream.next_out = reinterpret_cast<Bytef*>(vChunk.data());
+        stream.avail_out = c_uiChunkSize;
+        const int nResult = inflate(&stream, Z_NO_FLUSH);
+        if (c_uiChunkSize - stream.avail_out > uiMostBytes - strText.size())
+            return std::nullopt;
+        strText.append(vChunk.data(), c_uiChunkSize - stream.avail_out);
+        if (nResult == Z_STREAM_END)
+        {
+            ++extras.m_nStreams;
+            const std::string_view strRest = bytes.substr(uiHandedOver - stream.avail_in);
+            if (!StartsGzipStream(strRest))
+            {
+                extras.m_uiTrailingBytes = strRest.size();
+                return strText;
+            }
+            inflateReset(&stream);
+        }
+        // A stream that is cut short needs input that is not there.
+        else if (nResult != Z_OK && !(nResult == Z_BUF_ERROR && stream.avail_in == 0 && uiHandedOver < bytes.size()))
+            return std::nullopt;
+    }
 }
 } // namespace
-
-bool WriteFileSafely(const std::string& strPath, const std::function<bool(const FileSink&)>& produce)
-{
-    QSaveFile file(QString::fromStdString(strPath));
-    if (strPath.empty() || !file.open(QIODevice::WriteOnly))
-        return false;
-
-    bool bWritten = true;
-    const bool bProduced = produce([&](std::string_view bytes) {
-        bWritten = bWritten && (bytes.empty() || file.write(bytes.data(), std::ssize(bytes)) == std::ssize(bytes));
-        return bWritten;
-    });
-    // Committing does not notice when its own last flush fails.
-    return bProduced && bWritten && file.flush() && file.commit();
-}
 
 bool WriteFileSafely(const std::string& strPath, std::string_view bytes)
 {
@@ -218,35 +250,16 @@ std::optional<std::string> ReadWholeFile(const std::string& strPath)
     return strBytes;
 }
 
-std::optional<std::string> ReadGzipFile(const std::string& strPath)
+std::optional<std::string> ReadGzipFile(const std::string& strPath, SGzipExtras* pExtras)
 {
-    // A file that is larger than the budget already holds more than it, compressed or not.
-    const auto uiMostBytes = static_cast<size_t>(GetReadBudgetBytes());
-    if (QFileInfo(QString::fromStdString(strPath)).size() > qint64(uiMostBytes))
-        return std::nullopt;
-    const gzFile file = FileExists(strPath) ? gzopen(strPath.c_str(), "rb") : nullptr;
-    if (!file)
-        return std::nullopt;
-    const CScopeExit closeFile([file] { gzclose(file); });
-    gzbuffer(file, c_uiChunkSize);
-
-    // What a compressed file inflates to has no bound but this one: a few megabytes can hold gigabytes of text.
-    std::string strBytes;
-    strBytes.reserve(std::min(GuessGzipTextSize(strPath), uiMostBytes));
-    std::vector<char> vChunk(c_uiChunkSize);
-    for (int nRead; (nRead = gzread(file, vChunk.data(), c_uiChunkSize)) > 0;)
-    {
-        if (static_cast<size_t>(nRead) > uiMostBytes - strBytes.size())
-            return std::nullopt;
-        strBytes.append(vChunk.data(), nRead);
-    }
-
-    // A stream that is cut short reads like one that has ended; only the error state tells them apart.
-    int nError = Z_OK;
-    gzerror(file, &nError);
-    if (nError != Z_OK)
-        return std::nullopt;
-    return strBytes;
+    std::optional<std::string> bytes = ReadWholeFile(strPath);
+    if (!bytes || !StartsGzipStream(*bytes))
+        return bytes;
+    SGzipExtras extras;
+    std::optional<std::string> text = Inflate(*bytes, extras);
+    if (pExtras)
+        *pExtras = extras;
+    return text;
 }
 
 bool CopyToNewFile(const std::string& strSource, const std::string& strTarget)

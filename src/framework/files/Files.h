@@ -10,18 +10,34 @@
 using FileSink = std::function<bool(std::string_view)>;
 
 // Every file the program writes goes through here. The bytes go to a temporary file that takes the old one's place
-// only when the producer answers true and all of them are on disk, so a failed save leaves the old file whole.
+// only when the producer answers true and all of them are on disk, so a failed save leaves the old file whole, and
+// the next save of the same file removes the temporaries that a killed program left. A file that is not a regular
+// one is never replaced: a device or a pipe is written into, and anything else refused.
 bool WriteFileSafely(const std::string& strPath, const std::function<bool(const FileSink&)>& produce);
 bool WriteFileSafely(const std::string& strPath, std::string_view bytes);
 bool WriteFileSafely(const std::string& strPath, const void* pData, size_t uiBytes);
 // The same, compressing into a gzip file.
 bool WriteGzipFileSafely(const std::string& strPath, const std::function<bool(const FileSink&)>& produce);
+// Adds the bytes at the end of a file, which is made when there is none, as a log that several programs may add to at
+// once. A device or a pipe is written into as above, and any other file that is not a regular one is refused.
+bool AppendToFile(const std::string& strPath, std::string_view bytes);
+// Why the last of these writes on this thread failed, as a note to put after the path in a message (": no space is
+// left on the device"), or nothing when it succeeded. Taking the note forgets it, so that a later failure that wrote
+// nothing does not seem to have the same cause.
+std::string TakeWriteFailureNote();
 
 // Nothing for a file larger than the read budget (GetReadBudgetBytes), which is refused before anything is allocated.
 std::optional<std::string> ReadWholeFile(const std::string& strPath);
+// What a read of a gzip file went past.
+struct SGzipExtras
+{
+    int m_nStreams = 0;           // one after the other, read as one text
+    size_t m_uiTrailingBytes = 0; // after the last stream, which are not read
+};
+
 // Decompresses a gzip file and passes any other through. A damaged or truncated gzip file gives nothing, and so does
 // one whose text would exceed the read budget.
-std::optional<std::string> ReadGzipFile(const std::string& strPath);
+std::optional<std::string> ReadGzipFile(const std::string& strPath, SGzipExtras* pExtras = nullptr);
 
 // False when the target exists already.
 bool CopyToNewFile(const std::string& strSource, const std::string& strTarget);

@@ -81,13 +81,28 @@ RylImage ScaleImage(const RylImage& image, int nWidth, int nHeight)
     return result;
 }
 
-RylImage ReadImageWithQt(const std::string& strPath)
+namespace
 {
-    // Qt's own limit refuses textures above 8192 pixels a side; this one admits 16384.
+// Qt's own limit refuses textures above 8192 pixels a side; this one admits 16384.
+void RaiseAllocationLimit()
+{
     constexpr int c_nLimitMegabytes = 1100;
     [[maybe_unused]] static const bool s_bLimitRaised = (QImageReader::setAllocationLimit(c_nLimitMegabytes), true);
+}
+} // namespace
 
+RylImage ReadImageWithQt(const std::string& strPath)
+{
+    RaiseAllocationLimit();
     return FileExists(strPath) ? FromQImage(QImageReader(QString::fromStdString(strPath)).read()) : RylImage();
+}
+
+RylImage DecodeImageWithQt(std::string_view bytes)
+{
+    RaiseAllocationLimit();
+    QByteArray data = QByteArray::fromRawData(bytes.data(), std::ssize(bytes));
+    QBuffer buffer(&data);
+    return buffer.open(QIODevice::ReadOnly) ? FromQImage(QImageReader(&buffer).read()) : RylImage();
 }
 
 bool WriteImageWithQt(const RylImage& image, const std::string& strPath)

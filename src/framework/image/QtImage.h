@@ -14,4 +14,6 @@ RylImage ScaleImage(const RylImage& image, int nWidth, int nHeight);
 
 // For the formats that Qt knows. Reading gives an empty image on failure; the extension chooses the format written.
 RylImage ReadImageWithQt(const std::string& strPath);
+// The format is told by the bytes alone.
+RylImage DecodeImageWithQt(std::string_view bytes);
 bool WriteImageWithQt(const RylImage& image, const std::string& strPath);

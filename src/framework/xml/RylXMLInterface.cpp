@@ -1,6 +1,7 @@
 #include "framework/xml/RylXMLInterface.h"
 
 #include "framework/ScopedValue.h"
+#include "framework/app/Messages.h"
 #include "framework/files/Files.h"
 #include "framework/text/Base64.h"
 #include "framework/text/Text.h"
@@ -184,6 +185,61 @@ const char* BoolText(bool bValue)
 {
     return bValue ? "true" : "false";
 }
+
+// Where a value stands, for a message: its element's path and the names of the objects and properties around it.
+std::string DescribePlace(pugi::xml_node node, const char* pszAttribute)
+{
+    std::string strPlace = node.path();
+    if (pszAttribute)
+        strPlace += FormatString("[@%s]", pszAttribute);
+    std::vector<std::string_view> vNames;
+    for (pugi::xml_node owner = node; owner && owner.type() == pugi::node_element; owner = owner.parent())
+    {
+        if (const std::string_view strName = owner.child("Name").text().get(); !strName.empty())
+            vNames.insert(vNames.begin(), strName);
+    }
+    for (size_t i = 0; i < vNames.size(); ++i)
+        strPlace += FormatString(i == 0 ? " (%s" : ", %s", vNames[i]);
+    return vNames.empty() ? strPlace : strPlace + ")";
+}
+
+// A number that is not one reads as a missing one.
+double ToNumber(const char* pszText, double dDefault, pugi::xml_node node, const char* pszAttribute = nullptr)
+{
+    const double dValue = ToDouble(pszText, dDefault);
+    if (!std::isnan(dValue) || !pszText)
+        return dValue;
+    Printf("<warning>The value [%s] of %s is not a number, so it reads as a missing one.\n", pszText,
+           DescribePlace(node, pszAttribute));
+    return dDefault;
+}
+
+void WarnOfIgnoredParts(const std::string& strPath, const SGzipExtras& extras, const pugi::xml_document& document)
+{
+    if (extras.m_nStreams > 1)
+        Printf("<warning>[%s] holds %d compressed streams, which are read one after the other as one text.\n", strPath,
+               extras.m_nStreams);
+    if (extras.m_uiTrailingBytes > 0)
+        Printf("<warning>The %d bytes after the compressed text of [%s] are ignored.\n",
+               static_cast<int64_t>(extras.m_uiTrailingBytes), strPath);
+
+    const pugi::xml_node root = document.document_element();
+    std::vector<std::string_view> vIgnored;
+    for (pugi::xml_node other = root.next_sibling(); other; other = other.next_sibling())
+    {
+        if (other.type() == pugi::node_element)
+            vIgnored.emplace_back(other.name());
+    }
+    if (!vIgnored.empty())
+    {
+        const std::string strIgnored =
+            vIgnored.size() == 1
+                ? FormatString("the one after it, <%s>, is", vIgnored.front())
+                : FormatString("the %d after it, from <%s> on, are", std::ssize(vIgnored), vIgnored.front());
+        Printf("<warning>Only the first root element of [%s], <%s>, is read; %s ignored.\n", strPath, root.name(),
+               strIgnored);
+    }
+}
 } // namespace
 
 RylXMLInterface::RylXMLInterface() : m_pState(std::make_unique<SState>()) {}
@@ -316,7 +372,8 @@ void RylXMLInterface::WriteFinishedChildren(bool bAll)
 
 bool RylXMLInterface::LoadFile(const std::string& strPath)
 {
-    std::string strBytes = ReadGzipFile(strPath).value_or(std::string());
+    SGzipExtras extras;
+    std::string strBytes = ReadGzipFile(strPath, &extras).value_or(std::string());
     const std::string_view strText = strBytes;
 
     // One byte parts the XML from an appended model. When the marker is only part of some name, the text before it
@@ -327,17 +384,27 @@ bool RylXMLInterface::LoadFile(const std::string& strPath)
     const size_t uiMarker =
         itMarker == strText.rend() ? 0 : strText.rend() - itMarker - c_strCompiledModelMarker.size();
     if (uiMarker > 0)
-        return LoadFromString(strText.substr(0, uiMarker - 1)) || LoadFromString(strText);
-
-    // Parsing the text where it lies spares a copy of it, which for a large tree is hundreds of megabytes.
-    Clear();
-    m_pState->m_strLoadedText = std::move(strBytes);
-    std::string& strLoaded = m_pState->m_strLoadedText;
-    if (m_pState->m_document.load_buffer_inplace(strLoaded.data(), std::min(strLoaded.find('\0'), strLoaded.size()),
-                                                 pugi::parse_default, pugi::encoding_utf8))
-        m_pState->m_cursor = m_pState->m_root = m_pState->m_document.document_element();
+    {
+        if (!LoadFromString(strText.substr(0, uiMarker - 1)) && !LoadFromString(strText))
+            return false;
+    }
     else
+    {
+        // Parsing the text where it lies spares a copy of it, which for a large tree is hundreds of megabytes.
         Clear();
+        m_pState->m_strLoadedText = std::move(strBytes);
+        std::string& strLoaded = m_pState->m_strLoadedText;
+        if (!m_pState->m_document.load_buffer_inplace(strLoaded.data(),
+                                                      std::min(strLoaded.find('\0'), strLoaded.size()),
+                                                      pugi::parse_default, pugi::encoding_utf8))
+        {
+            Clear();
+            return false;
+        }
+        m_pState->m_cursor = m_pState->m_root = m_pState->m_document.document_element();
+    }
+    if (IsValid())
+        WarnOfIgnoredParts(strPath, extras, m_pState->m_document);
     return IsValid();
 }
 
@@ -469,7 +536,8 @@ float RylXMLInterface::ReadFloat(SXmlText name, float fDefault) const
 
 double RylXMLInterface::ReadDouble(SXmlText name, double dDefault) const
 {
-    return ToDouble(FindChildText(name), dDefault);
+    const pugi::xml_node child = m_pState->m_cursor.child(name.m_psz);
+    return ToNumber(child ? child.text().get() : nullptr, dDefault, child);
 }
 
 std::string RylXMLInterface::ReadString(SXmlText name, const std::string& strDefault) const
@@ -564,7 +632,7 @@ int RylXMLInterface::ReadAttributeInt(SXmlText name, int nDefault) const
 
 float RylXMLInterface::ReadAttributeFloat(SXmlText name, float fDefault) const
 {
-    return static_cast<float>(ToDouble(FindAttributeText(name), fDefault));
+    return static_cast<float>(ToNumber(FindAttributeText(name), fDefault, m_pState->m_cursor, name.m_psz));
 }
 
 std::string RylXMLInterface::ReadAttributeString(SXmlText name, const std::string& strDefault) const

@@ -149,11 +149,18 @@ CObjectReader::SResolved CObjectReader::ResolveSceneObject(const RylXMLInterface
 
 CObjectReader::SResolved CObjectReader::ResolveGenerator(const RylXMLInterface& xml)
 {
-    CNode* pTemplate = m_model.FindNodeTemplate(xml.ReadAttributeString("Type"));
+    const std::string strType = xml.ReadAttributeString("Type");
+    CNode* pTemplate = m_model.FindNodeTemplate(strType);
+    if (!pTemplate)
+    {
+        Printf("<warning>The generator '%s' is of no known type ('%s') and is ignored.\n", xml.ReadText("Name"),
+               strType);
+        return {};
+    }
     auto* pGenerator = static_cast<CGenerator*>(FindExisting(xml, EObjectKind::Generator));
     const bool bCreate = !pGenerator;
     const bool bRoot = dynamic_cast<CStartNode*>(pTemplate) != nullptr;
-    if (!pTemplate || (bCreate && bRoot && m_model.GetTreeGenerator()))
+    if (bCreate && bRoot && m_model.GetTreeGenerator())
         return {};
 
     if (bCreate)
@@ -166,6 +173,9 @@ CObjectReader::SResolved CObjectReader::ResolveGenerator(const RylXMLInterface& 
     }
     if (const std::string_view strGuid = xml.ReadText("GUID"); !strGuid.empty())
         m_mapGenerators[std::string(strGuid)] = pGenerator;
+    else if (m_eMode == EReadMode::Load) // a template of one generator needs no identity
+        Printf("<warning>The generator '%s' has no GUID, so the links and nodes of the file cannot name it.\n",
+               xml.ReadText("Name"));
     pGenerator->SetLevel(std::clamp(xml.ReadInt("Level", bRoot ? 0 : 1), 0, c_nMaxLevel));
     return {pGenerator, bCreate};
 }

@@ -106,7 +106,7 @@ bool CTreeDocument::Save(const std::string& strPath, bool bWithAssets)
     WarnOfMissingMeshes(m_cTreeModel.GetAssets());
     if (!WriteFile(strTarget, bWithAssets, /*bAutoSave=*/false))
     {
-        Printf("<alert>There was an error saving to the file [%s]\n", strTarget);
+        Printf("<alert>There was an error saving to the file [%s]%s\n", strTarget, TakeWriteFailureNote());
         return false;
     }
 

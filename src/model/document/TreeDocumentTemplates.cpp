@@ -130,7 +130,7 @@ bool CTreeDocument::SaveAsTemplate(const std::string& strPath)
         if (WriteTemplate(m_cTreeModel, strPath))
             return true;
     }
-    Printf("<alert>There was an error saving to the file [%s]\n", strPath);
+    Printf("<alert>There was an error saving to the file [%s]%s\n", strPath, TakeWriteFailureNote());
     return false;
 }
 

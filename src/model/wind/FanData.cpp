@@ -2,6 +2,7 @@
 // as documents do, under a root of their own.
 
 #include "framework/app/RylSysApp.h"
+#include "framework/files/Files.h"
 #include "framework/properties/RylProperty.h"
 #include "framework/xml/RylXMLInterface.h"
 #include "model/TreeModel.h"
@@ -35,7 +36,7 @@ bool CFan::ExportWindData(const std::string& strPath)
     if (cXml.SaveFile(strPath, /*bCompressed=*/false))
         return true;
 
-    Printf("<alert>The wind data could not be written to [%s].\n", strPath);
+    Printf("<alert>The wind data could not be written to [%s]%s.\n", strPath, TakeWriteFailureNote());
     return false;
 }
 

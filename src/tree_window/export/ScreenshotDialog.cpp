@@ -58,6 +58,8 @@ QWidget* CScreenshotDialog::CreateOptionsBox()
     m_pwStreak->setToolTip(
         tr("Spreads the colors of the model into the background, so that filtering leaves no fringe."));
     m_pwShadow = AddCheckRow(form, tr("Draw ground"), m_sSettings.m_bGround);
+    m_pwEditorAids = AddCheckRow(form, tr("Root disc and grid"), m_sSettings.m_bEditorAids);
+    m_pwEditorAids->setToolTip(tr("Draws the disc on which the trunks stand, and the grid when the view shows it."));
     m_pwBackground = new CColorButton(pwBox, UnpackQColor(m_sSettings.m_uiBackground));
     m_pwBackground->setAutoDefault(false);
     form.addRow(tr("Background"), m_pwBackground);
@@ -66,7 +68,7 @@ QWidget* CScreenshotDialog::CreateOptionsBox()
 
     // Each map of a material has its own fixed choice of these three.
     const bool bMaterial = m_ePurpose == EPurpose::Material;
-    for (QCheckBox* pwCheck : {m_pwAlpha, m_pwStreak, m_pwShadow})
+    for (QCheckBox* pwCheck : {m_pwAlpha, m_pwStreak, m_pwShadow, m_pwEditorAids})
         form.setRowVisible(pwCheck, !bMaterial);
     form.setRowVisible(m_pwTransmissionMaskScalar, bMaterial);
 
@@ -126,6 +128,7 @@ SScreenshotSettings CScreenshotDialog::GetSettings() const
     settings.m_bAlpha = m_pwAlpha->isChecked();
     settings.m_bStreak = m_pwStreak->isChecked();
     settings.m_bGround = m_pwShadow->isChecked();
+    settings.m_bEditorAids = m_pwEditorAids->isChecked();
     settings.m_uiBackground = m_pwBackground->GetPackedColor();
     settings.m_fTransmissionScalar = float(m_pwTransmissionMaskScalar->value());
     settings.m_fFrameRate = float(m_pwFrameRate->value());

@@ -53,6 +53,7 @@ private:
     QCheckBox* m_pwAlpha;
     QCheckBox* m_pwStreak;
     QCheckBox* m_pwShadow;
+    QCheckBox* m_pwEditorAids;
     CColorButton* m_pwBackground;
     QDoubleSpinBox* m_pwTransmissionMaskScalar;
     QDoubleSpinBox* m_pwFrameRate;

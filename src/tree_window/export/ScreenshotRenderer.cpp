@@ -30,9 +30,10 @@ public:
           m_renderMode(m_model.m_eRenderMode, job.m_renderMode.value_or(m_model.m_eRenderMode)),
           m_transparency(m_model.m_eTransparencyStyle, ETransparencyStyle::AlphaTest),
           m_settings(m_display.m_sSettings, ChooseSettings(m_display.m_sSettings, job)),
+          m_hidingAids(m_model.m_bHidingEditorAids, !job.m_bEditorAids),
           m_bGridWasDrawn(m_display.IsGridRenderingEnabled())
     {
-        m_display.SetGridRenderingEnabled(false);
+        m_display.SetGridRenderingEnabled(m_bGridWasDrawn && job.m_bEditorAids);
         m_window.GetViewportSize(m_nFormerWidth, m_nFormerHeight);
         Apply(job.m_nWidth, job.m_nHeight, job.m_eKind);
     }
@@ -78,6 +79,7 @@ private:
     CScopedValue<ERenderMode> m_renderMode;
     CScopedValue<ETransparencyStyle> m_transparency;
     CScopedValue<SDisplaySettings> m_settings;
+    CScopedValue<bool> m_hidingAids;
     bool m_bGridWasDrawn;
     int m_nFormerWidth = 0;
     int m_nFormerHeight = 0;
@@ -256,6 +258,7 @@ SScreenshotJob PlanScreenshot(const SScreenshotSettings& settings, EScreenshotKi
         job.m_bStreak = settings.m_bStreak;
         job.m_bGround = settings.m_bGround && !job.m_bAlpha && !job.m_bStreak;
         job.m_bBackgroundImage = bSequence && !job.m_bAlpha;
+        job.m_bEditorAids = settings.m_bEditorAids;
         if (!job.m_bAlpha) // rows of three-byte pixels then need no padding
             job.m_nWidth = (job.m_nWidth + 3) / 4 * 4;
         break;

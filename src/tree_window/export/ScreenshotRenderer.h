@@ -24,6 +24,7 @@ struct SScreenshotJob
     bool m_bStreak = false;
     bool m_bGround = false;
     bool m_bBackgroundImage = false;
+    bool m_bEditorAids = false; // the root's disc and the grid, as the view shows them
 };
 
 SScreenshotJob PlanScreenshot(const SScreenshotSettings& settings, EScreenshotKind eKind, bool bSequence);

@@ -27,6 +27,7 @@ struct SScreenshotSettings
     bool m_bAlpha = false;
     bool m_bStreak = false;
     bool m_bGround = true;
+    bool m_bEditorAids = false;           // the root's disc and the grid
     uint32_t m_uiBackground = 0xFF000000; // packed, with red in the lowest byte
     bool m_bNormalMapBackground = false;  // it was last set for a view that showed normals
     float m_fTransmissionScalar = 1.0f;

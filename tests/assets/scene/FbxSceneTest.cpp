@@ -1,4 +1,5 @@
 #include "assets/scene/FbxScene.h"
+#include "assets/scene/FbxCameras.h"
 
 #include "SceneFiles.h"
 #include "support/assets/AssetFiles.h"
@@ -278,6 +279,67 @@ TEST_F(FbxScene, AnimatedCamerasFollowTheFrameWithinTheirTake)
         SetFbxSceneFrame(pScene.get(), nFrame);
         EXPECT_TRUE(IsNear(ToVector(pScene->GetCameraView().m_adViewpoint), {fX, -3, 2})) << nFrame;
     }
+}
+
+TEST_F(FbxScene, ACameraFacesItsTargetAndTurnsByItsRoll)
+{
+    const std::string strObjects = R"(
+ Model: 3, "Model::Dolly", "Camera" {
+  Properties70: {
+   P: "Lcl Translation", "Lcl Translation", "", "A",7,2,3
+  }
+ }
+ NodeAttribute: 4, "NodeAttribute::", "Camera" {
+  Properties70: {
+   P: "Roll", "Roll", "", "A",90
+  }
+ }
+ Model: 5, "Model::Aim", "Null" {
+  Properties70: {
+   P: "Lcl Translation", "Lcl Translation", "", "A",7,2,-7
+  }
+ })";
+    // The target stands 10 along the world's Y from the camera; the roll turns the camera's up from Z to X.
+    const std::string strConnections = "C: \"OO\",3,0\nC: \"OO\",4,3\nC: \"OO\",5,0\n";
+    for (const bool bTarget : {false, true})
+    {
+        SCOPED_TRACE(bTarget ? "with a target" : "without");
+        const auto pScene =
+            Open("a.fbx",
+                 FbxText(false, "", strObjects, strConnections + (bTarget ? "C: \"OP\",5,3,\"LookAtProperty\"" : "")));
+        pScene->SetCurrentCamera("Dolly");
+        const SSceneCameraView view = pScene->GetCameraView();
+        EXPECT_TRUE(IsNear(ToVector(view.m_adViewpoint), {7, -3, 2}));
+        EXPECT_TRUE(IsNear(Normalized(DirectionOf(view)), bTarget ? c_vecUnitY : c_vecUnitX));
+        EXPECT_TRUE(IsNear(ToVector(view.m_adUp), bTarget ? c_vecUnitX : -c_vecUnitY));
+    }
+}
+
+TEST(FbxCameraRigs, AreReadFromTheBinaryFormToo)
+{
+    using namespace std::string_literals;
+    SFbxBinaryRecord objects{"Objects"};
+    objects.m_vChildren.emplace_back("Model").Integer(3).Text("Dolly\0\1Model"s).Text("Camera");
+    objects.m_vChildren.emplace_back("Model").Integer(5).Text("Aim\0\1Model"s).Text("Null");
+    SFbxBinaryRecord& lens = objects.m_vChildren.emplace_back("NodeAttribute");
+    lens.Integer(4).Text("\0\1NodeAttribute"s).Text("Camera");
+    lens.m_vChildren.emplace_back("Properties70")
+        .m_vChildren.emplace_back("P")
+        .Text("Roll")
+        .Text("Roll")
+        .Text("")
+        .Text("A")
+        .Add('D', BytesOf<double>({-15}));
+    SFbxBinaryRecord connections{"Connections"};
+    connections.m_vChildren.emplace_back("C").Text("OO").Integer(4).Integer(3);
+    connections.m_vChildren.emplace_back("C").Text("OP").Integer(5).Integer(3).Text("LookAtProperty");
+
+    const SFbxFile file = ReadFbxRecords(FbxBinary({objects, connections}));
+    ASSERT_TRUE(file.m_root);
+    const std::map<std::string, SFbxCameraRig> mRigs = ReadFbxCameraRigs(*file.m_root);
+    ASSERT_TRUE(mRigs.contains("Dolly"));
+    EXPECT_EQ(mRigs.at("Dolly").m_dRoll, -15.0);
+    EXPECT_EQ(mRigs.at("Dolly").m_strTarget, "Aim");
 }
 
 TEST_F(FbxScene, CamerasOfTheOtherFormatsLookTheRightWay)

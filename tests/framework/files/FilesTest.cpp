@@ -8,13 +8,63 @@
 
 #include <QDir>
 #include <QFile>
+#include <atomic>
+#include <gmock/gmock.h>
 #include <random>
+#include <set>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #define ZLIB_CONST
 #include <zlib.h>
 
 namespace
 {
+std::atomic<bool> g_bKillBeforeRename = false;
+} // namespace
+
+// The program's calls in this binary come here, so that a test can kill a save between naming its temporary and
+// putting it in the target's place.
+extern "C" int renameat(int nOldFolder, const char* pszOld, int nNewFolder, const char* pszNew) noexcept
+{
+    if (g_bKillBeforeRename)
+        raise(SIGKILL);
+    return static_cast<int>(syscall(SYS_renameat2, nOldFolder, pszOld, nNewFolder, pszNew, 0));
+}
+
+namespace
+{
+std::set<std::string> ListFolder(const CTempFolder& folder)
+{
+    std::set<std::string> setNames;
+    for (const QString& strName :
+         QDir(folder.Path().c_str()).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot))
+        setNames.insert(strName.toStdString());
+    return setNames;
+}
+
+mode_t KindOf(const std::string& strPath)
+{
+    struct stat status
+    {
+    };
+    return lstat(strPath.c_str(), &status) == 0 ? status.st_mode & S_IFMT : 0;
+}
+
+bool WriteAndSayWhy(const std::string& strPath, std::string_view bytes, std::string& strWhy, bool bAppend = false)
+{
+    const bool bWritten = bAppend ? AppendToFile(strPath, bytes) : WriteFileSafely(strPath, bytes);
+    strWhy = TakeWriteFailureNote();
+    return bWritten;
+}
 // Bytes that do not compress.
 std::string Noise(size_t uiSize)
 {
@@ -49,6 +99,136 @@ TEST(Files, AFailedSaveLeavesTheOldFileAndNothingElse)
     EXPECT_EQ(QDir(folder.Path().c_str()).entryList(QDir::Files | QDir::Hidden).size(), 1);
 }
 
+// Replacing a device or a pipe with a file would break whatever uses it, and whoever may write where it lies could
+// replace it. They take the bytes instead, and any other kind of file is left alone.
+TEST(Files, AWriteGoesIntoADeviceOrAPipeAndReplacesNoOtherKindOfFile)
+{
+    const CTempFolder folder;
+    const bool bDevices = geteuid() == 0;
+    if (bDevices)
+    {
+        ASSERT_EQ(mknod(folder.Path("null").c_str(), S_IFCHR | 0666, makedev(1, 3)), 0);
+        ASSERT_EQ(mknod(folder.Path("full").c_str(), S_IFCHR | 0666, makedev(1, 7)), 0);
+    }
+    ASSERT_EQ(mkfifo(folder.Path("pipe").c_str(), 0666), 0);
+    ASSERT_EQ(mkfifo(folder.Path("unread").c_str(), 0666), 0);
+    ASSERT_EQ(symlink("pipe", folder.Path("link").c_str()), 0);
+    QDir(folder.Path().c_str()).mkdir("folder");
+    sockaddr_un address{AF_UNIX, {}};
+    folder.Path("socket").copy(address.sun_path, sizeof(address.sun_path) - 1);
+    const int nSocket = socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_EQ(bind(nSocket, reinterpret_cast<const sockaddr*>(&address), sizeof(address)), 0);
+    const int nReader = open(folder.Path("pipe").c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(nReader, 0);
+
+    const struct
+    {
+        const char* m_pszName;
+        bool m_bWritten;
+        const char* m_pszWhy;
+        mode_t m_eKind;
+    } aCases[] = {
+        {"null", true, "", S_IFCHR},
+        {"full", false, "no space is left on the device", S_IFCHR},
+        {"pipe", true, "", S_IFIFO},
+        {"link", true, "", S_IFLNK},
+        {"unread", false, "no program reads from the pipe", S_IFIFO},
+        {"folder", false, "it is a folder", S_IFDIR},
+        {"socket", false, "it is not a regular file", S_IFSOCK},
+    };
+    const std::set<std::string> before = ListFolder(folder);
+    for (const bool bAppend : {false, true})
+    {
+        for (const auto& row : aCases)
+        {
+            if (!bDevices && row.m_eKind == S_IFCHR)
+                continue;
+            SCOPED_TRACE(row.m_pszName + std::string(bAppend ? ", appended" : ""));
+            std::string strWhy;
+            EXPECT_EQ(WriteAndSayWhy(folder.Path(row.m_pszName), "bytes", strWhy, bAppend), row.m_bWritten);
+            EXPECT_THAT(strWhy, testing::HasSubstr(row.m_pszWhy));
+            EXPECT_EQ(strWhy.empty(), row.m_bWritten);
+            EXPECT_EQ(KindOf(folder.Path(row.m_pszName)), row.m_eKind);
+        }
+    }
+    EXPECT_EQ(ListFolder(folder), before);
+
+    std::string strReceived(32, '\0');
+    strReceived.resize(std::max<ssize_t>(read(nReader, strReceived.data(), strReceived.size()), 0));
+    EXPECT_EQ(strReceived, "bytesbytesbytesbytes"); // straight and through the link, replaced and appended
+    close(nReader);
+    close(nSocket);
+
+    // A reader that goes away while the bytes are written would otherwise end this program.
+    for (const bool bCompressed : {false, true})
+    {
+        const int nLeaving = open(folder.Path("pipe").c_str(), O_RDONLY | O_NONBLOCK);
+        const auto Produce = [&](const FileSink& sink) { return close(nLeaving) == 0 && sink(Noise(300000)); };
+        EXPECT_FALSE(bCompressed ? WriteGzipFileSafely(folder.Path("pipe"), Produce)
+                                 : WriteFileSafely(folder.Path("pipe"), Produce));
+        EXPECT_EQ(TakeWriteFailureNote(), ": the program that read from the pipe stopped");
+    }
+}
+
+TEST(Files, AFailedWriteSaysWhy)
+{
+    const CTempFolder folder;
+    std::string strWhy;
+    EXPECT_FALSE(WriteAndSayWhy(folder.Path("missing/tree.qzh"), "new", strWhy));
+    EXPECT_EQ(strWhy, ": no such folder");
+    {
+        const auto fullDisk = LimitFileSize(100);
+        EXPECT_FALSE(WriteAndSayWhy(folder.Path("tree.qzh"), Noise(500), strWhy));
+    }
+    EXPECT_EQ(strWhy, ": the file would grow too large");
+    EXPECT_FALSE(WriteFileSafely(folder.Path("tree.qzh"), [](const FileSink& sink) { return !sink("abandoned"); }));
+    EXPECT_EQ(TakeWriteFailureNote(), ": the bytes could not be made");
+    EXPECT_EQ(TakeWriteFailureNote(), "") << "taken once";
+    EXPECT_TRUE(WriteAndSayWhy(folder.Path("tree.qzh"), "new", strWhy));
+    EXPECT_EQ(strWhy, "");
+}
+
+// A save killed between naming its temporary and the rename leaves the whole new file under the temporary's name.
+TEST(Files, TheNextSaveOfAFileRemovesTheTemporariesThatKilledSavesLeft)
+{
+    const CTempFolder folder;
+    const std::string strTarget = folder.Write("tree.qzh", "old");
+    for (const char* pszName : {"tree.qzh.backup", "tree.qzh.Ab12Cd", "tree.qzh.old", "other.qzh"})
+        folder.Write(pszName, "the user's");
+    const std::set<std::string> usersFiles = ListFolder(folder);
+
+    for (int nKilled = 0; nKilled < 2; ++nKilled)
+    {
+        const pid_t child = fork();
+        if (child == 0)
+        {
+            g_bKillBeforeRename = true;
+            WriteFileSafely(strTarget, "new");
+            _exit(0);
+        }
+        int nStatus = 0;
+        ASSERT_EQ(waitpid(child, &nStatus, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(nStatus) && WTERMSIG(nStatus) == SIGKILL);
+    }
+    EXPECT_EQ(folder.Read("tree.qzh"), "old");
+    std::vector<std::string> vLeft;
+    std::ranges::set_difference(ListFolder(folder), usersFiles, std::back_inserter(vLeft));
+    ASSERT_EQ(vLeft.size(), 2u);
+    EXPECT_EQ(folder.Read(vLeft[0]) + folder.Read(vLeft[1]), "newnew");
+
+    // A temporary that is locked belongs to a save that is still running.
+    const int nHeld = open(folder.Path(vLeft[1]).c_str(), O_RDONLY);
+    ASSERT_EQ(flock(nHeld, LOCK_EX), 0);
+    ASSERT_TRUE(WriteFileSafely(strTarget, "newer"));
+    std::set<std::string> withHeld = usersFiles;
+    withHeld.insert(vLeft[1]);
+    EXPECT_EQ(ListFolder(folder), withHeld);
+    close(nHeld);
+    ASSERT_TRUE(WriteFileSafely(strTarget, "newest"));
+    EXPECT_EQ(ListFolder(folder), usersFiles);
+    EXPECT_EQ(folder.Read("tree.qzh") + folder.Read("tree.qzh.backup"), "newestthe user's");
+}
+
 TEST(Files, GzipComesBackWholeOrNotAtAll)
 {
     const CTempFolder folder;
@@ -62,6 +242,34 @@ TEST(Files, GzipComesBackWholeOrNotAtAll)
         EXPECT_FALSE(ReadGzipFile(folder.Write("cut.gz", strGzip.substr(0, uiKept)))) << uiKept;
     strGzip[1000] ^= 1;
     EXPECT_FALSE(ReadGzipFile(folder.Write("damaged.gz", strGzip)));
+}
+
+TEST(Files, GzipStreamsThatFollowEachOtherReadAsOneTextAndWhatFollowsThemIsCounted)
+{
+    const CTempFolder folder;
+    ASSERT_TRUE(WriteGzip(folder.Path("first.gz"), "first "));
+    ASSERT_TRUE(WriteGzip(folder.Path("second.gz"), "second"));
+    const std::string strFirst = folder.Read("first.gz");
+    const struct
+    {
+        std::string m_strBytes;
+        const char* m_pszText;
+        int m_nStreams;
+        size_t m_uiTrailingBytes;
+    } aCases[] = {
+        {strFirst, "first ", 1, 0},
+        {strFirst + folder.Read("second.gz"), "first second", 2, 0},
+        {strFirst + "junk", "first ", 1, 4},
+        {strFirst + folder.Read("second.gz") + std::string(3, '\0'), "first second", 2, 3},
+    };
+    for (const auto& row : aCases)
+    {
+        SGzipExtras extras;
+        EXPECT_EQ(ReadGzipFile(folder.Write("file.gz", row.m_strBytes), &extras), row.m_pszText);
+        EXPECT_EQ(extras.m_nStreams, row.m_nStreams) << row.m_pszText;
+        EXPECT_EQ(extras.m_uiTrailingBytes, row.m_uiTrailingBytes) << row.m_pszText;
+    }
+    EXPECT_FALSE(ReadGzipFile(folder.Write("cut.gz", strFirst + folder.Read("second.gz").substr(0, 12))));
 }
 
 // The text is compressed while it is written, in blocks on a thread of their own.

@@ -3,6 +3,7 @@
 #include "framework/ScopedValue.h"
 #include "framework/text/Text.h"
 #include "support/framework/TempFolder.h"
+#include "support/framework/TestApp.h"
 
 #include <clocale>
 
@@ -240,4 +241,58 @@ TEST(Xml, AFileWrittenAsItIsBuiltIsTheWholeDocument)
     EXPECT_EQ(nMostObjects, 0);
     EXPECT_EQ(folder.Read("streamed.qzh"), folder.Read("whole.qzh"));
     EXPECT_EQ(ReadGzipFile(folder.Path("streamed.qzh")), whole.SaveToString());
+
+using XmlWarnings = CAppTest;
+
+// A batch run must be able to tell a file that was read whole from one of which a part was passed over.
+TEST_F(XmlWarnings, AFileSaysWhatOfItWasPassedOver)
+{
+    const CTempFolder folder;
+    ASSERT_TRUE(Parse("<R><A>1</A></R>").SaveFile(folder.Path("first"), /*bCompressed=*/true));
+    ASSERT_TRUE(Parse("<S/>").SaveFile(folder.Path("second"), /*bCompressed=*/true));
+    const std::string strFirst = folder.Read("first");
+    const struct
+    {
+        std::string m_strBytes;
+        std::vector<std::string> m_vWarnings;
+    } aCases[] = {
+        {strFirst + folder.Read("second"),
+         {"holds 2 compressed streams", "Only the first root element of [" + folder.Path("tree") +
+                                            "], <R>, is read; the one after it, <S>, is ignored"}},
+        {strFirst + "junk", {"The 4 bytes after the compressed text of"}},
+        {"<R><A>1</A></R>\n<R><A>2</A></R><!-- --><T/>", {"the 2 after it, from <R> on, are ignored"}},
+        {strFirst, {}},
+    };
+    for (const auto& row : aCases)
+    {
+        m_app.m_vMessages.clear();
+        m_app.m_strOutput.clear();
+        RylXMLInterface xml;
+        ASSERT_TRUE(xml.LoadFile(folder.Write("tree", row.m_strBytes)));
+        EXPECT_EQ(xml.ReadInt("A", 0), 1);
+        ASSERT_EQ(m_app.m_vMessages.size(), row.m_vWarnings.size());
+        for (size_t i = 0; i < row.m_vWarnings.size(); ++i)
+        {
+            EXPECT_THAT(m_app.m_vMessages[i], testing::StartsWith("<warning>"));
+            EXPECT_TRUE(m_app.Printed(row.m_vWarnings[i])) << m_app.m_strOutput;
+            EXPECT_THAT(m_app.m_vMessages[i], testing::HasSubstr(folder.Path("tree")));
+        }
+    }
+}
+
+TEST_F(XmlWarnings, AValueThatIsNotANumberReadsAsAMissingOneAndIsNamed)
+{
+    RylXMLInterface xml = Parse("<Doc><Generator><Name>Trunk</Name><Property><Name>Spine:Length</Name>"
+                                "<Value>nan</Value></Property></Generator><R X='-nan' Y='inf'/></Doc>");
+    xml.GoToChild("Generator");
+    xml.GoToChild("Property");
+    EXPECT_EQ(xml.ReadFloat("Value", 3.0f), 3.0f);
+    EXPECT_TRUE(
+        m_app.Printed("The value [nan] of /Doc/Generator/Property/Value (Trunk, Spine:Length) is not a number, so it"));
+    xml.ReturnToTop();
+    xml.GoToChild("R");
+    EXPECT_EQ(xml.ReadAttributeFloat("X", 2.0f), 2.0f);
+    EXPECT_TRUE(m_app.Printed("[-nan] of /Doc/R[@X]"));
+    EXPECT_EQ(xml.ReadAttributeFloat("Y", 2.0f), INFINITY);
+    EXPECT_EQ(m_app.m_vMessages.size(), 2u);
 }

@@ -122,18 +122,21 @@ TEST_F(DocumentFile, WhatCannotBePartOfATreeIsDropped)
         return "<Node Type='" + strType + "'><GeneratorGUID>" + strGenerator + "</GeneratorGUID><ParentGUID>" +
                std::string(21, cParent) + "A==</ParentGUID><GUID>" + std::string(21, cId) + "A==</GUID></Node>";
     };
-    ASSERT_TRUE(m_document.Load(
-        m_folder.Write("odd.qzh", Document(Generator("Tree", "Tree") + Generator("Stick", "A", Count(1)) +
-                                               Generator("Stick", "B", Count(1)) + Generator("Unknown", "C"),
-                                           Link("Tree", "A") + Link("A", "B") + Link("B", "A") + Link("B", "B") +
-                                               Link("B", "Tree") + Link("A", "C"),
-                                           "<Nodes>" + Node("Tree", "Tree", 'r', 'x') + Node("Tree", "Tree", 's', 'x') +
-                                               Node("Stick", "A", 'a', 'r') + Node("Stick", "A", 'a', 'r') +
-                                               Node("StickLeaf", "B", 'b', 'a') + Node("Stick", "B", 'c', 'r') +
-                                               Node("Stick", "B", 'd', 'x') + "</Nodes>"))));
+    ASSERT_TRUE(m_document.Load(m_folder.Write(
+        "odd.qzh",
+        Document(Generator("Tree", "Tree") + Generator("Stick", "A", Count(1)) + Generator("Stick", "B", Count(1)) +
+                     Generator("Unknown", "C") + "<Generator Type='Stick'><Name>D</Name></Generator>",
+                 Link("Tree", "A") + Link("A", "B") + Link("B", "A") + Link("B", "B") + Link("B", "Tree") +
+                     Link("A", "C"),
+                 "<Nodes>" + Node("Tree", "Tree", 'r', 'x') + Node("Tree", "Tree", 's', 'x') +
+                     Node("Stick", "A", 'a', 'r') + Node("Stick", "A", 'a', 'r') + Node("StickLeaf", "B", 'b', 'a') +
+                     Node("Stick", "B", 'c', 'r') + Node("Stick", "B", 'd', 'x') + "</Nodes>"))));
 
-    EXPECT_EQ(m_model.m_vGenerators.size(), 3u);
+    EXPECT_EQ(m_model.m_vGenerators.size(), 4u);
     EXPECT_EQ(m_model.m_vLinks.size(), 2u);
+    // What a batch run cannot see in the tree it is told of.
+    EXPECT_TRUE(m_app.Printed("The generator 'C' is of no known type ('Unknown') and is ignored"));
+    EXPECT_TRUE(m_app.Printed("The generator 'D' has no GUID"));
     EXPECT_EQ(m_model.m_pRootNode->CountNodes(), 2);
     m_document.Idle();
     EXPECT_EQ(m_model.m_pRootNode->CountNodes(), 3);
@@ -206,6 +209,7 @@ TEST_F(DocumentFile, ASaveOnAFullDiskSaysSoAndLeavesTheFileThatWasThere)
         EXPECT_FALSE(m_document.AutoSave(strPath));
     }
     EXPECT_EQ(m_app.GetErrorCount(), 1);
+    EXPECT_TRUE(m_app.Printed("[" + strPath + "]: the file would grow too large"));
     EXPECT_TRUE(m_document.IsModified());
     EXPECT_EQ(ReadWholeFile(strPath), strSaved);
     CTestDocument loaded;

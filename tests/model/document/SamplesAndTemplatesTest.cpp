@@ -64,6 +64,27 @@ void SelectParentFor(const fs::path& path, CTestDocument& document)
     document.SelectOnly({document.Find("Trunk")});
 }
 
+// The view's camera stands where its stored offset to the pivot says: camera minus pivot, as the program writes it.
+void ExpectCameraOffsetFromPivot(const fs::path& path)
+{
+    RylXMLInterface xml;
+    ASSERT_TRUE(xml.LoadFile(path.string()));
+    for (const char* pszElement : {"Window", "Extra", "Projection_Upper_Right", "Camera"})
+        ASSERT_TRUE(xml.GoToChild(pszElement)) << pszElement;
+    const auto ReadVector = [&](const std::string& strName) {
+        RylVector3 vec;
+        for (int i = 0; i < 3; ++i)
+            vec[i] = xml.ReadFloat(strName + "_" + std::to_string(i), NAN);
+        return vec;
+    };
+    const RylVector3 vecPivot = ReadVector("m_vecPivot");
+    const RylVector3 vecCameraToPivot = ReadVector("m_vecCameraToPivot");
+    const auto attributes = CXmlScope::Enter(xml, "Special_Camera_Attributes");
+    const RylVector3 vecEye = ReadVector("transform_3");
+    for (int i = 0; i < 3; ++i)
+        EXPECT_NEAR(vecCameraToPivot[i], vecEye[i] - vecPivot[i], 1e-3f) << "component " << i;
+}
+
 using SamplesAndTemplates = CAppTest;
 } // namespace
 
@@ -78,6 +99,7 @@ TEST_F(SamplesAndTemplates, EverySampleOpensWithoutAWarningAndGrows)
         CTreeModel& model = document.m_cTreeModel;
         ASSERT_TRUE(document.Load(path.string()));
         ExpectKnownProperties(path, model, 0);
+        ExpectCameraOffsetFromPivot(path);
 
         const int nTriangles = CountTriangles(model);
         EXPECT_GT(nTriangles, 1000);

@@ -6,7 +6,9 @@
 
 bool CStartNode::ShowsDisc() const
 {
-    return !m_bPruned && !m_bDeleted && !IsSelfOrGeneratorHidden() && m_fRadius != 0.0f;
+    const CTreeModel* pModel = GetTreeModel();
+    return !m_bPruned && !m_bDeleted && !IsSelfOrGeneratorHidden() && m_fRadius != 0.0f &&
+           !(pModel && pModel->m_bHidingEditorAids);
 }
 
 void CStartNode::AddCircle(SNodeOverlayBuffers& buffers) const

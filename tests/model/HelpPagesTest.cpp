@@ -1,0 +1,433 @@
+// The help pages give, in each group's section, one line for each property of that group of the property bar: its
+// meaning, written by hand, then what the program itself says of it (kind, range, default, curves, what a change
+// redoes). This test holds the second half of every line, and the list of lines, to the properties; run it with
+// QUERCORIA_WRITE_HELP=1 to write the pages anew, keeping what was written by hand.
+#include "framework/properties/RylMultiProperty.h"
+#include "model/graph/Node.h"
+#include "model/graph/PropertyRecord.h"
+#include "model/wind/Fan.h"
+#include "support/framework/TempFolder.h"
+#include "support/model/ModelFixture.h"
+
+#include <QFile>
+#include <QRegularExpression>
+#include <QStringList>
+#include <QTextStream>
+
+#include <cfloat>
+#include <charconv>
+#include <cmath>
+#include <map>
+
+namespace
+{
+constexpr int c_nLineWidth = 120;
+
+QString Number(float fValue)
+{
+    std::array<char, 32> acText{};
+    const bool bWhole = std::abs(fValue) < 1e12f && fValue == std::trunc(fValue);
+    const auto result = bWhole ? std::to_chars(acText.data(), acText.data() + acText.size(), double(fValue),
+                                               std::chars_format::fixed, 0)
+                               : std::to_chars(acText.data(), acText.data() + acText.size(), fValue);
+    QString strText = QString::fromLatin1(acText.data(), result.ptr - acText.data());
+    return strText.startsWith('-') ? QString::fromUtf8("\u2212") + strText.mid(1) : strText;
+}
+
+QString Range(bool bInteger, float fMin, float fMax)
+{
+    const bool bMin = fMin > -FLT_MAX;
+    const bool bMax = fMax < FLT_MAX;
+    QString strRange = bMin && bMax ? "Range " + Number(fMin) + " to " + Number(fMax)
+                       : bMin       ? "At least " + Number(fMin)
+                       : bMax       ? "At most " + Number(fMax)
+                                    : "Any number";
+    return bInteger ? "Whole number, " + strRange.left(1).toLower() + strRange.mid(1) : strRange;
+}
+
+const SPropertyRecord* FindRecord(const CNode* pKind, const std::string& strName)
+{
+    if (!pKind)
+        return nullptr;
+    for (const SPropertyRecord& record : pKind->GetPropertyRecords())
+    {
+        if (record.m_strName == strName)
+            return &record;
+    }
+    return nullptr;
+}
+
+QString Reaction(const SPropertyRecord* pRecord)
+{
+    if (!pRecord)
+        return {};
+    QStringList vDoes;
+    if (pRecord->m_bDirtyNode)
+        vDoes << "regrows the nodes";
+    else if (pRecord->m_bDirtyNodeGeometry)
+        vDoes << "rebuilds their geometry";
+    if (pRecord->m_bRegenerateChildren)
+        vDoes << "places the children again";
+    if (pRecord->m_bHandDrawnRebuild)
+        vDoes << "refits hand-drawn curves";
+    if (pRecord->m_bModelReacts)
+        vDoes << "redraws";
+    if (pRecord->m_bUpdateKindStates || pRecord->m_bRebuildPropertyBar || pRecord->m_bRefreshPropertyBar)
+        vDoes << "changes what the bar offers";
+    if (vDoes.isEmpty())
+        return {};
+    QString strText = "a change " + vDoes.join(", ");
+    const qsizetype nLast = strText.lastIndexOf(", ");
+    if (nLast > 0)
+        strText.replace(nLast, 2, " and ");
+    return strText;
+}
+
+// What the program says of a property: "Range 0 to 1, default 0.5 ± 0.1; parent curve; a change regrows the nodes".
+QString DescribeFacts(const RylProperty& property, const SPropertyRecord* pRecord)
+{
+    QStringList vParts;
+    std::vector<std::string> vChoices;
+    std::vector<int> vValues;
+    float fMin = 0.0f;
+    float fMax = 0.0f;
+    if (const auto* pCurve = dynamic_cast<const CSplineProperty*>(&property))
+    {
+        if (pCurve->HasFlag(ESplineFlag::HasValue))
+        {
+            pCurve->GetValueClamp(fMin, fMax);
+            QString strValue = Range(pCurve->HasFlag(ESplineFlag::Integer), fMin, fMax) + ", default " +
+                               Number(pCurve->GetCurveValue());
+            if (pCurve->HasFlag(ESplineFlag::HasVariance))
+                strValue += QString::fromUtf8(" \u00b1 ") + Number(pCurve->GetVariance());
+            vParts << strValue;
+        }
+        QStringList vCurves;
+        if (pCurve->HasFlag(ESplineFlag::HasParentCurve))
+            vCurves << "parent curve";
+        if (pCurve->HasFlag(ESplineFlag::HasProfileCurve))
+            vCurves << (pCurve->HasFlag(ESplineFlag::Distribution) ? "distribution" : "profile curve");
+        if (!vCurves.isEmpty())
+            vParts << vCurves.join(" and ");
+    }
+    else if (property.IsMultiProperty())
+        vParts << "A list of weighted rows";
+    else if (property.GetType() == RylPropertyType::Boolean)
+        vParts << (property.IsAction() ? QString("A button")
+                                       : QString("On or off, default ") + (property.GetBool() ? "on" : "off"));
+    else if (property.HasEnumeration() && property.GetEnumeration(vChoices, vValues))
+    {
+        QStringList vNames;
+        for (const std::string& strChoice : vChoices)
+            vNames << QString::fromStdString(strChoice);
+        const int nValue = property.GetInt();
+        const auto itValue = std::ranges::find(vValues, nValue);
+        const size_t uiIndex = vValues.empty() ? size_t(nValue) : size_t(itValue - vValues.begin());
+        QString strText = "One of " + vNames.join(", ");
+        if (uiIndex < vChoices.size())
+            strText += "; default " + QString::fromStdString(vChoices[uiIndex]);
+        vParts << strText;
+    }
+    else if (property.GetType() == RylPropertyType::Integer || property.GetType() == RylPropertyType::Real)
+    {
+        property.GetClamp(fMin, fMax);
+        vParts << Range(property.GetType() == RylPropertyType::Integer, fMin, fMax) + ", default " +
+                      Number(property.GetFloat());
+    }
+    else if (property.GetType() == RylPropertyType::Color)
+        vParts << "A colour";
+    else if (property.GetType() == RylPropertyType::String)
+        vParts << "A text";
+    if (QString strReaction = Reaction(pRecord); !strReaction.isEmpty())
+        vParts << strReaction;
+    if (vParts.isEmpty())
+        return {};
+    QString strFacts = vParts.join("; ");
+    return strFacts.left(1).toUpper() + strFacts.mid(1) + ".";
+}
+
+// The property bar's group of a property, and its name within the group.
+std::pair<QString, QString> SplitLabel(const RylProperty& property)
+{
+    const QStringList vParts = QString::fromStdString(property.GetLabel()).split(':');
+    return {vParts.front(), vParts.mid(1).join(QString::fromUtf8(" \u203a "))};
+}
+
+struct SLine
+{
+    QString m_strName;
+    QString m_strFacts;
+};
+
+// Group by group, in the order of the property bar.
+std::vector<std::pair<QString, std::vector<SLine>>> DescribeGroups(const RylPropertyContainer& object,
+                                                                   const CNode* pKind)
+{
+    std::vector<std::pair<QString, std::vector<SLine>>> vGroups;
+    std::set<std::string> setSeen;
+    for (const RylProperty* pProperty : object.GetProperties())
+    {
+        const std::string strLabel = pProperty->GetLabel();
+        if (pProperty->IsInstanceChild() || strLabel.find("Reserved:") != std::string::npos ||
+            strLabel.find(':') == std::string::npos || !setSeen.insert(strLabel).second)
+            continue;
+        const auto [strGroup, strName] = SplitLabel(*pProperty);
+        if (vGroups.empty() || vGroups.back().first != strGroup)
+        {
+            const auto it = std::ranges::find(vGroups, strGroup, &std::pair<QString, std::vector<SLine>>::first);
+            if (it == vGroups.end())
+                vGroups.push_back({strGroup, {}});
+            else
+                std::rotate(it, it + 1, vGroups.end());
+        }
+        // A seed's value is drawn for each new generator.
+        const bool bSeed = strGroup == "Random Seeds" && pProperty->GetType() == RylPropertyType::Integer;
+        vGroups.back().second.push_back(
+            {strName,
+             bSeed ? "A seed: any whole number." : DescribeFacts(*pProperty, FindRecord(pKind, pProperty->GetName()))});
+    }
+    return vGroups;
+}
+
+QString Simplify(QString strText)
+{
+    return strText.removeIf([](QChar c) { return !c.isLetterOrNumber(); }).toLower();
+}
+
+// Breaks a list item at spaces, going on with two spaces.
+QStringList Wrap(const QString& strItem)
+{
+    QStringList vLines;
+    QString strLine;
+    for (const QString& strWord : strItem.split(' '))
+    {
+        if (!strLine.isEmpty() && strLine.size() + 1 + strWord.size() > c_nLineWidth)
+        {
+            vLines << strLine;
+            strLine = "  " + strWord;
+        }
+        else
+            strLine += (strLine.isEmpty() ? "" : " ") + strWord;
+    }
+    vLines << strLine;
+    return vLines;
+}
+
+class CHelpPage
+{
+public:
+    explicit CHelpPage(QString strPath) : m_strPath(std::move(strPath))
+    {
+        QFile file(m_strPath);
+        if (file.open(QIODevice::ReadOnly))
+            m_vLines = QString::fromUtf8(file.readAll()).split('\n');
+        m_strBefore = m_vLines.join('\n');
+    }
+
+    bool IsRead() const { return !m_vLines.isEmpty(); }
+    bool IsChanged() const { return Normalized().join('\n') != m_strBefore; }
+    const QString& GetPath() const { return m_strPath; }
+
+    bool Write() const
+    {
+        QFile file(m_strPath);
+        return file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+               file.write(Normalized().join('\n').toUtf8()) > 0;
+    }
+
+    // One blank line before and after each heading, and never two in a row.
+    QStringList Normalized() const
+    {
+        QStringList vLines;
+        for (qsizetype i = 0; i < m_vLines.size(); ++i)
+        {
+            const QString& strLine = m_vLines[i];
+            const bool bBlank = strLine.trimmed().isEmpty();
+            const bool bAfterHeading = !vLines.isEmpty() && vLines.back().startsWith('#');
+            if (bBlank && (vLines.isEmpty() || vLines.back().isEmpty()) && i + 1 < m_vLines.size())
+                continue;
+            if (!bBlank && ((strLine.startsWith('#') && !vLines.isEmpty()) || bAfterHeading) &&
+                !vLines.back().isEmpty())
+                vLines << QString();
+            vLines << (bBlank ? QString() : strLine);
+        }
+        return vLines;
+    }
+
+    // The group's section under the chapter's heading, or anywhere on the page; false when the page has none.
+    bool SetLines(const QString& strChapter, const QString& strGroup, const std::vector<SLine>& vLines)
+    {
+        const qsizetype nHeading = FindHeading(strChapter, strGroup);
+        if (nHeading < 0)
+            return false;
+        qsizetype nEnd = nHeading + 1;
+        while (nEnd < m_vLines.size() && !m_vLines[nEnd].startsWith('#'))
+            ++nEnd;
+        qsizetype nLast = nEnd;
+        while (nLast > nHeading + 1 && m_vLines[nLast - 1].trimmed().isEmpty())
+            --nLast;
+        // The list ends the section.
+        qsizetype nFirst = nLast;
+        while (nFirst > nHeading + 1 &&
+               (m_vLines[nFirst - 1].startsWith("- **") || m_vLines[nFirst - 1].startsWith("  ")))
+            --nFirst;
+
+        std::map<QString, QString> mapMeanings;
+        QString strItem;
+        const auto Keep = [&] {
+            static const QRegularExpression s_item(R"(^- \*\*(.+?)\*\*: ?(.*)$)");
+            const QRegularExpressionMatch match = s_item.match(strItem);
+            if (match.hasMatch())
+            {
+                QString strRest = match.captured(2);
+                const qsizetype nFacts = strRest.startsWith('*') ? 0 : strRest.lastIndexOf(" *");
+                mapMeanings[match.captured(1)] = nFacts < 0 ? strRest : strRest.left(nFacts).trimmed();
+            }
+        };
+        for (qsizetype i = nFirst; i < nLast; ++i)
+        {
+            if (m_vLines[i].startsWith("- **"))
+            {
+                Keep();
+                strItem = m_vLines[i];
+            }
+            else
+                strItem += " " + m_vLines[i].trimmed();
+        }
+        Keep();
+
+        QStringList vNew;
+        for (const SLine& line : vLines)
+        {
+            const QString& strMeaning = mapMeanings[line.m_strName];
+            vNew << Wrap("- **" + line.m_strName + "**: " + (strMeaning.isEmpty() ? "" : strMeaning + " ") + "*" +
+                         line.m_strFacts + "*");
+        }
+        if (nFirst == nLast || (nFirst > nHeading + 1 && !m_vLines[nFirst - 1].trimmed().isEmpty()))
+            vNew.prepend(QString());
+        if (nFirst == nHeading + 1)
+            vNew.removeFirst();
+        m_vLines.remove(nFirst, nLast - nFirst);
+        for (qsizetype i = 0; i < vNew.size(); ++i)
+            m_vLines.insert(nFirst + i, vNew[i]);
+        return true;
+    }
+
+    // At the end of the chapter, or of the page.
+    void AddSection(const QString& strChapter, const QString& strGroup)
+    {
+        qsizetype nAt = m_vLines.size();
+        if (const qsizetype nChapter = m_vLines.indexOf("## " + strChapter); !strChapter.isEmpty() && nChapter >= 0)
+        {
+            nAt = nChapter + 1;
+            while (nAt < m_vLines.size() && !m_vLines[nAt].startsWith("## "))
+                ++nAt;
+        }
+        while (nAt > 0 && m_vLines[nAt - 1].trimmed().isEmpty())
+            --nAt;
+        const QString strHeading = QString(strChapter.isEmpty() ? "## " : "### ") + strGroup;
+        m_vLines.insert(nAt, QString());
+        m_vLines.insert(nAt + 1, strHeading);
+        if (nAt + 2 == m_vLines.size())
+            m_vLines.insert(nAt + 2, QString());
+        else
+            m_vLines.insert(nAt + 2, QString()), m_vLines.insert(nAt + 3, QString());
+    }
+
+private:
+    qsizetype FindHeading(const QString& strChapter, const QString& strGroup) const
+    {
+        qsizetype nFrom = 0;
+        qsizetype nTo = m_vLines.size();
+        if (!strChapter.isEmpty())
+        {
+            const qsizetype nChapter = m_vLines.indexOf("## " + strChapter);
+            if (nChapter >= 0)
+            {
+                nFrom = nChapter + 1;
+                nTo = nFrom;
+                while (nTo < m_vLines.size() && !(m_vLines[nTo].startsWith("## ")))
+                    ++nTo;
+            }
+        }
+        for (qsizetype i = nFrom; i < nTo; ++i)
+        {
+            if (m_vLines[i].startsWith("##") && Simplify(m_vLines[i]) == Simplify(strGroup))
+                return i;
+        }
+        return -1;
+    }
+
+    QString m_strPath;
+    QStringList m_vLines;
+    QString m_strBefore;
+};
+
+class HelpPages : public CModelTest
+{
+protected:
+    static QString PagePath(const char* pszPage)
+    {
+        return QString::fromStdString(SysApp().GetApplicationFolder()) + "/../docs/" + pszPage + ".md";
+    }
+
+    // Holds the page to the object's groups, or writes it anew.
+    void Check(const char* pszPage, const QString& strChapter, const RylPropertyContainer& object, const CNode* pKind)
+    {
+        CHelpPage page(PagePath(pszPage));
+        ASSERT_TRUE(page.IsRead()) << pszPage;
+        const bool bWrite = qEnvironmentVariableIsSet("QUERCORIA_WRITE_HELP");
+        for (const auto& [strGroup, vLines] : DescribeGroups(object, pKind))
+        {
+            if (page.SetLines(strChapter, strGroup, vLines))
+                continue;
+            EXPECT_TRUE(bWrite) << pszPage << " has no section for the group " << strGroup.toStdString();
+            page.AddSection(strChapter, strGroup);
+            page.SetLines(strChapter, strGroup, vLines);
+        }
+        if (bWrite)
+            EXPECT_TRUE(!page.IsChanged() || page.Write()) << pszPage;
+        else
+            EXPECT_FALSE(page.IsChanged()) << pszPage << ": the property lines differ from the properties; "
+                                           << "QUERCORIA_WRITE_HELP=1 writes them anew";
+    }
+
+    void CheckKind(const char* pszKind, const char* pszPage, const QString& strChapter = {})
+    {
+        const CGenerator* pGenerator = m_model.Add(pszKind, m_pTree);
+        Check(pszPage, strChapter, *pGenerator, pGenerator->GetTemplateNode());
+    }
+};
+} // namespace
+
+TEST_F(HelpPages, EachGroupOfEachKindListsItsProperties)
+{
+    CheckKind("Spine", "branches");
+    CheckKind("Leaf", "leaves");
+    CheckKind("Zone", "zones", "Zones");
+    CheckKind("Proxy", "zones", "Proxies");
+    CheckKind("SubDiv", "subdivision");
+    Check("tree", {}, *m_pTree, m_pTree->GetTemplateNode());
+}
+
+TEST_F(HelpPages, EachGroupOfTheWindListsItsProperties)
+{
+    Check("wind", {}, *m_model.GetFan(), nullptr);
+}
+
+// A line keeps the meaning written for it, and only its facts follow the property.
+TEST(HelpPage, KeepsTheMeaningAndRewritesTheFacts)
+{
+    const CTempFolder folder;
+    folder.Write("page.md", "# Page\n\n## Spine\n\nProse.\n\n- **Length**: How long it is. *Old facts.*\n"
+                            "- **Gone**: Dropped. *Facts.*\n\n## Other\n");
+    CHelpPage page(QString::fromStdString(folder.Path("page.md")));
+    ASSERT_TRUE(page.SetLines({}, "Spine", {{"Length", "New facts."}, {"Width", "Facts."}}));
+    EXPECT_FALSE(page.SetLines({}, "Missing", {}));
+    ASSERT_TRUE(page.Write());
+    QFile file(page.GetPath());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll().toStdString(),
+              "# Page\n\n## Spine\n\nProse.\n\n- **Length**: How long it is. *New facts.*\n"
+              "- **Width**: *Facts.*\n\n## Other\n");
+}
