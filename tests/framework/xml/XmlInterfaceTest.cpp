@@ -241,6 +241,7 @@ TEST(Xml, AFileWrittenAsItIsBuiltIsTheWholeDocument)
     EXPECT_EQ(nMostObjects, 0);
     EXPECT_EQ(folder.Read("streamed.qzh"), folder.Read("whole.qzh"));
     EXPECT_EQ(ReadGzipFile(folder.Path("streamed.qzh")), whole.SaveToString());
+}
 
 using XmlWarnings = CAppTest;
 
