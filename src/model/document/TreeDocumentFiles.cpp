@@ -143,14 +143,14 @@ bool CTreeDocument::WriteFile(const std::string& strPath, bool bWithAssets, bool
 
     // The file holds the nodes and their triangle count, so these must be those of the last edit.
     const CScopedValue busy(m_bSerializerBusy, true);
-    if (!m_cTreeModel.ComputeAndCull())
-        return false;
-    m_cTreeModel.UpdateRenderBatches();
-
-    const CScopedActivity saving(
-        {.m_bSerializing = true, .m_bAutoSaving = bAutoSave, .m_strFolder = GetFolderOf(strPath)});
     try
     {
+        if (!m_cTreeModel.ComputeAndCull())
+            return false;
+        m_cTreeModel.UpdateRenderBatches();
+
+        const CScopedActivity saving(
+            {.m_bSerializing = true, .m_bAutoSaving = bAutoSave, .m_strFolder = GetFolderOf(strPath)});
         RylXMLInterface xml;
         return xml.SaveFileAsWritten(ToForwardSlashes(strPath), /*bCompressed=*/true,
                                      [&] { WriteContents(xml, bWithAssets); });

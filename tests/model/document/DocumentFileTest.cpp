@@ -354,3 +354,42 @@ TEST_F(DocumentFile, FourTimesTheGeneratorsOrMaterialsTakeAboutFourTimesAsLong)
     EXPECT_LT(dMaterials, 8.0);
     EXPECT_EQ(m_model.GetAssets().GetMaterials().back().Name, "M4999");
 }
+
+namespace
+{
+// A node that runs out of memory while it is written.
+class CHungryWriterNode : public CStickLeafNode
+{
+public:
+    std::string GetClassName() const override { return "HungryWriter"; }
+    std::unique_ptr<CNode> CreateInstance() const override { return std::make_unique<CHungryWriterNode>(); }
+    void WriteXml(RylXMLInterface& xml) override
+    {
+        if (m_bStarving)
+            throw std::bad_alloc();
+        CStickLeafNode::WriteXml(xml);
+    }
+
+    static inline bool m_bStarving = false;
+};
+} // namespace
+
+TEST_F(DocumentFile, ASaveThatRunsOutOfMemoryStopsAndLeavesTheOldFile)
+{
+    m_model.AddNodeTemplate(std::make_unique<CHungryWriterNode>());
+    m_document.Add("HungryWriter", m_pLimbs, 1, "Buds");
+    ASSERT_TRUE(m_document.Save(m_folder.Path("tree.qzh")));
+    const std::string strBefore = m_folder.Read("tree.qzh");
+
+    CHungryWriterNode::m_bStarving = true;
+    const auto fed = CScopeExit([] { CHungryWriterNode::m_bStarving = false; });
+    m_document.Edit(m_pTrunk, "Stick:Length", 4);
+    m_app.m_strOutput.clear();
+    EXPECT_FALSE(m_document.Save());
+    EXPECT_TRUE(m_app.Printed("not enough memory to save")) << m_app.m_strOutput;
+    EXPECT_EQ(m_folder.Read("tree.qzh"), strBefore);
+
+    CHungryWriterNode::m_bStarving = false;
+    EXPECT_TRUE(m_document.Save());
+    EXPECT_NE(m_folder.Read("tree.qzh"), strBefore);
+}
