@@ -8,3 +8,10 @@ add_executable(quercoria_benchmarks ${benchmark_sources})
 target_link_libraries(quercoria_benchmarks PRIVATE model_test_support benchmark::benchmark)
 target_compile_definitions(quercoria_benchmarks PRIVATE QUERCORIA_BENCHMARK_TREES="${PROJECT_SOURCE_DIR}/benchmarks/trees")
 target_precompile_headers(quercoria_benchmarks REUSE_FROM test_headers)
+
+# The frames of the main window, and a bare renderer that draws the same batches for comparison; scripts/bench runs
+# both on a private display.
+add_executable(quercoria_window_frames benchmarks/window/WindowFrames.cpp)
+target_link_libraries(quercoria_window_frames PRIVATE app model_test_support Qt6::Test)
+add_executable(quercoria_bare benchmarks/bare/BareRenderer.cpp)
+target_link_libraries(quercoria_bare PRIVATE Qt6::Gui Qt6::OpenGL OpenGL::GL)

@@ -2,8 +2,8 @@
 templates/textures, but no meshes or forces. Templates that share a material name it alike, so that a model holds it once.
 """
 import plant_parts as parts
-from documents import CARDS, Rows, Varied, write_template
-from plant_parts import bark, colour, covered, foliage, fronded, showing
+from documents import CARDS, NO_MESH, Rows, Varied, write_template
+from plant_parts import bark, colour, covered, foliage, fronded, showing, stem
 
 BARK = covered(bark("bark_furrowed.jpg", "Oak bark"))
 PINE_BARK = covered(bark("bark_scaly.jpg", "Pine bark", Diffuse=colour(190, 205, 210)))
@@ -150,7 +150,22 @@ TEMPLATES = {
         "Stump": dressed(parts.cage().carrying(subdivided_stump()), OLD_BARK)},
 }
 
+
+def picture_frond():
+    """A flat strip along the spine that shows a card mesh: Tools › Simplify gives it the picture, the card and the
+    placement of the branches that it replaces."""
+    return stem("Frond", {
+        "Geometry Types": {"Frond": True, "Branch": False}, "Segments:Frond shape": 2,
+        "Materials:Frond": Rows({"Geometry": NO_MESH}), "Wind:Apply": True, "Wind:Frond style ripple": True,
+        "Frond": {"Shape": {"Width": 1, "Height": 0, "Lock aspect ratio": True}, "Normals:Two sided": True}})
+
+
+# The fronds that the simplification tool offers, in the application data folder.
+FRONDS = {"Single frond": picture_frond()}
+
 if __name__ == "__main__":
     for folder, templates in TEMPLATES.items():
         for name, top in templates.items():
             write_template(f"templates/{folder}/{name}.qnp", top)
+    for name, top in FRONDS.items():
+        write_template(f"app_data/Simplify/{name}.qnp", top)

@@ -63,6 +63,7 @@ EExitStatus RunCompute(const SCommandLine& command, std::ostream& out)
 {
     CTreeDocument document;
     CTreeModel& model = document.m_cTreeModel;
+    model.m_bBatchesDrawn = false;
     if (!document.Load(command.m_strModel) || !ApplyEdits(model, command.m_vEdits))
         return EExitStatus::Failure;
 

@@ -95,6 +95,9 @@ public:
     void OnHighSpeedRenderingFailed(const std::string& strReason) override;
     bool UseShaderVertexAttributes() const override;
     bool IsRenderingScreenshot() const override;
+    bool IsSimplifying() const override { return m_bSimplifying; }
+    // Set while the simplification tool's dialog runs.
+    void SetSimplifying(bool bSimplifying) { m_bSimplifying = bSimplifying; }
     float GetControlPointSize() const override;
 
     float GetSizeIndicator() const override { return m_sPreferences.m_fSizeIndicator; }
@@ -193,4 +196,5 @@ private:
 
     bool m_bNodeEditLossAccepted = false; // for the rest of this run
     bool m_bHighSpeedRenderingFailed = false;
+    bool m_bSimplifying = false;
 };

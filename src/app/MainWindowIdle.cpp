@@ -68,8 +68,9 @@ bool MainWindow::ServeView(CTreeWindow& window)
 
     const bool bMoving = window.Animate();
     const bool bDraw = m_cIdle.Take(EIdleWork::View) || bMoving;
-    if (bDraw && !isMinimized())
-        window.Redraw();
+    // The frame that follows shows what the picks and the compute of this redraw asked to be shown.
+    if (bDraw && !isMinimized() && window.Redraw())
+        m_cIdle.Take(EIdleWork::View);
     if (m_cIdle.Take(EIdleWork::ToolBar))
         window.CreateToolBar();
 

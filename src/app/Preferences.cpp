@@ -125,12 +125,42 @@ void Show(CFormDialog& form, const char* pszLabel, P& prefs, const SProgram& fie
 {
     form.AddFile(pszLabel, prefs.*field.m_pValue);
 }
+
+SPreferences& GetDefaults()
+{
+    static SPreferences s_defaults;
+    return s_defaults;
+}
+
+bool HoldsDefault(const SField& field, const SPreferences& prefs)
+{
+    return std::visit([&](const auto& kind) { return prefs.*kind.m_pValue == GetDefaults().*kind.m_pValue; },
+                      field.m_kind);
+}
 } // namespace
+
+bool SPreferences::DrawsInSoftware(std::string_view strRenderer)
+{
+    constexpr std::string_view c_astrSoftware[] = {"llvmpipe", "softpipe", "Software Rasterizer", "SWR", "lavapipe"};
+    return std::ranges::any_of(c_astrSoftware,
+                               [&](std::string_view str) { return strRenderer.find(str) != std::string_view::npos; });
+}
+
+void SPreferences::UseDefaultsFor(std::string_view strRenderer)
+{
+    SPreferences& defaults = GetDefaults();
+    defaults = SPreferences();
+    if (DrawsInSoftware(strRenderer))
+    {
+        defaults.m_nMultisampling = 0;
+        defaults.m_nShadowSamples = 0;
+    }
+}
 
 SPreferences SPreferences::Load()
 {
     const QSettings settings;
-    SPreferences prefs;
+    SPreferences prefs = GetDefaults();
     for (const SField& field : c_aFields)
     {
         if (const QVariant stored = settings.value(field.GetKey()); stored.isValid())
@@ -143,7 +173,11 @@ void SPreferences::Save() const
 {
     QSettings settings;
     for (const SField& field : c_aFields)
+    {
+        if (HoldsDefault(field, *this) && !settings.contains(field.GetKey()))
+            continue;
         std::visit([&](const auto& kind) { settings.setValue(field.GetKey(), this->*kind.m_pValue); }, field.m_kind);
+    }
 }
 
 bool SPreferences::Edit(QWidget* pwParent)

@@ -3,13 +3,21 @@
 
 #include <QString>
 
+#include <string_view>
+
 class QWidget;
 
 struct SPreferences
 {
     // Values that are missing or make no sense keep their defaults.
     static SPreferences Load();
+    // Stores the values that the user chose: those that differ from the defaults, or that were stored before.
     void Save() const;
+    // The defaults follow the renderer that the views get, by its name (GL_RENDERER). One that draws in software
+    // shades every sample of every leaf card under multisampling, and each shadow tap is a read for each of them: there
+    // the views start without multisampling, where alpha testing stands in for it, and with one shadow tap.
+    static void UseDefaultsFor(std::string_view strRenderer);
+    static bool DrawsInSoftware(std::string_view strRenderer);
     // Runs the preferences dialog. False, with nothing changed, when it is cancelled.
     bool Edit(QWidget* pwParent);
 

@@ -2,10 +2,15 @@
 #include "app/Preferences.h"
 #include "app/WindowedRun.h"
 #include "app/services/GlContexts.h"
+#include "framework/app/HeapSettings.h"
+#include "gl/ViewFormat.h"
 
 #include <QApplication>
 
+#include <cstdlib>
 #include <iostream>
+
+#include <unistd.h>
 
 namespace
 {
@@ -15,6 +20,13 @@ void NameApplication()
     QCoreApplication::setOrganizationName("ZYV, Inc.");
     QCoreApplication::setApplicationName("QuercoriaModeler7");
     QCoreApplication::setApplicationVersion("7.0");
+}
+
+// Between the waves of a compute, OpenMP's workers spin for a while before they sleep. In the window they would spin
+// against the threads that draw, which on a machine that draws in software are the same cores, so they sleep at once.
+void SleepIdleWorkers(char* argv[])
+{
+    RestartWithSetting("OMP_WAIT_POLICY", "passive", argv);
 }
 
 EExitStatus Run(int argc, char* argv[])
@@ -37,6 +49,9 @@ EExitStatus Run(int argc, char* argv[])
     int nQtArguments = std::min(argc, 1); // the others are not Qt's to interpret
     if (!command->NeedsDisplay())
     {
+        // Not for the window: there the drivers' and Qt's threads would hold huge pages that they hardly use, and the
+        // broadleaf sample's window would take a quarter more memory.
+        RestartWithHeapSettings(argv);
         // Qt finds the program's folder and its image formats through this object, which needs no display.
         const QCoreApplication application(nQtArguments, argv);
         return RunCompute(*command, std::cout);
@@ -46,9 +61,12 @@ EExitStatus Run(int argc, char* argv[])
         std::cerr << "quercoria: there is no display; only -compute and -export_raw work without one\n";
         return EExitStatus::Failure;
     }
+    SleepIdleWorkers(argv);
 
-    ConfigureOpenGl(SPreferences::Load().GetMultisampleCount());
+    ConfigureOpenGl();
     const QApplication application(nQtArguments, argv);
+    SPreferences::UseDefaultsFor(GetRendererName());
+    SetViewSamples(SPreferences::Load().GetMultisampleCount());
     return RunWindowed(*command);
 }
 } // namespace

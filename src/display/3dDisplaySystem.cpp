@@ -135,6 +135,15 @@ bool C3dDisplaySystem::IsActiveProjectionOrtho() const
     return dynamic_cast<const COrthoProjection*>(&GetActiveProjection()) != nullptr;
 }
 
+std::unique_ptr<CProjection> C3dDisplaySystem::ExchangeActiveProjection(const ProjectionMaker& make)
+{
+    SViewport& viewport = m_aViewports[m_cLayout.GetActive()];
+    std::unique_ptr<CProjection> pProjection = make(viewport.m_cGrid, viewport.m_sView);
+    if (pProjection)
+        std::swap(pProjection, viewport.m_pProjection);
+    return pProjection;
+}
+
 bool C3dDisplaySystem::IsFanVisible() const
 {
     const EFanVisibility eVisibility = SysApp().GetFanVisibility();

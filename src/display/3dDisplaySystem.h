@@ -21,6 +21,7 @@
 #include "framework/app/RylMouseState.h"
 
 #include <array>
+#include <functional>
 #include <memory>
 
 class CTreeModel;
@@ -77,6 +78,11 @@ public:
     EProjectionType GetActiveProjectionType() const { return GetActiveProjection().GetType(); }
     Ryl3dCamera* GetActiveCameraObject() const { return GetActiveProjection().GetCameraObject(); }
     bool IsActiveProjectionOrtho() const;
+    // For a view that lasts no longer than a picture: the function makes a projection of the active viewport's grid and
+    // view record, which takes the place of the one that stood there. That one is answered, to be put back the same
+    // way.
+    using ProjectionMaker = std::function<std::unique_ptr<CProjection>(RylGrid&, SCameraView&)>;
+    std::unique_ptr<CProjection> ExchangeActiveProjection(const ProjectionMaker& make);
     // A view is as UpdateViews last left it.
     const SCameraView& GetView(EViewportPosition ePosition) const { return m_aViewports[ePosition].m_sView; }
     const SCameraView& GetActiveView() const { return GetActive().m_sView; }
@@ -236,8 +242,8 @@ private:
     void SelectInBox(const RylBoundingBox& box);
 
     std::pair<int, int> ConvertMouseToProjectionCoordinates() const;
-    void PressLeftButton();
-    void ReleaseLeftButton();
+    bool PressLeftButton(); // true when a handle took the press
+    bool ReleaseLeftButton();
     bool Hover();
     void DragInViewport(const RylVector2& vecDelta, float fDragScale);
     void SetCursorShape(EHandleKind eHandle);

@@ -34,54 +34,65 @@ void C3dDisplaySystem::MousePress(const RylMouseState& mouse)
         return;
     }
 
+    // The press shows nothing new unless it moved the active viewport or took hold of a handle; the drag that follows
+    // draws its own frames.
+    const EViewportPosition eWasActive = GetActiveViewport();
     m_cLayout.SetActive(m_cLayout.DetermineProjection(mouse.GetPosition()));
     UpdateManipulators();
     const auto [x, y] = ConvertMouseToProjectionCoordinates();
+    bool bChanged = GetActiveViewport() != eWasActive;
     if (mouse.GetButton() == EMouseButton::Left)
-        PressLeftButton();
+        bChanged |= PressLeftButton();
     else if (mouse.GetButton() == EMouseButton::Middle)
         GetActiveProjection().MiddlePress(x, y, mouse);
-    SysApp().RequestRedraw();
+    if (bChanged)
+        SysApp().RequestRedraw();
 }
 
-void C3dDisplaySystem::PressLeftButton()
+bool C3dDisplaySystem::PressLeftButton()
 {
     m_bClickCancelled = false;
     const SCameraView& view = GetActiveView();
     if (m_cNodeManipulators.BeginDrag(view, m_cMouse.GetPosition(), m_model.GetOwner()) ||
         m_cTransformManipulator.BeginDrag(view, m_cMouse.GetPosition(), m_model.GetOwner()))
-        return;
+        return true;
 
     const auto [x, y] = ConvertMouseToProjectionCoordinates();
     GetActiveProjection().LeftPress(x, y, m_cMouse);
     if (IsDown(EMouseAction::Navigate))
-        return;
+        return false;
     if (!IsNavigationKeyHeld())
         RequestPick(EPickPurpose::Press);
     else if (!m_owner.IsInFocusMode())
         RequestPick(EPickPurpose::Stroke);
+    return false;
 }
 
 void C3dDisplaySystem::MouseRelease(const RylMouseState& mouse)
 {
     m_cMouse = mouse;
     m_sDraggedSplitter = {};
+    bool bChanged = false;
     if (m_cNodeManipulators.EndDrag() || m_cTransformManipulator.IsDragging())
     {
         m_cTransformManipulator.ResetDrag();
         UpdateManipulators();
+        bChanged = true;
     }
 
     if (mouse.GetButton() == EMouseButton::Left)
-        ReleaseLeftButton();
+        bChanged |= ReleaseLeftButton();
     else if (mouse.GetButton() == EMouseButton::Middle)
         GetActiveProjection().MiddleRelease(mouse);
 
+    bChanged |= m_cTranslator.HasMoved();
     m_cTranslator.Reset();
-    SysApp().RequestRedraw();
+    if (bChanged)
+        SysApp().RequestRedraw();
 }
 
-void C3dDisplaySystem::ReleaseLeftButton()
+// True when the picture changes with the release itself; a click's pick asks for its own frame.
+bool C3dDisplaySystem::ReleaseLeftButton()
 {
     // No frame came between the press and now, and there is nothing left to take hold of.
     CancelPicks(EPickPurpose::Press);
@@ -90,7 +101,7 @@ void C3dDisplaySystem::ReleaseLeftButton()
     // Otherwise the press went to a border or a handle.
     CProjection& projection = GetActiveProjection();
     if (!projection.IsLeftDown())
-        return;
+        return false;
 
     const auto [x, y] = ConvertMouseToProjectionCoordinates();
     const bool bClicked = projection.LeftRelease(x, y, m_cMouse);
@@ -100,12 +111,14 @@ void C3dDisplaySystem::ReleaseLeftButton()
     if (!IsNavigationKeyHeld())
         m_cStroke.Stop();
     if (bUsedOtherwise)
-        return;
+        return true;
 
     if (bClicked)
         RequestPick(EPickPurpose::Click);
     else if (const auto box = projection.GetSelectionBox())
         SelectInBox(*box);
+    // A plane view draws the rectangle of a selection while it is dragged.
+    return !bClicked && IsActiveProjectionOrtho();
 }
 
 void C3dDisplaySystem::MouseDoubleClick(const RylMouseState& mouse)

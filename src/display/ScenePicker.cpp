@@ -6,6 +6,7 @@
 #include "gl/DepthPick.h"
 #include "gl/ShaderManager.h"
 #include "model/TreeModel.h"
+#include "model/graph/Node.h"
 
 namespace
 {
@@ -78,8 +79,29 @@ SPickResult CScenePicker::PickByColor(const SSceneContext& context, const CScene
     const std::vector<RylDisplayObject*> vCandidates = traversal.CollectPickCandidates();
     context.m_model.UpdateBillboardMatrix(context.m_view);
     context.m_model.SetViewShaderConstants(context.m_view);
+    // Candidates are drawn in their order, the nodes among them a run at a time: a node's geometry would otherwise go
+    // to OpenGL once for each node.
+    std::vector<CNode*> vRun;
+    size_t uiRunStart = 0;
+    const auto DrawRun = [&] {
+        if (vRun.empty())
+            return;
+        traversal.DrawNodesForPicking(vRun, static_cast<uint32_t>(uiRunStart));
+        vRun.clear();
+    };
     for (size_t i = 0; i < vCandidates.size(); ++i)
+    {
+        if (auto* pNode = dynamic_cast<CNode*>(vCandidates[i]))
+        {
+            if (vRun.empty())
+                uiRunStart = i;
+            vRun.push_back(pNode);
+            continue;
+        }
+        DrawRun();
         traversal.DrawForPicking(*vCandidates[i], static_cast<uint32_t>(i));
+    }
+    DrawRun();
 
     const uint32_t uiIdentifier = m_cTarget.ReadPixel(x, y) & c_uiIdentifierMask;
     if (uiIdentifier >= vCandidates.size())

@@ -273,15 +273,39 @@ void CSceneTraversal::CollectPickCandidates(const RylDisplayObject& parent,
     }
 }
 
-void CSceneTraversal::DrawForPicking(RylDisplayObject& object, uint32_t uiIdentifier) const
+namespace
+{
+void UsePickColor(CTreeModel& model, uint32_t uiIdentifier)
 {
     const RylColor color = RylColor::FromPacked(uiIdentifier).WithAlpha(1.0f);
-    m_context.m_model.GetShaderManager().SetVector4v(EShaderUniformSlot::PickColor, color.Data());
+    model.GetShaderManager().SetVector4v(EShaderUniformSlot::PickColor, color.Data());
     glColor3fv(color.Data());
+}
+
+void ReportPickError(const RylBase* pSource, const RylDisplayObject& object)
+{
+    if (const GLenum eError = glGetError(); eError != GL_NO_ERROR)
+        PrintError(pSource, "OpenGL error [%s] detected after rendering [%s] for picking\n", GetGlErrorText(eError),
+                   object.GetName());
+}
+} // namespace
+
+void CSceneTraversal::DrawForPicking(RylDisplayObject& object, uint32_t uiIdentifier) const
+{
+    UsePickColor(m_context.m_model, uiIdentifier);
     object.Draw(c_nFullDetail, /*bCulled=*/false, m_context.m_view);
     glBindTexture(GL_TEXTURE_2D, 0);
+    ReportPickError(m_context.m_pMessageSource, object);
+}
 
-    if (const GLenum eError = glGetError(); eError != GL_NO_ERROR)
-        PrintError(m_context.m_pMessageSource, "OpenGL error [%s] detected after rendering [%s] for picking\n",
-                   GetGlErrorText(eError), object.GetName());
+void CSceneTraversal::DrawNodesForPicking(std::span<CNode* const> vNodes, uint32_t uiFirst) const
+{
+    CNode::DrawEach(m_context.m_model, vNodes, [&](size_t i) {
+        if (i > 0)
+            glBindTexture(GL_TEXTURE_2D, 0);
+        UsePickColor(m_context.m_model, uiFirst + static_cast<uint32_t>(i));
+    });
+    glBindTexture(GL_TEXTURE_2D, 0);
+    if (!vNodes.empty())
+        ReportPickError(m_context.m_pMessageSource, *vNodes.front());
 }

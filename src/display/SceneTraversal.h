@@ -5,8 +5,10 @@
 #include "display/ScenePicker.h"
 
 #include <optional>
+#include <span>
 #include <vector>
 
+class CNode;
 class CSceneList;
 class CTreeModel;
 class RylBase;
@@ -45,6 +47,8 @@ public:
     std::vector<RylDisplayObject*> CollectPickCandidates() const;
     // Draws the object in the colour that spells the number, red lowest.
     void DrawForPicking(RylDisplayObject& object, uint32_t uiIdentifier) const;
+    // The same for candidates that are nodes, uiFirst being the identifier of the first.
+    void DrawNodesForPicking(std::span<CNode* const> vNodes, uint32_t uiFirst) const;
 
 private:
     struct SSphere

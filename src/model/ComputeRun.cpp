@@ -78,13 +78,13 @@ bool CComputeRun::Run()
         ResetCollections();
     InsertRequestedKnots();
 
-    m_cModel.MarkBatchesForRebuild();
     m_cModel.m_bCullingDue = true;
     UpdateInteractionState();
     PrepareGenerators();
     m_bWholeTree = MustVisitWholeTree();
 
     const bool bCompleted = RunPass(0) && (!m_bHasCollections || RunPass(1));
+    MarkBatchesForRebuild(bCompleted);
     m_cModel.m_bDeferCollectionRefresh = false;
     m_cModel.PutNodesInTreeOrder();
     m_cModel.m_cComputeBudget.End();
@@ -101,6 +101,18 @@ bool CComputeRun::Run()
     ReportWhatWasLeftOut();
     m_cModel.m_bWholeTreeDue = false;
     return true;
+}
+
+// When only leaves did work of their own, the other batches still hold what the nodes would put in them.
+void CComputeRun::MarkBatchesForRebuild(bool bCompleted)
+{
+    constexpr uint32_t c_uiLeafKinds = 1u << GEOMETRY_LEAF_CARDS_1 | 1u << GEOMETRY_LEAF_MESHES_1 |
+                                       1u << GEOMETRY_LEAF_CARDS_2 | 1u << GEOMETRY_LEAF_MESHES_2 |
+                                       1u << GEOMETRY_OTHER_LEAF_MESHES;
+    if (bCompleted && !m_bWholeTree && !m_bBeyondLeaves && !m_bHasCollections && m_cModel.m_vForceObjects.empty())
+        m_cModel.MarkKindsForRebuild(c_uiLeafKinds);
+    else
+        m_cModel.MarkBatchesForRebuild();
 }
 
 void CComputeRun::ReportWhatWasLeftOut() const
@@ -301,9 +313,10 @@ bool CComputeRun::UpdateNodes(SWave& sWave, int nPass)
     const int nBatchSize = GetBatchSize(nCount);
     std::atomic<bool> bCancelled = !ReportProgress();
     sWave.m_vChildStarts.assign(nCount + 1, 0);
+    bool bBeyondLeaves = false;
 
     CWorkerExceptions failures;
-#pragma omp parallel for schedule(dynamic, nBatchSize) if (nCount > 1 && !sWave.m_bSerial)
+#pragma omp parallel for schedule(dynamic, nBatchSize) reduction(|| : bBeyondLeaves) if (nCount > 1 && !sWave.m_bSerial)
     for (int i = 0; i < nCount; ++i)
     {
         if (bCancelled.load(std::memory_order_relaxed))
@@ -311,6 +324,7 @@ bool CComputeRun::UpdateNodes(SWave& sWave, int nPass)
 
         failures.Run([&] {
             CNode& cNode = *sWave.m_vNodes[i];
+            bBeyondLeaves = bBeyondLeaves || (cNode.NeedsWork() && !cNode.IsLeafNode());
             cNode.Update(/*bSecondPass=*/nPass != 0);
             // Counted while the node is at hand: only its own update changes its children.
             sWave.m_vChildStarts[i + 1] = CountJoiningChildren(cNode, nPass);
@@ -320,6 +334,7 @@ bool CComputeRun::UpdateNodes(SWave& sWave, int nPass)
             bCancelled = true;
     }
     failures.Rethrow();
+    m_bBeyondLeaves = m_bBeyondLeaves || bBeyondLeaves;
     return !bCancelled;
 }
 

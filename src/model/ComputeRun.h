@@ -65,6 +65,7 @@ private:
     bool PutInWave(CNode* pNode, bool bBelowChange, SWave& sWave, int nSlot) const;
 
     bool MustVisitWholeTree() const;
+    void MarkBatchesForRebuild(bool bCompleted);
     void UpdateExtentsBelow();
     RylBoundingBox GetReachedExtents(const CNode& cNode) const;
     void StoreExtents();
@@ -79,6 +80,7 @@ private:
     const bool m_bHasCollections;
     const bool m_bInitial;
     bool m_bWholeTree = true;
+    bool m_bBeyondLeaves = false; // a node other than a leaf had work of its own
     bool m_bCollectionsWereUsed = false;
     std::set<int> m_setUsedCollections;
     RylBoundingBox m_cExtents;

@@ -500,6 +500,10 @@ public:
     void GatherStatistics();
 
     void MarkBatchesForRebuild() { m_bBatchesNeedReset = true; }
+    // Only the batches of these geometry kinds (bit = 1 << kind) must be filled again: their skins changed, and nothing
+    // else that the batches hold.
+    void MarkKindsForRebuild(uint32_t uiKinds);
+    const SRenderResources& GetRenderResources() const { return *m_pRenderResources; }
     // The selection highlight and the frame lines must be refilled before they are drawn again.
     void MarkOverlaysForRebuild() { m_bHighlightRebuildPending = m_bOverlaysOutOfDate = true; }
 
@@ -511,6 +515,8 @@ public:
     void SetSubDQuads(bool bQuads) { m_bUseQuadsForSubDBranches = bQuads; }
 
     bool m_bBatchesNeedReset = false;
+    // False where nothing draws the model, as in a compute from the command line: the batches then only count.
+    bool m_bBatchesDrawn = true;
     uint32_t m_uiBatchBuildCount = 0;              // tells a view that what is drawn may have changed
     std::vector<bool> m_vbLodRowsToBuild = {true}; // one entry for each computed level of detail
     SModelStatistics m_sStatistics;
@@ -550,6 +556,7 @@ public:
     bool m_bDrawingFrameOnly = false;
     bool m_bDrawingHighlight = false;
     bool m_bBuildingHighlight = false;
+    uint32_t m_uiKindsInBuild = ~0u; // the geometry kinds that the batch build in progress gathers
     RylTimer m_cFrameTimer;
     float m_fFrameMilliseconds = 0.0f;
 

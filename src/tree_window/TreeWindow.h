@@ -168,8 +168,9 @@ public:
 
     // ---- Frames (TreeWindowFrame.cpp) ----
 
-    // Does the work that may show dialogs, which is picking and computing, and has the widget paint.
-    void Redraw();
+    // Does the work that may show dialogs, which is picking and computing, and has the widget paint. False when the
+    // window is busy and asks for no paint.
+    bool Redraw();
     void Render() override;
     bool IsBusy() const override;
     void SetRepeatDraw(bool bRepeat) override { m_bRepeatDraw = bRepeat; }

@@ -36,15 +36,17 @@ bool CTreeWindow::IsBusy() const
            m_bRenderingScreenshot || SysApp().IsLoadingDocument();
 }
 
-void CTreeWindow::Redraw()
+bool CTreeWindow::Redraw()
 {
     if (IsBusy())
-        return;
+        return false;
     RefreshIfDirty();
     RunPendingPicks();
     m_cTreeModel.ComputeAndCull();
-    if (QWidget* pwHost = GetHostWidget())
+    QWidget* pwHost = GetHostWidget();
+    if (pwHost)
         pwHost->update();
+    return pwHost != nullptr;
 }
 
 void CTreeWindow::Render()

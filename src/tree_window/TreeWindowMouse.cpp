@@ -128,11 +128,11 @@ void CTreeWindow::OnMousePress(const RylMouseState& mouse)
 
 void CTreeWindow::PressInScene(const RylMouseState& mouse)
 {
+    // The display system asks for a frame when the press changed what is shown; a press alone moves nothing.
     m_pDisplaySystem->MousePress(mouse);
     // The next move must already know whether the press took hold of something.
     RunPendingPicks();
     SyncLayoutProperty();
-    SysApp().RequestRedraw();
 
     if (mouse.GetButton() == EMouseButton::Right && !SysApp().IsMayaAltNavigation())
     {
@@ -157,24 +157,35 @@ void CTreeWindow::OnMouseDoubleClick(const RylMouseState& mouse)
     SysApp().RequestRedraw();
 }
 
+// The display system, the picks and the model ask for the frames that their changes need; what is left here is the
+// frame that shows the end of a control's drag, of a stroke, of a navigation drawn as a frame only, or of a focus mode.
 void CTreeWindow::OnMouseRelease(const RylMouseState& mouse)
 {
+    bool bChanged = false;
     if (!IsSelectingOrNavigating())
-        m_cTreeModel.m_sDegradation.m_bFrameOnly = false;
+        bChanged = std::exchange(m_cTreeModel.m_sDegradation.m_bFrameOnly, false);
 
-    if (!m_pHud->EndDrag() && !std::exchange(m_bLightmapPicked, false))
+    if (m_pHud->EndDrag())
+    {
+        bChanged = true;
+    }
+    else if (!std::exchange(m_bLightmapPicked, false))
     {
         m_pDisplaySystem->MouseRelease(mouse);
         RunPendingPicks();
     }
     if (!IsDown(EMouseAction::Select))
     {
-        m_pDisplaySystem->GetStroke().Clear();
+        CHandDrawnStroke& stroke = m_pDisplaySystem->GetStroke();
+        bChanged |= stroke.IsDrawing() || !stroke.GetPoints().empty() || m_cTreeModel.m_pHandDrawnNode;
+        stroke.Clear();
         m_cTreeModel.EndHandDrawing();
     }
+    bChanged |= m_eFocusMode != EFocusMode::None;
     ResolveFocus();
     UpdateHoverPicking(false);
-    SysApp().RequestRedraw();
+    if (bChanged)
+        SysApp().RequestRedraw();
 }
 
 void CTreeWindow::OnMouseWheel(const RylMouseState& mouse, int nDelta)

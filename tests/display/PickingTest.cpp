@@ -83,6 +83,52 @@ TEST_F(Picking, AClickBetweenTwoFramesCountsAndADragDoesNot)
     EXPECT_TRUE(pTrunk->IsSelected());
 }
 
+// Counts glBufferData while it lives, through GLEW's pointer.
+class CUploadCounter
+{
+public:
+    CUploadCounter()
+    {
+        s_pfnReal = std::exchange(glBufferData, &Count);
+        s_nUploads = 0;
+    }
+    ~CUploadCounter() { glBufferData = s_pfnReal; }
+    int GetCount() const { return s_nUploads; }
+
+private:
+    static void GLAPIENTRY Count(GLenum eTarget, GLsizeiptr nSize, const void* pData, GLenum eUsage)
+    {
+        ++s_nUploads;
+        s_pfnReal(eTarget, nSize, pData, eUsage);
+    }
+    static inline int s_nUploads = 0;
+    static inline PFNGLBUFFERDATAPROC s_pfnReal = nullptr;
+};
+
+// The candidates near the pointer are drawn from a buffer for each kind of geometry, not one for each node.
+TEST_F(Picking, AClickUploadsAsMuchForManyNodesUnderThePointerAsForOne)
+{
+    m_shell.m_bVertexBuffers = true;
+    CGenerator* pTrunk = AddTrunk();
+    const auto CountUploadsOfAClick = [&] {
+        const CUploadCounter counter;
+        Click(PixelOf(c_vecOnTrunk));
+        return counter.GetCount();
+    };
+    const int nOneNode = CountUploadsOfAClick();
+    ASSERT_TRUE(pTrunk->IsSelected());
+
+    CGenerator* pBranches = m_document->Add("Spine", pTrunk, 40, "Branches");
+    SetProperty(pBranches, "Spine:Length", 2.0);
+    m_document->Idle();
+    m_document->SelectOnly({});
+    Frame();
+    const int nManyNodes = CountUploadsOfAClick();
+    EXPECT_TRUE(pTrunk->IsSelected() || pBranches->IsSelected());
+    EXPECT_GT(nOneNode, 0);
+    EXPECT_LE(nManyNodes, nOneNode + 4) << nOneNode;
+}
+
 TEST_F(Picking, AHoverIsAnsweredOnceAndLeavesThePictureAlone)
 {
     CGenerator* pTrunk = AddTrunk();

@@ -110,8 +110,9 @@ QString DescribeFacts(const RylProperty& property, const SPropertyRecord* pRecor
         if (!vCurves.isEmpty())
             vParts << vCurves.join(" and ");
     }
-    else if (property.IsMultiProperty())
-        vParts << "A list of weighted rows";
+    else if (property.IsMultiProperty()) // the material lists weigh their rows; a mask list is one column of IDs
+        vParts << (static_cast<const RylMultiProperty&>(property).GetColumnCount() > 1 ? "A list of weighted rows"
+                                                                                       : "A list of rows");
     else if (property.GetType() == RylPropertyType::Boolean)
         vParts << (property.IsAction() ? QString("A button")
                                        : QString("On or off, default ") + (property.GetBool() ? "on" : "off"));

@@ -114,3 +114,14 @@ TEST_F(DisplaySystemWidget, LeavesABusyLayerAloneAndReleasesItsViewAtTheEnd)
     m_pwView.reset();
     EXPECT_EQ(m_log, Log{"released"});
 }
+
+TEST_F(DisplaySystemWidget, PaintsNothingWhileTheSimplificationToolRuns)
+{
+    struct CSimplifyingApp : CTestApp
+    {
+        bool IsSimplifying() const override { return true; }
+    } simplifying;
+    m_pwView->grabFramebuffer();
+    Send(QEvent::MouseButtonPress, {10, 30}, Qt::LeftButton);
+    EXPECT_EQ(m_log, Log{});
+}

@@ -354,6 +354,7 @@ void CMainMenus::FillToolsMenu(QMenu* pMenu)
     pMenu->addSeparator();
     AddCommand(pMenu, {"Create &mesh asset from selection..."}, Tool(CreateMeshFromSelection), HasSelection);
     AddCommand(pMenu, {"Create c&ollection from selection"}, Tool(CreateCollectionFromSelection), HasSelection);
+    AddCommand(pMenu, {"Simpli&fy selection..."}, Tool(SimplifySelection), HasSelection);
     AddCommand(pMenu, {"&Remove unused assets"}, Tool(RemoveUnusedAssets));
     AddCommand(pMenu, {"Switch to Su&bstances where possible"}, Tool(SwitchToSubstances));
     pMenu->addSeparator();

@@ -3,6 +3,8 @@
 #include "app/MainWindow.h"
 #include "app/dialogs/ToolDialogs.h"
 #include "assets/Assets.h"
+#include "editors/simplify/SimplifyDialog.h"
+#include "framework/ScopedValue.h"
 #include "model/forces/ForceObject.h"
 #include "model/graph/Generator.h"
 #include "model/graph/Node.h"
@@ -71,6 +73,30 @@ void CreateCollectionFromSelection(MainWindow& mainWindow, CTreeWindow& window)
 {
     ShowCreatedMesh(mainWindow, window.m_cTreeModel.CreateMeshAssetFromSelection(/*bNewMesh=*/true, "Collection", 0, 0,
                                                                                  0, 0, /*bCollection=*/true));
+}
+
+void SimplifySelection(MainWindow& mainWindow, CTreeWindow& window)
+{
+    CTreeModel& model = window.m_cTreeModel;
+    const std::vector<CGenerator*> vGenerators = ChooseGeneratorsToSimplify(model);
+    if (vGenerators.empty())
+    {
+        Printf("<alert>Select the branch generators that fronds are to replace.\n");
+        return;
+    }
+    if (!model.ComputeAndCull())
+        return;
+    std::vector<SSimplifyPart> vParts = PlanSimplification(model, vGenerators);
+    if (vParts.empty())
+        return;
+
+    mainWindow.SetSimplifying(true);
+    const CScopeExit done([&] {
+        mainWindow.SetSimplifying(false);
+        mainWindow.RefreshEverything();
+    });
+    CSimplifyDialog dialog(window, std::move(vParts), &mainWindow);
+    dialog.exec();
 }
 
 void ScaleSceneByFactor(MainWindow& mainWindow, CTreeWindow& window)

@@ -6,7 +6,7 @@
 #include <QOpenGLFunctions>
 #include <QOpenGLWidget>
 
-void ConfigureOpenGl(int nSamples)
+void ConfigureOpenGl()
 {
     // GLEW finds its entry points through GLX, which a Wayland session offers only to X11 clients.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
@@ -17,9 +17,21 @@ void ConfigureOpenGl(int nSamples)
     format.setDepthBufferSize(24);
     format.setStencilBufferSize(8);
     format.setSwapInterval(1);
-    format.setSamples(nSamples);
     QSurfaceFormat::setDefaultFormat(format);
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+}
+
+std::string GetRendererName()
+{
+    QOpenGLContext* pContext = QOpenGLContext::globalShareContext();
+    QOffscreenSurface surface;
+    surface.create();
+    if (!pContext || !pContext->makeCurrent(&surface))
+        return {};
+    const auto* pszName = reinterpret_cast<const char*>(pContext->functions()->glGetString(GL_RENDERER));
+    std::string strName = pszName ? pszName : "";
+    pContext->doneCurrent();
+    return strName;
 }
 
 CSharedGlContext::CSharedGlContext() = default;

@@ -3,6 +3,7 @@
 
 #include <array>
 #include <memory>
+#include <string>
 
 class QOffscreenSurface;
 class QOpenGLContext;
@@ -10,7 +11,10 @@ class QOpenGLWidget;
 class QSurface;
 
 // Must run before the application object exists.
-void ConfigureOpenGl(int nSamples);
+void ConfigureOpenGl();
+// The name that OpenGL gives its renderer (GL_RENDERER), read in the shared context; empty without OpenGL. Needs the
+// application object.
+std::string GetRendererName();
 
 // Provides a context for work outside painting, also while no document is open. It makes its own only when no other
 // is current.

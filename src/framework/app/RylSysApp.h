@@ -153,6 +153,8 @@ public:
     virtual void OnHighSpeedRenderingFailed(const std::string& /*strReason*/) {}
     virtual bool UseShaderVertexAttributes() const { return true; }
     virtual bool IsRenderingScreenshot() const { return false; }
+    // While the simplification tool's dialog is open, the views stand still: its pictures change what they would show.
+    virtual bool IsSimplifying() const { return false; }
     virtual float GetControlPointSize() const { return 1.0f; }
 
     // Preferences.

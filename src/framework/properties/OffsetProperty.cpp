@@ -31,7 +31,7 @@ void ReportNotACurve(const RylProperty& cEdit)
 
 void COffsetProperty::SetValue(const RylVariant& cValue, const RylBezierSpline* pCurve)
 {
-    static_assert(alignof(RylBezierSpline) > c_uiTagMask);
+    static_assert(alignof(RylBezierSpline) > c_uiTagMask && alignof(COffsetLink) > c_uiTagMask);
 
     const RylPropertyType eType = cValue.GetType();
     if (eType == RylPropertyType::Real)
@@ -62,7 +62,7 @@ RylVariant COffsetProperty::GetOwnValue() const
     case EKind::Text:
         break;
     }
-    return m_pLink->m_strOwnText;
+    return GetLink()->m_strOwnText;
 }
 
 int COffsetProperty::GetOwnInt() const
@@ -76,12 +76,12 @@ void COffsetProperty::SetInheritedValue(const RylVariant& cValue)
 {
     const bool bReal = cValue.GetType() == RylPropertyType::Real;
     m_nInheritedBits = bReal ? std::bit_cast<int32_t>(cValue.ToFloat()) : cValue.ToInt();
-    m_uiCurveAndTags = (m_uiCurveAndTags & ~c_uiInheritedIsReal) | (bReal ? c_uiInheritedIsReal : 0);
+    m_uiPointerAndTags = (m_uiPointerAndTags & ~c_uiInheritedIsReal) | (bReal ? c_uiInheritedIsReal : 0);
 }
 
 RylVariant COffsetProperty::GetInheritedValue() const
 {
-    if (m_uiCurveAndTags & c_uiInheritedIsReal)
+    if (m_uiPointerAndTags & c_uiInheritedIsReal)
         return std::bit_cast<float>(m_nInheritedBits);
     return m_nInheritedBits;
 }
@@ -96,9 +96,10 @@ float COffsetProperty::GetOffsetFloat() const
 
 int COffsetProperty::GetInt() const
 {
-    if (!m_pLink)
+    const COffsetLink* pLink = GetLink();
+    if (!pLink)
         return GetOwnInt();
-    const CSplineProperty* pCurve = m_pLink->m_pCurve;
+    const CSplineProperty* pCurve = pLink->m_pCurve;
     const int nOffset = pCurve ? TruncateToInt(pCurve->GetCurveValue() + 0.5f) : GetOffsetInt();
     return TruncateToInt(static_cast<double>(GetOwnInt()) + nOffset);
 }
@@ -159,11 +160,11 @@ bool COffsetProperty::HasNoOffset() const
     const RylProperty* pEdit = GetLinkedProperty();
     if (!pEdit)
         return true;
-    if (m_pLink->m_pList)
+    if (GetLink()->m_pList)
         return ReadChoice(GetChoiceElement()) == c_nGenerated && ReadChoice(GetGeometryElement()) == c_nGenerated;
-    if (m_pLink->m_bDisplacementChoice)
+    if (GetLink()->m_bDisplacementChoice)
         return pEdit->GetInt() == c_nGeneratedDisplacement;
-    if (const CSplineProperty* pCurve = m_pLink->m_pCurve)
+    if (const CSplineProperty* pCurve = GetLink()->m_pCurve)
         return pCurve->GetCurveValue() == 0.0f && pCurve->GetProfileSpline()->IsConstantZero();
     if (IsTextType(pEdit->GetType()))
         return pEdit->GetString().empty();
@@ -185,7 +186,7 @@ float COffsetProperty::EvaluateCurve(float fX) const
     if (!pEdit)
         return pOwn ? pOwn->Evaluate(fX) : 1.0f;
 
-    const CSplineProperty* pCurve = m_pLink->m_pCurve;
+    const CSplineProperty* pCurve = GetLink()->m_pCurve;
     if (!pCurve || !pOwn)
         ReportNotACurve(*pEdit);
     return pCurve ? pCurve->GetProfileSpline()->Evaluate(fX, pOwn) : 0.0f;
@@ -228,12 +229,12 @@ float COffsetProperty::FindX(float fValue) const
 RylProperty* COffsetProperty::GetChoiceElement() const
 {
     if (const RylMultiProperty* pList = GetLinkedList())
-        return pList->GetElement(0, m_pLink->m_bGeometryColumn ? 1 : 0);
+        return pList->GetElement(0, GetLink()->m_bGeometryColumn ? 1 : 0);
     return GetLinkedProperty();
 }
 
 RylProperty* COffsetProperty::GetGeometryElement() const
 {
     const RylMultiProperty* pList = GetLinkedList();
-    return pList && m_pLink->m_bGeometryColumn ? pList->GetElement(0, 0) : nullptr;
+    return pList && GetLink()->m_bGeometryColumn ? pList->GetElement(0, 0) : nullptr;
 }

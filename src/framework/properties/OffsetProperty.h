@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 class CSplineProperty;
@@ -17,8 +18,9 @@ class RylPropertyContainer;
 struct SEditRecord;
 
 // What only few nodes need of a property: the user's edit, or a text value. The node's container owns the edit.
-struct COffsetLink
+struct alignas(16) COffsetLink
 {
+    const RylBezierSpline* m_pOwnCurve = nullptr; // the generator's, which the property holds until it has a link
     RylProperty* m_pProperty = nullptr;
     CSplineProperty* m_pCurve = nullptr; // the same property, when it is a curve property
     RylMultiProperty* m_pList = nullptr; // the same property, when it is a list
@@ -34,12 +36,31 @@ struct COffsetLink
 
 // One property of one node: the value that its generator gave it, combined with the user's edit of that node.
 //
-// A tree holds millions of these, so an unedited one is two numbers, a borrowed curve and a null pointer, and
-// setting or reading it allocates nothing. The getters write nothing as long as the node has been refreshed since
-// its edits last changed, so workers may use them.
+// A tree holds millions of these, so an unedited one is two numbers and a borrowed curve, and setting or reading it
+// allocates nothing; an edited one holds the curve in its link. The getters write nothing as long as the node has been
+// refreshed since its edits last changed, so workers may use them.
 class COffsetProperty
 {
 public:
+    COffsetProperty() = default;
+    COffsetProperty(COffsetProperty&& other) noexcept
+        : m_nOwnBits(other.m_nOwnBits), m_nInheritedBits(other.m_nInheritedBits),
+          m_uiPointerAndTags(std::exchange(other.m_uiPointerAndTags, 0))
+    {
+    }
+    COffsetProperty& operator=(COffsetProperty&& other) noexcept
+    {
+        if (this != &other)
+        {
+            DeleteLink();
+            m_nOwnBits = other.m_nOwnBits;
+            m_nInheritedBits = other.m_nInheritedBits;
+            m_uiPointerAndTags = std::exchange(other.m_uiPointerAndTags, 0);
+        }
+        return *this;
+    }
+    ~COffsetProperty() { DeleteLink(); }
+
     // The generator's side. The curve is borrowed.
     void SetValue(const RylVariant& cValue, const RylBezierSpline* pCurve = nullptr);
     void SetFloat(float fValue, const RylBezierSpline* pCurve = nullptr)
@@ -52,7 +73,7 @@ public:
     RylVariant GetInheritedValue() const;
 
     // Numbers: the own value plus the edit.
-    float GetFloat() const { return m_pLink ? GetBaseFloat() + GetOffsetFloat() : GetBaseFloat(); }
+    float GetFloat() const { return GetLink() ? GetBaseFloat() + GetOffsetFloat() : GetBaseFloat(); }
     int GetInt() const;
 
     // Overrides: the edit, unless it says "Generated".
@@ -71,7 +92,8 @@ public:
     RylVariant GetOwnValue() const;
     const RylBezierSpline* GetOwnCurve() const
     {
-        return reinterpret_cast<const RylBezierSpline*>(m_uiCurveAndTags & ~c_uiTagMask);
+        const COffsetLink* pLink = GetLink();
+        return pLink ? pLink->m_pOwnCurve : reinterpret_cast<const RylBezierSpline*>(m_uiPointerAndTags & ~c_uiTagMask);
     }
     int GetOffsetInt() const;
     RylVariant GetOffsetValue() const;
@@ -89,9 +111,9 @@ public:
     float FindX(float fValue) const;
 
     // The edit. CreateLink adds it to the node's container, once; InitializeLink then makes it neutral.
-    RylProperty* GetLinkedProperty() const { return m_pLink ? m_pLink->m_pProperty : nullptr; }
-    CSplineProperty* GetLinkedCurve() const { return m_pLink ? m_pLink->m_pCurve : nullptr; }
-    RylMultiProperty* GetLinkedList() const { return m_pLink ? m_pLink->m_pList : nullptr; }
+    RylProperty* GetLinkedProperty() const { return GetLink() ? GetLink()->m_pProperty : nullptr; }
+    CSplineProperty* GetLinkedCurve() const { return GetLink() ? GetLink()->m_pCurve : nullptr; }
+    RylMultiProperty* GetLinkedList() const { return GetLink() ? GetLink()->m_pList : nullptr; }
     void CreateLink(RylPropertyContainer& cOwner, const SEditRecord& sRecord);
     void InitializeLink(const SEditRecord& sRecord);
     void ResetOffset();
@@ -111,18 +133,29 @@ private:
         Text
     };
 
-    // The tags of the two numbers ride in the low bits of the curve's address, which its alignment leaves free.
+    // The pointer is the curve's, or the link's once there is one. The tags ride in its low bits, which the
+    // alignment of both leaves free: the kinds of the two numbers, and whether the pointer is a link.
     static constexpr uintptr_t c_uiKindMask = 3;
     static constexpr uintptr_t c_uiInheritedIsReal = 4;
-    static constexpr uintptr_t c_uiTagMask = c_uiKindMask | c_uiInheritedIsReal;
+    static constexpr uintptr_t c_uiLinked = 8;
+    static constexpr uintptr_t c_uiTagMask = c_uiKindMask | c_uiInheritedIsReal | c_uiLinked;
 
-    EKind GetKind() const { return static_cast<EKind>(m_uiCurveAndTags & c_uiKindMask); }
+    EKind GetKind() const { return static_cast<EKind>(m_uiPointerAndTags & c_uiKindMask); }
+    COffsetLink* GetLink() const
+    {
+        return m_uiPointerAndTags & c_uiLinked ? reinterpret_cast<COffsetLink*>(m_uiPointerAndTags & ~c_uiTagMask)
+                                               : nullptr;
+    }
     void SetOwn(EKind eKind, int32_t nBits, const RylBezierSpline* pCurve)
     {
         m_nOwnBits = nBits;
-        m_uiCurveAndTags = reinterpret_cast<uintptr_t>(pCurve) | static_cast<uintptr_t>(eKind) |
-                           (m_uiCurveAndTags & c_uiInheritedIsReal);
+        if (COffsetLink* pLink = GetLink())
+            pLink->m_pOwnCurve = pCurve;
+        else
+            m_uiPointerAndTags = reinterpret_cast<uintptr_t>(pCurve) | (m_uiPointerAndTags & c_uiTagMask);
+        m_uiPointerAndTags = (m_uiPointerAndTags & ~c_uiKindMask) | static_cast<uintptr_t>(eKind);
     }
+    void DeleteLink() { delete GetLink(); }
 
     int GetOwnInt() const;
     float GetOffsetFloat() const;
@@ -132,8 +165,7 @@ private:
 
     int32_t m_nOwnBits = 0;
     int32_t m_nInheritedBits = 0;
-    uintptr_t m_uiCurveAndTags = 0;
-    std::unique_ptr<COffsetLink> m_pLink;
+    uintptr_t m_uiPointerAndTags = 0;
 };
 
-static_assert(sizeof(COffsetProperty) <= 24);
+static_assert(sizeof(COffsetProperty) <= 16);

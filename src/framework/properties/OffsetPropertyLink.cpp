@@ -92,9 +92,11 @@ void OfferChoices(RylProperty& cEdit, const std::vector<SAssetListEntry>& vSpeci
 
 COffsetLink& COffsetProperty::EnsureLink()
 {
-    if (!m_pLink)
-        m_pLink = std::make_unique<COffsetLink>();
-    return *m_pLink;
+    if (COffsetLink* pLink = GetLink())
+        return *pLink;
+    auto* pLink = new COffsetLink{.m_pOwnCurve = GetOwnCurve()};
+    m_uiPointerAndTags = reinterpret_cast<uintptr_t>(pLink) | (m_uiPointerAndTags & c_uiTagMask) | c_uiLinked;
+    return *pLink;
 }
 
 void COffsetProperty::CreateLink(RylPropertyContainer& cOwner, const SEditRecord& sRecord)
@@ -143,16 +145,16 @@ void COffsetProperty::ResetOffset()
     if (!pEdit)
         return;
 
-    if (m_pLink->m_bDisplacementChoice)
+    if (GetLink()->m_bDisplacementChoice)
     {
         pEdit->SetValue(c_nGeneratedDisplacement);
     }
-    else if (const RylMultiProperty* pList = m_pLink->m_pList)
+    else if (const RylMultiProperty* pList = GetLink()->m_pList)
     {
         for (RylProperty* pElement : pList->GetAllElements())
             pElement->SetValue(c_nGenerated);
     }
-    else if (CSplineProperty* pCurve = m_pLink->m_pCurve)
+    else if (CSplineProperty* pCurve = GetLink()->m_pCurve)
     {
         pCurve->SetCurveValue(0.0f);
         if (!pCurve->GetProfileSpline()->IsConstantZero())
@@ -167,7 +169,7 @@ void COffsetProperty::ResetOffset()
 void COffsetProperty::SetOverrideChoices(const std::vector<SAssetListEntry>& vMaterials, bool bOfferInherit)
 {
     RylProperty* pEdit = GetChoiceElement();
-    if (!pEdit || !m_pLink->m_bMaterialChoice)
+    if (!pEdit || !GetLink()->m_bMaterialChoice)
         return;
 
     std::vector<SAssetListEntry> vSpecials = {{"Generated", c_nGenerated}};
@@ -179,14 +181,14 @@ void COffsetProperty::SetOverrideChoices(const std::vector<SAssetListEntry>& vMa
 void COffsetProperty::SetLeafChoices(const std::vector<SAssetListEntry>& vMeshes)
 {
     RylProperty* pEdit = GetGeometryElement();
-    if (!pEdit || !m_pLink->m_bMaterialChoice)
+    if (!pEdit || !GetLink()->m_bMaterialChoice)
         return;
 
     std::vector<SAssetListEntry> vSpecials = {{"Generated", c_nGenerated},
-                                              {m_pLink->m_bCardsEntry ? "Cards" : "None", c_nNoAsset}};
-    if (m_pLink->m_bInheritedEntry)
+                                              {GetLink()->m_bCardsEntry ? "Cards" : "None", c_nNoAsset}};
+    if (GetLink()->m_bInheritedEntry)
         vSpecials.push_back({"Inherit", c_nInheritMesh});
-    if (m_pLink->m_bSimpleLeafEntry)
+    if (GetLink()->m_bSimpleLeafEntry)
         vSpecials.push_back({"Simple leaf", c_nSimpleLeaf});
     OfferChoices(*pEdit, vSpecials, vMeshes, /*bKeepChoice=*/pEdit->GetInt() == c_nInheritMesh);
 }
@@ -194,7 +196,7 @@ void COffsetProperty::SetLeafChoices(const std::vector<SAssetListEntry>& vMeshes
 void COffsetProperty::SetNoiseChoices(const std::vector<SAssetListEntry>& vDisplacements)
 {
     RylProperty* pEdit = GetLinkedProperty();
-    if (!pEdit || !m_pLink->m_bDisplacementChoice)
+    if (!pEdit || !GetLink()->m_bDisplacementChoice)
         return;
 
     OfferChoices(*pEdit,

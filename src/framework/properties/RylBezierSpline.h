@@ -51,7 +51,8 @@ enum class ECurvePreset : int
 // The constants 0 and 1 and the two diagonals are answered exactly; any other shape answers from a table that is
 // sampled at first use and shared by the copies of the curve. A curve of fewer than two points is the constant 1.
 // Any number of threads may use the const operations at once.
-class RylBezierSpline
+// Aligned so that a node's property can keep four tags in the low bits of a curve's address.
+class alignas(16) RylBezierSpline
 {
 public:
     static constexpr int c_nPresetCount = 13;

@@ -75,6 +75,8 @@ public:
     void OnDeletingNodes(const std::vector<CNode*>& vNodes) override;
     bool IsUndoStepOpen() const;
     void CloseUndoStep();
+    // For an edit made of several others, whose labels the step would otherwise merge into "multiple actions".
+    void CloseUndoStepAs(const std::string& strLabel);
 
     size_t GetUndoCount() const;
     size_t GetRedoCount() const;

@@ -40,6 +40,12 @@ void CTreeDocument::CloseUndoStep()
         UpdateDocumentName();
 }
 
+void CTreeDocument::CloseUndoStepAs(const std::string& strLabel)
+{
+    m_pUndoHistory->NameOpenStep(strLabel);
+    CloseUndoStep();
+}
+
 size_t CTreeDocument::GetUndoCount() const
 {
     return m_pUndoHistory->GetUndoStack().size();

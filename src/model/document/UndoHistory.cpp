@@ -73,6 +73,12 @@ void CUndoHistory::CloseStep()
     m_undo.back().Close();
 }
 
+void CUndoHistory::NameOpenStep(const std::string& strLabel)
+{
+    if (m_bStepOpen)
+        m_undo.back().SetName(strLabel);
+}
+
 void CUndoHistory::ApplyUndoStep(Stack& from, Stack& to)
 {
     CloseStep();

@@ -25,6 +25,8 @@ public:
     void RecordLostNodes(const std::vector<CNode*>& vNodes);
     bool IsStepOpen() const { return m_bStepOpen; }
     void CloseStep();
+    // One label for an edit that is made of several others.
+    void NameOpenStep(const std::string& strLabel);
 
     // These close the open step first.
     void Undo() { ApplyUndoStep(m_undo, m_redo); }

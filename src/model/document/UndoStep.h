@@ -17,6 +17,7 @@ public:
     const std::string& GetName() const { return m_strName; }
     uint64_t GetState() const { return m_uiState; }
     void MergeName(const std::string& strLabel);
+    void SetName(std::string strName) { m_strName = std::move(strName); }
 
     // Only the first mention of an object counts. A closed step may still be added to, and must then be closed again.
     void Record(RylPropertyContainer& object);

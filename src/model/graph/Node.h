@@ -17,9 +17,11 @@
 #include "model/graph/QuercoriaBaseObject.h"
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <ranges>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -78,6 +80,10 @@ public:
     bool AcceptsDisplayMatrix() const override { return false; }
     // Draws this node alone, for picking; the model's batches draw the tree.
     void Draw(int nPass, bool bCulled, const SCameraView& view) override;
+    // Draws the nodes as each one's Draw does, in turn, with fnBefore(index) run before each node that is drawn. The
+    // geometry goes to OpenGL in one buffer for each kind of it.
+    static void DrawEach(CTreeModel& model, std::span<CNode* const> vNodes,
+                         const std::function<void(size_t)>& fnBefore);
     void DrawSelectionBox(int, bool) override {} // the model highlights the geometry instead
 
     // ---- The kind ----
@@ -420,6 +426,7 @@ public:
     virtual SDisplayScalars GetDisplayScalars() const { return {}; }
     virtual void BindKindMaterial(EGeometryKind eKind, int nLod);
     virtual void DrawCageOutline() {}
+    void BeginDraw(CTreeModel& model); // the state and the outline that come before the geometry
     // The default notes where in the list this node's handles begin.
     virtual void AddManipulators(std::vector<CNodeManipulator>& vManipulators);
     virtual void UpdateManipulators(std::vector<CNodeManipulator>& vManipulators);

@@ -50,6 +50,60 @@ void BindWhiteTexture()
 }
 } // namespace
 
+// As each node's Draw would, one after another; the geometry of each kind goes to OpenGL once for all of them.
+void CNode::DrawEach(CTreeModel& model, std::span<CNode* const> vNodes, const std::function<void(size_t)>& fnBefore)
+{
+    const std::span<const SDrawGroup> groups = GetDrawGroups();
+    const int nLod = model.m_sLod.m_nCurrentIndex;
+    std::vector<SNodeOverlayBuffers> vBuffers(groups.size());
+    std::vector<SNodeOverlayBuffers::SIndexMarks> vMarks; // for each node and group, and one past the last node
+    vMarks.reserve((vNodes.size() + 1) * groups.size());
+    for (CNode* pNode : vNodes)
+    {
+        for (size_t g = 0; g < groups.size(); ++g)
+        {
+            vMarks.push_back(vBuffers[g].GetIndexMarks());
+            if (!pNode->m_bDeleted && !pNode->IsHidden() &&
+                (model.m_uiDrawFlags & c_auiKindDrawFlags[groups[g].m_eKind]))
+                groups[g].AddGeometry(*pNode, nLod, vBuffers[g]);
+        }
+    }
+    for (SNodeOverlayBuffers& buffers : vBuffers)
+    {
+        vMarks.push_back(buffers.GetIndexMarks());
+        buffers.Finish();
+    }
+
+    for (size_t i = 0; i < vNodes.size(); ++i)
+    {
+        CNode& node = *vNodes[i];
+        if (node.m_bDeleted || node.IsHidden())
+            continue;
+        fnBefore(i);
+        const CGlAttribGuard enables(GL_ENABLE_BIT);
+        node.BeginDraw(model);
+        for (size_t g = 0; g < groups.size(); ++g)
+        {
+            const SNodeOverlayBuffers::SIndexMarks& anFrom = vMarks[i * groups.size() + g];
+            const SNodeOverlayBuffers::SIndexMarks& anTo = vMarks[(i + 1) * groups.size() + g];
+            if (anFrom == anTo)
+                continue;
+            node.BindKindMaterial(groups[g].m_eKind, nLod);
+            model.BindShaderForKind(groups[g].m_eKind, true);
+            vBuffers[g].DrawBetween(anFrom, anTo, groups[g].UsesQuads(model));
+            model.EndShadedDraw();
+        }
+    }
+}
+
+void CNode::BeginDraw(CTreeModel& model)
+{
+    glDisable(GL_LIGHTING);
+    if (IsSubDivNode() && (model.m_uiDrawFlags & DRAW_CAGES))
+        DrawCageOutline();
+    glColor4f(1.0f, 0.5f, 0.0f, 1.0f);
+}
+
 void CNode::Draw(int, bool, const SCameraView&)
 {
     if (m_bDeleted || IsHidden())
@@ -57,10 +111,7 @@ void CNode::Draw(int, bool, const SCameraView&)
 
     CTreeModel& model = *GetTreeModel();
     const CGlAttribGuard enables(GL_ENABLE_BIT);
-    glDisable(GL_LIGHTING);
-    if (IsSubDivNode() && (model.m_uiDrawFlags & DRAW_CAGES))
-        DrawCageOutline();
-    glColor4f(1.0f, 0.5f, 0.0f, 1.0f);
+    BeginDraw(model);
 
     for (const SDrawGroup& group : GetDrawGroups())
     {

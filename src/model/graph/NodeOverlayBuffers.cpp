@@ -29,6 +29,11 @@ void SNodeOverlayBuffers::AddPoint(const RylVector3& vecPosition, float fHighlig
     AddMarkerVertex(m_cPoints, vecPosition, fHighlight);
 }
 
+SNodeOverlayBuffers::SIndexMarks SNodeOverlayBuffers::GetIndexMarks() const
+{
+    return {m_cSurfaces.GetIndexCount(), m_cLines.GetIndexCount(), m_cPoints.GetIndexCount()};
+}
+
 void SNodeOverlayBuffers::Reset()
 {
     if (SysApp().IsQuietMode())
@@ -59,4 +64,16 @@ void SNodeOverlayBuffers::Draw(bool bQuads) const
         m_cLines.DrawIndexed(RylPrimitive::Lines);
     if (!m_cPoints.IsEmpty())
         m_cPoints.DrawIndexed(RylPrimitive::Points);
+}
+
+void SNodeOverlayBuffers::DrawBetween(const SIndexMarks& anFrom, const SIndexMarks& anTo, bool bQuads) const
+{
+    const std::array<std::pair<const RylImmediateModeBuffer*, RylPrimitive>, 3> aBuffers = {
+        std::pair(&m_cSurfaces, bQuads ? RylPrimitive::Quads : RylPrimitive::Triangles),
+        std::pair(&m_cLines, RylPrimitive::Lines), std::pair(&m_cPoints, RylPrimitive::Points)};
+    for (size_t i = 0; i < aBuffers.size(); ++i)
+    {
+        if (anTo[i] > anFrom[i])
+            aBuffers[i].first->DrawIndexed(aBuffers[i].second, anFrom[i], anTo[i] - anFrom[i]);
+    }
 }

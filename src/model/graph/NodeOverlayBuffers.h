@@ -13,10 +13,16 @@ struct SNodeOverlayBuffers
     void AddPoint(const RylVector3& vecPosition, float fHighlight);
     bool IsEmpty() const { return m_cSurfaces.IsEmpty() && m_cLines.IsEmpty() && m_cPoints.IsEmpty(); }
 
+    // Where the indices of the geometry added next begin, in the surfaces, the lines and the points.
+    using SIndexMarks = std::array<int, 3>;
+    SIndexMarks GetIndexMarks() const;
+
     // These need a current context. Reset does nothing in quiet mode.
     void Reset();
     void Finish();
     void Draw(bool bQuads) const;
+    // Draws the geometry that was added between the two marks.
+    void DrawBetween(const SIndexMarks& anFrom, const SIndexMarks& anTo, bool bQuads) const;
 
     RylImmediateModeBuffer m_cSurfaces{10000};
     RylImmediateModeBuffer m_cLines{200};

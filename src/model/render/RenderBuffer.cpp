@@ -22,7 +22,7 @@ int32_t CRenderBuffer::GetPrimitiveOf(const CSkin& skin)
 
 void CRenderBuffer::Clear()
 {
-    m_uiIndexCount = m_uiVertexCount = 0;
+    m_uiIndexCount = m_uiVertexCount = m_uiUncopiedIndexCount = m_uiUncopiedVertexCount = 0;
     m_nVertexTotal = m_nTriangleTotal = m_nPrimitiveCountOverride = 0;
     m_boxExtents = {};
 }
@@ -68,6 +68,20 @@ void CRenderBuffer::AppendSkins(std::span<CSkin* const> skins, bool bRawVertices
         skins[i]->ExportVertices(m_vVertices.data() + place.m_uiFirstVertex, boxCounted, bRawVertices, bUnwrappedUvs);
         std::ranges::transform(GetIndicesOf(*skins[i], m_ePrimitive), m_vIndices.data() + place.m_uiFirstIndex,
                                [&](uint32_t uiIndex) { return uiIndex + uint32_t(place.m_uiFirstVertex); });
+    }
+}
+
+void CRenderBuffer::CountSkins(std::span<CSkin* const> skins)
+{
+    if (skins.empty())
+        return;
+    m_ePrimitive = GetPrimitiveOf(*skins.front());
+    for (const CSkin* pSkin : skins)
+    {
+        m_uiUncopiedVertexCount += pSkin->GetVertexCount();
+        m_uiUncopiedIndexCount += GetIndicesOf(*pSkin, m_ePrimitive).size();
+        if (pSkin->GetVertexCount() > 0 && pSkin->GetExtents().IsValid())
+            m_boxExtents.Grow(pSkin->GetExtents());
     }
 }
 

@@ -30,8 +30,13 @@ public:
     void AppendSkins(std::span<CSkin* const> skins, bool bRawVertices, bool bUnwrappedUvs);
     // Takes the skin's box and face count without its geometry.
     void AddSkinBounds(const CSkin& skin);
+    // For a model that nothing draws: counts the skins as AppendSkins would, but keeps neither their geometry nor
+    // a copy, and leaves their display slots as they are.
+    void CountSkins(std::span<CSkin* const> skins);
 
-    uint32_t GetIndexCount() const { return static_cast<uint32_t>(GetIndices().size()); }
+    // Vertices and indices counted, kept or not.
+    size_t GetVertexCount() const { return m_uiVertexCount + m_uiUncopiedVertexCount; }
+    uint32_t GetIndexCount() const { return static_cast<uint32_t>(m_uiIndexCount + m_uiUncopiedIndexCount); }
     int32_t GetPrimitiveCount() const;
     int32_t GetPrimitive() const { return m_ePrimitive; }
     const RylBoundingBox& GetExtents() const { return m_boxExtents; }
@@ -73,6 +78,8 @@ private:
     std::vector<SSkinVertex> m_vVertices;
     size_t m_uiIndexCount = 0;
     size_t m_uiVertexCount = 0;
+    size_t m_uiUncopiedIndexCount = 0; // of CountSkins
+    size_t m_uiUncopiedVertexCount = 0;
     CBufferObject m_cIndexBufferObject;
     CBufferObject m_cVertexBufferObject;
     RylBoundingBox m_boxExtents;

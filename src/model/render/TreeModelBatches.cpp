@@ -29,13 +29,20 @@ void AddToStatistics(SModelStatistics& statistics, EGeometryKind eKind, const CR
     statistics.m_nVertexTotal += buffer.m_nVertexTotal;
     statistics.m_nTriangleTotal += buffer.m_nTriangleTotal;
 }
+
+constexpr uint32_t KindBit(EGeometryKind eKind)
+{
+    return 1u << uint32_t(eKind);
+}
+
+constexpr uint32_t c_uiAllKinds = (1u << GEOMETRY_KIND_COUNT) - 1;
 } // namespace
 
 void CTreeModel::AddSkinToRenderBatch(EGeometryKind eKind, int32_t nLod, int32_t nMaterialId, CSkin* pSkin,
                                       int32_t nExtraVertices, int32_t nExtraTriangles)
 {
     RenderBatchRow* pRow = m_pRenderResources->FindRow(nLod);
-    if (!pRow || !pSkin || pSkin->GetVertexCount() == 0)
+    if (!pRow || !pSkin || pSkin->GetVertexCount() == 0 || !(m_uiKindsInBuild & KindBit(eKind)))
         return;
 
     SRenderBatch& batch = (*pRow)[{eKind, nMaterialId, CRenderBuffer::GetPrimitiveOf(*pSkin)}];
@@ -70,23 +77,38 @@ void CTreeModel::BuildRenderBatches(int32_t nLod, bool bHighlight)
     if (!pRow || size_t(nLod) >= m_vbLodRowsToBuild.size())
         return;
 
+    // The highlight is made anew each time; the plain batches only of the kinds whose skins changed.
+    std::vector<uint32_t>& vuiKinds = m_pRenderResources->m_vuiKindsToBuild;
+    vuiKinds.resize(m_pRenderResources->m_vRenderBatches.size(), c_uiAllKinds);
+    const uint32_t uiKinds = bHighlight ? c_uiAllKinds : vuiKinds[size_t(nLod)];
+    const auto IsBuilt = [&](const SRenderBatchKey& key) { return (uiKinds & KindBit(key.m_eKind)) != 0; };
     for (auto& [key, batch] : *pRow)
-        ChooseBuffer(batch, bHighlight).Clear();
+    {
+        if (IsBuilt(key))
+            ChooseBuffer(batch, bHighlight).Clear();
+    }
 
     const CScopedValue building(m_bBuildingHighlight, bHighlight);
+    const CScopedValue kinds(m_uiKindsInBuild, uiKinds);
     if (m_pRootNode)
         m_pRootNode->AddSkinsToRenderBatches(*this, {.m_nLod = nLod, .m_bSelectedOnly = bHighlight});
     for (auto& [key, batch] : *pRow)
     {
-        ChooseBuffer(batch, bHighlight)
-            .AppendSkins(batch.m_vGathered, bHighlight, m_eRenderMode == ERenderMode::LightmapDensity);
+        if (!IsBuilt(key))
+            continue;
+        CRenderBuffer& buffer = ChooseBuffer(batch, bHighlight);
+        if (m_bBatchesDrawn)
+            buffer.AppendSkins(batch.m_vGathered, bHighlight, m_eRenderMode == ERenderMode::LightmapDensity);
+        else
+            buffer.CountSkins(batch.m_vGathered);
         batch.m_vGathered.clear();
     }
 
     if (!bHighlight)
     {
         // A material that has gone out of use gives its memory back.
-        std::erase_if(*pRow, [](const auto& entry) { return entry.second.m_cPlain.GetVertices().empty(); });
+        std::erase_if(*pRow, [](const auto& entry) { return entry.second.m_cPlain.GetVertexCount() == 0; });
+        vuiKinds[size_t(nLod)] = 0;
         m_vbLodRowsToBuild[size_t(nLod)] = false;
         ++m_uiBatchBuildCount;
         m_pRenderResources->m_bFrameOnlyLinesOutOfDate = true;
@@ -102,6 +124,7 @@ void CTreeModel::ResetRenderBatches()
         pForce->MarkLodGeometryForRebuild();
     m_vbLodRowsToBuild.assign(m_vbLodRowsToBuild.size(), true);
     m_pRenderResources->m_vRenderBatches.resize(m_vbLodRowsToBuild.size());
+    m_pRenderResources->m_vuiKindsToBuild.assign(m_vbLodRowsToBuild.size(), c_uiAllKinds);
     for (RenderBatchRow& row : m_pRenderResources->m_vRenderBatches)
     {
         for (auto& [key, batch] : row)
@@ -113,9 +136,20 @@ void CTreeModel::ResetRenderBatches()
     MarkOverlaysForRebuild();
 }
 
+void CTreeModel::MarkKindsForRebuild(uint32_t uiKinds)
+{
+    std::vector<uint32_t>& vuiKinds = m_pRenderResources->m_vuiKindsToBuild;
+    vuiKinds.resize(m_pRenderResources->m_vRenderBatches.size(), c_uiAllKinds);
+    for (uint32_t& uiRow : vuiKinds)
+        uiRow |= uiKinds;
+    m_vbLodRowsToBuild.assign(m_vbLodRowsToBuild.size(), true);
+    MarkOverlaysForRebuild();
+}
+
 void CTreeModel::ClearRenderBatches()
 {
     m_pRenderResources->m_vRenderBatches.clear();
+    m_pRenderResources->m_vuiKindsToBuild.clear();
 }
 
 void CTreeModel::GatherStatistics()

@@ -2,12 +2,22 @@
 #include "framework/app/RylSysApp.h"
 #include "model/TreeModel.h"
 #include "model/nodes/shared/ControlPoint.h"
+#include "model/render/RenderResources.h"
+
+namespace
+{
+// The batches hold these kinds whether they are shown or not: showing and hiding them only counts and draws anew.
+constexpr uint32_t c_uiShownKinds = DRAW_BRANCHES | DRAW_FRONDS | DRAW_LEAF_CARDS | DRAW_LEAF_MESHES | DRAW_PROXIES;
+} // namespace
 
 void CTreeModel::SetDrawFlags(uint32_t uiFlags)
 {
-    m_uiDrawFlags = uiFlags;
+    const uint32_t uiChanged = std::exchange(m_uiDrawFlags, uiFlags) ^ uiFlags;
     MarkOverlaysForRebuild();
-    MarkBatchesForRebuild();
+    if (uiChanged & ~c_uiShownKinds)
+        MarkBatchesForRebuild();
+    else
+        m_pRenderResources->m_nCountedLod = -1; // the statistics count only what is shown
     SysApp().RequestRedraw();
     SysApp().UpdateUndoRedoUI();
 }

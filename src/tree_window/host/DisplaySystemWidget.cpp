@@ -4,6 +4,7 @@
 
 #include "framework/ScopedValue.h"
 #include "gl/GlobalViewport.h"
+#include "gl/ViewFormat.h"
 #include "tree_window/TreeWindow.h"
 
 #include <QMimeData>
@@ -36,6 +37,7 @@ CDisplaySystemWidget::CDisplaySystemWidget(std::unique_ptr<RylDisplaySystem> pDi
     : QOpenGLWidget(pwParent), m_pDisplaySystem(std::move(pDisplaySystem)),
       m_pLayer(dynamic_cast<CQtGuiLayer*>(m_pDisplaySystem.get()))
 {
+    setFormat(GetViewFormat());
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
     setAcceptDrops(true);
@@ -71,7 +73,7 @@ RylVector2 CDisplaySystemWidget::ToViewPosition(const QPointF& ptWidget) const
 
 bool CDisplaySystemWidget::IsBusy() const
 {
-    return !m_pDisplaySystem || m_bPainting || (m_pLayer && m_pLayer->IsBusy());
+    return !m_pDisplaySystem || m_bPainting || (m_pLayer && m_pLayer->IsBusy()) || SysApp().IsSimplifying();
 }
 
 // ---- Painting ----

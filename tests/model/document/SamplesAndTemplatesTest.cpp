@@ -59,7 +59,9 @@ void SelectParentFor(const fs::path& path, CTestDocument& document)
     if (bSubdivision ? path.stem() != "Limbs" : folder.filename() == "Trunks")
         return;
 
-    const fs::path trunk = bSubdivision ? folder / "Trunk.qnp" : folder.parent_path() / "Trunks/Plain.qnp";
+    const fs::path trunk = bSubdivision
+                               ? folder / "Trunk.qnp"
+                               : fs::path(SysApp().GetApplicationFolder()).parent_path() / "templates/Trunks/Plain.qnp";
     ASSERT_TRUE(document.LoadTemplate(trunk.string(), /*bInternal=*/false, /*bNoSelect=*/true));
     document.SelectOnly({document.Find("Trunk")});
 }
@@ -118,6 +120,8 @@ TEST_F(SamplesAndTemplates, EveryTemplateLoadsWithoutAWarningAndAddsGeometry)
 {
     std::vector<fs::path> vTemplates = ListFiles("templates", ".qnp");
     std::erase_if(vTemplates, [](const fs::path& path) { return path.parent_path().filename() == "_Hand Drawn"; });
+    // The fronds of the simplification tool.
+    std::ranges::copy(ListFiles("app_data/Simplify", ".qnp"), std::back_inserter(vTemplates));
     EXPECT_FALSE(vTemplates.empty());
     for (const fs::path& path : vTemplates)
     {

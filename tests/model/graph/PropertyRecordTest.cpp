@@ -56,23 +56,33 @@ protected:
     COffsetProperty m_value;
 };
 
-TEST_F(NodeEdit, KeepsValueCurveAndInheritedValueApart)
+TEST_F(NodeEdit, KeepsValueCurveAndInheritedValueApartBeforeAndAfterATextGivesItALink)
 {
-    const RylBezierSpline cCurve(ECurvePreset::Bell);
+    const RylBezierSpline acCurves[] = {RylBezierSpline(ECurvePreset::Bell), RylBezierSpline(ECurvePreset::Max)};
     for (const RylVariant& cInherited : {RylVariant(-3), RylVariant(0.25f)})
     {
         m_value.SetInheritedValue(cInherited);
+        int nCurve = 0;
         for (const RylVariant& cOwn : {RylVariant(-2.5f), RylVariant("7"), RylVariant(16777217), RylVariant(true)})
         {
-            m_value.SetValue(cOwn, &cCurve);
+            const RylBezierSpline* pCurve = &acCurves[nCurve++ % 2];
+            m_value.SetValue(cOwn, pCurve);
             EXPECT_TRUE(m_value.GetOwnValue() == cOwn && m_value.GetInheritedValue() == cInherited);
-            EXPECT_EQ(m_value.GetOwnCurve(), &cCurve);
+            EXPECT_EQ(m_value.GetOwnCurve(), pCurve);
             EXPECT_EQ(m_value.GetInt(), cOwn.ToInt());
             EXPECT_EQ(m_value.GetFloat(), cOwn.ToFloat());
             EXPECT_EQ(m_value.GetString(), cOwn.GetString());
             EXPECT_TRUE(m_value.HasNoOffset());
         }
     }
+
+    // A node's edits move when their array grows.
+    COffsetProperty moved = std::move(m_value);
+    EXPECT_TRUE(moved.GetOwnValue() == RylVariant(true) && moved.GetInheritedValue() == RylVariant(0.25f));
+    EXPECT_EQ(moved.GetOwnCurve(), &acCurves[1]);
+    m_value = std::move(moved);
+    EXPECT_EQ(m_value.GetOwnCurve(), &acCurves[1]);
+    EXPECT_EQ(m_value.GetInt(), 1);
 }
 
 TEST_F(NodeEdit, AFreshOrResetEditChangesNothing)

@@ -1,6 +1,11 @@
+#include "geometry/Skin.h"
+#include "model/nodes/branch/SpineNode.h"
 #include "model/render/RenderBuffer.h"
+#include "model/render/RenderResources.h"
 #include "model/render/ShaderSet.h"
 #include "support/model/ShapeNode.h"
+
+#include <cmath>
 
 using RenderBatches = CShapeTest;
 
@@ -28,24 +33,159 @@ TEST_F(RenderBatches, ABufferHoldsItsSkinsInOrderAtAnyThreadCountAndAfterARefill
     }
 }
 
-TEST_F(RenderBatches, StatisticsCountWhatIsShownWithoutOpenGl)
+TEST_F(RenderBatches, ABufferThatOnlyCountsCountsAsOneThatCopiesAndHoldsNothing)
+{
+    CShapeNode& node = AddShapeNode();
+    std::vector<CSkin*> vSkins;
+    for (int i = 0; i < 100; ++i)
+        vSkins.push_back(&node.AddSquare(GEOMETRY_BRANCHES, {float(i), 0, 0}, 1.0f, 0, /*bQuad=*/i % 2 == 1));
+    std::ranges::stable_partition(vSkins, [](const CSkin* pSkin) { return pSkin->GetQuadIndexCount() == 0; });
+
+    for (const auto skins : {std::span(vSkins).first(50), std::span(vSkins).last(50)})
+    {
+        CRenderBuffer copied;
+        CRenderBuffer counted;
+        copied.AppendSkins(skins, false, false);
+        counted.CountSkins(skins);
+        EXPECT_TRUE(counted.GetVertices().empty());
+        EXPECT_TRUE(counted.GetIndices().empty());
+        EXPECT_EQ(counted.GetVertexCount(), copied.GetVertices().size());
+        EXPECT_EQ(counted.GetIndexCount(), copied.GetIndexCount());
+        EXPECT_EQ(counted.GetPrimitive(), copied.GetPrimitive());
+        EXPECT_EQ(counted.GetPrimitiveCount(), copied.GetPrimitiveCount());
+        EXPECT_EQ(counted.GetExtents().m_vecMin, copied.GetExtents().m_vecMin);
+        EXPECT_EQ(counted.GetExtents().m_vecMax, copied.GetExtents().m_vecMax);
+
+        counted.Clear();
+        EXPECT_EQ(counted.GetVertexCount(), 0u);
+        EXPECT_EQ(counted.GetPrimitiveCount(), 0);
+    }
+}
+
+TEST_F(RenderBatches, StatisticsCountWhatIsShownWithoutOpenGlWhetherOrNotTheBatchesAreDrawn)
 {
     CShapeNode& node = AddShapeNode();
     node.AddSquare(GEOMETRY_BRANCHES, {0, 0, 1}, 2.0f);
     node.AddSquare(GEOMETRY_BRANCHES, {0, 0, 3}, 2.0f, 0, /*bQuad=*/true);
     node.AddSquare(GEOMETRY_LEAF_CARDS_1, {0, 0, 9}, 2.0f);
+    for (const bool bDrawn : {true, false})
+    {
+        m_model.m_bBatchesDrawn = bDrawn;
+        m_model.SetDrawFlags(m_model.m_uiDrawFlags | DRAW_LEAF_CARDS);
+        m_model.ResetRenderBatches();
+        m_model.UpdateRenderBatches();
+
+        // Two triangles and a quad: read as one kind of primitive, their ten indices would give another count.
+        const SModelStatistics& statistics = m_model.m_sStatistics;
+        EXPECT_EQ(statistics.m_anPrimitiveCounts[GEOMETRY_BRANCHES], 3);
+        EXPECT_EQ(statistics.GetTreeTriangleCount(), 5);
+        EXPECT_EQ(m_model.GetExtents().m_vecMax.z, 10.0f);
+
+        m_model.SetDrawFlags(m_model.m_uiDrawFlags ^ DRAW_LEAF_CARDS);
+        m_model.UpdateRenderBatches();
+        EXPECT_EQ(statistics.GetTreeTriangleCount(), 3);
+        EXPECT_EQ(m_model.GetExtents().m_vecMax.z, 4.0f);
+    }
+}
+
+// A change that leaves the branches as they were copies none of them into the batches again, and so sends none of them
+// to the graphics card: marks put into the branches' skins behind the batches' back do not reach them.
+TEST_F(RenderBatches, HidingTheLeavesOrALeafOnlyEditCopiesNoBranchAgain)
+{
+    CGenerator* pTrunk = m_model.Add("Spine", m_pTree, 1);
+    CGenerator* pLeaves = m_model.Add("Leaf", pTrunk, 30);
+    ASSERT_TRUE(m_model.ComputeAndCull());
     m_model.UpdateRenderBatches();
 
-    // Two triangles and a quad: read as one kind of primitive, their ten indices would give another count.
-    const SModelStatistics& statistics = m_model.m_sStatistics;
-    EXPECT_EQ(statistics.m_anPrimitiveCounts[GEOMETRY_BRANCHES], 3);
-    EXPECT_EQ(statistics.GetTreeTriangleCount(), 5);
-    EXPECT_EQ(m_model.GetExtents().m_vecMax.z, 10.0f);
+    const auto GetBranchBatch = [&] {
+        std::vector<SSkinVertex> vVertices;
+        for (const auto& [key, batch] : m_model.GetRenderResources().m_vRenderBatches.at(0))
+        {
+            if (key.m_eKind == GEOMETRY_BRANCHES)
+                std::ranges::copy(batch.m_cPlain.GetVertices(), std::back_inserter(vVertices));
+        }
+        return vVertices;
+    };
+    const auto HoldsMarks = [](const std::vector<SSkinVertex>& vVertices) {
+        return std::ranges::any_of(vVertices, [](const SSkinVertex& v) { return std::isnan(v.m_vecPosition.x); });
+    };
+    const auto LeafTriangles = [&] {
+        const auto& anCounts = m_model.m_sStatistics.m_anPrimitiveCounts;
+        return anCounts[GEOMETRY_LEAF_CARDS_1] + anCounts[GEOMETRY_LEAF_MESHES_1] + anCounts[GEOMETRY_LEAF_CARDS_2] +
+               anCounts[GEOMETRY_LEAF_MESHES_2];
+    };
+    const std::vector<SSkinVertex> vBranches = GetBranchBatch();
+    const int nLeafTriangles = LeafTriangles();
+    ASSERT_FALSE(vBranches.empty());
+    ASSERT_GT(nLeafTriangles, 0);
 
-    m_model.SetDrawFlags(m_model.m_uiDrawFlags ^ DRAW_LEAF_CARDS);
+    const auto& trunk = static_cast<const CSpineNode&>(*pTrunk->GetNodes().front());
+    for (const SSpineLod& lod : trunk.GetLods())
+    {
+        for (const auto& pPart : trunk.GetParts(lod))
+        {
+            for (CSkin* pSkin : pPart->GetSkins())
+            {
+                if (pSkin && pSkin->GetVertexCount() > 0)
+                    pSkin->Vertices()[0].m_vecPosition.x = std::nanf("");
+            }
+        }
+    }
+    m_model.SetDrawFlags(m_model.m_uiDrawFlags & ~(DRAW_LEAF_CARDS | DRAW_LEAF_MESHES));
     m_model.UpdateRenderBatches();
-    EXPECT_EQ(statistics.GetTreeTriangleCount(), 3);
-    EXPECT_EQ(m_model.GetExtents().m_vecMax.z, 4.0f);
+    EXPECT_FALSE(HoldsMarks(GetBranchBatch())) << "hiding the leaves copied the branches again";
+    EXPECT_EQ(LeafTriangles(), 0);
+    m_model.SetDrawFlags(m_model.m_uiDrawFlags | DRAW_LEAF_CARDS | DRAW_LEAF_MESHES);
+    m_model.UpdateRenderBatches();
+    EXPECT_EQ(LeafTriangles(), nLeafTriangles);
+
+    SetProperty(pLeaves, "Leaves:Size", 2.0);
+    ASSERT_TRUE(m_model.ComputeAndCull());
+    m_model.UpdateRenderBatches();
+    EXPECT_FALSE(HoldsMarks(GetBranchBatch())) << "a leaf-only edit copied the branches again";
+    EXPECT_EQ(LeafTriangles(), nLeafTriangles);
+
+    // An edit of the branches fills their batch anew.
+    SetProperty(pTrunk, "Spine:Length", 12.0);
+    ASSERT_TRUE(m_model.ComputeAndCull());
+    m_model.UpdateRenderBatches();
+    const std::vector<SSkinVertex> vLonger = GetBranchBatch();
+    EXPECT_FALSE(HoldsMarks(vLonger));
+    EXPECT_FALSE(std::ranges::equal(vLonger, vBranches, [](const SSkinVertex& a, const SSkinVertex& b) {
+        return a.m_vecPosition == b.m_vecPosition;
+    }));
+}
+
+TEST_F(RenderBatches, BatchesKeptThroughALeafOnlyEditHoldWhatAFullBuildWould)
+{
+    CGenerator* pTrunk = m_model.Add("Spine", m_pTree, 1);
+    CGenerator* pBranches = m_model.Add("Spine", pTrunk, 6);
+    CGenerator* pLeaves = m_model.Add("Leaf", pBranches, 12);
+    ASSERT_TRUE(m_model.ComputeAndCull());
+    m_model.UpdateRenderBatches();
+    const auto GetBatches = [&] {
+        std::vector<std::pair<SRenderBatchKey, std::vector<float>>> vBatches;
+        for (const auto& [key, batch] : m_model.GetRenderResources().m_vRenderBatches.at(0))
+        {
+            std::vector<float>& vValues = vBatches.emplace_back(key, std::vector<float>()).second;
+            for (const SSkinVertex& vertex : batch.m_cPlain.GetVertices())
+                vValues.insert(vValues.end(), vertex.m_vecPosition.Data(), vertex.m_vecPosition.Data() + 3);
+            for (const uint32_t uiIndex : batch.m_cPlain.GetIndices())
+                vValues.push_back(float(uiIndex));
+        }
+        return vBatches;
+    };
+
+    for (const auto& [pszPath, dValue] : {std::pair("Leaves:Size", 2.0), std::pair("Leaves:Size", 0.5)})
+    {
+        SetProperty(pLeaves, pszPath, dValue);
+        ASSERT_TRUE(m_model.ComputeAndCull());
+        m_model.UpdateRenderBatches();
+        const auto vKept = GetBatches();
+        m_model.MarkBatchesForRebuild();
+        m_model.UpdateRenderBatches();
+        EXPECT_TRUE(GetBatches() == vKept) << pszPath;
+    }
 }
 
 TEST_F(RenderBatches, StatisticsFollowTheLevelOfDetailBackToOneThatIsAlreadyBuilt)

@@ -8,6 +8,7 @@
 #include "editors/assets/preview/PreviewDraw.h"
 #include "framework/app/RylMouseState.h"
 #include "gl/OffscreenTarget.h"
+#include "gl/ViewFormat.h"
 #include "model/TreeModel.h"
 #include "tree_window/TreeWindow.h"
 #include "widgets/Shell.h"
@@ -53,6 +54,7 @@ void LoadWaitingTextures(CAssets& assets, const SAssetMaterial& material)
 
 COpenGLPreview::COpenGLPreview(QWidget* pParent) : QOpenGLWidget(pParent)
 {
+    setFormat(GetViewFormat());
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);

@@ -21,10 +21,18 @@ void CRayIndex::Build(const CSkin* pSkin)
     if (!pSkin || pSkin->GetIndexCount() <= 2 * c_uiIndicesPerRun)
         return;
 
-    m_vBoxes.resize((pSkin->GetIndexCount() + c_uiIndicesPerRun - 1) / c_uiIndicesPerRun);
-    for (uint32_t i = 0; i < pSkin->GetIndexCount(); ++i)
-        m_vBoxes[i / c_uiIndicesPerRun].Grow(pSkin->GetCorner(i, 0));
-    std::ranges::for_each(m_vBoxes, Widen);
+    const uint32_t uiIndices = pSkin->GetIndexCount();
+    m_vBoxes.resize((uiIndices + c_uiIndicesPerRun - 1) / c_uiIndicesPerRun);
+    for (uint32_t uiRun = 0; uiRun < m_vBoxes.size(); ++uiRun)
+    {
+        // Grown where it stays in registers.
+        RylBoundingBox box;
+        const uint32_t uiEnd = std::min(uiIndices, (uiRun + 1) * c_uiIndicesPerRun);
+        for (uint32_t i = uiRun * c_uiIndicesPerRun; i < uiEnd; ++i)
+            box.Grow(pSkin->GetCorner(i, 0));
+        Widen(box);
+        m_vBoxes[uiRun] = box;
+    }
 }
 
 bool CRayIndex::Intersect(const CSkin& skin, const SRay& ray, SSkinVertex& vertex, SSkinVertexExtra& extra,

@@ -1,0 +1,365 @@
+// Times the tree view of the main window as a user meets it, from the input event to the frame on the screen: each
+// paint while the camera orbits, and the paints that a click on a generator card, a pick in the view, a property edit
+// and the start of an orbit ask for. With --export it also writes the view's batches and settings, which the bare
+// renderer (benchmarks/bare) draws for comparison.
+//
+// usage: quercoria_window_frames TREE.qzh [--frames N] [--export FILE] [--multisampling INDEX] [--shadow-samples INDEX]
+// The two indices are those of the preferences dialog's lists, stored as the user's choice before the window opens.
+
+#include "app/EditorDocks.h"
+#include "app/MainWindow.h"
+#include "app/Preferences.h"
+#include "app/commands/FileCommands.h"
+#include "app/services/GlContexts.h"
+#include "display/3dDisplaySystem.h"
+#include "editors/generation/GenerationEditor.h"
+#include "editors/generation/GenerationEditorDock.h"
+#include "gl/ViewFormat.h"
+#include "model/forces/RylLight.h"
+#include "model/render/RenderResources.h"
+#include "support/model/ModelFixture.h"
+#include "tree_window/TreeWindow.h"
+#include "tree_window/WindowProperties.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QMouseEvent>
+#include <QOpenGLWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+
+namespace
+{
+struct SOptions
+{
+    QString m_strTree;
+    QString m_strExport;
+    int m_nFrames = 9;
+    int m_nMultisampling = -1; // the machine's default
+    int m_nShadowSamples = -1;
+};
+
+// The frames of the view on the screen, and when the last came. The window puts a frame on the screen whenever any of
+// its widgets painted; a frame counts when the view painted into it.
+class CFrameWatch : public QObject
+{
+public:
+    explicit CFrameWatch(QOpenGLWidget& view)
+    {
+        m_timer.start();
+        view.installEventFilter(this);
+        QObject::connect(&view, &QOpenGLWidget::frameSwapped, [this] {
+            if (!std::exchange(m_bPainted, false))
+                return;
+            ++m_nFrames;
+            m_nLastFrame = m_timer.nsecsElapsed();
+        });
+    }
+
+    int m_nFrames = 0;
+    qint64 m_nLastFrame = 0;
+    QElapsedTimer m_timer;
+
+protected:
+    bool eventFilter(QObject*, QEvent* pEvent) override
+    {
+        if (pEvent->type() == QEvent::Paint)
+            m_bPainted = true;
+        return false;
+    }
+
+private:
+    bool m_bPainted = false;
+};
+
+// Handles events meanwhile.
+void Sleep(int nMs)
+{
+    QEventLoop loop;
+    QTimer::singleShot(nMs, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+double Milliseconds(qint64 nNanoseconds)
+{
+    return double(nNanoseconds) / 1e6;
+}
+
+double Median(std::vector<double> v)
+{
+    std::ranges::sort(v);
+    return v.empty() ? 0.0 : v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2.0;
+}
+
+class CWindowBench
+{
+public:
+    CWindowBench(MainWindow& main, CTreeWindow& window)
+        : m_main(main), m_window(window), m_view(*qobject_cast<QOpenGLWidget*>(window.GetHostWidget())), m_watch(m_view)
+    {
+    }
+
+    // Until the idle passes are done and no frame has come for so long. The waits sleep, so as to take no time from
+    // the threads that draw.
+    void WaitQuiet(int nQuietMs = 1500) const
+    {
+        QElapsedTimer timer;
+        timer.start();
+        qint64 nSeen = -1;
+        int nFramesSeen = -1;
+        while (timer.elapsed() < 120000)
+        {
+            Sleep(20);
+            if (m_watch.m_nFrames != nFramesSeen || m_main.GetIdlePump().IsPassDue())
+            {
+                nFramesSeen = m_watch.m_nFrames;
+                nSeen = timer.elapsed();
+            }
+            else if (timer.elapsed() - nSeen > nQuietMs)
+            {
+                return;
+            }
+        }
+    }
+
+    // Until the next frame is on the screen; its time from now.
+    double WaitForFrame() const
+    {
+        const int nBefore = m_watch.m_nFrames;
+        const qint64 nStart = m_watch.m_timer.nsecsElapsed();
+        while (m_watch.m_nFrames == nBefore && m_watch.m_timer.nsecsElapsed() - nStart < qint64(20e9))
+            Sleep(2);
+        return Milliseconds(m_watch.m_nLastFrame - nStart);
+    }
+
+    // Presses and releases go through Qt's test events, which also set the buttons that the application sees held.
+    void Send(QWidget& widget, QEvent::Type eType, const QPoint& pt, Qt::MouseButton eButton,
+              Qt::MouseButtons buttons) const
+    {
+        if (eType == QEvent::MouseButtonPress)
+            return QTest::mousePress(&widget, eButton, {}, pt);
+        if (eType == QEvent::MouseButtonRelease)
+            return QTest::mouseRelease(&widget, eButton, {}, pt);
+        QMouseEvent event(eType, pt, widget.mapToGlobal(pt), eButton, buttons, {});
+        QApplication::sendEvent(&widget, &event);
+    }
+
+    // The frames that the action brought, and the time from it to the last of them.
+    void Report(const char* pszAction, const std::function<void()>& fnAct) const
+    {
+        WaitQuiet();
+        const int nBefore = m_watch.m_nFrames;
+        const qint64 nStart = m_watch.m_timer.nsecsElapsed();
+        fnAct();
+        WaitQuiet();
+        const int nFrames = m_watch.m_nFrames - nBefore;
+        std::printf("%-28s %d paint(s), %.0f ms to the last\n", pszAction, nFrames,
+                    nFrames ? Milliseconds(m_watch.m_nLastFrame - nStart) : 0.0);
+    }
+
+    std::vector<double> Orbit(int nFrames) const
+    {
+        const QPoint ptCentre = m_view.rect().center();
+        Send(m_view, QEvent::MouseMove, ptCentre, Qt::NoButton, Qt::NoButton);
+        WaitQuiet();
+        Send(m_view, QEvent::MouseButtonPress, ptCentre, Qt::LeftButton, Qt::LeftButton);
+        WaitQuiet(500);
+        std::vector<double> vTimes;
+        for (int i = 1; i <= nFrames; ++i)
+        {
+            Send(m_view, QEvent::MouseMove, ptCentre + QPoint(6 * i, 0), Qt::NoButton, Qt::LeftButton);
+            vTimes.push_back(WaitForFrame());
+        }
+        Send(m_view, QEvent::MouseButtonRelease, ptCentre + QPoint(6 * nFrames, 0), Qt::LeftButton, Qt::NoButton);
+        WaitQuiet();
+        return vTimes;
+    }
+
+    void Export(const QString& strPath) const;
+
+    MainWindow& m_main;
+    CTreeWindow& m_window;
+    QOpenGLWidget& m_view;
+    CFrameWatch m_watch;
+};
+
+template <class T>
+void Write(std::ofstream& file, const T& value)
+{
+    file.write(reinterpret_cast<const char*>(&value), sizeof(T));
+}
+
+// Leaves, zones and proxies stand about their anchor; the bare renderer gets them where they stand.
+bool IsDrawnAboutAnchor(EGeometryKind eKind)
+{
+    return (eKind >= GEOMETRY_LEAF_CARDS_1 && eKind <= GEOMETRY_LEAF_MESHES_2) || eKind == GEOMETRY_ZONES ||
+           eKind == GEOMETRY_PROXIES || eKind == GEOMETRY_OTHER_LEAF_MESHES;
+}
+
+// The format that benchmarks/bare/BareRenderer.cpp reads.
+void CWindowBench::Export(const QString& strPath) const
+{
+    CTreeModel& model = m_window.m_cTreeModel;
+    std::ofstream file(strPath.toStdString(), std::ios::binary);
+    file.write("QBATCH1", 8);
+    const SCameraView& view = m_window.GetDisplaySystem().GetActiveView();
+    const QSize size = m_view.size() * m_view.devicePixelRatio();
+    const SPreferences prefs = m_main.GetPreferences();
+    Write(file, int32_t(size.width()));
+    Write(file, int32_t(size.height()));
+    Write(file, int32_t(prefs.GetMultisampleCount()));
+    Write(file, int32_t(prefs.GetShadowSampleCount()));
+    Write(file, int32_t(m_window.Property(EWindow::ShadowResolution).GetInt()));
+    Write(file, float(m_window.Property(EWindow::AlphaTestValue).GetFloat()));
+    file.write(reinterpret_cast<const char*>(view.m_matModelView.Data()), 16 * sizeof(float));
+    file.write(reinterpret_cast<const char*>(view.m_matProjection.Data()), 16 * sizeof(float));
+    const RylVector3 vecLight = (-model.GetLight()->GetMatrix().Row(2)).Normalized();
+    file.write(reinterpret_cast<const char*>(vecLight.Data()), 3 * sizeof(float));
+    const RylBoundingBox& box = model.GetExtents();
+    file.write(reinterpret_cast<const char*>(box.m_vecMin.Data()), 3 * sizeof(float));
+    file.write(reinterpret_cast<const char*>(box.m_vecMax.Data()), 3 * sizeof(float));
+
+    std::vector<const std::pair<const SRenderBatchKey, SRenderBatch>*> vShown;
+    for (const auto& entry : model.GetRenderResources().m_vRenderBatches.at(size_t(model.m_sLod.m_nCurrentIndex)))
+    {
+        if ((model.m_uiDrawFlags & c_auiKindDrawFlags[entry.first.m_eKind]) && entry.second.m_cPlain.GetIndexCount() &&
+            entry.first.m_eKind != GEOMETRY_OUTLINES)
+            vShown.push_back(&entry);
+    }
+    Write(file, int32_t(vShown.size()));
+    int64_t nTriangles = 0;
+    for (const auto* pEntry : vShown)
+    {
+        const CRenderBuffer& buffer = pEntry->second.m_cPlain;
+        Write(file, int32_t(buffer.GetPrimitive()));
+        Write(file, int32_t(buffer.GetVertices().size()));
+        Write(file, int32_t(buffer.GetIndexCount()));
+        const bool bAnchored = IsDrawnAboutAnchor(pEntry->first.m_eKind);
+        for (const SSkinVertex& vertex : buffer.GetVertices())
+        {
+            const RylVector3 vecPosition = bAnchored ? vertex.m_vecPosition + vertex.m_vecAnchor : vertex.m_vecPosition;
+            const std::array<float, 8> afVertex = {vecPosition.x,        vecPosition.y,        vecPosition.z,
+                                                   vertex.m_vecNormal.x, vertex.m_vecNormal.y, vertex.m_vecNormal.z,
+                                                   vertex.m_vecBaseUv.x, vertex.m_vecBaseUv.y};
+            Write(file, afVertex);
+        }
+        file.write(reinterpret_cast<const char*>(buffer.GetIndices().data()),
+                   std::streamsize(buffer.GetIndices().size_bytes()));
+        nTriangles += buffer.GetPrimitiveCount() * (buffer.GetPrimitive() == CRenderBuffer::c_nQuads ? 2 : 1);
+    }
+    std::printf("exported %zu batches, %lld triangles, view %dx%d, %d samples, %d shadow taps\n", vShown.size(),
+                static_cast<long long>(nTriangles), size.width(), size.height(), prefs.GetMultisampleCount(),
+                prefs.GetShadowSampleCount());
+}
+
+std::optional<SOptions> ReadOptions(const QStringList& vArguments)
+{
+    SOptions options;
+    for (qsizetype i = 1; i < vArguments.size(); ++i)
+    {
+        const QString& strArgument = vArguments[i];
+        const bool bHasValue = i + 1 < vArguments.size();
+        if (strArgument == "--frames" && bHasValue)
+            options.m_nFrames = vArguments[++i].toInt();
+        else if (strArgument == "--export" && bHasValue)
+            options.m_strExport = vArguments[++i];
+        else if (strArgument == "--multisampling" && bHasValue)
+            options.m_nMultisampling = vArguments[++i].toInt();
+        else if (strArgument == "--shadow-samples" && bHasValue)
+            options.m_nShadowSamples = vArguments[++i].toInt();
+        else if (options.m_strTree.isEmpty() && !strArgument.startsWith("--"))
+            options.m_strTree = strArgument;
+        else
+            return std::nullopt;
+    }
+    if (options.m_strTree.isEmpty() || options.m_nFrames < 1)
+        return std::nullopt;
+    return options;
+}
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    ConfigureOpenGl();
+    QApplication application(argc, argv);
+    QCoreApplication::setOrganizationName("Quercoria benchmarks");
+    const std::optional<SOptions> options = ReadOptions(QCoreApplication::arguments());
+    if (!options)
+    {
+        std::cerr << "usage: quercoria_window_frames TREE.qzh [--frames N] [--export FILE] [--multisampling INDEX] "
+                     "[--shadow-samples INDEX]\n";
+        return 2;
+    }
+
+    // The document is opened from a copy, beside which auto-save may write.
+    const QTemporaryDir folder;
+    const QString strTree = folder.filePath(QFileInfo(options->m_strTree).fileName());
+    if (!QFile::copy(options->m_strTree, strTree))
+    {
+        std::cerr << "cannot read " << options->m_strTree.toStdString() << "\n";
+        return 1;
+    }
+
+    const std::string strRenderer = GetRendererName();
+    SPreferences::UseDefaultsFor(strRenderer);
+    SPreferences prefs = SPreferences::Load();
+    if (options->m_nMultisampling >= 0)
+        prefs.m_nMultisampling = options->m_nMultisampling;
+    if (options->m_nShadowSamples >= 0)
+        prefs.m_nShadowSamples = options->m_nShadowSamples;
+    prefs.Save();
+    SetViewSamples(prefs.GetMultisampleCount());
+    std::printf("renderer %s\n", strRenderer.c_str());
+
+    MainWindow main;
+    main.show();
+    CTreeWindow* pWindow = main.GetFiles().OpenFile(strTree);
+    if (!pWindow)
+        return 1;
+    CWindowBench bench(main, *pWindow);
+    bench.WaitQuiet(3000);
+
+    const std::vector<double> vFrames = bench.Orbit(options->m_nFrames);
+    std::printf("%-28s median %.0f ms of %zu (from %.0f to %.0f)\n", "paint while orbiting", Median(vFrames),
+                vFrames.size(), *std::ranges::min_element(vFrames), *std::ranges::max_element(vFrames));
+
+    QWidget& editor = *main.GetDocks().GetGenerationDock().GetEditor().GetHostWidget();
+    CTreeModel& model = pWindow->m_cTreeModel;
+    CGenerator* pCard = model.m_vGenerators.size() > 2 ? model.m_vGenerators[2] : model.GetTreeGenerator();
+    bench.Report("click on a generator card", [&] {
+        const QPoint pt = main.GetDocks().GetGenerationDock().GetEditor().MapToHost(*pCard);
+        bench.Send(editor, QEvent::MouseButtonPress, pt, Qt::LeftButton, Qt::LeftButton);
+        bench.Send(editor, QEvent::MouseButtonRelease, pt, Qt::LeftButton, Qt::NoButton);
+    });
+    bench.Report("pick in the view", [&] {
+        const QPoint pt = bench.m_view.rect().center();
+        bench.Send(bench.m_view, QEvent::MouseMove, pt, Qt::NoButton, Qt::NoButton);
+        bench.Send(bench.m_view, QEvent::MouseButtonPress, pt, Qt::LeftButton, Qt::LeftButton);
+        bench.Send(bench.m_view, QEvent::MouseButtonRelease, pt, Qt::LeftButton, Qt::NoButton);
+    });
+    CGenerator* pLast = model.m_vGenerators.back();
+    bench.Report("property edit and its compute", [&] {
+        SysApp().RecordUndo(pLast, "property change");
+        SetProperty(pLast, "Leaves:Size", 0.9);
+        SysApp().RequestRedraw();
+    });
+    bench.Report("start of an orbit", [&] {
+        const QPoint pt = bench.m_view.rect().center();
+        bench.Send(bench.m_view, QEvent::MouseButtonPress, pt, Qt::LeftButton, Qt::LeftButton);
+        bench.Send(bench.m_view, QEvent::MouseMove, pt + QPoint(6, 0), Qt::NoButton, Qt::LeftButton);
+    });
+    bench.Send(bench.m_view, QEvent::MouseButtonRelease, bench.m_view.rect().center() + QPoint(6, 0), Qt::LeftButton,
+               Qt::NoButton);
+    bench.WaitQuiet();
+
+    if (!options->m_strExport.isEmpty())
+        bench.Export(options->m_strExport);
+    return 0;
+}

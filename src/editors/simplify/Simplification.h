@@ -1,0 +1,45 @@
+// Replaces branches, with everything that grows on them, by simple fronds that wear a picture of one of them. A frond
+// generator comes from a template of the application data folder, grows where the replaced generator grew, and gets
+// a material and a card mesh of its own, made from the pictures.
+#pragma once
+
+#include "editors/simplify/OpenGLShotMaker.h"
+
+#include <string>
+#include <vector>
+
+class CTreeModel;
+
+struct SSimplifyChoice
+{
+    std::string m_strTemplate; // the frond generator's template file
+    std::string m_strFolder;   // where the pictures are written
+    std::string m_strName;     // of the pictures and the assets
+    int m_nMapSize = 512;      // the longer side of each picture, in pixels
+    int m_nPasses = 16;        // averaged for each picture
+};
+
+// One generator to replace, with the node whose picture its fronds wear.
+struct SSimplifyPart
+{
+    CGenerator* m_pGenerator = nullptr;
+    CNode* m_pNode = nullptr;
+    SShotFrame m_sFrame;
+};
+
+// The frond templates: the ".qnp" files of the application data folder's "Simplify" folder, by name.
+std::string GetFrondTemplateFolder();
+std::vector<std::string> ListFrondTemplates();
+
+// Of the selected branch generators, each one below which none of the others lies, in the model's order.
+std::vector<CGenerator*> ChooseGeneratorsToSimplify(const CTreeModel& model);
+
+// The model must be computed. Empty, with an alert, when a generator has no node that shows geometry.
+std::vector<SSimplifyPart> PlanSimplification(const CTreeModel& model, const std::vector<CGenerator*>& vGenerators);
+
+// Where the colour picture of each part is written; the others lie beside it (Name_Normal, Name_Spec).
+std::vector<std::string> GetPicturePaths(const SSimplifyChoice& choice, const std::vector<SSimplifyPart>& vParts);
+
+// Renders and writes the pictures, and replaces the generators, as one undo step. False, with nothing changed in the
+// model, when the user cancels or something fails, which is reported.
+bool Simplify(CTreeWindow& window, const std::vector<SSimplifyPart>& vParts, const SSimplifyChoice& choice);

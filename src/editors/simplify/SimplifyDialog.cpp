@@ -1,0 +1,195 @@
+#include "editors/simplify/SimplifyDialog.h"
+
+#include "framework/files/Files.h"
+#include "framework/files/Paths.h"
+#include "framework/image/QtImage.h"
+#include "model/graph/Generator.h"
+#include "tree_window/TreeWindow.h"
+#include "widgets/Shell.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFormLayout>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+#include <QSettings>
+#include <QStyle>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace
+{
+constexpr int c_aMapSizes[] = {256, 512, 1024, 2048};
+constexpr int c_nDefaultSizeRow = 1;
+constexpr int c_nPreviewSide = 256;
+constexpr int c_nPreviewPasses = 4;
+// The dialog offers the frond and the size that were last used.
+constexpr char c_szFrondKey[] = "SimplifyDialog/Frond";
+constexpr char c_szSizeKey[] = "SimplifyDialog/PictureSize";
+
+// Picture files take printable ASCII only.
+std::string MakeFileName(const std::string& strName)
+{
+    std::string strFile;
+    for (const char c : strName)
+        strFile +=
+            (c >= 0x20 && c <= 0x7e && std::string_view("/\\:*?\"<>|").find(c) == std::string_view::npos) ? c : '_';
+    return strFile;
+}
+
+// A name whose pictures do not exist yet.
+std::string ProposeName(const std::vector<SSimplifyPart>& vParts, const std::string& strFolder)
+{
+    const std::string strBase = MakeFileName(vParts.front().m_pGenerator->GetName() + " frond");
+    for (int n = 0;; ++n)
+    {
+        SSimplifyChoice choice{.m_strFolder = strFolder,
+                               .m_strName = n == 0 ? strBase : strBase + " " + std::to_string(n)};
+        const std::vector<std::string> vPaths = GetPicturePaths(choice, vParts);
+        if (std::ranges::none_of(vPaths, [](const std::string& strPath) { return FileExists(strPath); }))
+            return choice.m_strName;
+    }
+}
+
+// The picture over a checkerboard, which shows where it is transparent.
+QPixmap MakePreview(const RylImage& image)
+{
+    const QImage picture =
+        ToQImage(image).scaled(c_nPreviewSide, c_nPreviewSide, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    QPixmap pixmap(picture.size());
+    QPainter painter(&pixmap);
+    constexpr int c_nSquare = 8;
+    for (int y = 0; y < pixmap.height(); y += c_nSquare)
+    {
+        for (int x = 0; x < pixmap.width(); x += c_nSquare)
+            painter.fillRect(x, y, c_nSquare, c_nSquare,
+                             ((x + y) / c_nSquare) % 2 ? QColor(70, 70, 70) : QColor(90, 90, 90));
+    }
+    painter.drawImage(0, 0, picture);
+    return pixmap;
+}
+} // namespace
+
+CSimplifyDialog::CSimplifyDialog(CTreeWindow& window, std::vector<SSimplifyPart> vParts, QWidget* pParent)
+    : QDialog(pParent), m_window(window), m_vParts(std::move(vParts)), m_vTemplates(ListFrondTemplates())
+{
+    setWindowTitle(tr("Simplify"));
+    auto* pwLayout = new QVBoxLayout(this);
+
+    const QString strWhat =
+        m_vParts.size() == 1
+            ? tr("Replaces [%1] and everything below it by fronds that wear this picture.")
+                  .arg(QString::fromStdString(m_vParts.front().m_pGenerator->GetName()))
+            : tr("Replaces %1 generators and everything below them by fronds, each wearing a picture of its own; "
+                 "this is the first.")
+                  .arg(m_vParts.size());
+    auto* pwWhat = new QLabel(strWhat, this);
+    pwWhat->setWordWrap(true);
+    pwLayout->addWidget(pwWhat);
+
+    m_pwPreview = new QLabel(this);
+    m_pwPreview->setObjectName("preview");
+    m_pwPreview->setAlignment(Qt::AlignCenter);
+    m_pwPreview->setMinimumSize(c_nPreviewSide, c_nPreviewSide);
+    pwLayout->addWidget(m_pwPreview);
+
+    auto* pwForm = new QFormLayout;
+    pwLayout->addLayout(pwForm);
+    m_pwTemplate = new QComboBox(this);
+    for (const std::string& strTemplate : m_vTemplates)
+        m_pwTemplate->addItem(QString::fromStdString(strTemplate));
+    pwForm->addRow(tr("Frond"), m_pwTemplate);
+
+    m_pwSize = new QComboBox(this);
+    for (const int nSize : c_aMapSizes)
+        m_pwSize->addItem(tr("%1 pixels").arg(nSize), nSize);
+    m_pwSize->setCurrentIndex(c_nDefaultSizeRow);
+    const QSettings settings;
+    if (const int nRow = m_pwTemplate->findText(settings.value(c_szFrondKey).toString()); nRow >= 0)
+        m_pwTemplate->setCurrentIndex(nRow);
+    if (const int nRow = m_pwSize->findData(settings.value(c_szSizeKey).toInt()); nRow >= 0)
+        m_pwSize->setCurrentIndex(nRow);
+    pwForm->addRow(tr("Picture size"), m_pwSize);
+
+    // A model that was never saved has no folder yet, and the user chooses one.
+    const std::string strFolder = window.GetLastFolder();
+    m_pwFolder = new QLineEdit(QString::fromStdString(strFolder), this);
+    QAction* pChoose =
+        m_pwFolder->addAction(style()->standardIcon(QStyle::SP_DirOpenIcon), QLineEdit::TrailingPosition);
+    pChoose->setToolTip(tr("Choose where the pictures go"));
+    connect(pChoose, &QAction::triggered, this, &CSimplifyDialog::SlotChooseFolder);
+    m_pwName = new QLineEdit(QString::fromStdString(ProposeName(m_vParts, strFolder)), this);
+    pwForm->addRow(tr("Name"), m_pwName);
+    pwForm->addRow(tr("Folder"), m_pwFolder);
+
+    m_pwButtons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    pwLayout->addWidget(m_pwButtons);
+    connect(m_pwButtons, &QDialogButtonBox::accepted, this, &CSimplifyDialog::SlotOK);
+    connect(m_pwButtons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    connect(m_pwName, &QLineEdit::textChanged, this, &CSimplifyDialog::UpdateOkButton);
+    connect(m_pwFolder, &QLineEdit::textChanged, this, &CSimplifyDialog::UpdateOkButton);
+    UpdateOkButton();
+    ShowPreview();
+}
+
+SSimplifyChoice CSimplifyDialog::GetChoice() const
+{
+    const size_t uiTemplate = size_t(std::max(m_pwTemplate->currentIndex(), 0));
+    return {.m_strTemplate =
+                uiTemplate < m_vTemplates.size() ? GetFrondTemplateFolder() + m_vTemplates[uiTemplate] + ".qnp" : "",
+            .m_strFolder = m_pwFolder->text().trimmed().toStdString(),
+            .m_strName = MakeFileName(m_pwName->text().trimmed().toStdString()),
+            .m_nMapSize = m_pwSize->currentData().toInt()};
+}
+
+void CSimplifyDialog::SlotOK()
+{
+    // A failure has been reported; the user may change the choice and try again.
+    if (!Simplify(m_window, m_vParts, GetChoice()))
+        return;
+    QSettings settings;
+    settings.setValue(c_szFrondKey, m_pwTemplate->currentText());
+    settings.setValue(c_szSizeKey, m_pwSize->currentData());
+    accept();
+}
+
+// The colour picture's file, which names the others.
+void CSimplifyDialog::SlotChooseFolder()
+{
+    const SSimplifyChoice choice = GetChoice();
+    const std::string strProposed =
+        choice.m_strFolder.empty() ? choice.m_strName + ".png" : GetPicturePaths(choice, m_vParts).front();
+    const std::string strPath =
+        Shell()
+            .GetSaveFileName(this, tr("Pictures of the fronds"), "PNG (*.png)", QString::fromStdString(strProposed))
+            .toStdString();
+    if (strPath.empty())
+        return;
+    m_pwFolder->setText(QString::fromStdString(GetPath(strPath)));
+    if (m_vParts.size() == 1)
+        m_pwName->setText(QString::fromStdString(StripExtension(StripPath(strPath))));
+}
+
+void CSimplifyDialog::UpdateOkButton()
+{
+    const SSimplifyChoice choice = GetChoice();
+    m_pwButtons->button(QDialogButtonBox::Ok)
+        ->setEnabled(!choice.m_strTemplate.empty() && !choice.m_strName.empty() && !choice.m_strFolder.empty());
+}
+
+void CSimplifyDialog::ShowPreview()
+{
+    const SSimplifyPart& part = m_vParts.front();
+    const RylImage image =
+        COpenGLShotMaker(m_window).RenderColor(*part.m_pNode, part.m_sFrame, c_nPreviewSide, c_nPreviewPasses);
+    if (image.IsEmpty())
+        m_pwPreview->setText(tr("The picture could not be made."));
+    else
+        m_pwPreview->setPixmap(MakePreview(image));
+}

@@ -1,0 +1,12 @@
+// Settings that the C library and the OpenMP runtime read only as the process starts, and how the program starts itself
+// again with them.
+#pragma once
+
+// Starts the program again with NAME=VALUE in its environment, unless NAME is set already: a setting that the user
+// made stays. Call it in main before any thread starts. It returns only when the program goes on as it is.
+void RestartWithSetting(const char* pszName, const char* pszValue, char* argv[]);
+
+// A compute fills hundreds of megabytes of fresh memory on many threads at once. The allocator's defaults grow each
+// thread's heap a page at a time, under the lock of the process's memory map, and every page faults in on its own;
+// on transparent huge pages and in large steps the same compute runs in a third of the time.
+void RestartWithHeapSettings(char* argv[]);
