@@ -8,26 +8,45 @@
 #include "widgets/Theme.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QTimer>
+#include <QWindow>
 
 namespace
 {
-void OpenFirstDocuments(MainWindow& mainWindow, const SCommandLine& command)
+// Until the window is on the screen, for a few seconds at most.
+void WaitUntilExposed(const QWidget& window)
+{
+    constexpr int c_nMillisecondsAtMost = 5000;
+    QTimer wakeUp;
+    wakeUp.start(20);
+    QElapsedTimer clock;
+    clock.start();
+    while (!(window.windowHandle() && window.windowHandle()->isExposed()) && !clock.hasExpired(c_nMillisecondsAtMost))
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    QApplication::processEvents(); // its first paint
+}
+} // namespace
+
+void ShowAndOpenFirstDocuments(MainWindow& mainWindow, const SCommandLine& command)
 {
     CFileCommands& files = mainWindow.GetFiles();
     files.OfferRecovery();
-    if (!command.m_strModel.empty())
-    {
-        CTreeWindow* pWindow = files.OpenFile(QString::fromStdString(command.m_strModel));
-        if (pWindow && !command.m_vEdits.empty())
-        {
-            ApplyEdits(pWindow->m_cTreeModel, command.m_vEdits);
-            pWindow->MarkRecovered(pWindow->GetFilename());
-        }
-    }
+    // A view is there before the window shows: Qt makes the window anew when it gets its first OpenGL widget.
     if (mainWindow.GetTabs().count() == 0)
         files.New();
+    mainWindow.show();
+    if (command.m_strModel.empty())
+        return;
+
+    WaitUntilExposed(mainWindow);
+    CTreeWindow* pWindow = files.OpenFile(QString::fromStdString(command.m_strModel));
+    if (pWindow && !command.m_vEdits.empty())
+    {
+        ApplyEdits(pWindow->m_cTreeModel, command.m_vEdits);
+        pWindow->MarkRecovered(pWindow->GetFilename());
+    }
 }
-} // namespace
 
 EExitStatus RunWindowed(const SCommandLine& command)
 {
@@ -40,9 +59,7 @@ EExitStatus RunWindowed(const SCommandLine& command)
     }
 
     MainWindow mainWindow;
-    // Before the window shows: Qt makes a window anew when it gets its first OpenGL widget.
-    OpenFirstDocuments(mainWindow, command);
-    mainWindow.show();
+    ShowAndOpenFirstDocuments(mainWindow, command);
     QApplication::exec();
     return EExitStatus::Success;
 }

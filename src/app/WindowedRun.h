@@ -3,5 +3,11 @@
 
 #include "app/CommandLine.h"
 
+class MainWindow;
+
+// Offers the backups of an earlier run, shows the window, and then opens the model that the command line names, with
+// its edits. A large model takes a while to read: the window is on the screen by then, and the load shows its progress.
+void ShowAndOpenFirstDocuments(MainWindow& mainWindow, const SCommandLine& command);
+
 // Runs the batch that the command line asks for, or else lets the user work until they quit.
 EExitStatus RunWindowed(const SCommandLine& command);

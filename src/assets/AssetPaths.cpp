@@ -75,6 +75,30 @@ std::optional<std::string> CopyIfRead(const std::string& strPath, const SAssetFi
     return std::nullopt;
 }
 
+// A model that was moved, mailed or copied without the folders around it still finds the files it names: one of the
+// same name beside it, else one of the program's own textures. Only a model that is being opened looks; a snapshot
+// for undo or the clipboard names its files as they are.
+std::string FindMovedFile(const std::string& strStored, const std::string& strExpected)
+{
+    if (!SysApp().IsLoadingDocument() || strStored.starts_with('*') || IsAbsolutePath(strStored) ||
+        FileExists(strExpected))
+        return strExpected;
+
+    const std::string strName = StripPath(strStored);
+    const std::pair<std::string, const char*> aPlaces[] = {
+        {JoinPath(SysApp().GetDocumentFolder(), strName), "beside the model"},
+        {AbsolutePathFrom(SysApp().GetApplicationFolder(), "../templates/textures/" + strName),
+         "among the program's textures"}};
+    for (const auto& [strCandidate, pszWhere] : aPlaces)
+    {
+        if (!strName.empty() && FileExists(strCandidate))
+        {
+            Printf("[%s] is missing: using [%s], found %s.\n", strExpected, strCandidate, pszWhere);
+            return strCandidate;
+        }
+    }
+    return strExpected;
+}
 } // namespace
 
 std::string PathForDocument(std::string& strPath, const SAssetFile& file, AssetFilesLeftOut* pvLeftOut)
@@ -95,5 +119,5 @@ std::string PathForDocument(std::string& strPath, const SAssetFile& file, AssetF
 
 std::string PathFromDocument(const std::string& strStored)
 {
-    return strStored.empty() ? strStored : SysApp().MakeAbsolutePath(strStored);
+    return strStored.empty() ? strStored : FindMovedFile(strStored, SysApp().MakeAbsolutePath(strStored));
 }

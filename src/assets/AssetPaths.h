@@ -33,4 +33,7 @@ using AssetFilesLeftOut = std::vector<std::string>;
 // keeps its path.
 std::string PathForDocument(std::string& strPath, const SAssetFile& file, AssetFilesLeftOut* pvLeftOut);
 
+// The file that a stored path names. When a model that is being opened names a file relative to itself that is not
+// there, the file of that name beside the model, else in the program's templates/textures folder, stands in for it,
+// and the console says so.
 std::string PathFromDocument(const std::string& strStored);

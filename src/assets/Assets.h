@@ -134,7 +134,10 @@ public:
     // Meshes. The steps of loading are plain functions in "assets/mesh/" and "assets/formats/". A level that fails to
     // load is reported and left empty; loading all levels succeeds when all that name a file do.
     static bool LoadMesh(SAssetMesh& mesh, int nLod = c_nAllMeshLods);
+    // A level is written in the format that the extension names. Its faces are quads in an OBJ file when the model
+    // draws its fronds and leaves as quads, or when that is asked for.
     bool SaveMesh(const SAssetMesh& mesh, const SAssetMeshLod& lod, const std::string& strPath) const;
+    bool SaveMesh(const SAssetMesh& mesh, const SAssetMeshLod& lod, const std::string& strPath, bool bQuads) const;
     static void SetMeshUnitized(SAssetMesh& mesh, bool bOn);
 
     // Collection meshes

@@ -113,11 +113,15 @@ bool CAssets::LoadMesh(SAssetMesh& mesh, int nLod)
 
 bool CAssets::SaveMesh(const SAssetMesh& mesh, const SAssetMeshLod& lod, const std::string& strPath) const
 {
+    return SaveMesh(mesh, lod, strPath, m_pObserver && m_pObserver->UseQuadsForFrondsAndLeaves());
+}
+
+bool CAssets::SaveMesh(const SAssetMesh& mesh, const SAssetMeshLod& lod, const std::string& strPath, bool bQuads) const
+{
     if (strPath.empty())
         return false;
 
     const float fScale = mesh.GetLodScale(lod);
-    const bool bQuads = m_pObserver && m_pObserver->UseQuadsForFrondsAndLeaves();
     if (WriteFileSafely(strPath, HasExtension(strPath, "qhg") ? FormatTextMesh(lod, fScale)
                                                               : FormatObjMesh(lod, fScale, bQuads)))
         return true;

@@ -183,7 +183,12 @@ bool C3dDisplaySystem::MouseMove(const RylMouseState& mouse, const RylVector2& v
     if (bSelect && m_sDraggedSplitter)
         m_cLayout.MoveSplit(m_sDraggedSplitter, vecDelta);
     else if (bSelect && !bNavigate && m_cTranslator.IsActive())
+    {
         m_cTranslator.Drag(GetActiveView(), mouse.GetPosition());
+        // The property bar shows where the objects are, as it does after a drag of the gizmo.
+        if (m_cTranslator.HasMoved())
+            SysApp().UpdatePropertyBar(/*bRebuild=*/false, /*bImmediate=*/false);
+    }
     else if (bSelect || bNavigate || SysApp().IsMayaAltNavigation())
         DragInViewport(vecDelta, fDragScale);
     return true;

@@ -56,6 +56,8 @@ public:
     virtual bool AskWindWizard(SWindWizardAnswers&) { return false; }
     virtual bool AskYesNo(const std::string& /*strTitle*/, const std::string& /*strQuestion*/) { return false; }
 
+    // What the document stores has changed without an undo step, as hiding and collapsing change it.
+    virtual void MarkModified() {}
     // Call before changing or deleting an object, or with bCreated after creating one.
     virtual void RecordUndo(RylPropertyContainer* pObject, const std::string& strLabel, bool bCreated = false);
     // These nodes are about to go with all below them, whatever the cause: undo must be able to bring their edits back.

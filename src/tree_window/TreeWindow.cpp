@@ -2,6 +2,7 @@
 
 #include "assets/scene/FbxScene.h"
 #include "display/3dDisplaySystem.h"
+#include "display/StoredValues.h"
 #include "display/cameras/DemoCamera.h"
 #include "framework/image/RylImage.h"
 #include "framework/properties/RylProperty.h"
@@ -22,6 +23,8 @@ constexpr std::pair<const char*, EProjectionType> c_aProjectionCommands[] = {
     {"XY plane", EProjectionType::XYPlane},
     {"XZ plane", EProjectionType::XZPlane},
     {"YZ plane", EProjectionType::YZPlane}};
+
+constexpr char c_szViewScale[] = "ViewScale";
 } // namespace
 
 CTreeWindow::CTreeWindow()
@@ -73,6 +76,9 @@ void CTreeWindow::WriteXml(RylXMLInterface& xml)
     xml.WriteBool("RestoreInteractiveDegradationState", m_sRemembered.m_bInteractiveDegradation);
     xml.WriteBool("RestoreDegradationState", m_sRemembered.m_bDegradation);
     xml.WriteInt("RestoreExtras", int(m_sRemembered.m_uiExtraDrawFlags));
+    // Only undo steps need it: an edit records them while no document is written, and an undo while it applies one.
+    if (!SysApp().IsSerializingDocument() || SysApp().IsApplyingUndo())
+        xml.WriteFloat(c_szViewScale, m_fViewScale);
 }
 
 void CTreeWindow::ReadXml(RylXMLInterface& xml)
@@ -80,6 +86,12 @@ void CTreeWindow::ReadXml(RylXMLInterface& xml)
     CTreeDocument::ReadXml(xml);
     m_pDisplaySystem->ReadXml(xml);
     m_bHasStoredView = true;
+    if (SysApp().IsApplyingUndo())
+    {
+        const float fViewScale = ReadFiniteFloat(xml, c_szViewScale, m_fViewScale);
+        if (fViewScale > 0.0f && fViewScale != m_fViewScale)
+            m_pDisplaySystem->ScaleScene(fViewScale / std::exchange(m_fViewScale, fViewScale));
+    }
     const auto Read = [&](const char* pszName, bool& bState) { bState = xml.ReadBool(pszName, bState); };
     Read("RestoreLowDetailNavState", m_sRemembered.m_bLowDetailNavigation);
     Read("RestoreInteractiveDegradationState", m_sRemembered.m_bInteractiveDegradation);

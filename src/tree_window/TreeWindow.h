@@ -9,6 +9,7 @@
 // The class is laid out by concern; each section names the file that holds its bodies.
 #pragma once
 
+#include "assets/AssetMaterial.h"
 #include "display/DisplayOwner.h"
 #include "model/document/TreeDocument.h"
 #include "model/graph/QuercoriaBaseObject.h"
@@ -316,9 +317,10 @@ public:
 
     // ---- Images and the store process (TreeWindowExport.cpp). Failures are reported, and answer false ----
 
-    // The two export commands, dialogs included.
+    // The two export commands, dialogs included. The material export answers a material whose layers are the maps,
+    // when it has written them all to files.
     void ExportImage();
-    void ExportMaterial();
+    std::optional<SAssetMaterial> ExportMaterial();
 
     // Has the user choose the settings, which all windows share, and a file; the path stays empty for the clipboard. A
     // last frame above 0 asks for a sequence. Quietly, it only fits the settings to this window.
@@ -351,6 +353,9 @@ private:
     void ToggleManipulatorMode(EManipulatorMode eMode);
 
     CWindowProperties m_cProperties{*this};
+    // The product of the factors by which the views' cameras have been scaled. Undo steps keep it, because they
+    // leave the cameras out: undoing a scene scale scales them back.
+    float m_fViewScale = 1.0f;
     std::unique_ptr<CDemoCamera> m_pDemoCamera;
     std::unique_ptr<CFbxScene> m_pFbxScene;
     std::unique_ptr<C3dDisplaySystem> m_pDisplaySystem;

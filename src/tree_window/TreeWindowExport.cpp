@@ -198,23 +198,31 @@ void CTreeWindow::ExportImage()
         RenderScreenshot(strPath);
 }
 
-void CTreeWindow::ExportMaterial()
+std::optional<SAssetMaterial> CTreeWindow::ExportMaterial()
 {
     std::string strPath;
     if (!RunScreenshotDialog(strPath, /*bMaterial=*/true))
-        return;
+        return std::nullopt;
 
     using enum EScreenshotKind;
-    constexpr std::pair<EScreenshotKind, const char*> c_aMaps[] = {{MaterialColor, "."},
-                                                                   {MaterialNormal, "_Normal."},
-                                                                   {MaterialSpecular, "_Spec."},
-                                                                   {MaterialTransmission, "_Spec."}};
+    // The transmission goes into the alpha of the specular map, which is written only then.
+    constexpr std::tuple<EScreenshotKind, const char*, std::optional<ETextureLayer>> c_aMaps[] = {
+        {MaterialColor, ".", LAYER_DIFFUSE},
+        {MaterialNormal, "_Normal.", LAYER_NORMAL},
+        {MaterialSpecular, "_Spec.", std::nullopt},
+        {MaterialTransmission, "_Spec.", LAYER_SPECULAR}};
     const auto hiddenDisc = HideRootDisc(m_cTreeModel);
-    for (const auto& [eKind, pszSuffix] : c_aMaps)
+    SAssetMaterial material;
+    material.Name = StripPath(StripExtension(strPath));
+    for (const auto& [eKind, pszSuffix, eLayer] : c_aMaps)
     {
-        if (!RenderScreenshot(StripExtension(strPath) + pszSuffix + GetExtension(strPath), eKind))
-            return;
+        const std::string strMap = StripExtension(strPath) + pszSuffix + GetExtension(strPath);
+        if (!RenderScreenshot(strMap, eKind))
+            return std::nullopt;
+        if (eLayer)
+            material.SetLayerFilename(*eLayer, strMap);
     }
+    return strPath.empty() ? std::nullopt : std::optional(std::move(material));
 }
 
 // ---- The store process ----

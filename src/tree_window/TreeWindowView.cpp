@@ -74,6 +74,7 @@ void CTreeWindow::ScaleScene(float fFactor, const std::string& strUndoLabel)
     RecordUndo(this, strUndoLabel);
     Property(EWindow::IconScale).SetFloat(m_cProperties.GetFloat(EWindow::IconScale) * fFactor);
     m_pDisplaySystem->ScaleScene(fFactor);
+    m_fViewScale *= fFactor;
 }
 
 // ---- The scene ----

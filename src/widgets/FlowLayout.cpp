@@ -4,6 +4,8 @@
 #include <QStyle>
 #include <QWidget>
 
+#include <set>
+
 CFlowLayout::CFlowLayout(QWidget* pParent, int nMargin, int nHorizontalSpacing, int nVerticalSpacing)
     : QLayout(pParent), m_nHorizontalSpacing(nHorizontalSpacing), m_nVerticalSpacing(nVerticalSpacing)
 {
@@ -48,7 +50,15 @@ void CFlowLayout::setGeometry(const QRect& rect)
         m_vItems[i]->setGeometry(vPlaces[i]);
 }
 
-std::vector<QRect> CFlowLayout::Arrange(const QRect& rect) const
+int CFlowLayout::CountRows(int nWidth) const
+{
+    std::set<int> setRowTops;
+    for (const QRect& place : Arrange(QRect(0, 0, nWidth, 0), /*bFreshHints=*/true))
+        setRowTops.insert(place.y());
+    return int(setRowTops.size());
+}
+
+std::vector<QRect> CFlowLayout::Arrange(const QRect& rect, bool bFreshHints) const
 {
     const QRect area = rect.marginsRemoved(contentsMargins());
     const int nGapX = GetSpacing(Qt::Horizontal);
@@ -59,7 +69,7 @@ std::vector<QRect> CFlowLayout::Arrange(const QRect& rect) const
     int nRowHeight = 0;
     for (const auto& pItem : m_vItems)
     {
-        const QSize size = pItem->sizeHint();
+        const QSize size = bFreshHints && pItem->widget() ? pItem->widget()->sizeHint() : pItem->sizeHint();
         if (nRowHeight > 0 && ptNext.x() + size.width() > area.right())
             ptNext = QPoint(area.left(), ptNext.y() + std::exchange(nRowHeight, 0) + nGapY);
         vPlaces.emplace_back(ptNext, size);

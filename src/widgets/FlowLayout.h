@@ -23,9 +23,12 @@ public:
     QSize sizeHint() const override { return minimumSize(); }
     QSize minimumSize() const override;
     void setGeometry(const QRect& rect) override;
+    // The rows that the items would take at that width, from their widgets' present size hints, which may have
+    // changed since the last layout.
+    int CountRows(int nWidth) const;
 
 private:
-    std::vector<QRect> Arrange(const QRect& rect) const;
+    std::vector<QRect> Arrange(const QRect& rect, bool bFreshHints = false) const;
     int GetSpacing(Qt::Orientation eOrientation) const;
 
     std::vector<std::unique_ptr<QLayoutItem>> m_vItems;

@@ -1,11 +1,17 @@
 #include "widgets/Shell.h"
 
 #include "framework/app/RylSysApp.h"
+#include "framework/files/Files.h"
+#include "framework/files/Paths.h"
+#include "framework/files/ProgramFiles.h"
 
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFileSystemModel>
 #include <QSettings>
+#include <QSortFilterProxyModel>
+#include <QStandardPaths>
 
 namespace
 {
@@ -16,15 +22,59 @@ QString FolderKey(const QString& strFilter)
     return "FilterDirectories/" + strFilter;
 }
 
-// A path that names a folder is used as it is; a bare file name goes into the remembered folder.
+// With nothing remembered, a user's work starts in their documents.
+QString GetDocumentsFolder()
+{
+    const QString strDocuments = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return QFileInfo(strDocuments).isDir() ? strDocuments : QDir::homePath();
+}
+
+// The program's folders that hold what a user opens or adds there: the samples folder, asked for as such, and the
+// templates, which the Add menu lists.
+bool IsOfferedAmongProgramFiles(const QString& strPath)
+{
+    const QString strSamples = QFileInfo(QString::fromStdString(GetSamplesFolder())).canonicalFilePath();
+    const std::string strTemplates = AbsolutePathFrom(SysApp().GetApplicationFolder(), "../templates");
+    return (!strSamples.isEmpty() && QFileInfo(strPath).canonicalFilePath() == strSamples) ||
+           (HasExtension(strPath.toStdString(), "qnp") && StaysInFolder(strTemplates, strPath.toStdString()));
+}
+
+// A path that names a folder is used as it is; a bare file name goes into the folder last used. The program's own
+// folders are passed over, but for those that offer themselves: a user's work does not belong there.
 QString StartPath(const QString& strFilter, const QString& strPath)
 {
-    if (strPath.contains('/') || strPath.contains('\\'))
+    const bool bHasFolder = strPath.contains('/') || strPath.contains('\\');
+    if (bHasFolder && (!IsProgramFile(strPath.toStdString()) || IsOfferedAmongProgramFiles(strPath)))
         return strPath;
-    const QString strSamples =
-        QDir::cleanPath(QString::fromStdString(SysApp().GetApplicationFolder()) + "/../samples/");
-    const QString strFolder = QSettings().value(FolderKey(strFilter), strSamples).toString();
-    return strPath.isEmpty() ? strFolder : strFolder + "/" + strPath;
+    const QString strName = bHasFolder ? QFileInfo(strPath).fileName() : strPath;
+    const QString strFolder = QSettings().value(FolderKey(strFilter), GetDocumentsFolder()).toString();
+    return strName.isEmpty() ? strFolder : strFolder + "/" + strName;
+}
+
+// Auto-save backups lie beside their models, but only the recovery at start-up offers them.
+class CBackupHidingModel : public QSortFilterProxyModel
+{
+public:
+    using QSortFilterProxyModel::QSortFilterProxyModel;
+
+protected:
+    bool filterAcceptsRow(int nRow, const QModelIndex& parent) const override
+    {
+        const auto* pFiles = qobject_cast<const QFileSystemModel*>(sourceModel());
+        const QModelIndex index = sourceModel()->index(nRow, 0, parent);
+        return !pFiles || pFiles->isDir(index) || !IsBackupFileName(pFiles->fileName(index).toStdString());
+    }
+};
+
+QStringList AskForFiles(QWidget* pParent, const QString& strCaption, const QString& strStart, const QString& strFilter,
+                        QFileDialog::FileMode eMode)
+{
+    // Only Qt's own dialog takes a filter of its list.
+    QFileDialog dialog(pParent, strCaption, strStart, strFilter);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setFileMode(eMode);
+    dialog.setProxyModel(new CBackupHidingModel(&dialog));
+    return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles() : QStringList();
 }
 
 QString Remember(const QString& strFilter, const QString& strChosen)
@@ -46,15 +96,16 @@ CShell::~CShell()
 QString CShell::GetOpenFileName(QWidget* pParent, const QString& strCaption, const QString& strFilter,
                                 const QString& strStartPath)
 {
-    return Remember(strFilter,
-                    QFileDialog::getOpenFileName(pParent, strCaption, StartPath(strFilter, strStartPath), strFilter));
+    return Remember(strFilter, AskForFiles(pParent, strCaption, StartPath(strFilter, strStartPath), strFilter,
+                                           QFileDialog::ExistingFile)
+                                   .value(0));
 }
 
 QStringList CShell::GetOpenFileNames(QWidget* pParent, const QString& strCaption, const QString& strFilter,
                                      const QString& strStartPath)
 {
     const QStringList vChosen =
-        QFileDialog::getOpenFileNames(pParent, strCaption, StartPath(strFilter, strStartPath), strFilter);
+        AskForFiles(pParent, strCaption, StartPath(strFilter, strStartPath), strFilter, QFileDialog::ExistingFiles);
     Remember(strFilter, vChosen.value(0));
     return vChosen;
 }

@@ -99,7 +99,9 @@ public:
     virtual void OpenUrl(const QString& /*strAddress*/) {}
     virtual void OpenSampleModel() {}
 
-    // ---- File dialogs. They start in the folder last used with the filter, and answer nothing when cancelled ----
+    // ---- File dialogs. They start in the folder last used with the filter, else in the user's documents, never in
+    // the program's folders unless the caller names its samples folder. They answer nothing when cancelled, and the
+    // open dialogs leave auto-save backups out ----
 
     virtual QString GetOpenFileName(QWidget* pParent, const QString& strCaption, const QString& strFilter,
                                     const QString& strStartPath = {});

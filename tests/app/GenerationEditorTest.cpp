@@ -165,3 +165,33 @@ TEST_F(GenerationEditorTest, ADroppedMaterialGoesToTheGeneratorUnderThePointer)
         EXPECT_EQ(used.Materials.contains(40), pGenerator == pTrunk);
     }
 }
+
+TEST_F(GenerationEditorTest, HidingAndCollapsingAreSavedWithoutAnUndoStep)
+{
+    CGenerator* pTrunk = Add(Model().GetTreeGenerator(), "Spine");
+    CGenerator* pBranches = Add(pTrunk, "Spine");
+    m_pMain->m_strPath = QString::fromStdString(m_folder.Path("oak.qzh"));
+    m_pMain->GetFiles().Save(Window());
+    const size_t uiUndoSteps = Window().GetUndoCount();
+
+    const std::pair<Qt::Key, CGenerator*> aCases[] = {{Qt::Key_H, pBranches}, {Qt::Key_C, pTrunk}};
+    for (const auto& [eKey, pGenerator] : aCases)
+    {
+        SCOPED_TRACE(QTest::toString(eKey));
+        ASSERT_FALSE(Window().IsModified());
+        Click(At(pGenerator));
+        QTest::keyClick(View(), eKey);
+        Settle();
+        EXPECT_TRUE(pBranches->IsHidden() || pTrunk->IsCollapsed());
+        EXPECT_TRUE(Window().IsModified()) << "quitting would ask to save";
+        EXPECT_EQ(Window().GetName(), "oak.qzh*");
+        EXPECT_EQ(Window().GetUndoCount(), uiUndoSteps);
+        m_pMain->GetFiles().Save(Window());
+    }
+
+    // Nothing to hide changes nothing.
+    SysApp().SelectAll(false);
+    Model().ApplyVisibilityAction(EVisibilityAction::ToggleHidden);
+    Settle();
+    EXPECT_FALSE(Window().IsModified());
+}

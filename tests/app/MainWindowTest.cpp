@@ -1,4 +1,5 @@
 #include "app/MainWindow.h"
+#include "app/WindowedRun.h"
 
 #include "app/BatchRuns.h"
 #include "app/EditorDocks.h"
@@ -6,27 +7,38 @@
 #include "app/documents/DocumentTabs.h"
 #include "app/documents/RecentFiles.h"
 #include "assets/Assets.h"
+#include "editors/assets/AssetMaterialPane.h"
 #include "editors/assets/AssetPane.h"
+#include "editors/assets/FileRow.h"
 #include "editors/assets/preview/OpenGLPreview.h"
 #include "editors/curves/SplineEditorDialog.h"
+#include "framework/ScopedValue.h"
 #include "framework/app/RylMouseState.h"
 #include "framework/files/Files.h"
+#include "framework/files/ProgramFiles.h"
 #include "support/app/IdlePass.h"
 #include "support/framework/TempFolder.h"
 #include "support/model/ModelFixture.h"
 #include "tree_window/TreeWindow.h"
+#include "widgets/MyLineEdit.h"
 #include "widgets/Theme.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDockWidget>
+#include <QFileDialog>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QListView>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QOpenGLWidget>
 #include <QScreen>
 #include <QSettings>
+#include <QStandardPaths>
 #include <QTest>
 #include <QTextBrowser>
+#include <QWindow>
 #include <gmock/gmock.h>
 
 namespace
@@ -78,6 +90,84 @@ public:
 private:
     QTimer m_cTimer;
 };
+
+// Where the next file dialog starts: its folder and the name it proposes. The dialog is then cancelled.
+struct SDialogStart
+{
+    QString m_strFolder;
+    QString m_strName;
+};
+
+SDialogStart WhereTheDialogStarts(const std::function<void()>& open)
+{
+    SDialogStart start;
+    QTimer timer;
+    timer.callOnTimeout([&] {
+        if (auto* pwDialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget()))
+        {
+            start = {pwDialog->directory().absolutePath(), QFileInfo(pwDialog->selectedFiles().value(0)).fileName()};
+            pwDialog->reject();
+        }
+    });
+    timer.start(20);
+    open();
+    return start;
+}
+
+// What a user who has never chosen a folder finds first.
+QString GetDocumentsFolder()
+{
+    const QString strDocuments = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return QFileInfo(strDocuments).isDir() ? strDocuments : QDir::homePath();
+}
+
+// Answers the save dialogs with the given paths, one each, then as cancelled.
+class CMainWindowWithSaveAnswers : public MainWindow
+{
+public:
+    QStringList m_vAnswers;
+    QStringList m_vProposed;
+
+    QString GetSaveFileName(QWidget*, const QString&, const QString&, const QString& strProposed, QString*) override
+    {
+        m_vProposed << strProposed;
+        return m_vAnswers.isEmpty() ? QString() : m_vAnswers.takeFirst();
+    }
+};
+
+// Notes whether the window was on the screen when a model began to load, and cancels the load when asked to.
+class CMainWindowThatCancels : public MainWindow
+{
+public:
+    bool m_bCancel = false;
+    std::optional<bool> m_bShownWhenOpening;
+
+    bool BeginProgress(const std::string& strTitle, int nMaximum, bool bCancelButton) override
+    {
+        if (strTitle == "Opening Model" && bCancelButton)
+            m_bShownWhenOpening = isVisible() && windowHandle() && windowHandle()->isExposed();
+        return MainWindow::BeginProgress(strTitle, nMaximum, bCancelButton);
+    }
+    bool UpdateProgress(int nValue, const std::string& strText) override
+    {
+        return MainWindow::UpdateProgress(nValue, strText) && !(m_bCancel && IsLoadingDocument());
+    }
+};
+
+// A model of many objects, which a load reads one after the other.
+std::string ManyGenerators(int nCount)
+{
+    std::string strGenerators = R"(<Generator Type="Tree"><Name>Tree</Name><GUID>tree</GUID></Generator>)";
+    std::string strLinks;
+    for (int i = 0; i < nCount; ++i)
+    {
+        const std::string strName = "Stem" + std::to_string(i);
+        strGenerators += "<Generator Type='Spine'><Name>" + strName + "</Name><GUID>" + strName + "</GUID></Generator>";
+        strLinks += "<Link><SourceGUID>tree</SourceGUID><TargetGUID>" + strName + "</TargetGUID></Link>";
+    }
+    return "<Quercoria><Window/><Generators>" + strGenerators + "</Generators><Links>" + strLinks +
+           "</Links></Quercoria>";
+}
 
 class MainWindowTest : public testing::Test
 {
@@ -254,6 +344,152 @@ TEST_F(MainWindowTest, AutoSaveWaitsForALongOperationAndGoesWithACleanClose)
     Files().Close(oak);
     EXPECT_FALSE(FileExists(m_strBackup));
     EXPECT_EQ(ReadWholeFile(m_strModel), c_szModel);
+}
+
+TEST_F(MainWindowTest, TheDialogsStartInTheFolderLastUsedElseInTheDocumentsAndNeverAmongTheProgramsFiles)
+{
+    EXPECT_EQ(WhereTheDialogStarts([&] { Trigger("Open..."); }).m_strFolder, GetDocumentsFolder());
+    const QString strSamples = QString::fromStdString(GetSamplesFolder());
+    EXPECT_EQ(WhereTheDialogStarts([&] { Trigger("Open sample..."); }).m_strFolder, strSamples);
+    // Templates saved among the program's appear in the Add menu.
+    const QString strTemplates =
+        QDir::cleanPath(QString::fromStdString(SysApp().GetApplicationFolder()) + "/../templates");
+    EXPECT_EQ(WhereTheDialogStarts([&] {
+                  m_pMain->GetSaveFileName(m_pMain.get(), "Save Template", "Quercoria Template (*.qnp)",
+                                           strTemplates + "/Limbs.qnp");
+              }).m_strFolder,
+              strTemplates);
+
+    // A sample, whose textures come with the program too.
+    Open(GetSamplesFolder() + "/broadleaf.qzh");
+    Show();
+    const SDialogStart saveAs = WhereTheDialogStarts([&] { Trigger("Save as..."); });
+    EXPECT_EQ(saveAs.m_strFolder, GetDocumentsFolder());
+    EXPECT_EQ(saveAs.m_strName, "broadleaf.qzh");
+    auto* pwTexture = m_pMain->GetDocks().GetMaterialPane().findChild<CFileRow*>();
+    ASSERT_TRUE(pwTexture);
+    ASSERT_TRUE(IsProgramFile(pwTexture->GetField()->text().toStdString()));
+    EXPECT_EQ(WhereTheDialogStarts([&] { pwTexture->Browse(); }).m_strFolder, GetDocumentsFolder());
+
+    // A folder chosen once is where the next dialog of the kind starts.
+    QTimer chooser;
+    chooser.callOnTimeout([&] {
+        if (auto* pwDialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget()))
+        {
+            // As the user types it: the list of the folder may not have been read yet.
+            pwDialog->findChild<QLineEdit*>("fileNameEdit")->setText(QString::fromStdString(m_strModel));
+            static_cast<QDialog*>(pwDialog)->accept(); // public there
+        }
+    });
+    chooser.start(20);
+    Trigger("Open...");
+    chooser.stop();
+    ASSERT_TRUE(m_pMain->GetTabs().FindFile(QString::fromStdString(m_strModel)));
+    EXPECT_EQ(WhereTheDialogStarts([&] { Trigger("Open..."); }).m_strFolder, QString::fromStdString(m_folder.Path()));
+    EXPECT_EQ(WhereTheDialogStarts([&] { Trigger("Save as..."); }).m_strFolder,
+              QString::fromStdString(m_folder.Path()));
+}
+
+TEST_F(MainWindowTest, BackupsAreNotOfferedAsModels)
+{
+    for (const char* pszName : {"elm.qzh", "oak.autosave.qzh", "oak.autosave2.qzh", "Untitled.autosave.qzh"})
+        m_folder.Write(pszName, c_szModel);
+    QStringList vOffered;
+    int nWaits = 0;
+    QTimer timer;
+    timer.callOnTimeout([&] {
+        auto* pwDialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        auto* pwList = pwDialog ? pwDialog->findChild<QListView*>("listView") : nullptr;
+        if (!pwList || (pwList->model()->rowCount(pwList->rootIndex()) < 2 && ++nWaits < 100))
+            return; // the folder is still being read
+        for (int nRow = 0; nRow < pwList->model()->rowCount(pwList->rootIndex()); ++nRow)
+            vOffered << pwList->model()->index(nRow, 0, pwList->rootIndex()).data().toString();
+        pwDialog->reject();
+    });
+    timer.start(50);
+    m_pMain->GetOpenFileNames(m_pMain.get(), "Open Model", "Quercoria Models (*.qzh);;All files (*)",
+                              QString::fromStdString(m_folder.Path() + "/"));
+    vOffered.sort();
+    EXPECT_EQ(vOffered, (QStringList{"elm.qzh", "oak.qzh"}));
+}
+
+TEST_F(MainWindowTest, ASampleIsSavedUnderANewNameAndAutoSavedOutsideTheProgramsFolders)
+{
+    m_pMain.reset();
+    auto pMain = std::make_unique<CMainWindowWithSaveAnswers>();
+    CMainWindowWithSaveAnswers& main = *pMain;
+    m_pMain = std::move(pMain);
+    const std::string strSample = GetSamplesFolder() + "/broadleaf.qzh";
+    const std::optional<std::string> sampleBefore = ReadWholeFile(strSample);
+    const QStringList vSamplesBefore = QDir(QString::fromStdString(GetSamplesFolder())).entryList(QDir::Files);
+    // Should the program write among the samples, the next run still finds them as they were.
+    const CScopeExit restore([&] {
+        if (ReadWholeFile(strSample) != sampleBefore)
+            WriteFileSafely(strSample, sampleBefore.value_or(""));
+        const QDir samples(QString::fromStdString(GetSamplesFolder()));
+        for (const QString& strName : samples.entryList(QDir::Files))
+        {
+            if (!vSamplesBefore.contains(strName))
+                QFile::remove(samples.filePath(strName));
+        }
+    });
+
+    CTreeWindow& window = Open(strSample);
+    SetLength(7);
+    Files().AutoSave();
+    QSettings listed;
+    listed.beginGroup("Backups"); // each entry holds the backup's path and its model's
+    ASSERT_EQ(listed.childKeys().size(), 1);
+    const QStringList vBackups = listed.value(listed.childKeys().front()).toStringList();
+    EXPECT_TRUE(FileExists(vBackups.front().toStdString()));
+    EXPECT_FALSE(IsProgramFile(vBackups.front().toStdString())) << vBackups.front().toStdString();
+    EXPECT_EQ(QDir(QString::fromStdString(GetSamplesFolder())).entryList(QDir::Files), vSamplesBefore);
+
+    // Saving, even once the user has named a file among the samples, asks for a name of the user's own.
+    const std::string strMine = m_folder.Path("mine.qzh");
+    main.m_vAnswers = {QString::fromStdString(GetSamplesFolder() + "/mine.qzh"), QString::fromStdString(strMine)};
+    {
+        const CAnswer answer("Choose another name");
+        Trigger("Save");
+        EXPECT_EQ(answer.m_vTitles, QStringList{"Save Model"});
+    }
+    EXPECT_EQ(main.m_vProposed.value(1), "mine.qzh");
+    EXPECT_EQ(window.GetFilename(), strMine);
+    EXPECT_FALSE(window.IsModified());
+    EXPECT_TRUE(FileExists(strMine));
+    EXPECT_EQ(ReadWholeFile(strSample), sampleBefore);
+    EXPECT_EQ(QDir(QString::fromStdString(GetSamplesFolder())).entryList(QDir::Files), vSamplesBefore);
+    EXPECT_FALSE(FileExists(vBackups.front().toStdString())) << "a save ends the backup";
+}
+
+TEST_F(MainWindowTest, AModelOnTheCommandLineLoadsInAWindowOnTheScreenAndACancelOpensNothing)
+{
+    m_pMain.reset();
+    auto pMain = std::make_unique<CMainWindowThatCancels>();
+    CMainWindowThatCancels& main = *pMain;
+    m_pMain = std::move(pMain);
+    const std::string strLarge = m_folder.Write("large.qzh", ManyGenerators(200));
+
+    ShowAndOpenFirstDocuments(main, {.m_strModel = strLarge});
+    ASSERT_TRUE(main.m_bShownWhenOpening.has_value());
+    EXPECT_TRUE(*main.m_bShownWhenOpening);
+    ASSERT_EQ(main.GetTabs().count(), 1);
+    EXPECT_EQ(main.GetActiveTreeWindow()->GetFilename(), strLarge);
+    EXPECT_EQ(main.GetActiveTreeWindow()->m_cTreeModel.m_vGenerators.size(), 201u);
+
+    main.m_bCancel = true;
+    CTreeWindow& large = *main.GetActiveTreeWindow();
+    CTreeWindow& small = Open(m_strModel);
+    const CAnswer answer("OK");
+    Files().Close(large);
+    EXPECT_EQ(main.GetActiveTreeWindow(), &small);
+    EXPECT_FALSE(Files().OpenFile(QString::fromStdString(strLarge)));
+    EXPECT_EQ(main.GetTabs().count(), 1);
+    EXPECT_EQ(main.GetActiveTreeWindow(), &small);
+    EXPECT_EQ(small.m_cTreeModel.m_vGenerators.size(), 2u);
+    EXPECT_TRUE(GetRecentFiles().contains(QString::fromStdString(strLarge))) << "it can be opened again";
+    EXPECT_THAT(GetConsoleText(), testing::HasSubstr("was cancelled"));
+    EXPECT_TRUE(answer.m_vTitles.isEmpty()) << answer.m_vTitles.join(", ").toStdString();
 }
 
 TEST_F(MainWindowTest, PreferencesAndDocksSurviveARestart)
@@ -457,6 +693,44 @@ private:
 
 // Qt paints the previews of docks that are tabbed out of sight as well; such a paint must neither make a context
 // nor try to draw without one.
+// In a small window the view keeps half of it, the ribbon two rows, and no dock cuts its contents off.
+TEST_F(MainWindowTest, ASmallWindowKeepsItsViewAndEveryDockUsable)
+{
+    ApplyTheme(); // it sizes the panes as users see them
+    Start();
+    CTreeWindow& window = Open(GetSamplesFolder() + "/broadleaf.qzh");
+    Show();
+    for (const QSize size : {QSize(1280, 720), QSize(1366, 740)})
+    {
+        SCOPED_TRACE(size.width());
+        m_pMain->resize(size);
+        Idle();
+        ASSERT_EQ(m_pMain->size(), size);
+
+        const auto CountRibbonRows = [&] {
+            std::set<int> setRows;
+            for (const QGroupBox* pwGroup : m_pMain->findChildren<QGroupBox*>())
+            {
+                if (pwGroup->parentWidget()->objectName() == "Ribbon" && pwGroup->isVisible())
+                    setRows.insert(pwGroup->mapTo(m_pMain.get(), QPoint()).y());
+            }
+            return setRows.size();
+        };
+        // The ribbon is laid out again once its buttons have changed.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return CountRibbonRows() <= 2; }, 2000)) << CountRibbonRows() << " rows";
+        EXPECT_GE(window.GetHostWidget()->height(), size.height() / 2);
+
+        for (const QDockWidget* pwDock : m_pMain->findChildren<QDockWidget*>())
+        {
+            if (!pwDock->isVisible() || pwDock->visibleRegion().isEmpty())
+                continue; // tabbed out of sight
+            const QWidget& contents = *pwDock->widget();
+            EXPECT_LE(contents.minimumSizeHint().height(), contents.height()) << pwDock->objectName().toStdString();
+            EXPECT_LE(contents.minimumSizeHint().width(), contents.width()) << pwDock->objectName().toStdString();
+        }
+    }
+}
+
 TEST_F(MainWindowTest, StartingUpDrawsNothingOutOfSightAndQtHasNothingToWarnOf)
 {
     ApplyTheme(); // it sizes the panes as users see them

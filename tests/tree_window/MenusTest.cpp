@@ -225,7 +225,7 @@ TEST_F(Menus, TheDegradationButtonBringsBackWhatItSwitchedOff)
 TEST_F(Menus, TheRibbonShowsTheModesAndStaysCompressedInNewWindows)
 {
     m_window.BuildToolbar(*m_pwGroup);
-    Show();
+    Show({1200, 480}); // wide enough for the texts in two rows
     QPushButton* pwMode = FindButton(*m_pwGroup, "Toggle between");
     QPushButton* pwFastEdit = FindButton(*m_pwGroup, "Enable this option");
     const bool bFastEdit = m_model.m_sDegradation.m_bInteractiveEnabled;

@@ -102,6 +102,28 @@ TEST_F(TreeWindow, ADocumentBringsItsViewBack)
     EXPECT_EQ(loaded.m_sRemembered.m_uiExtraDrawFlags, DRAW_HINTS);
 }
 
+// Undo steps leave the cameras alone, but not the scale that the scene's was given.
+TEST_F(TreeWindow, UndoingASceneScaleScalesTheViewBack)
+{
+    AddTrunk();
+    Show();
+    const auto GetCameraPosition = [&] { return Frame(), m_display.GetActiveView().m_vecPosition; };
+    const RylVector3 vecBefore = GetCameraPosition();
+    constexpr float c_fFactor = 2.54f;
+    m_model.ScaleScene(c_fFactor, "unit conversion");
+    m_window.ScaleScene(c_fFactor, "unit conversion");
+    m_window.CloseUndoStep();
+    const RylVector3 vecScaled = GetCameraPosition();
+    EXPECT_TRUE(IsNear(vecScaled, vecBefore * c_fFactor, 0.01f));
+
+    m_window.Undo();
+    EXPECT_TRUE(IsNear(GetCameraPosition(), vecBefore, 0.01f));
+    m_window.Redo();
+    EXPECT_TRUE(IsNear(GetCameraPosition(), vecScaled, 0.01f));
+    m_window.Undo();
+    EXPECT_TRUE(IsNear(GetCameraPosition(), vecBefore, 0.01f));
+}
+
 TEST_F(TreeWindow, ScriptCommandsAreMatchedExactly)
 {
     EXPECT_FALSE(m_window.ExecuteCommand("XZ plane", {}));
@@ -222,4 +244,25 @@ TEST_F(TreeWindow, StatisticsListTheKindsThatAreThere)
     m_app.OnSelectionChanged();
     m_model.m_bIsolationActive = true;
     EXPECT_EQ(DescribeStatistics(m_model).m_strTitle, "POLYGONS - SELECTED (ISOLATION 'I')");
+}
+
+TEST_F(TreeWindow, TheHeadsUpTextStandsOnABackingThatReadsOverADarkScene)
+{
+    AddTrunk();
+    m_window.Property(BackgroundColor).SetColor(RylColor(0.0f, 0.0f, 0.0f).ToPacked());
+    Show();
+    const QImage frame = Frame();
+    // The statistics hang from the top left, the timing line stands in the bottom right.
+    const auto Brightest = [&](const QRect& area) {
+        int nBrightest = 0;
+        for (int y = area.top(); y <= area.bottom(); ++y)
+        {
+            for (int x = area.left(); x <= area.right(); ++x)
+                nBrightest = std::max(nBrightest, qGray(frame.pixel(x, y)));
+        }
+        return nBrightest;
+    };
+    EXPECT_GT(Brightest({40, 32, 100, 30}), 120);
+    EXPECT_GT(Brightest({frame.width() - 200, frame.height() - 18, 190, 12}), 120);
+    EXPECT_LT(Brightest({150, 150, 100, 100}), 40) << "beside the trunk, the scene stays dark";
 }

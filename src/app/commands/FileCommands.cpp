@@ -6,13 +6,18 @@
 #include "app/documents/ModelCompiler.h"
 #include "app/documents/RecentFiles.h"
 #include "assets/Assets.h"
+#include "editors/assets/AssetMaterialPane.h"
 #include "editors/timeline/TimelineDockWidget.h"
 #include "framework/app/ScopedProgress.h"
+#include "framework/files/Paths.h"
+#include "framework/files/ProgramFiles.h"
 #include "gl/RylTexture.h"
+#include "model/operations/CageExport.h"
 #include "tree_window/TreeWindow.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QMessageBox>
 #include <QStatusBar>
 
 namespace
@@ -20,6 +25,7 @@ namespace
 using namespace std::chrono_literals;
 
 constexpr char c_szModelFilter[] = "Quercoria Models (*.qzh);;All files (*)";
+constexpr char c_szObjFilter[] = "Wavefront OBJ (*.obj);;All files (*)";
 constexpr int c_nStatusMilliseconds = 5000;
 
 QString GetPath(const CTreeWindow& window)
@@ -84,7 +90,8 @@ CTreeWindow* CFileCommands::OpenFile(const QString& strPath)
         pWindow = tabs.CreateTreeWindow(strAbsolute.toStdString());
     if (!pWindow)
     {
-        RemoveRecentFile(strAbsolute);
+        if (!tabs.WasLastLoadCancelled())
+            RemoveRecentFile(strAbsolute);
         return nullptr;
     }
 
@@ -99,7 +106,8 @@ CTreeWindow* CFileCommands::OpenFile(const QString& strPath)
 
 bool CFileCommands::Save(CTreeWindow& window)
 {
-    if (window.GetFilename().empty())
+    // A sample is the program's, and the next build or installation would replace the user's work on it.
+    if (window.GetFilename().empty() || IsProgramFile(window.GetFilename()))
         return SaveDocumentAs(window, /*bWithAssets=*/false);
     return RunSave(window, [&] { return window.Save(); });
 }
@@ -107,10 +115,22 @@ bool CFileCommands::Save(CTreeWindow& window)
 bool CFileCommands::SaveDocumentAs(CTreeWindow& window, bool bWithAssets)
 {
     const QString strCaption = bWithAssets ? "Save Model with Assets" : "Save Model";
-    QString strPath = m_mainWindow.GetSaveFileName(&m_mainWindow, strCaption, c_szModelFilter,
-                                                   window.GetFilename().empty() ? "Untitled.qzh" : GetPath(window));
-    if (strPath.isEmpty() || !EnsureSuffix(&m_mainWindow, strPath, "qzh"))
-        return false;
+    QString strPath = window.GetFilename().empty() ? "Untitled.qzh" : GetPath(window);
+    for (;;)
+    {
+        strPath = m_mainWindow.GetSaveFileName(&m_mainWindow, strCaption, c_szModelFilter, strPath);
+        if (strPath.isEmpty() || !EnsureSuffix(&m_mainWindow, strPath, "qzh"))
+            return false;
+        if (!IsProgramFile(strPath.toStdString()))
+            break;
+        if (!AskToContinue(&m_mainWindow, strCaption,
+                           QFileInfo(strPath).fileName() +
+                               " is in a folder that comes with the program, and the next build or installation "
+                               "replaces what is there. Give your model a name in a folder of your own.",
+                           "Choose another name"))
+            return false;
+        strPath = QFileInfo(strPath).fileName();
+    }
     if (const CTreeWindow* pOther = m_mainWindow.GetTabs().FindFile(strPath); pOther && pOther != &window)
     {
         Printf("<alert>File [%s] is open in another window. Close that one first.\n", strPath.toStdString());
@@ -121,6 +141,8 @@ bool CFileCommands::SaveDocumentAs(CTreeWindow& window, bool bWithAssets)
 
 bool CFileCommands::SaveIncremental(CTreeWindow& window)
 {
+    if (IsProgramFile(window.GetFilename()))
+        return SaveDocumentAs(window, /*bWithAssets=*/false);
     return RunSave(window, [&] { return window.SaveIncremental(); });
 }
 
@@ -151,6 +173,39 @@ void CFileCommands::ExportImageSequence(CTreeWindow& window)
     m_mainWindow.GetDocks().GetTimeline().RenderSequence(
         strPath, CTreeWindow::GetSequenceFrameRate(), CTreeWindow::GetSequenceIncludeWind(),
         [&](const std::string& strFramePath) { return window.RenderScreenshot(strFramePath); });
+}
+
+void CFileCommands::ExportMaterial(CTreeWindow& window)
+{
+    if (const std::optional<SAssetMaterial> material = window.ExportMaterial())
+        m_mainWindow.GetDocks().GetMaterialPane().SetCopiedMaterial(*material);
+}
+
+bool CFileCommands::ExportCage(CTreeWindow& window)
+{
+    CTreeModel& model = window.m_cTreeModel;
+    model.ComputeAndCull();
+    const SAssetMesh mesh = GatherCageMeshes(model);
+    if (mesh.Lods[0].QuadIndices.empty())
+    {
+        QMessageBox box(QMessageBox::Information, "Export Cage", "This model has no cage to export.", QMessageBox::Ok,
+                        &m_mainWindow);
+        box.setInformativeText("A cage generator makes one of the subdivision branches that grow on it.");
+        box.exec();
+        return false;
+    }
+
+    const QString strProposed = window.GetFilename().empty()
+                                    ? "Cage.obj"
+                                    : QString::fromStdString(StripExtension(window.GetFilename()) + "_cage.obj");
+    QString strPath = m_mainWindow.GetSaveFileName(&m_mainWindow, "Export Cage", c_szObjFilter, strProposed);
+    if (strPath.isEmpty() || !EnsureSuffix(&m_mainWindow, strPath, "obj"))
+        return false;
+    // A cage is made of quads, whatever the model draws.
+    if (!model.GetAssets().SaveMesh(mesh, mesh.Lods[0], strPath.toStdString(), /*bQuads=*/true))
+        return false;
+    m_mainWindow.statusBar()->showMessage("Exported the cage to " + strPath, c_nStatusMilliseconds);
+    return true;
 }
 
 bool CFileCommands::Compile()

@@ -28,6 +28,10 @@ public:
     bool CloseAll();
 
     void ExportImageSequence(CTreeWindow& window);
+    // The maps that it writes are offered to the material pane's paste.
+    void ExportMaterial(CTreeWindow& window);
+    // Writes the cages of the model's subdivision branches to an OBJ file; a model without one writes nothing.
+    bool ExportCage(CTreeWindow& window);
     // Hands the active document to the model compiler that the preferences name, if they name one.
     bool Compile();
 

@@ -3,6 +3,7 @@
 #include "app/MainWindow.h"
 #include "app/commands/EditCommands.h"
 #include "app/commands/ToolCommands.h"
+#include "app/dialogs/AboutDialog.h"
 #include "app/dialogs/HelpViewer.h"
 #include "app/documents/RecentFiles.h"
 #include "model/wind/Fan.h"
@@ -11,10 +12,8 @@
 #include "widgets/Theme.h"
 
 #include <QActionGroup>
-#include <QApplication>
 #include <QDockWidget>
 #include <QMenuBar>
-#include <QMessageBox>
 
 namespace
 {
@@ -181,8 +180,9 @@ void CMainMenus::FillFileMenu(QMenu* pMenu)
     AddCommand(pMenu, {"Import mes&h..."}, [&](CTreeWindow&) { main.ImportMeshAsset(); });
     pMenu->addSeparator();
     AddCommand(pMenu, {"&Export image...", "Ctrl+E", "export"}, &CTreeWindow::ExportImage);
-    AddCommand(pMenu, {"Export materia&l..."}, &CTreeWindow::ExportMaterial);
+    AddCommand(pMenu, {"Export materia&l..."}, [&](CTreeWindow& window) { files.ExportMaterial(window); });
     AddCommand(pMenu, {"Export image seq&uence..."}, [&](CTreeWindow& window) { files.ExportImageSequence(window); });
+    AddCommand(pMenu, {"Export ca&ge..."}, [&](CTreeWindow& window) { files.ExportCage(window); });
     AddCommand(pMenu, {"Com&pile"}, [&](CTreeWindow&) { files.Compile(); });
     pMenu->addSeparator();
     Add(pMenu, {"&Quit", "Ctrl+Q"}, [&] { main.close(); });
@@ -372,8 +372,8 @@ void CMainMenus::FillHelpMenu(QMenu* pMenu)
         Add(pMenu, {row.first}, [&] { main.OpenHelpTopic(row.second); });
     pMenu->addSeparator();
     Add(pMenu, {"&About Quercoria"}, [&] {
-        QMessageBox::about(&main, "About Quercoria",
-                           QString("<h3>Quercoria %1</h3>Procedural modelling of trees and other plants.")
-                               .arg(QApplication::applicationVersion()));
+        // The renderer is that of the context that the views share.
+        main.MakeGLContextCurrent();
+        ShowAboutDialog(&main, GatherSystemInfo());
     });
 }

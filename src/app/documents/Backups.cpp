@@ -1,6 +1,7 @@
 #include "app/documents/Backups.h"
 
 #include "framework/app/Messages.h"
+#include "framework/files/ProgramFiles.h"
 #include "model/document/TreeDocument.h"
 
 #include <QDir>
@@ -37,10 +38,12 @@ std::shared_ptr<QLockFile> Claim(const QString& strId)
 QString ChoosePath(const QString& strModelPath)
 {
     const QFileInfo model(strModelPath);
-    const bool bBeside = !strModelPath.isEmpty() && QFileInfo(model.absolutePath()).isWritable();
-    const QString strStem =
-        (bBeside ? model.absoluteDir() : GetDataFolder())
-            .filePath((strModelPath.isEmpty() ? "Untitled" : model.completeBaseName()) + ".autosave");
+    // The program's folders are not the user's: a sample's backup goes with those of unsaved models.
+    const bool bBeside = !strModelPath.isEmpty() && QFileInfo(model.absolutePath()).isWritable() &&
+                         !IsProgramFile(strModelPath.toStdString());
+    const QString strStem = (bBeside ? model.absoluteDir() : GetDataFolder())
+                                .filePath((strModelPath.isEmpty() ? "Untitled" : model.completeBaseName()) +
+                                          QString::fromUtf8(c_strBackupInfix.data(), c_strBackupInfix.size()));
     QString strPath = strStem + ".qzh";
     for (int nNumber = 2; QFileInfo::exists(strPath); ++nNumber)
         strPath = strStem + QString::number(nNumber) + ".qzh";

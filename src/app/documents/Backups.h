@@ -25,7 +25,8 @@ struct SBackup
 class CBackups
 {
 public:
-    // Writes beside the model, or else into the application's data folder. A failure is reported.
+    // Writes beside the model, or else, for an unsaved model or one among the program's files, into the
+    // application's data folder. A failure is reported.
     bool Write(CTreeDocument& document);
     // For when the document has been saved or is closed.
     void Discard(const CTreeDocument& document);

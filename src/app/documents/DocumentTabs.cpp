@@ -51,6 +51,7 @@ CTreeWindow* CDocumentTabs::CreateTreeWindow(const std::string& strPath)
     if (bLoaded && !pWindow->m_bHasStoredView)
         FrameModel(*pWindow);
     m_pActive = nullptr;
+    m_bLastLoadCancelled = pWindow->WasLoadCancelled();
     if (!bLoaded)
     {
         pwGroup.reset();

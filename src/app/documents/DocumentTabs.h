@@ -19,8 +19,9 @@ public:
     explicit CDocumentTabs(QWidget* pwParent = nullptr);
 
     // Makes a window for that model document, or for a new model when the path is empty, and activates it. A file that
-    // cannot be read is reported and gives null.
+    // cannot be read is reported and gives null, as does a load that the user cancels.
     CTreeWindow* CreateTreeWindow(const std::string& strPath = {});
+    bool WasLastLoadCancelled() const { return m_bLastLoadCancelled; }
     // Asks nothing.
     void Destroy(CTreeWindow& window);
 
@@ -44,4 +45,5 @@ private:
     void SetActive(CTreeWindow* pWindow);
 
     CTreeWindow* m_pActive = nullptr;
+    bool m_bLastLoadCancelled = false;
 };

@@ -129,8 +129,16 @@ void CGenerationEditor::ToggleCollapsed(const std::vector<CGenerator*>& vGenerat
     // Folding moves cards, so an animation that is under way is first brought to its present state.
     LayoutGenerators();
     StartAnimation(m_vLayout, /*bJump=*/false);
+    bool bChanged = false;
     for (CGenerator* pGenerator : vGenerators)
+    {
+        const bool bWasCollapsed = pGenerator->IsCollapsed();
         pGenerator->ToggleCollapsed(m_fFraction);
+        bChanged |= pGenerator->IsCollapsed() != bWasCollapsed;
+    }
+    // The document stores the folds, though they are not undone.
+    if (bChanged && m_pModel)
+        m_pModel->GetOwner().MarkModified();
     UpdateView();
 }
 

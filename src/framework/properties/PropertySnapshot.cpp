@@ -10,6 +10,7 @@ void AppendPropertySnapshot(const RylProperty* pProperty, std::vector<SPropertyS
 
     SPropertySnapshot& sSnapshot = vSnapshots.emplace_back();
     sSnapshot.m_strName = pProperty->GetName();
+    sSnapshot.m_strLabel = pProperty->GetLabel();
     if (const auto* pCurve = dynamic_cast<const CSplineProperty*>(pProperty))
     {
         // A missing curve is recorded as the one it would start as. Creating it here would change what the copied

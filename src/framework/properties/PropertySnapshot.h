@@ -12,6 +12,7 @@ class RylProperty;
 struct SPropertySnapshot
 {
     std::string m_strName;
+    std::string m_strLabel; // the path that the property sheet shows it under, which may differ from the name
     bool m_bCurve = false;
 
     // Of a curve property

@@ -5,6 +5,7 @@
 #include "gl/QtGuiLayer.h"
 #include "model/TreeModel.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -37,7 +38,7 @@ public:
     const std::string& GetLastFolder() const { return m_strLastFolder; }
     bool IsModified() const;
     // For a change that records no undo step.
-    void MarkModified();
+    void MarkModified() override;
     // For a model read from a backup: it belongs to that file, and differs from it.
     void MarkRecovered(const std::string& strPath);
     void UpdateDocumentName();
@@ -49,7 +50,9 @@ public:
     // Writes a backup without a word; the document keeps its path and stays modified.
     bool AutoSave(const std::string& strPath);
     bool SaveIncremental();
+    // Shows its progress; a load that the user cancels leaves an empty model and the document's old path.
     bool Load(const std::string& strPath);
+    bool WasLoadCancelled() const { return m_bLoadCancelled; }
     static void ShowCompiledFileWarning();
 
     // ---- Templates (TreeDocumentTemplates.cpp) ----
@@ -106,7 +109,8 @@ private:
     bool WriteFile(const std::string& strPath, bool bWithAssets, bool bAutoSave);
     bool ReadDocument(const std::string& strPath);
     void WriteContents(RylXMLInterface& xml, bool bWithAssets);
-    void ReadContents(RylXMLInterface& xml);
+    // Reads each object while keepReading answers true.
+    void ReadContents(RylXMLInterface& xml, const std::function<bool()>& keepReading);
     void KeepUnreadWindow(RylXMLInterface& xml);
     void OnObjectsRead();
     void OnUndoStepApplied(size_t uiGeneratorsBefore);
@@ -115,6 +119,7 @@ private:
     std::string m_strLastFolder;
     bool m_bSerializerBusy = false;
     bool m_bNamedAsModified = false;
+    bool m_bLoadCancelled = false;
     std::unique_ptr<RylXMLInterface> m_pUnreadWindow; // the "Window" element of the file, while there is no view
     std::unique_ptr<CUndoHistory> m_pUndoHistory;
     std::unique_ptr<CSelectionHistory> m_pSelectionHistory;

@@ -1,6 +1,7 @@
 // Saving and loading the whole model.
 
 #include "assets/Assets.h"
+#include "framework/app/ScopedProgress.h"
 #include "framework/files/Files.h"
 #include "framework/files/Paths.h"
 #include "model/document/DocumentActivity.h"
@@ -84,6 +85,42 @@ bool ReadDocumentFile(const std::string& strPath, RylXMLInterface& xml)
         return true;
     return false;
 }
+
+// Reading a large model takes a while: it shows how far it has come, object by object, and the user may cancel it.
+class CLoadProgress
+{
+public:
+    explicit CLoadProgress(const std::string& strPath)
+        : m_strName(StripPath(strPath)), m_progress("Opening Model", 100, /*bCancelButton=*/true)
+    {
+        m_progress.Update(0, "Reading " + m_strName);
+    }
+
+    void CountObjects(RylXMLInterface& xml)
+    {
+        for (const EObjectKind eKind : c_aeListedKinds)
+            ForEachElement(xml, eKind, [&] { ++m_nObjects; });
+    }
+
+    // False once the user has cancelled.
+    bool Step()
+    {
+        constexpr int c_nObjectsPerUpdate = 64;
+        if (++m_nRead % c_nObjectsPerUpdate == 0 && !m_progress.Update(Percent(), m_strName))
+            m_bCancelled = true;
+        return !m_bCancelled;
+    }
+    bool IsCancelled() const { return m_bCancelled; }
+
+private:
+    int Percent() const { return m_nObjects > 0 ? int(100.0 * std::min(m_nRead, m_nObjects) / m_nObjects) : 0; }
+
+    std::string m_strName;
+    CScopedProgress m_progress;
+    int m_nObjects = 0;
+    int m_nRead = 0;
+    bool m_bCancelled = false;
+};
 
 // Everything else grows from the root, so a document may leave it out.
 void EnsureRoot(CTreeModel& model)
@@ -216,20 +253,36 @@ bool CTreeDocument::Load(const std::string& strPath)
 
 bool CTreeDocument::ReadDocument(const std::string& strPath)
 {
+    m_bLoadCancelled = false;
+    CLoadProgress progress(strPath);
     RylXMLInterface xml;
     if (!ReadDocumentFile(strPath, xml))
         return false;
+    progress.CountObjects(xml);
 
     ClearUndoStacks(/*bUndo=*/true, /*bRedo=*/true);
     ClearSelectionHistory();
-    m_strFilename = strPath;
-    m_strLastFolder = GetFolderOf(strPath);
+    const std::string strPreviousFile = std::exchange(m_strFilename, strPath);
+    const std::string strPreviousFolder = std::exchange(m_strLastFolder, GetFolderOf(strPath));
     {
         const CScopedValue busy(m_bSerializerBusy, true);
         const CScopedActivity loading(
             {.m_bLoading = true, .m_bRestoringObjects = true, .m_strFolder = m_strLastFolder});
-        ReadContents(xml);
-        OnObjectsRead();
+        ReadContents(xml, [&] { return progress.Step(); });
+        if (!progress.IsCancelled())
+            OnObjectsRead();
+    }
+    if (progress.IsCancelled())
+    {
+        // Half a model is no model that anyone asked for.
+        m_cTreeModel.DeleteContents(/*bObjects=*/true, /*bTemplates=*/false);
+        EnsureRoot(m_cTreeModel);
+        m_strFilename = strPreviousFile;
+        m_strLastFolder = strPreviousFolder;
+        m_bLoadCancelled = true;
+        UpdateDocumentName();
+        Printf("Opening [%s] was cancelled.\n", strPath);
+        return false;
     }
 
     for (CGenerator* pGenerator : m_cTreeModel.m_vGenerators)
@@ -240,7 +293,7 @@ bool CTreeDocument::ReadDocument(const std::string& strPath)
     return true;
 }
 
-void CTreeDocument::ReadContents(RylXMLInterface& xml)
+void CTreeDocument::ReadContents(RylXMLInterface& xml, const std::function<bool()>& keepReading)
 {
     ClearPropertyBar();
     m_cTreeModel.DeleteContents(/*bObjects=*/true, /*bTemplates=*/false);
@@ -248,7 +301,12 @@ void CTreeDocument::ReadContents(RylXMLInterface& xml)
     ReadVersion(xml, m_cTreeModel);
 
     CObjectReader reader(m_cTreeModel, EReadMode::Load);
-    const auto ReadAll = [&](EObjectKind eKind) { ForEachElement(xml, eKind, [&] { reader.LoadObjects(xml); }); };
+    const auto ReadAll = [&](EObjectKind eKind) {
+        ForEachElement(xml, eKind, [&] {
+            if (keepReading())
+                reader.LoadObjects(xml);
+        });
+    };
     std::ranges::for_each(c_aeSingleKinds, ReadAll);
     for (const EObjectKind eKind : c_aeListedKinds)
     {

@@ -135,12 +135,18 @@ private:
         return property.GetName() == m_strRowProperty && Fits(property, copied);
     }
 
-    // The names agree from the label on. The row's own property is judged by its type alone.
+    // The names agree from the label on, or the paths under which the sheet shows them do: a group of the sheet may
+    // be named in the paths alone ("Generation:Shared:First" is "Generation:First"). The row's own property is judged
+    // by its type alone.
     bool MatchesName(const RylProperty& property, const SPropertySnapshot& copied) const
     {
-        const std::optional<std::string_view> strRest = GetTextAfter(property.GetName(), m_strLabel);
-        return property.GetName() != m_strRowProperty && strRest &&
-               strRest == GetTextAfter(copied.m_strName, m_strLabel);
+        const auto AgreeAfterLabel = [&](const std::string& strTarget, const std::string& strCopied) {
+            const std::optional<std::string_view> strRest = GetTextAfter(strTarget, m_strLabel);
+            return strRest && strRest == GetTextAfter(strCopied, m_strLabel);
+        };
+        return property.GetName() != m_strRowProperty &&
+               (AgreeAfterLabel(property.GetName(), copied.m_strName) ||
+                (!m_strLabel.empty() && AgreeAfterLabel(property.GetLabel(), copied.m_strLabel)));
     }
 
     CTreeModel& m_model;

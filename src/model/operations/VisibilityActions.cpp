@@ -41,6 +41,24 @@ void CatchUp(CTreeModel& model, RylDisplayObject& object)
         pNode->GetGenerator()->InitializeNode(pNode);
 }
 
+// The hidden and isolate-hidden flags of every object, which the document stores.
+std::vector<bool> GetStoredVisibility(const CTreeModel& model)
+{
+    ObjectList vObjects;
+    AppendNodesOrGenerators(model, /*bNodes=*/false, vObjects);
+    AppendNodesOrGenerators(model, /*bNodes=*/true, vObjects);
+    vObjects.insert(vObjects.end(), model.m_vForceObjects.begin(), model.m_vForceObjects.end());
+    vObjects.insert(vObjects.end(), model.m_vCollisionObjects.begin(), model.m_vCollisionObjects.end());
+    std::vector<bool> vFlags;
+    vFlags.reserve(2 * vObjects.size());
+    for (const RylDisplayObject* pObject : vObjects)
+    {
+        vFlags.push_back(pObject->GetHiddenFlag());
+        vFlags.push_back(pObject->IsIsolateHidden());
+    }
+    return vFlags;
+}
+
 void SetIsolateHidden(CTreeModel& model, RylDisplayObject& object, bool bHide)
 {
     const bool bWasHidden = object.IsHidden();
@@ -81,12 +99,15 @@ void CTreeModel::IsolateSelection()
 
 void CTreeModel::ApplyVisibilityAction(EVisibilityAction eAction)
 {
+    const std::vector<bool> vBefore = GetStoredVisibility(*this);
     if (eAction == EVisibilityAction::ToggleHidden)
         ToggleSelectedVisibility();
     else if (eAction == EVisibilityAction::ToggleIsolation)
         IsolateSelection();
     else if (eAction == EVisibilityAction::ShowAll)
         ShowAll();
+    if (GetStoredVisibility(*this) != vBefore)
+        GetOwner().MarkModified();
 
     for (CGenerator* pGenerator : m_vGenerators)
         pGenerator->RebuildVisibleNodeList();

@@ -160,18 +160,19 @@ void CHeadsUpDisplay::DrawTiming(CHudCanvas& canvas) const
     const float fRight = m_vecSize.x - 5.0f;
     if (m_model.m_bComputeDisabled)
     {
-        canvas.Text("Computing disabled - press F11 to resume", {fRight, 5.0f}, ETextAnchor::BottomRight,
-                    {1.0f, 0.75f, 0.0f});
+        canvas.BackedText("Computing disabled - press F11 to resume", {fRight, 5.0f}, ETextAnchor::BottomRight,
+                          {1.0f, 0.75f, 0.0f});
     }
     else
     {
-        canvas.Text(FormatString("[%d cpu(s), %d thread(s)], Last Compute %4.2f ms (draw to draw %4.2f ms)",
-                                 omp_get_num_procs(), omp_get_max_threads(), m_model.m_fComputeMilliseconds,
-                                 m_model.m_fFrameMilliseconds),
-                    {fRight, 5.0f}, ETextAnchor::BottomRight);
+        canvas.BackedText(FormatString("[%d cpu(s), %d thread(s)], Last Compute %4.2f ms (draw to draw %4.2f ms)",
+                                       omp_get_num_procs(), omp_get_max_threads(), m_model.m_fComputeMilliseconds,
+                                       m_model.m_fFrameMilliseconds),
+                          {fRight, 5.0f}, ETextAnchor::BottomRight);
     }
     if (m_properties.GetBool(EWindow::ConserveMemory))
-        canvas.Text("Conserve graphics card memory: on", {fRight, 22.0f}, ETextAnchor::BottomRight, c_colorNotice);
+        canvas.BackedText("Conserve graphics card memory: on", {fRight, 22.0f}, ETextAnchor::BottomRight,
+                          c_colorNotice);
 }
 
 void CHeadsUpDisplay::DrawLightmapLegend(CHudCanvas& canvas) const
@@ -229,5 +230,5 @@ void CHeadsUpDisplay::DrawMessages(CHudCanvas& canvas) const
 {
     RylVector2 vecAt(0.5f * m_vecSize.x, 24.0f);
     for (auto it = m_model.m_vLodErrors.rbegin(); it != m_model.m_vLodErrors.rend(); ++it, vecAt.y += 17.0f)
-        canvas.Text(*it, vecAt, ETextAnchor::BottomCenter, {0.75f, 0.0f, 0.0f});
+        canvas.BackedText(*it, vecAt, ETextAnchor::BottomCenter, {0.75f, 0.0f, 0.0f});
 }

@@ -64,6 +64,36 @@ RylVector2 CHudCanvas::MeasureText(const std::string& strText) const
     return {m_cText.GetTextWidth(strText), c_fTextHeight};
 }
 
+RylRect CHudCanvas::GetTextRect(const std::string& strText, const RylVector2& vecAt, ETextAnchor eAnchor)
+{
+    m_cText.SetAnchor(eAnchor);
+    const RylBoundingBox box = m_cText.GetExtents(strText);
+    const RylVector2 vecCorner(std::round(vecAt.x), std::round(vecAt.y));
+    return {vecCorner + RylVector2(box.m_vecMin.x, box.m_vecMin.y),
+            vecCorner + RylVector2(box.m_vecMax.x, box.m_vecMax.y)};
+}
+
+void CHudCanvas::Backing(const RylRect& rect, const RylColor& colorText)
+{
+    constexpr float c_fPadding = 2.0f;
+    constexpr float c_fLightText = 0.45f;
+    if (!rect.IsValid())
+        return;
+    const float fLightness = 0.2126f * colorText.r + 0.7152f * colorText.g + 0.0722f * colorText.b;
+    const RylVector2 vecPadding(c_fPadding, c_fPadding);
+    Fill({rect.m_vecMin - vecPadding, rect.m_vecMax + vecPadding},
+         fLightness > c_fLightText ? c_colorHudDarkBacking : c_colorHudLightBacking);
+}
+
+void CHudCanvas::BackedText(const std::string& strText, const RylVector2& vecAt, ETextAnchor eAnchor,
+                            const RylColor& color)
+{
+    if (strText.empty())
+        return;
+    Backing(GetTextRect(strText, vecAt, eAnchor), color);
+    Text(strText, vecAt, eAnchor, color);
+}
+
 void CHudCanvas::Line(const RylVector2& vecFrom, const RylVector2& vecTo, const RylColor& color)
 {
     DrawPlain(GL_LINES, color, {ToPixelCentre(vecFrom), ToPixelCentre(vecTo)});

@@ -8,6 +8,9 @@ class RylTexture;
 
 inline constexpr RylColor c_colorHud(0.0f, 0.0f, 0.0f, 0.5f);
 inline constexpr RylColor c_colorHudHovered(1.0f, 1.0f, 0.0f);
+// What text stands on, so that it reads over sky and foliage alike: light behind dark text, dark behind light text.
+inline constexpr RylColor c_colorHudLightBacking(1.0f, 1.0f, 1.0f, 0.6f);
+inline constexpr RylColor c_colorHudDarkBacking(0.0f, 0.0f, 0.0f, 0.5f);
 
 class CHudCanvas
 {
@@ -22,6 +25,12 @@ public:
     // It reads from the bottom to the top.
     void UprightText(const std::string& strText, const RylVector2& vecAt, ETextAnchor eAnchor);
     RylVector2 MeasureText(const std::string& strText) const;
+    // Where the text would be drawn, unrotated.
+    RylRect GetTextRect(const std::string& strText, const RylVector2& vecAt, ETextAnchor eAnchor);
+    // A backing for text of that colour, a little larger than the rectangle.
+    void Backing(const RylRect& rect, const RylColor& colorText = c_colorHud);
+    void BackedText(const std::string& strText, const RylVector2& vecAt, ETextAnchor eAnchor,
+                    const RylColor& color = c_colorHud);
 
     void Line(const RylVector2& vecFrom, const RylVector2& vecTo, const RylColor& color = c_colorHud);
     void Point(const RylVector2& vecAt, float fSize, const RylColor& color);

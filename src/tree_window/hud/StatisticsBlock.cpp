@@ -90,12 +90,33 @@ SStatisticsBlock DescribeStatistics(const CTreeModel& model)
 void DrawStatistics(CHudCanvas& canvas, const SStatisticsBlock& block)
 {
     const float fTitleY = canvas.GetHeight() - 29.0f;
+    const RylVector2 vecFirstRow(c_fColumn, fTitleY - 14.4f);
+    const auto RowAt = [&](size_t i) { return vecFirstRow - RylVector2(0.0f, 13.2f * float(i)); };
+
+    // The rows stand on one backing; a title in a colour of its own has a backing of its own.
+    RylRect panel;
+    const auto Cover = [&](const RylRect& rect) {
+        panel.Grow(rect.m_vecMin);
+        panel.Grow(rect.m_vecMax);
+    };
+    if (!block.m_bPartial)
+        Cover(canvas.GetTextRect(block.m_strTitle, {c_fColumn, fTitleY}, ETextAnchor::TopCenter));
+    for (size_t i = 0; i < block.m_vRows.size(); ++i)
+    {
+        const SStatisticsRow& row = block.m_vRows[i];
+        if (!row.m_strLabel.empty())
+            Cover(canvas.GetTextRect(row.m_strLabel + " ", RowAt(i), ETextAnchor::TopRight));
+        if (!row.m_strCount.empty())
+            Cover(canvas.GetTextRect(row.m_strCount + row.m_strUnit, RowAt(i), ETextAnchor::TopLeft));
+    }
+    canvas.Backing(panel);
+
     if (block.m_bPartial)
-        canvas.Text(block.m_strTitle, {5.0f, fTitleY}, ETextAnchor::TopLeft, {1.0f, 1.0f, 0.5f, 0.95f});
+        canvas.BackedText(block.m_strTitle, {5.0f, fTitleY}, ETextAnchor::TopLeft, {1.0f, 1.0f, 0.5f, 0.95f});
     else
         canvas.Text(block.m_strTitle, {c_fColumn, fTitleY}, ETextAnchor::TopCenter);
 
-    RylVector2 vecAt(c_fColumn, fTitleY - 14.4f);
+    RylVector2 vecAt = vecFirstRow;
     for (const SStatisticsRow& row : block.m_vRows)
     {
         canvas.Text(row.m_strLabel + " ", vecAt, ETextAnchor::TopRight);

@@ -4,8 +4,10 @@
 #include "framework/properties/RylProperty.h"
 #include "tree_window/TreeWindow.h"
 #include "tree_window/menus/MenuIcons.h"
+#include "widgets/FlowLayout.h"
 
 #include <QBoxLayout>
+#include <QEvent>
 #include <QGroupBox>
 #include <QPushButton>
 #include <QSettings>
@@ -114,7 +116,8 @@ void SetStateIcon(QPushButton* pwButton, const char* pszFile)
 } // namespace
 
 CRibbon::CRibbon(CTreeWindow& window, QWidget& container)
-    : QObject(&window), m_window(window), m_bCompressed(QSettings().value(c_pszCompressedKey).toBool())
+    : QObject(&window), m_window(window), m_container(container),
+      m_bCompressed(QSettings().value(c_pszCompressedKey).toBool())
 {
     for (const SGroup& group : c_aGroups)
     {
@@ -130,6 +133,26 @@ CRibbon::CRibbon(CTreeWindow& window, QWidget& container)
             pLayout->addWidget(m_apwButtons[i] = CreateButton(EButton(i), pwGroup));
         container.layout()->addWidget(pwGroup);
     }
+    container.installEventFilter(this);
+    Refresh();
+}
+
+bool CRibbon::eventFilter(QObject* pWatched, QEvent* pEvent)
+{
+    if (pWatched == &m_container && pEvent->type() == QEvent::Resize)
+        FitTexts();
+    return QObject::eventFilter(pWatched, pEvent);
+}
+
+void CRibbon::FitTexts()
+{
+    constexpr int c_nMostRows = 2;
+    const auto* pLayout = dynamic_cast<const CFlowLayout*>(m_container.layout());
+    // A ribbon that is not on the screen has no width of its own yet.
+    if (m_bCompressed || !pLayout || !m_container.isVisible())
+        return;
+    SetTexts(true);
+    m_bTextsFit = pLayout->CountRows(m_container.width()) <= c_nMostRows;
     Refresh();
 }
 
@@ -162,14 +185,26 @@ void CRibbon::SlotCompress()
 {
     m_bCompressed = !m_bCompressed;
     QSettings().setValue(c_pszCompressedKey, m_bCompressed);
+    FitTexts();
+}
+
+void CRibbon::SetTexts(bool bShown)
+{
+    const bool bNodes = m_window.m_cTreeModel.m_bNodeEditing;
+    for (int i = 0; i < ButtonCount; ++i)
+    {
+        const QString strText = !bShown ? "" : i == Mode && bNodes ? "Nodes" : c_aButtons[i].m_pszText;
+        // Setting a text lays the ribbon out again, even the same text.
+        if (m_apwButtons[i]->text() != strText)
+            m_apwButtons[i]->setText(strText);
+    }
 }
 
 void CRibbon::Refresh()
 {
     const bool bNodes = m_window.m_cTreeModel.m_bNodeEditing;
     const bool bFastEdit = m_window.m_cTreeModel.m_sDegradation.m_bInteractiveEnabled;
-    for (int i = 0; i < ButtonCount; ++i)
-        m_apwButtons[i]->setText(m_bCompressed ? "" : i == Mode && bNodes ? "Nodes" : c_aButtons[i].m_pszText);
+    SetTexts(!m_bCompressed && m_bTextsFit);
 
     m_apwButtons[Mode]->setChecked(bNodes);
     m_apwButtons[FastEdit]->setChecked(bFastEdit);

@@ -1,5 +1,6 @@
 // The titled groups of buttons above a tree window's view. It can be compressed to its icons, and new windows start
-// as the last one was left.
+// as the last one was left. Where the texts would take more than two rows, the buttons show their icons alone, so a
+// small window keeps room for its view.
 #pragma once
 
 #include <QObject>
@@ -41,11 +42,19 @@ public:
         ButtonCount
     };
 
+protected:
+    bool eventFilter(QObject* pWatched, QEvent* pEvent) override;
+
 private:
     QPushButton* CreateButton(EButton eButton, QWidget* pwGroup);
     void SlotCompress();
+    void SetTexts(bool bShown);
+    // Whether the texts fit the container's width.
+    void FitTexts();
 
     CTreeWindow& m_window;
+    QWidget& m_container;
     std::array<QPushButton*, ButtonCount> m_apwButtons{};
     bool m_bCompressed;
+    bool m_bTextsFit = true;
 };

@@ -1,4 +1,5 @@
 #include "assets/Assets.h"
+#include "framework/files/Paths.h"
 #include "framework/properties/RylMultiProperty.h"
 #include "framework/text/Text.h"
 #include "model/document/DocumentFormat.h"
@@ -8,7 +9,11 @@
 #include "model/forces/ForceObject.h"
 #include "model/forces/RylLight.h"
 #include "model/wind/Fan.h"
+#include "support/assets/AssetFiles.h"
 #include "support/model/DocumentFixture.h"
+
+#include <QDir>
+#include <QFile>
 
 #include <chrono>
 #include <sstream>
@@ -232,6 +237,85 @@ TEST_F(DocumentFile, KeepsTheWindowThatNoViewHasReadAndReadsOlderSettings)
     EXPECT_TRUE(Contains(strText, "<Camera>mine</Camera>"));
     EXPECT_TRUE(Contains(strText, "Version=\"6.5\""));
     EXPECT_FALSE(Contains(strText, "<Links"));
+}
+
+TEST_F(DocumentFile, AMovedModelFindsItsTexturesBesideItOrAmongTheProgramsOwn)
+{
+    QDir(QString::fromStdString(m_folder.Path())).mkpath("work/textures");
+    QDir(QString::fromStdString(m_folder.Path())).mkpath("mail/deep");
+    const std::string strProgramTexture =
+        AbsolutePathFrom(SysApp().GetApplicationFolder(), "../templates/textures/bark_furrowed_Normal.jpg");
+    ASSERT_TRUE(FileExists(strProgramTexture));
+
+    CAssets& assets = m_model.GetAssets();
+    SAssetMaterial& bark = assets.GetMaterials()[assets.AddMaterial("Bark")];
+    const int nBark = bark.ID;
+    bark.SetLayerFilename(LAYER_DIFFUSE, m_folder.Write("work/textures/bark.tga", SolidTarga(0xff00ff00, 8, 2)));
+    bark.SetLayerFilename(LAYER_NORMAL, strProgramTexture);
+    bark.SetLayerFilename(LAYER_SPECULAR, m_folder.Path("work/textures/gone.tga"));
+    ASSERT_TRUE(m_document.Save(m_folder.Path("work/oak.qzh")));
+    const std::string strStored = ReadGzipFile(m_folder.Path("work/oak.qzh")).value();
+    EXPECT_TRUE(Contains(strStored, "<Diffuse Enabled=\"true\" SubstanceOutput=\"-1\">textures/bark.tga<"));
+
+    // Mailed on its own with the one texture, and opened in another folder, one level deeper.
+    const std::string strMoved = m_folder.Path("mail/deep/oak.qzh");
+    ASSERT_TRUE(QFile::rename(QString::fromStdString(m_folder.Path("work/oak.qzh")), QString::fromStdString(strMoved)));
+    m_folder.Write("mail/deep/bark.tga", SolidTarga(0xff00ff00, 8, 2));
+    m_app.m_strOutput.clear();
+    CTestDocument moved;
+    ASSERT_TRUE(moved.Load(strMoved));
+
+    CAssets& movedAssets = moved.m_cTreeModel.GetAssets();
+    const SAssetMaterial& movedBark = *movedAssets.FindMaterial(nBark);
+    EXPECT_EQ(movedBark.Layers[LAYER_DIFFUSE].Filename, m_folder.Path("mail/deep/bark.tga"));
+    EXPECT_EQ(movedBark.Layers[LAYER_NORMAL].Filename, strProgramTexture);
+    EXPECT_EQ(movedBark.Layers[LAYER_SPECULAR].Filename, m_folder.Path("mail/deep/textures/gone.tga"));
+    EXPECT_TRUE(m_app.Printed("[" + m_folder.Path("mail/deep/textures/bark.tga") + "] is missing: using [" +
+                              m_folder.Path("mail/deep/bark.tga") + "], found beside the model."))
+        << m_app.m_strOutput;
+    EXPECT_TRUE(m_app.Printed("using [" + strProgramTexture + "], found among the program's textures."))
+        << m_app.m_strOutput;
+    EXPECT_FALSE(m_app.Printed("gone.tga"));
+    movedAssets.UpdateTextures();
+    EXPECT_EQ(movedAssets.GetMaterialTextureSize(nBark), (std::array<float, 2>{8, 2}));
+
+    // A save from the new place names the files where they were found, as it names any other.
+    ASSERT_TRUE(moved.Save());
+    EXPECT_TRUE(Contains(ReadGzipFile(strMoved).value(), ">bark.tga<"));
+}
+
+TEST_F(DocumentFile, ALoadShowsItsProgressAndOneThatIsCancelledLeavesNoHalfModel)
+{
+    m_document.Add("StickLeaf", m_pLimbs, 100, "Foliage");
+    m_document.Idle();
+    ASSERT_TRUE(m_document.Save(m_folder.Path("large.qzh")));
+    CTestDocument small;
+    small.Add("Stick", small.m_cTreeModel.GetTreeGenerator(), 1, "Stem");
+    small.Idle();
+    ASSERT_TRUE(small.Save(m_folder.Path("small.qzh")));
+
+    m_app.m_mapCalls.clear();
+    ASSERT_TRUE(small.Load(m_folder.Path("large.qzh")));
+    EXPECT_EQ(m_app.m_mapCalls["BeginProgress"], 1);
+    EXPECT_GT(m_app.m_mapCalls["UpdateProgress"], 2);
+    EXPECT_FALSE(m_app.m_bProgressOpen);
+    ASSERT_TRUE(small.Load(m_folder.Path("small.qzh")));
+
+    m_app.m_mapCalls.clear();
+    m_app.m_nUpdatesBeforeCancel = 2;
+    m_app.m_strOutput.clear();
+    EXPECT_FALSE(small.Load(m_folder.Path("large.qzh")));
+    EXPECT_TRUE(small.WasLoadCancelled());
+    EXPECT_EQ(m_app.m_strOutput, "Opening [" + m_folder.Path("large.qzh") + "] was cancelled.\n");
+    EXPECT_FALSE(m_app.m_bProgressOpen);
+    EXPECT_EQ(small.GetFilename(), m_folder.Path("small.qzh"));
+    ASSERT_EQ(small.m_cTreeModel.m_vGenerators.size(), 1u);
+    ASSERT_TRUE(small.m_cTreeModel.m_pRootNode);
+    EXPECT_TRUE(small.m_cTreeModel.m_pRootNode->GetChildNodes().empty());
+
+    m_app.m_nUpdatesBeforeCancel = -1;
+    ASSERT_TRUE(small.Load(m_folder.Path("large.qzh")));
+    EXPECT_FALSE(small.WasLoadCancelled());
 }
 
 TEST_F(DocumentFile, PropertiesAreReadByTypeWhateverTheirOrder)

@@ -202,6 +202,31 @@ TEST_F(Operations, OneCopiedValueGoesToAnyRowThatItFits)
     }
 }
 
+// The sheet shows some properties of a generator in groups that their names leave out.
+TEST_F(Operations, AGroupThatOnlyTheSheetNamesPastesOntoTheSameGroup)
+{
+    const std::pair<const char*, const char*> aCases[] = {{"Shared", "Generation:First"},
+                                                          {"Classic", "Generation:Steps:Number"}};
+    m_document.SelectOnly({m_pLimbs});
+    for (const auto& [pszGroup, pszCurve] : aCases)
+    {
+        SCOPED_TRACE(pszGroup);
+        const float fValue = GetCurve(m_pLimbs, pszCurve).GetCurveValue() + 0.25f;
+        GetCurve(m_pTrunk, pszCurve).SetCurveValue(fValue);
+        std::vector<RylProperty*> vGroup;
+        for (RylProperty* pProperty : m_pTrunk->GetProperties())
+        {
+            if (pProperty->GetLabel().find(std::string(":") + pszGroup + ":") != std::string::npos)
+                vGroup.push_back(pProperty);
+        }
+        CopyProperties(vGroup);
+
+        EXPECT_TRUE(m_model.PasteProperties(pszGroup, nullptr, /*bTestOnly=*/true));
+        EXPECT_TRUE(m_model.PasteProperties(pszGroup, nullptr, /*bTestOnly=*/false));
+        EXPECT_EQ(GetCurve(m_pLimbs, pszCurve).GetCurveValue(), fValue);
+    }
+}
+
 TEST_F(Operations, ACopiedGroupIsPastedByNameOntoEveryTargetAndUndoneAsOne)
 {
     RylMultiProperty* pFrom = m_pTrunk->AddListProperty("Here:List", RylPropertyType::Integer);

@@ -11,6 +11,9 @@
 #include "model/nodes/subdivision/CatmullClark.h"
 #include "model/nodes/subdivision/SubDivNode.h"
 
+#include <bit>
+#include <map>
+#include <tuple>
 #include <utility>
 
 namespace
@@ -306,4 +309,58 @@ void CCageNode::BuildCageSkin() const
 
     for (const int nMeshId : vMeshIds)
         GetTreeModel()->AddSkinToCollection(&skin, nMeshId, m_vecStartPos, GEOMETRY_SUBD_BRANCHES, nullptr);
+}
+
+// ---- Export ----
+
+void CCageNode::AppendWeldedCage(SAssetMeshLod& lod) const
+{
+    std::vector<const SCagePolygon*> vFaces;
+    for (const CSubDivNode* pBranch : GetRegisteredBranches())
+        AppendFaces(*pBranch, vFaces);
+    // Quad i of the cage is face i, unless the branches have changed since the cage was built.
+    if (vFaces.empty() || vFaces.size() != m_sWelded.GetQuadCount())
+        return;
+
+    // As on the skins: the bark and the cut face keep normals of their own, which creases the edge between them.
+    const std::vector<RylVector3>& vPositions = m_sWelded.m_vPositions;
+    std::vector<std::array<RylVector3, SUBDIV_SKIN_COUNT>> vNormals(vPositions.size());
+    for (size_t uiQuad = 0; uiQuad < vFaces.size(); ++uiQuad)
+    {
+        const std::span<const int, 4> quad = m_sWelded.GetQuad(uiQuad);
+        const RylVector3 vecNormal =
+            Normalized(Cross(vPositions[quad[0]] - vPositions[quad[2]], vPositions[quad[1]] - vPositions[quad[3]]));
+        for (const int nVertex : quad)
+            vNormals[nVertex][vFaces[uiQuad]->m_eSkin] += vecNormal;
+    }
+
+    // A corner is a vertex of its own where its texture coordinates or its skin differ from the others' there.
+    using CornerKey = std::tuple<int, ESubDivSkin, uint32_t, uint32_t>; // the coordinates bit for bit
+    std::map<CornerKey, uint32_t> mapVertices;
+    const size_t uiFirstQuad = lod.QuadIndices.size();
+    for (size_t uiQuad = 0; uiQuad < vFaces.size(); ++uiQuad)
+    {
+        const SCagePolygon& face = *vFaces[uiQuad];
+        const std::span<const int, 4> quad = m_sWelded.GetQuad(uiQuad);
+        for (size_t k = 0; k < 4; ++k)
+        {
+            const RylVector2& vecUv = face.m_asCorners[k].m_vecBaseUv;
+            const CornerKey key{quad[k], face.m_eSkin, std::bit_cast<uint32_t>(vecUv.x),
+                                std::bit_cast<uint32_t>(vecUv.y)};
+            const auto [it, bNew] = mapVertices.try_emplace(key, static_cast<uint32_t>(lod.Vertices.size()));
+            if (bNew)
+            {
+                SAssetMeshVertex& vertex = lod.Vertices.emplace_back();
+                vertex.Position = vPositions[quad[k]];
+                vertex.Normal = Normalized(vNormals[quad[k]][face.m_eSkin]);
+                vertex.TexCoord = vecUv;
+            }
+            lod.QuadIndices.push_back(it->second);
+        }
+    }
+    for (size_t i = uiFirstQuad; i < lod.QuadIndices.size(); i += 4)
+    {
+        const uint32_t* pQuad = &lod.QuadIndices[i];
+        lod.Indices.insert(lod.Indices.end(), {pQuad[0], pQuad[1], pQuad[2], pQuad[0], pQuad[2], pQuad[3]});
+    }
 }

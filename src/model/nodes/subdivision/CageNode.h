@@ -2,6 +2,7 @@
 // on its parent as if it were not there.
 #pragma once
 
+#include "assets/AssetMesh.h"
 #include "model/graph/Node.h"
 #include "model/nodes/subdivision/WeldedCage.h"
 
@@ -65,6 +66,13 @@ public:
     void DirtyForMeshes(const AssetIdSet& setMeshIds) override;
     // Adds the welded cage to the collections that it feeds. Call it once all its branches have been built.
     void BuildCageSkin() const;
+
+    // ---- Export ----
+
+    // Appends the welded cage as it was last built, in model units: its quads, split in two triangles each as well,
+    // with their base texture coordinates and the normals of the surface that they smooth into. Appends nothing
+    // while there is no cage.
+    void AppendWeldedCage(SAssetMeshLod& lod) const;
 
     // ---- Display (SubdivisionDraw.cpp) ----
 
