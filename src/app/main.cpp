@@ -73,5 +73,15 @@ EExitStatus Run(int argc, char* argv[])
 
 int main(int argc, char* argv[])
 {
-    return static_cast<int>(Run(argc, argv));
+    // The operations that read documents, compute and save end in their own message when memory runs out; this is
+    // for what lies outside them.
+    try
+    {
+        return static_cast<int>(Run(argc, argv));
+    }
+    catch (const std::bad_alloc&)
+    {
+        std::cerr << "quercoria: there was not enough memory, so the program stopped\n";
+        return static_cast<int>(EExitStatus::Failure);
+    }
 }

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <map>
 #include <string>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -28,24 +29,33 @@ public:
 
     TRecord* Find(int nId) { return const_cast<TRecord*>(std::as_const(*this).Find(nId)); }
 
-    // Renames the record that has the ID, or else appends the given one; returns the index.
-    int Add(std::string strName, int nId, TRecord record = {})
+    // Renames the record that has the ID, or else appends the given one; returns the index. A caller that adds many
+    // records can keep the names taken so far, which spares looking through all of them for each: the set must hold
+    // every name of the table, and may hold others.
+    int Add(std::string strName, int nId, TRecord record = {}, std::unordered_set<std::string>* pTakenNames = nullptr)
     {
         if (nId == c_nNewAssetId)
             nId = TakeFreeId();
 
-        const auto itSameId = std::ranges::find(m_vRecords, nId, &TRecord::ID);
-        const int nIndex = static_cast<int>(itSameId - m_vRecords.begin());
-        if (itSameId != m_vRecords.end() && itSameId->Name == strName)
+        const TRecord* pSameId = FindCurrent(nId);
+        const int nIndex =
+            pSameId ? static_cast<int>(pSameId - m_vRecords.data()) : static_cast<int>(m_vRecords.size());
+        if (pSameId && pSameId->Name == strName)
             return nIndex;
 
-        if (std::ranges::find(m_vRecords, strName, &TRecord::Name) != m_vRecords.end())
+        if (pTakenNames ? pTakenNames->contains(strName)
+                        : std::ranges::find(m_vRecords, strName, &TRecord::Name) != m_vRecords.end())
             strName = MakeUniqueName(strName, List());
-        if (itSameId == m_vRecords.end())
+        if (pTakenNames)
+            pTakenNames->insert(strName);
+        if (!pSameId)
+        {
             m_vRecords.push_back(std::move(record));
+            m_mIndices[nId] = m_vRecords.size() - 1;
+            m_uiIndexed = m_vRecords.size();
+        }
         m_vRecords[nIndex].Name = std::move(strName);
         m_vRecords[nIndex].ID = nId;
-        RebuildIdMap();
         return nIndex;
     }
 
@@ -76,9 +86,23 @@ public:
         m_mIndices.clear();
         for (size_t i = 0; i < m_vRecords.size(); ++i)
             m_mIndices[m_vRecords[i].ID] = i;
+        m_uiIndexed = m_vRecords.size();
     }
 
 private:
+    // Find, with the look-up mended first where records were added or moved by hand without a rebuild.
+    const TRecord* FindCurrent(int nId)
+    {
+        if (m_uiIndexed == m_vRecords.size())
+        {
+            const TRecord* pRecord = Find(nId);
+            if (!pRecord || pRecord->ID == nId)
+                return pRecord;
+        }
+        RebuildIdMap();
+        return Find(nId);
+    }
+
     // All libraries of the process share the counter, so assets pasted from one into another rarely clash.
     int TakeFreeId() const
     {
@@ -90,4 +114,5 @@ private:
 
     std::vector<TRecord> m_vRecords;
     std::map<int, size_t> m_mIndices;
+    size_t m_uiIndexed = 0; // the number of records when the look-up was last brought up to date
 };

@@ -177,6 +177,8 @@ public:
     // A camera's identity is its place in CollectCameras, counted from 1.
     void SetCameraByPointer(uint32_t uiIdentity);
     void ScaleScene(float fFactor);
+    // Scales the cameras' navigation alone, leaving the clipping planes as they are.
+    void ScaleNavigation(float fFactor);
     // True while a viewport's camera moves by itself.
     bool Animate() const;
 

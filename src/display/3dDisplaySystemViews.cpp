@@ -146,9 +146,14 @@ void C3dDisplaySystem::CameraViewCommand(ECameraViewCommand eCommand)
 
 void C3dDisplaySystem::ScaleScene(float fFactor)
 {
+    ScaleNavigation(fFactor);
+    UpdateSceneExtents();
+}
+
+void C3dDisplaySystem::ScaleNavigation(float fFactor)
+{
     for (SViewport& viewport : m_aViewports)
         viewport.m_pProjection->ScaleNavigation(fFactor);
-    UpdateSceneExtents();
     m_bExtentsDirty = true;
 }
 

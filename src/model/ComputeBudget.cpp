@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-CComputeBudget::CComputeBudget() : m_nMostBytes(std::max<int64_t>(GetPhysicalMemoryBytes() / 2, int64_t(1) << 30)) {}
+CComputeBudget::CComputeBudget() : m_nMostBytes(GetMemoryBudgetBytes()) {}
 
 bool CComputeBudget::KeepWithinReach(CSkin& skin)
 {

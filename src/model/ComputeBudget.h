@@ -18,7 +18,7 @@ public:
     static constexpr int64_t c_nNodeBytes = 16 * 1024;
     static constexpr int64_t c_nVertexBytes = 400;
 
-    // Half of the machine's memory, and never less than a gigabyte.
+    // Half of the machine's memory, and never less than a gigabyte, but no more than half of what the process may hold.
     CComputeBudget();
 
     int64_t GetMostBytes() const { return m_nMostBytes; }
@@ -33,6 +33,7 @@ public:
         m_bExceeded = false;
         m_bOutOfReach = false;
         m_bTooLarge = false;
+        m_bOutOfMemory = false;
         m_bCounting = true;
     }
     void End() { m_bCounting = false; }
@@ -40,6 +41,7 @@ public:
     // Workers claim what they are about to build; false past the budget, and from then on until the compute ends.
     bool ClaimNodes(int64_t nCount) { return Claim(nCount * c_nNodeBytes); }
     bool ClaimVertices(int64_t nCount) { return Claim(nCount * c_nVertexBytes); }
+    bool ClaimBytes(int64_t nBytes) { return Claim(nBytes); }
     // For a request that is too large to claim piece by piece.
     void Exceed()
     {
@@ -55,10 +57,12 @@ public:
 
     // A builder left out a piece that no skin can hold, whatever the budget, and said which.
     void NoteTooLarge() { m_bTooLarge.store(true, std::memory_order_relaxed); }
+    // An allocation failed, and the compute stopped.
+    void NoteOutOfMemory() { m_bOutOfMemory = true; }
     // Whether the compute that runs, or else the last one, left any part of the tree out.
     bool LeftSomethingOut() const
     {
-        return WasExceeded() || WentOutOfReach() || m_bTooLarge.load(std::memory_order_relaxed);
+        return WasExceeded() || WentOutOfReach() || m_bTooLarge.load(std::memory_order_relaxed) || m_bOutOfMemory;
     }
 
     bool StopsBuilding() const { return m_bCounting && WasExceeded(); }
@@ -81,5 +85,6 @@ private:
     std::atomic<bool> m_bExceeded = false;
     std::atomic<bool> m_bOutOfReach = false;
     std::atomic<bool> m_bTooLarge = false;
-    bool m_bCounting = false; // set and cleared on the main thread, outside the workers' part of the compute
+    bool m_bOutOfMemory = false; // set on the main thread, once the workers have stopped
+    bool m_bCounting = false;    // set and cleared on the main thread, outside the workers' part of the compute
 };

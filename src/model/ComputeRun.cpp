@@ -3,6 +3,7 @@
 #include "assets/Assets.h"
 #include "framework/app/Messages.h"
 #include "framework/app/RylSysApp.h"
+#include "framework/app/WorkerExceptions.h"
 #include "geometry/Bone.h"
 #include "model/TreeModel.h"
 #include "model/forces/ForceObject.h"
@@ -118,11 +119,11 @@ void CComputeRun::ReportWhatWasLeftOut() const
 {
     const CComputeBudget& budget = m_cModel.m_cComputeBudget;
     if (budget.WasExceeded())
-        Printf(
-            "<alert>The tree would need more than the %.1f GB that a compute may take, half of this machine's memory, "
-            "so the compute left some of it out. Lower the numbers of children or segments that its generators ask "
-            "for.\n",
-            double(budget.GetMostBytes()) / double(int64_t(1) << 30));
+        Printf("<alert>The tree would need more than the %.1f GB that a compute may take, half of the memory that this "
+               "program may use, "
+               "so the compute left some of it out. Lower the numbers of children or segments that its generators ask "
+               "for.\n",
+               double(budget.GetMostBytes()) / double(int64_t(1) << 30));
     if (budget.WentOutOfReach())
         Printf("<alert>Some of the tree would lie further out than numbers can place it, so the compute left that part "
                "out. Lower the sizes, lengths or offsets that its generators ask for.\n");
@@ -161,9 +162,11 @@ void CComputeRun::ComputeForces()
 {
     const std::vector<CForceObject*>& vForces = m_cModel.m_vForceObjects;
     const int nCount = static_cast<int>(vForces.size());
+    CWorkerExceptions failures;
 #pragma omp parallel for schedule(dynamic) if (nCount > 1)
     for (int i = 0; i < nCount; ++i)
-        vForces[i]->Compute();
+        failures.Run([&] { vForces[i]->Compute(); });
+    failures.Rethrow();
 }
 
 // Empties the collections in use and puts the forces' own meshes back; the nodes add theirs in the first pass.
@@ -312,21 +315,25 @@ bool CComputeRun::UpdateNodes(SWave& sWave, int nPass)
     sWave.m_vChildStarts.assign(nCount + 1, 0);
     bool bBeyondLeaves = false;
 
+    CWorkerExceptions failures;
 #pragma omp parallel for schedule(dynamic, nBatchSize) reduction(|| : bBeyondLeaves) if (nCount > 1 && !sWave.m_bSerial)
     for (int i = 0; i < nCount; ++i)
     {
         if (bCancelled.load(std::memory_order_relaxed))
             continue;
 
-        CNode& cNode = *sWave.m_vNodes[i];
-        bBeyondLeaves = bBeyondLeaves || (cNode.NeedsWork() && !cNode.IsLeafNode());
-        cNode.Update(/*bSecondPass=*/nPass != 0);
-        // Counted while the node is at hand: only its own update changes its children.
-        sWave.m_vChildStarts[i + 1] = CountJoiningChildren(cNode, nPass);
+        failures.Run([&] {
+            CNode& cNode = *sWave.m_vNodes[i];
+            bBeyondLeaves = bBeyondLeaves || (cNode.NeedsWork() && !cNode.IsLeafNode());
+            cNode.Update(/*bSecondPass=*/nPass != 0);
+            // Counted while the node is at hand: only its own update changes its children.
+            sWave.m_vChildStarts[i + 1] = CountJoiningChildren(cNode, nPass);
+        });
         // Thread 0 is the main thread, the only one that may touch the user interface.
         if (omp_get_thread_num() == 0 && !ReportProgress())
             bCancelled = true;
     }
+    failures.Rethrow();
     m_bBeyondLeaves = m_bBeyondLeaves || bBeyondLeaves;
     return !bCancelled;
 }

@@ -47,6 +47,7 @@ void CTreeModel::DeleteContents(bool bObjects, bool bTemplates)
             pGenerator->CollectNodes(vNodes);
         DeleteNodes(vNodes);
         m_pHandDrawnEditTarget = nullptr;
+        m_mapLinkEnds.clear();
         m_vLinks.Clear();
         m_vGenerators.Clear();
         while (!m_vForceObjects.empty())

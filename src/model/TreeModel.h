@@ -30,6 +30,7 @@
 #include <set>
 #include <span>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -106,6 +107,23 @@ public:
     bool WouldCloseCycle(const CGenerator* pSource, const CGenerator* pTarget) const;
     // Derives what generators know about their place in the graph. The operations above call it themselves.
     void OnLinksChanged();
+    // While one lives, added links wait for it to derive that once, as it goes: a reader adding many links would
+    // otherwise walk every generator for each.
+    class CLinkBatch
+    {
+    public:
+        explicit CLinkBatch(CTreeModel& model) : m_model(model) { ++m_model.m_nLinkBatches; }
+        ~CLinkBatch()
+        {
+            if (--m_model.m_nLinkBatches == 0)
+                m_model.DeriveFromLinks();
+        }
+        CLinkBatch(const CLinkBatch&) = delete;
+        CLinkBatch& operator=(const CLinkBatch&) = delete;
+
+    private:
+        CTreeModel& m_model;
+    };
 
     // These append to the vector, in link order.
     void GetParentGenerators(const CGenerator* pGenerator, std::vector<CGenerator*>& vParents) const;
@@ -127,6 +145,22 @@ public:
     COwnedList<CLink> m_vLinks;
     CStartNode* m_pRootNode = nullptr; // owned by the "Tree" generator
 
+private:
+    // The links that end at and start from each generator, in link order, so that a walk over the graph takes time
+    // in proportion to what it visits. Rebuilt whenever the links change, before anyone can ask.
+    struct SLinkEnds
+    {
+        std::vector<CLink*> m_vIncoming;
+        std::vector<CLink*> m_vOutgoing;
+    };
+    void IndexLinks(const CLink* pLeftOut = nullptr);
+    // What OnLinksChanged derives, from links already indexed.
+    void DeriveFromLinks();
+    const SLinkEnds& GetLinkEnds(const CGenerator* pGenerator) const;
+    std::unordered_map<const CGenerator*, SLinkEnds> m_mapLinkEnds;
+    int m_nLinkBatches = 0;
+
+public:
     // ---- Compute (TreeModelCompute.cpp) ----
 
     // Asks for a compute. Workers may call it.
@@ -590,6 +624,8 @@ private:
     friend class CComputeRun;
 
     void SettleEdits();
+    // A compute that ran out of memory ends as one that was cancelled, and says why.
+    void ReportOutOfMemory();
     bool ComputeIfPending();
     void PutNodesInTreeOrder();
 

@@ -2,8 +2,10 @@
 
 #include "assets/Assets.h"
 #include "framework/ScopedValue.h"
+#include "framework/app/Messages.h"
 #include "framework/app/RylSysApp.h"
 #include "framework/app/ScopedProgress.h"
+#include "framework/app/WorkerExceptions.h"
 #include "geometry/Bone.h"
 #include "model/ComputeRun.h"
 #include "model/TreeModel.h"
@@ -85,7 +87,18 @@ bool CTreeModel::Compute()
 
         RylTimer cTimer;
         cTimer.Start();
-        bCompleted = cRun.emplace(*this).Run();
+        try
+        {
+            bCompleted = cRun.emplace(*this).Run();
+        }
+        catch (const std::bad_alloc&)
+        {
+            ReportOutOfMemory();
+        }
+        catch (const std::length_error&)
+        {
+            ReportOutOfMemory();
+        }
         cTimer.Stop();
         if (bCompleted)
             m_fComputeMilliseconds = cTimer.GetElapsedMilliseconds();
@@ -113,6 +126,14 @@ bool CTreeModel::ComputeAndCull()
         return false;
     RunCollisionCulling(/*bForce=*/false);
     return true;
+}
+
+void CTreeModel::ReportOutOfMemory()
+{
+    m_cComputeBudget.End();
+    m_cComputeBudget.NoteOutOfMemory();
+    Printf("<alert>There was not enough memory to compute the tree, so the compute stopped. Lower the numbers of "
+           "children or segments that its generators ask for.\n");
 }
 
 // Objects react to changed properties when they are next read. That must happen now, not on a worker.
@@ -185,9 +206,11 @@ void CTreeModel::AssignBoneIds(std::span<CNode* const> vStarts)
     {
         m_uiNextBoneId = 1;
         SBone sRoot;
+        CWorkerExceptions failures;
 #pragma omp parallel for schedule(dynamic) if (bParallel)
         for (int i = 0; i < nCount; ++i)
-            vSubtrees[i]->AssignBoneId(nLod, sRoot);
+            failures.Run([&] { vSubtrees[i]->AssignBoneId(nLod, sRoot); });
+        failures.Rethrow();
         sRoot.SumMass();
         sRoot.CountDescendants();
         sRoot.SetDepth(0);

@@ -78,7 +78,14 @@ CLink* CTreeModel::AddLink(std::unique_ptr<CLink> pLink)
         return nullptr;
 
     CLink* pAdded = m_vLinks.Add(std::move(pLink));
-    OnLinksChanged();
+    pAdded->m_bInModel = true;
+    // Appended last, so last at both of its ends.
+    if (pAdded->GetSource())
+        m_mapLinkEnds[pAdded->GetSource()].m_vOutgoing.push_back(pAdded);
+    if (pAdded->GetTarget())
+        m_mapLinkEnds[pAdded->GetTarget()].m_vIncoming.push_back(pAdded);
+    if (m_nLinkBatches == 0)
+        DeriveFromLinks();
     return pAdded;
 }
 
@@ -87,6 +94,7 @@ void CTreeModel::RemoveLink(CLink* pLink)
     // The source may have failed to place the target's nodes, and a second source must grow its share of them again.
     if (CGenerator* pTarget = pLink->GetTarget())
         pTarget->DirtyParentNodes();
+    IndexLinks(pLink); // the link is gone before its target lets go of its nodes
     m_vLinks.Delete(pLink);
     OnLinksChanged();
     MarkBatchesForRebuild();
@@ -104,12 +112,40 @@ bool CTreeModel::WouldCloseCycle(const CGenerator* pSource, const CGenerator* pT
            GetClosure(*this, &CTreeModel::GetChildGenerators, std::move(vChildren)).contains(pSource);
 }
 
+void CTreeModel::IndexLinks(const CLink* pLeftOut)
+{
+    m_mapLinkEnds.clear();
+    for (CLink* pLink : m_vLinks)
+    {
+        if (pLink == pLeftOut)
+            continue;
+        if (pLink->GetSource())
+            m_mapLinkEnds[pLink->GetSource()].m_vOutgoing.push_back(pLink);
+        if (pLink->GetTarget())
+            m_mapLinkEnds[pLink->GetTarget()].m_vIncoming.push_back(pLink);
+    }
+}
+
+const CTreeModel::SLinkEnds& CTreeModel::GetLinkEnds(const CGenerator* pGenerator) const
+{
+    static const SLinkEnds c_sNone;
+    const auto it = m_mapLinkEnds.find(pGenerator);
+    return it == m_mapLinkEnds.end() ? c_sNone : it->second;
+}
+
 void CTreeModel::OnLinksChanged()
+{
+    IndexLinks();
+    DeriveFromLinks();
+}
+
+void CTreeModel::DeriveFromLinks()
 {
     int32_t nLastOrderValue = 0;
     for (CGenerator* pGenerator : m_vGenerators)
     {
         pGenerator->m_bHasDescendants = false;
+        pGenerator->m_bOnlyLeafDescendants = true;
         nLastOrderValue = std::max(nLastOrderValue, pGenerator->m_nOrderValue);
     }
 
@@ -130,25 +166,31 @@ void CTreeModel::OnLinksChanged()
             pTarget->m_nOrderValue = ++nLastOrderValue;
     }
 
-    const auto setAboveWood = GetClosure(*this, &CTreeModel::GetParentGenerators, std::move(vAboveWood));
-    for (CGenerator* pGenerator : m_vGenerators)
-        pGenerator->m_bOnlyLeafDescendants = !setAboveWood.contains(pGenerator);
+    // What lies above one of these has more than leaves below it too; a generator already marked has its ancestors
+    // marked as well.
+    while (!vAboveWood.empty())
+    {
+        CGenerator* pGenerator = vAboveWood.back();
+        vAboveWood.pop_back();
+        if (std::exchange(pGenerator->m_bOnlyLeafDescendants, false))
+            GetParentGenerators(pGenerator, vAboveWood);
+    }
 }
 
 void CTreeModel::GetParentGenerators(const CGenerator* pGenerator, std::vector<CGenerator*>& vParents) const
 {
-    for (const CLink* pLink : m_vLinks)
+    for (const CLink* pLink : GetLinkEnds(pGenerator).m_vIncoming)
     {
-        if (pLink->GetTarget() == pGenerator && pLink->GetSource())
+        if (pLink->GetSource())
             vParents.push_back(pLink->GetSource());
     }
 }
 
 void CTreeModel::GetChildGenerators(const CGenerator* pGenerator, std::vector<CGenerator*>& vChildren) const
 {
-    for (const CLink* pLink : m_vLinks)
+    for (const CLink* pLink : GetLinkEnds(pGenerator).m_vOutgoing)
     {
-        if (pLink->GetSource() == pGenerator && pLink->GetTarget())
+        if (pLink->GetTarget())
             vChildren.push_back(pLink->GetTarget());
     }
 }
@@ -165,19 +207,17 @@ void CTreeModel::GetDescendantGenerators(const CGenerator* pGenerator, std::vect
 
 void CTreeModel::GetLinksTo(const CGenerator* pGenerator, std::vector<CLink*>& vLinks) const
 {
-    std::ranges::copy_if(m_vLinks, std::back_inserter(vLinks),
-                         [&](const CLink* pLink) { return pLink->GetTarget() == pGenerator; });
+    std::ranges::copy(GetLinkEnds(pGenerator).m_vIncoming, std::back_inserter(vLinks));
 }
 
 void CTreeModel::GetLinksFrom(const CGenerator* pGenerator, std::vector<CLink*>& vLinks) const
 {
-    std::ranges::copy_if(m_vLinks, std::back_inserter(vLinks),
-                         [&](const CLink* pLink) { return pLink->GetSource() == pGenerator; });
+    std::ranges::copy(GetLinkEnds(pGenerator).m_vOutgoing, std::back_inserter(vLinks));
 }
 
 bool CTreeModel::HasIncomingLink(const CGenerator* pGenerator) const
 {
-    return std::ranges::any_of(m_vLinks, [&](const CLink* pLink) { return pLink->GetTarget() == pGenerator; });
+    return !GetLinkEnds(pGenerator).m_vIncoming.empty();
 }
 
 int32_t CTreeModel::CountEditedNodes(std::vector<CGenerator*> vGenerators, bool bWithDescendants) const

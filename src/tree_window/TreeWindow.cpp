@@ -86,11 +86,13 @@ void CTreeWindow::ReadXml(RylXMLInterface& xml)
     CTreeDocument::ReadXml(xml);
     m_pDisplaySystem->ReadXml(xml);
     m_bHasStoredView = true;
+    // The step brought the clipping planes back with it. Fitting them to the scene now would fit them to the tree
+    // as it was before the undo, which has not been computed again yet.
     if (SysApp().IsApplyingUndo())
     {
         const float fViewScale = ReadFiniteFloat(xml, c_szViewScale, m_fViewScale);
         if (fViewScale > 0.0f && fViewScale != m_fViewScale)
-            m_pDisplaySystem->ScaleScene(fViewScale / std::exchange(m_fViewScale, fViewScale));
+            m_pDisplaySystem->ScaleNavigation(fViewScale / std::exchange(m_fViewScale, fViewScale));
     }
     const auto Read = [&](const char* pszName, bool& bState) { bState = xml.ReadBool(pszName, bState); };
     Read("RestoreLowDetailNavState", m_sRemembered.m_bLowDetailNavigation);

@@ -1,5 +1,9 @@
 #include "assets/Assets.h"
+#include "framework/ScopedValue.h"
+#include "framework/app/Memory.h"
 #include "support/model/ModelFixture.h"
+
+#include <sys/resource.h>
 
 #include <chrono>
 #include <functional>
@@ -320,6 +324,72 @@ TEST_F(TreeModelCompute, LeavesOutWhatMemoryCannotHoldAndSaysSoWithinSeconds)
     EXPECT_TRUE(m_model.ComputeAndCull());
     EXPECT_EQ(m_tree.m_pLeaves->GetNodeCount(), 2u * 6 * 5 * 4);
     EXPECT_EQ(m_app.m_strOutput, "");
+}
+
+// Under a limit of the process's own, such as `ulimit -v`, half of the machine's memory may be more than the process
+// can have at all.
+TEST(ComputeBudget, IsHalfOfTheLesserOfTheMachineAndWhatTheProcessMayHold)
+{
+    const int64_t nMachine = std::max(GetPhysicalMemoryBytes() / 2, int64_t(1) << 30);
+    const auto Expected = [&] {
+        const int64_t nProcess = GetProcessMemoryLimitBytes();
+        return nProcess > 0 ? std::min(nMachine, nProcess / 2) : nMachine;
+    };
+    EXPECT_EQ(CComputeBudget().GetMostBytes(), Expected());
+
+    rlimit before;
+    ASSERT_EQ(getrlimit(RLIMIT_DATA, &before), 0);
+    const auto restore = CScopeExit([&] { setrlimit(RLIMIT_DATA, &before); });
+    // Far more than a test holds, and far less than the machine has.
+    for (const int64_t nLimit : {nMachine, nMachine / 4})
+    {
+        const rlimit limited = {static_cast<rlim_t>(nLimit), before.rlim_max};
+        ASSERT_EQ(setrlimit(RLIMIT_DATA, &limited), 0);
+        ASSERT_LE(GetProcessMemoryLimitBytes(), nLimit);
+        EXPECT_LE(CComputeBudget().GetMostBytes(), nLimit / 2) << nLimit;
+        EXPECT_EQ(CComputeBudget().GetMostBytes(), Expected()) << nLimit;
+        EXPECT_EQ(GetReadBudgetBytes(), Expected() / 4);
+    }
+}
+
+// A node whose geometry asks for more memory than there is.
+class CHungryNode : public CStickLeafNode
+{
+public:
+    std::string GetClassName() const override { return "Hungry"; }
+    std::unique_ptr<CNode> CreateInstance() const override { return std::make_unique<CHungryNode>(); }
+    void BuildGeometry() override
+    {
+        if (m_bStarving)
+            throw std::bad_alloc();
+        CStickLeafNode::BuildGeometry();
+    }
+
+    static inline std::atomic<bool> m_bStarving = false;
+};
+
+TEST_F(TreeModelCompute, AComputeThatRunsOutOfMemoryOnAWorkerStopsAndSaysSo)
+{
+    const CScopedThreadCount threads(4);
+    m_model.AddNodeTemplate(std::make_unique<CHungryNode>());
+    m_model.Add("Hungry", m_tree.m_pTwigs, 3, "Hungry");
+    ASSERT_TRUE(m_model.ComputeAndCull());
+    EXPECT_FALSE(m_model.m_cComputeBudget.LeftSomethingOut());
+
+    CHungryNode::m_bStarving = true;
+    const auto fed = CScopeExit([] { CHungryNode::m_bStarving = false; });
+    SetProperty(m_tree.m_pTwigs, "Stick:Length", 3);
+    m_app.m_strOutput.clear();
+    EXPECT_FALSE(m_model.ComputeAndCull());
+    EXPECT_TRUE(m_app.Printed("not enough memory")) << m_app.m_strOutput;
+    EXPECT_TRUE(m_model.m_cComputeBudget.LeftSomethingOut());
+    EXPECT_FALSE(m_model.IsComputing());
+
+    CHungryNode::m_bStarving = false;
+    m_app.m_strOutput.clear();
+    EXPECT_TRUE(m_model.ComputeAndCull());
+    EXPECT_FALSE(m_model.m_cComputeBudget.LeftSomethingOut());
+    EXPECT_TRUE(IsConsistent(m_model));
 }
 
 TEST_F(TreeModelCompute, WaitsWhileDisabledOrWhileAnotherOperationShowsProgress)

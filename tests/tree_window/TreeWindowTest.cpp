@@ -109,6 +109,7 @@ TEST_F(TreeWindow, UndoingASceneScaleScalesTheViewBack)
     Show();
     const auto GetCameraPosition = [&] { return Frame(), m_display.GetActiveView().m_vecPosition; };
     const RylVector3 vecBefore = GetCameraPosition();
+    const SCameraView viewBefore = m_display.GetActiveView();
     constexpr float c_fFactor = 2.54f;
     m_model.ScaleScene(c_fFactor, "unit conversion");
     m_window.ScaleScene(c_fFactor, "unit conversion");
@@ -118,6 +119,10 @@ TEST_F(TreeWindow, UndoingASceneScaleScalesTheViewBack)
 
     m_window.Undo();
     EXPECT_TRUE(IsNear(GetCameraPosition(), vecBefore, 0.01f));
+    // The icons and the clipping planes are those of the scene before it was scaled.
+    EXPECT_FLOAT_EQ(m_display.GetActiveView().m_fIconSize, viewBefore.m_fIconSize);
+    EXPECT_FLOAT_EQ(m_display.GetActiveView().m_fNear, viewBefore.m_fNear);
+    EXPECT_FLOAT_EQ(m_display.GetActiveView().m_fFar, viewBefore.m_fFar);
     m_window.Redo();
     EXPECT_TRUE(IsNear(GetCameraPosition(), vecScaled, 0.01f));
     m_window.Undo();

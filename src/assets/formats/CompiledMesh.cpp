@@ -2,18 +2,25 @@
 
 #include "core/Core.h"
 #include "core/ErrorHandler.h"
+#include "framework/app/Memory.h"
 #include "framework/files/Files.h"
 #include "framework/text/Format.h"
 
+#include <filesystem>
 #include <fstream>
 
 std::shared_ptr<const Quercoria::CCore> ReadCompiledModel(const std::string& strPath, std::string& strDetail)
 {
     constexpr std::string_view c_strTag = "QLW 07.0.0";
 
-    // Only a plain file, as for the other meshes.
+    // Only a plain file, as for the other meshes, and one that the read budget holds: it is read into memory whole.
     if (!FileExists(strPath))
         return nullptr;
+    if (std::error_code error; std::filesystem::file_size(strPath, error) > uintmax_t(GetReadBudgetBytes()))
+    {
+        strDetail = " [larger than a file that may be read]";
+        return nullptr;
+    }
     std::ifstream file(strPath, std::ios::binary);
     if (!file)
         return nullptr;

@@ -1,7 +1,18 @@
-// What the machine holds.
+// What the machine holds, and what one operation on a document may take of it.
 #pragma once
 
 #include <cstdint>
 
 // Bytes of physical memory, or 0 where the system does not say.
 int64_t GetPhysicalMemoryBytes();
+// The least of what the process may hold: its address-space and data limits and its control group's memory limit;
+// 0 where none is set.
+int64_t GetProcessMemoryLimitBytes();
+// What a compute may take: half of the machine's memory, and never less than a gigabyte, but never more than half of
+// what the process may hold.
+int64_t GetMemoryBudgetBytes();
+// The largest file that is read into memory whole, and the most text that a compressed file may inflate to: a quarter
+// of the memory budget, since what is built from the bytes takes a few times as much again.
+int64_t GetReadBudgetBytes();
+// For tests, which cannot fill a quarter of the machine; 0 returns to the rule above.
+void SetReadBudgetBytes(int64_t nBytes);

@@ -1,6 +1,7 @@
 #include "framework/files/Files.h"
 
 #include "framework/ScopedValue.h"
+#include "framework/app/Memory.h"
 #include "framework/files/Paths.h"
 
 #include <QDir>
@@ -180,8 +181,10 @@ std::optional<std::string> Inflate(std::string_view bytes, SGzipExtras& extras)
         return std::nullopt;
     const CScopeExit endStream([&stream] { inflateEnd(&stream); });
 
+    // What a compressed file inflates to has no bound but this one: a few megabytes can hold gigabytes of text.
+    const auto uiMostBytes = static_cast<size_t>(GetReadBudgetBytes());
     std::string strText;
-    strText.reserve(GuessGzipTextSize(bytes));
+    strText.reserve(std::min(GuessGzipTextSize(bytes), uiMostBytes));
     std::vector<char> vChunk(c_uiChunkSize);
     size_t uiHandedOver = 0;
     for (;;)
@@ -197,6 +200,8 @@ std::optional<std::string> Inflate(std::string_view bytes, SGzipExtras& extras)
         stream.next_out = reinterpret_cast<Bytef*>(vChunk.data());
         stream.avail_out = c_uiChunkSize;
         const int nResult = inflate(&stream, Z_NO_FLUSH);
+        if (c_uiChunkSize - stream.avail_out > uiMostBytes - strText.size())
+            return std::nullopt;
         strText.append(vChunk.data(), c_uiChunkSize - stream.avail_out);
         if (nResult == Z_STREAM_END)
         {
@@ -237,7 +242,7 @@ bool WriteGzipFileSafely(const std::string& strPath, const std::function<bool(co
 std::optional<std::string> ReadWholeFile(const std::string& strPath)
 {
     QFile file(QString::fromStdString(strPath));
-    if (!FileExists(strPath) || !file.open(QIODevice::ReadOnly))
+    if (!FileExists(strPath) || !file.open(QIODevice::ReadOnly) || file.size() > GetReadBudgetBytes())
         return std::nullopt;
     std::string strBytes(file.size(), '\0');
     if (file.read(strBytes.data(), std::ssize(strBytes)) != std::ssize(strBytes))

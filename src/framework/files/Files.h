@@ -26,6 +26,7 @@ bool AppendToFile(const std::string& strPath, std::string_view bytes);
 // nothing does not seem to have the same cause.
 std::string TakeWriteFailureNote();
 
+// Nothing for a file larger than the read budget (GetReadBudgetBytes), which is refused before anything is allocated.
 std::optional<std::string> ReadWholeFile(const std::string& strPath);
 // What a read of a gzip file went past.
 struct SGzipExtras
@@ -34,7 +35,8 @@ struct SGzipExtras
     size_t m_uiTrailingBytes = 0; // after the last stream, which are not read
 };
 
-// Decompresses a gzip file and passes any other through. A damaged or truncated gzip file gives nothing.
+// Decompresses a gzip file and passes any other through. A damaged or truncated gzip file gives nothing, and so does
+// one whose text would exceed the read budget.
 std::optional<std::string> ReadGzipFile(const std::string& strPath, SGzipExtras* pExtras = nullptr);
 
 // False when the target exists already.

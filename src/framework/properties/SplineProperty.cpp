@@ -26,20 +26,39 @@ void WriteCurve(RylXMLInterface& cXml, const char* pszElement, const RylBezierSp
     cXml.GoToParent();
 }
 
+// A curve spans x from 0 to 1, and its editor keeps every point within: the first and the last on the ends, the
+// others between. A point that lies outside, or whose x is no number, is read where the editor would have kept it.
+void KeepWithinRange(std::vector<RylSplineControlPoint>& vPoints)
+{
+    for (size_t i = 0; i < vPoints.size(); ++i)
+    {
+        float& fX = vPoints[i].X;
+        if (fX >= 0.0f && fX <= 1.0f)
+            continue;
+        if (i == 0 || i + 1 == vPoints.size())
+            fX = i == 0 ? 0.0f : 1.0f;
+        else
+            fX = fX > 1.0f ? 1.0f : 0.0f;
+    }
+}
+
 // The cursor stands on the curve's element, and stays there.
 void ReadControlPoints(RylXMLInterface& cXml, RylBezierSpline& cCurve)
 {
     cCurve.Clear();
     if (!cXml.GoToFirstChild())
         return;
+    std::vector<RylSplineControlPoint> vPoints;
     do
     {
         if (cXml.GetCurrentName() == "ControlPoint")
-            cCurve.AddControlPoint(cXml.ReadFloat("X", 0.0f), cXml.ReadFloat("Y", 0.0f),
-                                   cXml.ReadFloat("TangentX", 1.0f), cXml.ReadFloat("TangentY", 0.0f),
-                                   cXml.ReadFloat("Length", c_fDefaultHandleLength));
+            vPoints.push_back({cXml.ReadFloat("X", 0.0f), cXml.ReadFloat("Y", 0.0f), cXml.ReadFloat("TangentX", 1.0f),
+                               cXml.ReadFloat("TangentY", 0.0f), cXml.ReadFloat("Length", c_fDefaultHandleLength)});
     } while (cXml.GoToNextSibling());
     cXml.GoToParent();
+    KeepWithinRange(vPoints);
+    for (const RylSplineControlPoint& sPoint : vPoints)
+        cCurve.AddControlPoint(sPoint);
 }
 } // namespace
 

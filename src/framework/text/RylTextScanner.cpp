@@ -1,7 +1,10 @@
 #include "framework/text/RylTextScanner.h"
 
+#include "framework/app/Memory.h"
 #include "framework/app/Messages.h"
 #include "framework/files/Files.h"
+
+#include <QFileInfo>
 
 #include <algorithm>
 
@@ -20,8 +23,9 @@ bool IsLetter(char c)
 
 bool RylTextScanner::Open(const std::string& strPath)
 {
-    // Only a plain file: opening a pipe waits for a writer, and a device may never end.
-    if (!FileExists(strPath))
+    // Only a plain file: opening a pipe waits for a writer, and a device may never end. And none that is larger than
+    // what the program reads into memory: a line may be as long as the file.
+    if (!FileExists(strPath) || QFileInfo(QString::fromStdString(strPath)).size() > GetReadBudgetBytes())
         return false;
     Close();
     m_uiBlockSize = m_uiBlockPos = 0;

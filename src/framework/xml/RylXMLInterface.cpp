@@ -1,5 +1,6 @@
 #include "framework/xml/RylXMLInterface.h"
 
+#include "framework/ScopedValue.h"
 #include "framework/app/Messages.h"
 #include "framework/files/Files.h"
 #include "framework/text/Base64.h"
@@ -22,6 +23,16 @@ struct RylXMLInterface::SState
     pugi::xml_node m_cursor;
     pugi::xml_node m_mark;
     bool m_bExactNumbers = false;
+
+    // While a file is written as the document is built: where the text goes, whether the root's start tag has gone
+    // out, and the element below the root whose start tag has gone out while it still takes children.
+    struct SStream
+    {
+        pugi::xml_writer* m_pWriter = nullptr;
+        bool m_bRootOpen = false;
+        pugi::xml_node m_openSection;
+    };
+    SStream m_stream;
 
     pugi::xml_node GetTop() const { return m_mark ? m_mark : m_root; }
 
@@ -48,10 +59,110 @@ private:
     const FileSink& m_sink;
 };
 
+class CStringWriter : public pugi::xml_writer
+{
+public:
+    explicit CStringWriter(std::string& strText) : m_strText(strText) {}
+    void write(const void* pData, size_t uiBytes) override
+    {
+        m_strText.append(static_cast<const char*>(pData), uiBytes);
+    }
+
+private:
+    std::string& m_strText;
+};
+
+// Elements below this depth are written on one line each, without indentation: a document may nest elements as deep
+// as it likes, and a tab a level would make its text grow with the square of the depth.
+constexpr int c_nMostIndentedDepth = 32;
+
+// Whether something lies more than nLevels below the node. Walks the subtree without recursing.
+bool ReachesBelow(pugi::xml_node node, int nLevels)
+{
+    int nDepth = 0;
+    for (pugi::xml_node current = node;;)
+    {
+        if (current.first_child())
+        {
+            current = current.first_child();
+            if (++nDepth > nLevels)
+                return true;
+            continue;
+        }
+        while (current != node && !current.next_sibling())
+        {
+            current = current.parent();
+            --nDepth;
+        }
+        if (current == node)
+            return false;
+        current = current.next_sibling();
+    }
+}
+
+void WriteIndent(pugi::xml_writer& writer, int nDepth)
+{
+    const std::string strTabs(static_cast<size_t>(nDepth), '\t');
+    writer.write(strTabs.data(), strTabs.size());
+}
+
+// The element's start tag, escaped as pugixml escapes it.
+void WriteStartTag(pugi::xml_writer& writer, pugi::xml_node element)
+{
+    pugi::xml_document shallow;
+    pugi::xml_node copy = shallow.append_child(element.name());
+    for (const pugi::xml_attribute attribute : element.attributes())
+        copy.append_attribute(attribute.name()) = attribute.value();
+    std::string strTag;
+    CStringWriter tag(strTag);
+    copy.print(tag, "", pugi::format_raw, pugi::encoding_utf8);
+    if (strTag.ends_with("/>"))
+        strTag.resize(strTag.size() - 2);
+    strTag += ">\n";
+    writer.write(strTag.data(), strTag.size());
+}
+
+void WriteEndTag(pugi::xml_writer& writer, pugi::xml_node element, int nDepth)
+{
+    WriteIndent(writer, nDepth);
+    const std::string strTag = std::string("</") + element.name() + ">\n";
+    writer.write(strTag.data(), strTag.size());
+}
+
+// One node in the indented form, at the given depth; from c_nMostIndentedDepth on, each element on one line.
+void WriteNode(pugi::xml_writer& writer, pugi::xml_node node, int nDepth)
+{
+    if (node.type() != pugi::node_element || !ReachesBelow(node, c_nMostIndentedDepth - nDepth))
+    {
+        node.print(writer, "\t", pugi::format_default, pugi::encoding_utf8, static_cast<unsigned>(nDepth));
+        return;
+    }
+    WriteIndent(writer, nDepth);
+    if (nDepth >= c_nMostIndentedDepth)
+    {
+        node.print(writer, "", pugi::format_raw, pugi::encoding_utf8);
+        writer.write("\n", 1);
+        return;
+    }
+    WriteStartTag(writer, node);
+    for (const pugi::xml_node child : node.children())
+        WriteNode(writer, child, nDepth + 1);
+    WriteEndTag(writer, node, nDepth);
+}
+
+void WriteDeclaration(pugi::xml_writer& writer, const pugi::xml_document& document)
+{
+    constexpr std::string_view c_strDeclaration = "<?xml version=\"1.0\"?>\n";
+    if (document.first_child().type() != pugi::node_declaration)
+        writer.write(c_strDeclaration.data(), c_strDeclaration.size());
+}
+
 void WriteDocument(const pugi::xml_document& document, const FileSink& sink)
 {
     CSinkWriter writer(sink);
-    document.save(writer, "\t", pugi::format_default, pugi::encoding_utf8);
+    WriteDeclaration(writer, document);
+    for (const pugi::xml_node child : document.children())
+        WriteNode(writer, child, 0);
 }
 
 // A null text is a missing one.
@@ -173,6 +284,90 @@ bool RylXMLInterface::SaveFile(const std::string& strPath, bool bCompressed) con
         return true;
     };
     return IsValid() && (bCompressed ? WriteGzipFileSafely(strPath, Produce) : WriteFileSafely(strPath, Produce));
+}
+
+bool RylXMLInterface::SaveFileAsWritten(const std::string& strPath, bool bCompressed,
+                                        const std::function<void()>& write)
+{
+    const auto Produce = [&](const FileSink& sink) {
+        CSinkWriter writer(sink);
+        SState::SStream& stream = m_pState->m_stream;
+        stream = {.m_pWriter = &writer};
+        const CScopeExit stop([&] { stream = {}; });
+        write();
+        if (!stream.m_bRootOpen)
+        {
+            WriteDocument(m_pState->m_document, sink);
+            return IsValid();
+        }
+        WriteFinishedChildren(/*bAll=*/true);
+        WriteEndTag(writer, m_pState->m_root, 0);
+        for (pugi::xml_node after = m_pState->m_root.next_sibling(); after; after = after.next_sibling())
+            WriteNode(writer, after, 0);
+        return true;
+    };
+    return bCompressed ? WriteGzipFileSafely(strPath, Produce) : WriteFileSafely(strPath, Produce);
+}
+
+void RylXMLInterface::FlushFinished()
+{
+    SState& state = *m_pState;
+    if (!state.m_stream.m_pWriter || !state.m_root.first_child())
+        return;
+    if (!state.m_stream.m_bRootOpen)
+    {
+        WriteDeclaration(*state.m_stream.m_pWriter, state.m_document);
+        for (pugi::xml_node before = state.m_document.first_child(); before != state.m_root;
+             before = before.next_sibling())
+            WriteNode(*state.m_stream.m_pWriter, before, 0);
+        WriteStartTag(*state.m_stream.m_pWriter, state.m_root);
+        state.m_stream.m_bRootOpen = true;
+    }
+    WriteFinishedChildren(/*bAll=*/false);
+}
+
+// Writes what the root holds and lets go of it. The last element may still take children: unless bAll, it stays,
+// with its start tag written once, and only the children it has so far go.
+void RylXMLInterface::WriteFinishedChildren(bool bAll)
+{
+    SState& state = *m_pState;
+    pugi::xml_writer& writer = *state.m_stream.m_pWriter;
+    const auto WriteChildrenOf = [&](pugi::xml_node section) {
+        while (const pugi::xml_node child = section.first_child())
+        {
+            WriteNode(writer, child, 2);
+            section.remove_child(child);
+        }
+    };
+    for (pugi::xml_node child = state.m_root.first_child(); child;)
+    {
+        const pugi::xml_node next = child.next_sibling();
+        const bool bOpen = child == state.m_stream.m_openSection;
+        if (!next && !bAll && child.first_child().type() == pugi::node_element)
+        {
+            if (!bOpen)
+            {
+                WriteIndent(writer, 1);
+                WriteStartTag(writer, child);
+                state.m_stream.m_openSection = child;
+            }
+            WriteChildrenOf(child);
+            return;
+        }
+        if (!next && !bAll)
+            return;
+        if (bOpen)
+        {
+            WriteChildrenOf(child);
+            WriteEndTag(writer, child, 1);
+            state.m_stream.m_openSection = {};
+        }
+        else
+            WriteNode(writer, child, 1);
+        // The cursor stands on the root or below the last child, which stays.
+        state.m_root.remove_child(child);
+        child = next;
+    }
 }
 
 bool RylXMLInterface::LoadFile(const std::string& strPath)

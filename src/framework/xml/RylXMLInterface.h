@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -32,6 +33,12 @@ public:
     bool IsValid() const;
     // A save that fails leaves the old file whole.
     bool SaveFile(const std::string& strPath, bool bCompressed) const;
+    // The same, for a document that write builds from nothing. Each FlushFinished that it calls on the way writes out
+    // what the root holds and lets go of it, so that the document never holds much more than the object being
+    // written. The text is that of SaveFile. Only the root's last element may take children after a flush, and write
+    // must leave the cursor on the root or in that element when it flushes.
+    bool SaveFileAsWritten(const std::string& strPath, bool bCompressed, const std::function<void()>& write);
+    void FlushFinished();
     // Reads gzip and plain files alike.
     bool LoadFile(const std::string& strPath);
     // The text compressed into one block.
@@ -112,6 +119,8 @@ public:
     bool WriteAttributeString(SXmlText name, SXmlText text);
 
 private:
+    void WriteFinishedChildren(bool bAll);
+
     struct SState;
 
     std::string FormatReal(double dValue) const;

@@ -107,6 +107,7 @@ private:
     // False, with a message, while a file is being written or read.
     bool IsSerializerFree() const;
     bool WriteFile(const std::string& strPath, bool bWithAssets, bool bAutoSave);
+    bool ReadDocument(const std::string& strPath);
     void WriteContents(RylXMLInterface& xml, bool bWithAssets);
     // Reads each object while keepReading answers true.
     void ReadContents(RylXMLInterface& xml, const std::function<bool()>& keepReading);

@@ -20,10 +20,14 @@
 
 namespace
 {
+// A file goes out object by object, so that saving a large model does not hold all of its text at once.
 void WriteEach(RylXMLInterface& xml, const auto& vObjects)
 {
     for (RylPropertyContainer* pObject : vObjects)
+    {
         SerializeObject(*pObject, xml);
+        xml.FlushFinished();
+    }
 }
 
 // A reader needs each node's parent before the node.
@@ -176,15 +180,24 @@ bool CTreeDocument::WriteFile(const std::string& strPath, bool bWithAssets, bool
 
     // The file holds the nodes and their triangle count, so these must be those of the last edit.
     const CScopedValue busy(m_bSerializerBusy, true);
-    if (!m_cTreeModel.ComputeAndCull())
-        return false;
-    m_cTreeModel.UpdateRenderBatches();
+    try
+    {
+        if (!m_cTreeModel.ComputeAndCull())
+            return false;
+        m_cTreeModel.UpdateRenderBatches();
 
-    const CScopedActivity saving(
-        {.m_bSerializing = true, .m_bAutoSaving = bAutoSave, .m_strFolder = GetFolderOf(strPath)});
-    RylXMLInterface xml;
-    WriteContents(xml, bWithAssets);
-    return xml.SaveFile(ToForwardSlashes(strPath), /*bCompressed=*/true);
+        const CScopedActivity saving(
+            {.m_bSerializing = true, .m_bAutoSaving = bAutoSave, .m_strFolder = GetFolderOf(strPath)});
+        RylXMLInterface xml;
+        return xml.SaveFileAsWritten(ToForwardSlashes(strPath), /*bCompressed=*/true,
+                                     [&] { WriteContents(xml, bWithAssets); });
+    }
+    catch (const std::bad_alloc&)
+    {
+        // The old file stays as it was.
+        Printf("<alert>There was not enough memory to save the file [%s].\n", strPath);
+        return false;
+    }
 }
 
 void CTreeDocument::WriteContents(RylXMLInterface& xml, bool bWithAssets)
@@ -224,6 +237,22 @@ bool CTreeDocument::Load(const std::string& strPath)
         Printf("<alert>File [%s] is invalid or corrupt.\n", strPath);
         return false;
     }
+    try
+    {
+        return ReadDocument(strPath);
+    }
+    catch (const std::bad_alloc&)
+    {
+        // What was read so far is no model that anyone asked for.
+        m_cTreeModel.DeleteContents(/*bObjects=*/true, /*bTemplates=*/false);
+        EnsureRoot(m_cTreeModel);
+        Printf("<alert>There was not enough memory to open the file [%s].\n", strPath);
+        return false;
+    }
+}
+
+bool CTreeDocument::ReadDocument(const std::string& strPath)
+{
     m_bLoadCancelled = false;
     CLoadProgress progress(strPath);
     RylXMLInterface xml;
@@ -279,7 +308,11 @@ void CTreeDocument::ReadContents(RylXMLInterface& xml, const std::function<bool(
         });
     };
     std::ranges::for_each(c_aeSingleKinds, ReadAll);
-    std::ranges::for_each(c_aeListedKinds, ReadAll);
+    for (const EObjectKind eKind : c_aeListedKinds)
+    {
+        const CTreeModel::CLinkBatch links(m_cTreeModel);
+        ReadAll(eKind);
+    }
     EnsureRoot(m_cTreeModel);
     ReadSettings(xml, m_cTreeModel);
 }

@@ -1,6 +1,7 @@
 // Construction, identity and the node lists.
 #include "model/graph/Generator.h"
 
+#include "framework/app/WorkerExceptions.h"
 #include "framework/properties/RylProperty.h"
 #include "model/TreeModel.h"
 #include "model/graph/ObjectManager.h"
@@ -151,9 +152,11 @@ void CGenerator::ForEachNodeInParallel(const std::vector<CNode*>& vNodes, const 
 {
     PrepareForCompute();
     const size_t uiCount = vNodes.size();
+    CWorkerExceptions failures;
 #pragma omp parallel for schedule(static) if (uiCount >= c_uiMinNodesForThreads)
     for (size_t i = 0; i < uiCount; ++i)
-        function(*vNodes[i]);
+        failures.Run([&] { function(*vNodes[i]); });
+    failures.Rethrow();
 }
 
 void CGenerator::UpdateClosestNode(CNode* pNode, float fDistance)

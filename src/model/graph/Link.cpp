@@ -31,7 +31,8 @@ bool CLink::SetEnds(CGenerator* pSource, CGenerator* pTarget)
     m_pSource = pSource;
     m_pTarget = pTarget;
     Rename();
-    m_pModel->OnLinksChanged();
+    if (m_bInModel)
+        m_pModel->OnLinksChanged();
     return true;
 }
 

@@ -29,7 +29,10 @@ private:
     bool CanJoin(const CGenerator* pSource, const CGenerator* pTarget);
     void Rename();
 
+    friend class CTreeModel;
+
     CGenerator* m_pSource = nullptr;
     CGenerator* m_pTarget = nullptr;
     CTreeModel* const m_pModel;
+    bool m_bInModel = false; // set when the model takes the link in; until then its ends change no graph
 };

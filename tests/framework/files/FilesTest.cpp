@@ -1,7 +1,9 @@
 #include "framework/files/Files.h"
 
 #include "framework/ScopedValue.h"
+#include "framework/app/Memory.h"
 #include "framework/files/Paths.h"
+#include "framework/text/RylTextScanner.h"
 #include "support/framework/TempFolder.h"
 
 #include <QDir>
@@ -336,6 +338,48 @@ TEST(Files, GzipOfTextWrittenInPiecesIsThatOfTheWholeText)
         return true;
     }));
     EXPECT_TRUE(folder.Read("pieces.gz") == strExpected);
+}
+
+// A document may name any file as its texture, mesh or job list. One larger than the read budget is refused before
+// anything is allocated for it, whatever its name.
+TEST(Files, AFileLargerThanTheReadBudgetIsRefusedBeforeItIsRead)
+{
+    const CTempFolder folder;
+    for (const char* pszName : {"bark.tga", "bark.dds", "trunk.fbx", "trunk.dae", "trunk.3ds", "trunk.obj", "jobs.txt"})
+    {
+        // Sparse: it takes no room on the disk.
+        QFile file(folder.Path(pszName).c_str());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.resize(int64_t(64) << 30)) << pszName;
+        file.close();
+        EXPECT_FALSE(ReadWholeFile(folder.Path(pszName))) << pszName;
+        EXPECT_FALSE(ReadGzipFile(folder.Path(pszName))) << pszName;
+        RylTextScanner scanner;
+        EXPECT_FALSE(scanner.Open(folder.Path(pszName))) << pszName;
+        QFile::remove(folder.Path(pszName).c_str());
+    }
+
+    const auto restore = CScopeExit([] { SetReadBudgetBytes(0); });
+    SetReadBudgetBytes(1000);
+    EXPECT_TRUE(ReadWholeFile(folder.Write("small", std::string(1000, 'x'))));
+    EXPECT_FALSE(ReadWholeFile(folder.Write("large", std::string(1001, 'x'))));
+}
+
+// A few kilobytes can inflate to gigabytes: what a compressed file holds counts against the read budget as it is
+// inflated.
+TEST(Files, InflatingStopsAtTheReadBudget)
+{
+    const CTempFolder folder;
+    const std::string strText(8 << 20, '\t');
+    ASSERT_TRUE(WriteGzip(folder.Path("bomb.qzh"), strText));
+    ASSERT_LT(folder.Read("bomb.qzh").size(), size_t(100000));
+
+    const auto restore = CScopeExit([] { SetReadBudgetBytes(0); });
+    SetReadBudgetBytes(int64_t(strText.size()) - 1);
+    EXPECT_FALSE(ReadGzipFile(folder.Path("bomb.qzh")));
+    EXPECT_FALSE(ReadGzipFile(folder.Write("plain.qzh", strText)));
+    SetReadBudgetBytes(int64_t(strText.size()));
+    EXPECT_TRUE(ReadGzipFile(folder.Path("bomb.qzh")) == strText);
+    EXPECT_TRUE(ReadGzipFile(folder.Path("plain.qzh")) == strText);
 }
 
 TEST(Files, CopyingNeverOverwrites)

@@ -3,6 +3,7 @@
 #include "framework/ScopedValue.h"
 #include "framework/math/RandomTable.h"
 #include "framework/properties/PropertySnapshot.h"
+#include "framework/text/Format.h"
 #include "framework/xml/RylXMLInterface.h"
 #include "support/framework/PropertyOwner.h"
 #include "support/framework/TestApp.h"
@@ -150,3 +151,42 @@ TEST_F(SplineProperty, SnapshotsReachOnlyNamesakesOfTheSameKind)
     EXPECT_EQ(pPlainNamesake->GetFloat(), 7.0);
 }
 } // namespace
+
+// A file may hold points that the editor would never have let out of [0, 1]: the first and the last stay on the ends,
+// and the others go to the nearer one.
+TEST_F(SplineProperty, ReadsPointsOutsideTheRangeWhereTheEditorKeepsThem)
+{
+    const auto Points = [](std::initializer_list<const char*> xs) {
+        std::string strXml = "<P><ParentSpline>";
+        float fY = 1.0f;
+        for (const char* pszX : xs)
+        {
+            strXml += FormatString("<ControlPoint><X>%s</X><Y>%g</Y><Length>0.2</Length></ControlPoint>", pszX, fY);
+            fY -= 0.25f;
+        }
+        return strXml + "</ParentSpline></P>";
+    };
+    const struct
+    {
+        std::initializer_list<const char*> m_read;
+        std::initializer_list<const char*> m_kept;
+    } c_aCases[] = {
+        {{"1e38", "1"}, {"0", "1"}},
+        {{"0", "-1e38"}, {"0", "1"}},
+        {{"-0.5", "0.5", "7"}, {"0", "0.5", "1"}},
+        {{"0", "1e38", "-3", "1"}, {"0", "1", "0", "1"}},
+        {{"0", "nan", "1"}, {"0", "0", "1"}},
+        {{"0.25", "0.75"}, {"0.25", "0.75"}},
+    };
+    for (const auto& sCase : c_aCases)
+    {
+        CSplineProperty* pRead = AddWithAllMembers();
+        FromXml(*pRead, Points(sCase.m_read));
+        CSplineProperty* pKept = AddWithAllMembers();
+        FromXml(*pKept, Points(sCase.m_kept));
+        EXPECT_EQ(pRead->GetParentSpline()->GetControlPoints(), pKept->GetParentSpline()->GetControlPoints())
+            << Points(sCase.m_read);
+        for (const float x : {0.0f, 0.3f, 0.6f, 1.0f})
+            EXPECT_EQ(pRead->Evaluate(x, nullptr, false), pKept->Evaluate(x, nullptr, false)) << x;
+    }
+}

@@ -167,6 +167,82 @@ TEST(Xml, AFailedLoadLeavesAnInterfaceThatDoesNothing)
     EXPECT_FALSE(RylXMLInterface().LoadFromMemory(vBlock));
 }
 
+// A tab a level would make the text of deep nesting grow with the square of its depth; below a few levels each element
+// goes on one line, and the document reads back the same.
+TEST(Xml, DeepNestingWritesTextInProportionToItsDepth)
+{
+    constexpr int c_nDepth = 5000;
+    RylXMLInterface xml;
+    xml.NewDocument("Tree");
+    for (int i = 0; i < c_nDepth; ++i)
+        xml.AddChild("W");
+    xml.WriteAttributeInt("Depth", c_nDepth);
+    xml.WriteString("Leaf", "green & <deep>");
+
+    const std::string strText = xml.SaveToString();
+    EXPECT_LT(strText.size(), size_t(c_nDepth) * 16);
+    RylXMLInterface read = Parse(strText);
+    int nDepth = 0;
+    while (read.GoToChild("W"))
+        ++nDepth;
+    EXPECT_EQ(nDepth, c_nDepth);
+    EXPECT_EQ(read.ReadAttributeInt("Depth", 0), c_nDepth);
+    EXPECT_EQ(read.ReadString("Leaf", ""), "green & <deep>");
+    EXPECT_EQ(read.SaveToString(), strText);
+
+    // What lies within the first levels keeps its indentation.
+    EXPECT_TRUE(strText.starts_with("<?xml version=\"1.0\"?>\n<Tree>\n\t<W>\n\t\t<W>\n")) << strText.substr(0, 60);
+}
+
+// A file written while its document is built holds the text of the whole document, and the document lets go of each
+// finished element as it goes, but for the last element of the root, which may still take children.
+TEST(Xml, AFileWrittenAsItIsBuiltIsTheWholeDocument)
+{
+    const auto Build = [](RylXMLInterface& xml, const std::function<void()>& flush) {
+        xml.NewDocument("Tree", "note");
+        xml.WriteAttributeString("Name", "<\"é\">");
+        xml.WriteInt("Version", 7);
+        flush();
+        for (const char* pszSection : {"Generators", "Links", "Nodes"})
+        {
+            for (int i = 0; i < 3; ++i)
+            {
+                if (!xml.GoToChild(pszSection))
+                    xml.AddChild(pszSection);
+                {
+                    const auto object = CXmlScope::Add(xml, "Object");
+                    xml.WriteAttributeInt("ID", i);
+                    xml.WriteString("Name", "x & y");
+                }
+                xml.GoToParent();
+                flush();
+            }
+        }
+        xml.WriteBool("Done", true);
+    };
+
+    RylXMLInterface whole;
+    Build(whole, [] {});
+    const CTempFolder folder;
+    ASSERT_TRUE(whole.SaveFile(folder.Path("whole.qzh"), /*bCompressed=*/true));
+
+    RylXMLInterface streamed;
+    int nMostObjects = 0;
+    ASSERT_TRUE(streamed.SaveFileAsWritten(folder.Path("streamed.qzh"), /*bCompressed=*/true, [&] {
+        Build(streamed, [&] {
+            streamed.FlushFinished();
+            const std::string strHeld = streamed.SaveToString();
+            int nObjects = 0;
+            for (size_t i = strHeld.find("<Object"); i != std::string::npos; i = strHeld.find("<Object", i + 1))
+                ++nObjects;
+            nMostObjects = std::max(nMostObjects, nObjects);
+        });
+    }));
+    EXPECT_EQ(nMostObjects, 0);
+    EXPECT_EQ(folder.Read("streamed.qzh"), folder.Read("whole.qzh"));
+    EXPECT_EQ(ReadGzipFile(folder.Path("streamed.qzh")), whole.SaveToString());
+}
+
 using XmlWarnings = CAppTest;
 
 // A batch run must be able to tell a file that was read whole from one of which a part was passed over.

@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QFile>
 
+#include <chrono>
 #include <sstream>
 
 namespace
@@ -401,4 +402,85 @@ TEST_F(DocumentFile, NodesKeptByAGeneratorTurnedHandDrawnLoadWhereTheyStood)
     }
     EXPECT_TRUE(IsSameTree(ReadLines(m_folder.Path("first.qzh")), ReadLines(m_folder.Path("second.qzh"))));
     EXPECT_TRUE(IsSameTree(DescribeTree(loaded.m_cTreeModel), DescribeTree(m_model)));
+}
+
+// Looking up generators and assets by their links and IDs once took time in proportion to all of them, for each: four
+// times the document then took sixteen times as long to load and grow, or more.
+TEST_F(DocumentFile, FourTimesTheGeneratorsOrMaterialsTakeAboutFourTimesAsLong)
+{
+    const auto Chain = [](int nCount) {
+        std::string strGenerators = Generator("Tree", "Root");
+        std::string strLinks;
+        for (int i = 0; i < nCount; ++i)
+        {
+            strGenerators += Generator("Stick", "G" + std::to_string(i), Count(1));
+            strLinks += Link(i == 0 ? "Root" : "G" + std::to_string(i - 1), "G" + std::to_string(i));
+        }
+        return Document(strGenerators, strLinks);
+    };
+    const auto Materials = [](int nCount) {
+        std::string strAssets = "<Assets>";
+        for (int i = 0; i < nCount; ++i)
+            strAssets += "<Material ID='" + std::to_string(i + 1) + "' Name='M" + std::to_string(i) +
+                         "'><ColorID>1</ColorID></Material>";
+        return Document(Generator("Tree", "Root"), {}, strAssets + "</Assets>");
+    };
+    const auto Seconds = [&](const std::string& strText) {
+        const std::string strPath = m_folder.Write("large.qzh", strText);
+        double dLeast = 1e9;
+        for (int nRun = 0; nRun < 2; ++nRun)
+        {
+            const auto start = std::chrono::steady_clock::now();
+            EXPECT_TRUE(m_document.Load(strPath));
+            EXPECT_TRUE(m_model.ComputeAndCull());
+            dLeast = std::min(dLeast, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        }
+        return dLeast;
+    };
+
+    const double dChain = Seconds(Chain(1200)) / Seconds(Chain(300));
+    EXPECT_LT(dChain, 8.0);
+    EXPECT_EQ(m_model.m_vLinks.size(), 300u);
+    const double dMaterials = Seconds(Materials(20000)) / Seconds(Materials(5000));
+    EXPECT_LT(dMaterials, 8.0);
+    EXPECT_EQ(m_model.GetAssets().GetMaterials().back().Name, "M4999");
+}
+
+namespace
+{
+// A node that runs out of memory while it is written.
+class CHungryWriterNode : public CStickLeafNode
+{
+public:
+    std::string GetClassName() const override { return "HungryWriter"; }
+    std::unique_ptr<CNode> CreateInstance() const override { return std::make_unique<CHungryWriterNode>(); }
+    void WriteXml(RylXMLInterface& xml) override
+    {
+        if (m_bStarving)
+            throw std::bad_alloc();
+        CStickLeafNode::WriteXml(xml);
+    }
+
+    static inline bool m_bStarving = false;
+};
+} // namespace
+
+TEST_F(DocumentFile, ASaveThatRunsOutOfMemoryStopsAndLeavesTheOldFile)
+{
+    m_model.AddNodeTemplate(std::make_unique<CHungryWriterNode>());
+    m_document.Add("HungryWriter", m_pLimbs, 1, "Buds");
+    ASSERT_TRUE(m_document.Save(m_folder.Path("tree.qzh")));
+    const std::string strBefore = m_folder.Read("tree.qzh");
+
+    CHungryWriterNode::m_bStarving = true;
+    const auto fed = CScopeExit([] { CHungryWriterNode::m_bStarving = false; });
+    m_document.Edit(m_pTrunk, "Stick:Length", 4);
+    m_app.m_strOutput.clear();
+    EXPECT_FALSE(m_document.Save());
+    EXPECT_TRUE(m_app.Printed("not enough memory to save")) << m_app.m_strOutput;
+    EXPECT_EQ(m_folder.Read("tree.qzh"), strBefore);
+
+    CHungryWriterNode::m_bStarving = false;
+    EXPECT_TRUE(m_document.Save());
+    EXPECT_NE(m_folder.Read("tree.qzh"), strBefore);
 }

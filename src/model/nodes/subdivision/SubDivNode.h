@@ -140,6 +140,7 @@ private:
     void InvalidateSpine();
     void ClearGeometry();
     void ComputeWindData();
+    bool ClaimCage(const struct SCageBuild& build);
 
     // SubDivNodeGrowth.cpp. False when there is to be no branch.
     bool GrowProceduralSpine();

@@ -1,6 +1,7 @@
 // A subdivision branch's steps in a compute. Its cage node has it recomputed whenever any branch of the cage changes,
 // so it always finds its parent's polygons fresh, and cut only by the siblings before it.
 #include "model/TreeModel.h"
+#include "model/nodes/shared/Flares.h"
 #include "model/nodes/shared/WindValues.h"
 #include "model/nodes/subdivision/CageBuild.h"
 
@@ -128,6 +129,24 @@ void CSubDivNode::ComputeWindData()
     m_nWindLevel = wind.m_nLevel;
 }
 
+// The rings, the polygons and their marks that the branch holds, and the welded corners of the cage node, one of each
+// for every ring vertex, the cap's rows included. Summing the flares at every vertex takes time in proportion to
+// both, which counts as memory too, so that a compute takes time in proportion to what the budget lets it build.
+// Past the budget the branch has no cage.
+bool CSubDivNode::ClaimCage(const SCageBuild& build)
+{
+    constexpr int64_t c_nBytesPerCorner = sizeof(SCageVertex) + sizeof(SCagePolygon) + sizeof(SQuadFace) +
+                                          sizeof(const SCagePolygon*) + 4 * sizeof(RylVector3);
+    constexpr int64_t c_nBytesPerFlare = 16;
+    const int64_t nFlares = std::clamp(Edit(ESubDiv::FlareNumber).GetInt(), 0, c_nMaxFlares);
+    const int64_t nRows = std::ssize(m_sCage.m_vSegmentPoints) + build.m_nCapRings + 2;
+    if (GetTreeModel()->m_cComputeBudget.ClaimBytes(nRows * build.m_nRingSize *
+                                                    (c_nBytesPerCorner + nFlares * c_nBytesPerFlare)))
+        return true;
+    m_sCage.Clear();
+    return false;
+}
+
 // The skins stay empty until the cage node has subdivided.
 void CSubDivNode::BuildGeometry()
 {
@@ -144,6 +163,8 @@ void CSubDivNode::BuildGeometry()
 
     SCageBuild build(*this, m_sCage);
     ResampleSpine(build, m_vSpinePoints);
+    if (!ClaimCage(build))
+        return;
     ComputeWindData();
     BuildRings(build);
     BuildCage(build);

@@ -7,6 +7,8 @@
 #include "support/model/ForceFixture.h"
 #include "support/model/SubDivTrees.h"
 
+#include <chrono>
+
 namespace
 {
 class SubDivTree : public CModelTest
@@ -77,6 +79,30 @@ TEST_F(SubDivTree, ALevelBeyondMemoryIsLoweredWithAWarning)
                                      "<warning>Subdivision level 12 of 'Cage' needs too much memory; level %d is used "
                                      "instead.\n",
                                      nLevel)});
+}
+
+// A cage's rings and polygons, and summing its flares at every ring vertex, count against the compute's budget: a
+// branch that would take more is left out at once, with the alert, and what fits is built.
+TEST_F(SubDivTree, CagesAndTheirFlaresCountAgainstTheBudget)
+{
+    const CScopedThreadCount threads(4);
+    SetProperty(m_tree.m_pTrunk, "Segments:Radial", 100000);
+    SetProperty(m_tree.m_pTrunk, "Branch:Flares:Number", 1000);
+    m_model.m_cComputeBudget.SetMostBytes(int64_t(256) << 20);
+    const auto start = std::chrono::steady_clock::now();
+    m_model.ComputeAndCull();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    EXPECT_TRUE(m_model.m_cComputeBudget.WasExceeded());
+    EXPECT_TRUE(m_app.Printed("that a compute may take")) << m_app.m_strOutput;
+    EXPECT_TRUE(GetSubDiv(m_tree.m_pTrunk).GetCage().m_vCageFaces.empty());
+
+    SetProperty(m_tree.m_pTrunk, "Branch:Flares:Number", 6);
+    SetProperty(m_tree.m_pTrunk, "Segments:Radial", 16);
+    m_app.m_strOutput.clear();
+    m_model.ComputeAndCull();
+    EXPECT_FALSE(m_model.m_cComputeBudget.WasExceeded());
+    EXPECT_FALSE(GetSubDiv(m_tree.m_pTrunk).GetCage().m_vCageFaces.empty());
+    EXPECT_TRUE(IsSeamless(m_model));
 }
 
 TEST_F(SubDivTree, NormalsAndTexturesRunOnAcrossEdges)
