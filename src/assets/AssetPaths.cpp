@@ -76,19 +76,22 @@ std::optional<std::string> CopyIfRead(const std::string& strPath, const SAssetFi
 }
 
 // A model that was moved, mailed or copied without the folders around it still finds the files it names: one of the
-// same name beside it, else one of the program's own textures. Only a model that is being opened looks; a snapshot
-// for undo or the clipboard names its files as they are.
+// same name beside it, else one of the program's own textures or of its samples' textures and meshes. Only a model that
+// is being opened looks; a snapshot for undo or the clipboard names its files as they are.
 std::string FindMovedFile(const std::string& strStored, const std::string& strExpected)
 {
     if (!SysApp().IsLoadingDocument() || strStored.starts_with('*') || IsAbsolutePath(strStored) ||
         FileExists(strExpected))
         return strExpected;
 
+    // A sample saved under a new name names the samples' own textures and meshes.
     const std::string strName = StripPath(strStored);
+    const std::string& strProgram = SysApp().GetApplicationFolder();
     const std::pair<std::string, const char*> aPlaces[] = {
         {JoinPath(SysApp().GetDocumentFolder(), strName), "beside the model"},
-        {AbsolutePathFrom(SysApp().GetApplicationFolder(), "../templates/textures/" + strName),
-         "among the program's textures"}};
+        {AbsolutePathFrom(strProgram, "../templates/textures/" + strName), "among the program's textures"},
+        {AbsolutePathFrom(strProgram, "../samples/textures/" + strName), "among the samples' textures"},
+        {AbsolutePathFrom(strProgram, "../samples/meshes/" + strName), "among the samples' meshes"}};
     for (const auto& [strCandidate, pszWhere] : aPlaces)
     {
         if (!strName.empty() && FileExists(strCandidate))

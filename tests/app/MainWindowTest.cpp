@@ -747,6 +747,28 @@ TEST_F(MainWindowTest, ASmallWindowKeepsItsViewAndEveryDockUsable)
     }
 }
 
+// As the program starts: the window is on the screen at its size before the document opens, so the ribbon comes
+// into sight at the width it keeps.
+TEST_F(MainWindowTest, ARibbonThatComesIntoSightInASmallWindowTakesTwoRows)
+{
+    ApplyTheme();
+    Start();
+    m_pMain->resize(1216, 684);
+    Show();
+    Open(GetSamplesFolder() + "/broadleaf.qzh");
+    Idle();
+    const auto CountRibbonRows = [&] {
+        std::set<int> setRows;
+        for (const QGroupBox* pwGroup : m_pMain->findChildren<QGroupBox*>())
+        {
+            if (pwGroup->parentWidget()->objectName() == "Ribbon" && pwGroup->isVisible())
+                setRows.insert(pwGroup->mapTo(m_pMain.get(), QPoint()).y());
+        }
+        return setRows.size();
+    };
+    EXPECT_TRUE(QTest::qWaitFor([&] { return CountRibbonRows() <= 2; }, 2000)) << CountRibbonRows() << " rows";
+}
+
 TEST_F(MainWindowTest, StartingUpDrawsNothingOutOfSightAndQtHasNothingToWarnOf)
 {
     ApplyTheme(); // it sizes the panes as users see them

@@ -1,4 +1,4 @@
-// The ten steps of "A first tree in ten lines" in README.md, done as the page says, each with what the page promises;
+// The ten steps of "A first tree in ten steps" in README.md, done as the page says, each with what the page promises;
 // and a stroke drawn as docs/drawing.md says. A change of those pages changes this test.
 #include "app/EditorDocks.h"
 #include "assets/Assets.h"

@@ -66,12 +66,12 @@ TEST(HelpPage, KeepsTheMeaningAndRewritesTheFacts)
     folder.Write("page.md", "# Page\n\n## Spine\n\nProse.\n\n- **Length**: How long it is. *Old facts.*\n"
                             "- **Gone**: Dropped. *Facts.*\n\n## Other\n");
     CHelpPage page(QString::fromStdString(folder.Path("page.md")));
-    ASSERT_TRUE(page.SetLines({}, "Spine", {{"Length", "New facts."}, {"Width", "Facts."}}));
+    ASSERT_TRUE(page.SetLines({}, "Spine", {{"Length", "New facts."}, {"Width", "Facts."}, {"Gone", ""}}));
     EXPECT_FALSE(page.SetLines({}, "Missing", {}));
     ASSERT_TRUE(page.Write());
     QFile file(page.GetPath());
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll().toStdString(),
               "# Page\n\n## Spine\n\nProse.\n\n- **Length**: How long it is. *New facts.*\n"
-              "- **Width**: *Facts.*\n\n## Other\n");
+              "- **Width**: *Facts.*\n- **Gone**: Dropped.\n\n## Other\n");
 }

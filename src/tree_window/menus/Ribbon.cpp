@@ -139,7 +139,8 @@ CRibbon::CRibbon(CTreeWindow& window, QWidget& container)
 
 bool CRibbon::eventFilter(QObject* pWatched, QEvent* pEvent)
 {
-    if (pWatched == &m_container && pEvent->type() == QEvent::Resize)
+    // A ribbon sized before it came into sight gets no resize once it shows.
+    if (pWatched == &m_container && (pEvent->type() == QEvent::Resize || pEvent->type() == QEvent::Show))
         FitTexts();
     return QObject::eventFilter(pWatched, pEvent);
 }

@@ -253,6 +253,12 @@ TEST_F(DocumentFile, AMovedModelFindsItsTexturesBesideItOrAmongTheProgramsOwn)
     bark.SetLayerFilename(LAYER_DIFFUSE, m_folder.Write("work/textures/bark.tga", SolidTarga(0xff00ff00, 8, 2)));
     bark.SetLayerFilename(LAYER_NORMAL, strProgramTexture);
     bark.SetLayerFilename(LAYER_SPECULAR, m_folder.Path("work/textures/gone.tga"));
+    // A sample saved under a new name names the samples' own files, some of which no template has.
+    const std::string strSampleTexture =
+        AbsolutePathFrom(SysApp().GetApplicationFolder(), "../samples/textures/soil.jpg");
+    ASSERT_TRUE(FileExists(strSampleTexture));
+    ASSERT_FALSE(FileExists(AbsolutePathFrom(SysApp().GetApplicationFolder(), "../templates/textures/soil.jpg")));
+    bark.SetLayerFilename(LAYER_DETAIL, strSampleTexture);
     ASSERT_TRUE(m_document.Save(m_folder.Path("work/oak.qzh")));
     const std::string strStored = ReadGzipFile(m_folder.Path("work/oak.qzh")).value();
     EXPECT_TRUE(Contains(strStored, "<Diffuse Enabled=\"true\" SubstanceOutput=\"-1\">textures/bark.tga<"));
@@ -270,6 +276,7 @@ TEST_F(DocumentFile, AMovedModelFindsItsTexturesBesideItOrAmongTheProgramsOwn)
     EXPECT_EQ(movedBark.Layers[LAYER_DIFFUSE].Filename, m_folder.Path("mail/deep/bark.tga"));
     EXPECT_EQ(movedBark.Layers[LAYER_NORMAL].Filename, strProgramTexture);
     EXPECT_EQ(movedBark.Layers[LAYER_SPECULAR].Filename, m_folder.Path("mail/deep/textures/gone.tga"));
+    EXPECT_EQ(movedBark.Layers[LAYER_DETAIL].Filename, strSampleTexture);
     EXPECT_TRUE(m_app.Printed("[" + m_folder.Path("mail/deep/textures/bark.tga") + "] is missing: using [" +
                               m_folder.Path("mail/deep/bark.tga") + "], found beside the model."))
         << m_app.m_strOutput;

@@ -137,6 +137,10 @@ QString DescribeFacts(const RylProperty& property, const SPropertyRecord* pRecor
         vParts << "A colour";
     else if (property.GetType() == RylPropertyType::String)
         vParts << "A text";
+    else if (property.GetType() == RylPropertyType::Filename)
+        vParts << "A file name";
+    else if (property.GetType() == RylPropertyType::Folder)
+        vParts << "A folder";
     if (QString strReaction = Reaction(pRecord); !strReaction.isEmpty())
         vParts << strReaction;
     if (vParts.isEmpty())
@@ -287,8 +291,12 @@ bool CHelpPage::SetLines(const QString& strChapter, const QString& strGroup, con
     for (const SHelpLine& line : vLines)
     {
         const QString& strMeaning = mapMeanings[line.m_strName];
-        vNew << Wrap("- **" + line.m_strName + "**: " + (strMeaning.isEmpty() ? "" : strMeaning + " ") + "*" +
-                     line.m_strFacts + "*");
+        QStringList vText;
+        if (!strMeaning.isEmpty())
+            vText << strMeaning;
+        if (!line.m_strFacts.isEmpty()) // a property the program says nothing of gets no empty emphasis
+            vText << "*" + line.m_strFacts + "*";
+        vNew << Wrap("- **" + line.m_strName + "**: " + vText.join(' '));
     }
     if (nFirst == nLast || (nFirst > nHeading + 1 && !m_vLines[nFirst - 1].trimmed().isEmpty()))
         vNew.prepend(QString());
