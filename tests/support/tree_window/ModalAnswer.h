@@ -8,11 +8,15 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
-// Runs once the next dialog is open, and accepts it unless the function has closed it.
-inline void AnswerNextDialog(std::function<void(QDialog&)> answer)
+// Runs once the next dialog is open, and accepts it unless the function has closed it. What comes before the dialog
+// may turn the event loop (a picture rendered for it, a busy machine), so it looks again until the dialog is there.
+inline void AnswerNextDialog(std::function<void(QDialog&)> answer, int nLooksLeft = 500)
 {
-    QTimer::singleShot(0, [answer = std::move(answer)] {
+    constexpr int c_nLookIntervalMs = 10;
+    QTimer::singleShot(nLooksLeft == 500 ? 0 : c_nLookIntervalMs, [answer = std::move(answer), nLooksLeft]() mutable {
         auto* pwDialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!pwDialog && nLooksLeft > 0)
+            return AnswerNextDialog(std::move(answer), nLooksLeft - 1);
         ASSERT_TRUE(pwDialog);
         answer(*pwDialog);
         if (pwDialog->isVisible())
