@@ -73,6 +73,7 @@ EExitStatus Run(int argc, char* argv[])
 
 int main(int argc, char* argv[])
 {
+    FitHeapsToAddressSpaceLimit();
     // The operations that read documents, compute and save end in their own message when memory runs out; this is
     // for what lies outside them.
     try

@@ -12,6 +12,7 @@
 #include <gmock/gmock.h>
 
 #include <chrono>
+#include <filesystem>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 
@@ -198,4 +199,28 @@ TEST_F(ComputeCommand, AProgramKilledWhileItSavesLeavesTheOldFileOrTheNewOneAndN
         EXPECT_EQ(QDir(m_folder.Path().c_str()).entryList(QDir::Files | QDir::Hidden).size(), 2);
     }
     EXPECT_GT(nKeptOld, 0) << "every kill came too late";
+}
+
+// A limit on the address space, which a user sets with ulimit -v, leaves the window's run room to draw: the heaps of
+// its threads and of the graphics driver do not reserve it all before anything is stored.
+TEST_F(ComputeCommand, AnImageJobRunsUnderALimitOnTheAddressSpace)
+{
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "the sanitizers reserve more address space than the limit leaves";
+#endif
+    const std::string strProgram = SysApp().GetApplicationFolder() + "/quercoria";
+    const std::string strSample = SysApp().GetApplicationFolder() + "/../samples/palm.qzh";
+    const std::string strImage = m_folder.Path("palm.png");
+    const std::string strJobs = m_folder.Write("jobs.txt", strSample + "\t" + strImage + "\t128\tFFFFFF\n");
+    for (int nRun = 0; nRun < 2; ++nRun)
+    {
+        std::filesystem::remove(strImage);
+        QProcess program;
+        program.start("bash", {"-c", "ulimit -v 4000000 && exec \"$0\" -dbimages \"$1\"",
+                               QString::fromStdString(strProgram), QString::fromStdString(strJobs)});
+        ASSERT_TRUE(program.waitForFinished(120000));
+        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(program.exitCode(), 0) << program.readAllStandardError().toStdString();
+        EXPECT_TRUE(std::filesystem::exists(strImage));
+    }
 }

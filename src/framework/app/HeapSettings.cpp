@@ -3,6 +3,11 @@
 #include <cstdlib>
 #include <unistd.h>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#include <sys/resource.h>
+#endif
+
 namespace
 {
 // Huge pages where the heaps grow, and the main heap grown 64 MiB at a time.
@@ -24,5 +29,15 @@ void RestartWithHeapSettings(char* argv[])
     RestartWithSetting("GLIBC_TUNABLES", c_szHeapSettings, argv);
 #else
     (void)argv;
+#endif
+}
+
+void FitHeapsToAddressSpaceLimit()
+{
+#ifdef __GLIBC__
+    constexpr int c_nSharedHeaps = 2;
+    rlimit limit{};
+    if (getrlimit(RLIMIT_AS, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY)
+        mallopt(M_ARENA_MAX, c_nSharedHeaps);
 #endif
 }

@@ -10,3 +10,8 @@ void RestartWithSetting(const char* pszName, const char* pszValue, char* argv[])
 // thread's heap a page at a time, under the lock of the process's memory map, and every page faults in on its own;
 // on transparent huge pages and in large steps the same compute runs in a third of the time.
 void RestartWithHeapSettings(char* argv[]);
+
+// Each thread's heap reserves 64 MiB of address space however little it holds, so under a limit on the address space
+// (ulimit -v) the threads of a compute and of a graphics driver that draws in software would take most of it before
+// anything is stored. Under such a limit the threads share two heaps. Call it in main before any thread starts.
+void FitHeapsToAddressSpaceLimit();
