@@ -100,6 +100,23 @@ bool ReachesBelow(pugi::xml_node node, int nLevels)
     }
 }
 
+// Removes the child and all below it. pugixml frees a subtree by recursing once a level, which a document nested a
+// million deep would overflow the stack with; leaves go first here, so that each removal frees a single node.
+void RemoveSubtree(pugi::xml_node parent, pugi::xml_node child)
+{
+    for (pugi::xml_node current = child; current != parent;)
+    {
+        if (const pugi::xml_node below = current.last_child())
+        {
+            current = below;
+            continue;
+        }
+        pugi::xml_node above = current.parent();
+        above.remove_child(current);
+        current = above;
+    }
+}
+
 void WriteIndent(pugi::xml_writer& writer, int nDepth)
 {
     const std::string strTabs(static_cast<size_t>(nDepth), '\t');
@@ -336,7 +353,7 @@ void RylXMLInterface::WriteFinishedChildren(bool bAll)
         while (const pugi::xml_node child = section.first_child())
         {
             WriteNode(writer, child, 2);
-            section.remove_child(child);
+            RemoveSubtree(section, child);
         }
     };
     for (pugi::xml_node child = state.m_root.first_child(); child;)
@@ -365,7 +382,7 @@ void RylXMLInterface::WriteFinishedChildren(bool bAll)
         else
             WriteNode(writer, child, 1);
         // The cursor stands on the root or below the last child, which stays.
-        state.m_root.remove_child(child);
+        RemoveSubtree(state.m_root, child);
         child = next;
     }
 }

@@ -243,6 +243,34 @@ TEST(Xml, AFileWrittenAsItIsBuiltIsTheWholeDocument)
     EXPECT_EQ(ReadGzipFile(folder.Path("streamed.qzh")), whole.SaveToString());
 }
 
+// Letting go of what has been written must not recurse once a level: a kept element nested a million deep would
+// overflow the stack.
+TEST(Xml, AFileWrittenAsItIsBuiltLetsGoOfDeepNesting)
+{
+    constexpr int c_nDepth = 1000000;
+    std::string strText = "<Tree><Kept>";
+    for (int i = 0; i < c_nDepth; ++i)
+        strText += "<W>";
+    for (int i = 0; i < c_nDepth; ++i)
+        strText += "</W>";
+    strText += "</Kept><Last/></Tree>";
+    RylXMLInterface source = Parse(strText);
+    ASSERT_TRUE(source.GoToChild("Kept"));
+
+    const CTempFolder folder;
+    RylXMLInterface streamed;
+    ASSERT_TRUE(streamed.SaveFileAsWritten(folder.Path("deep.qzh"), /*bCompressed=*/false, [&] {
+        streamed.NewDocument("Tree");
+        ASSERT_TRUE(streamed.AppendCopy(source));
+        streamed.FlushFinished();
+        ASSERT_TRUE(streamed.AddChild("Last"));
+        streamed.FlushFinished();
+    }));
+    const std::optional<std::string> written = ReadGzipFile(folder.Path("deep.qzh"));
+    ASSERT_TRUE(written);
+    EXPECT_EQ(Parse(*written).SaveToString(), Parse(strText).SaveToString());
+}
+
 using XmlWarnings = CAppTest;
 
 // A batch run must be able to tell a file that was read whole from one of which a part was passed over.
