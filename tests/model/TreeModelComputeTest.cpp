@@ -336,6 +336,9 @@ TEST(ComputeBudget, IsHalfOfTheLesserOfTheMachineAndWhatTheProcessMayHold)
         return nProcess > 0 ? std::min(nMachine, nProcess / 2) : nMachine;
     };
     EXPECT_EQ(CComputeBudget().GetMostBytes(), Expected());
+#ifdef __SANITIZE_ADDRESS__
+    GTEST_SKIP() << "the address checks' own reservations do not fit under such a limit";
+#endif
 
     rlimit before;
     ASSERT_EQ(getrlimit(RLIMIT_DATA, &before), 0);
