@@ -3,6 +3,7 @@
 #include "assets/Assets.h"
 #include "editors/curves/SplineButton.h"
 #include "editors/curves/SplineEditorDialog.h"
+#include "support/app/ImageChecks.h"
 #include "support/app/MainWindowFixture.h"
 #include "support/editors/PropertyBarFixture.h"
 #include "support/model/ModelFixture.h"
@@ -72,18 +73,6 @@ bool UsesMaterial(const CGenerator& generator, int nMaterial)
     return used.Materials.contains(nMaterial);
 }
 
-// A picture of a tree, not of the background alone: one pixel in a hundred differs from the corner.
-bool ShowsSomething(const QImage& image)
-{
-    const QRgb corner = image.pixel(0, 0);
-    int nOther = 0;
-    for (int y = 0; y < image.height(); y += 4)
-    {
-        for (int x = 0; x < image.width(); x += 4)
-            nOther += image.pixel(x, y) != corner;
-    }
-    return nOther > image.width() * image.height() / 16 / 100;
-}
 } // namespace
 
 TEST_F(FirstTreeTest, GrowsDressesShapesSavesReopensAndExportsATree)

@@ -6,6 +6,7 @@
 #include "editors/curves/SplineButton.h"
 #include "editors/curves/SplineEditorDialog.h"
 #include "editors/properties/PropertyBar.h"
+#include "support/app/ImageChecks.h"
 #include "support/app/MainWindowFixture.h"
 #include "support/editors/PropertyBarFixture.h"
 #include "support/model/ModelFixture.h"
@@ -164,17 +165,6 @@ protected:
     }
 };
 
-bool ShowsSomething(const QImage& image)
-{
-    const QRgb corner = image.pixel(0, 0);
-    int nOther = 0;
-    for (int y = 0; y < image.height(); y += 4)
-    {
-        for (int x = 0; x < image.width(); x += 4)
-            nOther += image.pixel(x, y) != corner;
-    }
-    return nOther > image.width() * image.height() / 16 / 100;
-}
 } // namespace
 
 TEST_F(ReadmeSteps, TheFirstTreeInTenLines)
