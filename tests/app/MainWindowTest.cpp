@@ -225,6 +225,18 @@ protected:
         ADD_FAILURE() << "no enabled entry " << strText.toStdString();
     }
 
+    // The ribbon's groups in sight, by the rows that they take.
+    size_t CountRibbonRows() const
+    {
+        std::set<int> setRows;
+        for (const QGroupBox* pwGroup : m_pMain->findChildren<QGroupBox*>())
+        {
+            if (pwGroup->parentWidget()->objectName() == "Ribbon" && pwGroup->isVisible())
+                setRows.insert(pwGroup->mapTo(m_pMain.get(), QPoint()).y());
+        }
+        return setRows.size();
+    }
+
     std::string GetConsoleText() { return Idle(), m_pMain->GetConsole().toPlainText().toStdString(); }
 
     CTempFolder m_folder;
@@ -707,8 +719,6 @@ private:
     QtMessageHandler m_pPrevious;
 };
 
-// Qt paints the previews of docks that are tabbed out of sight as well; such a paint must neither make a context
-// nor try to draw without one.
 // In a small window the view keeps half of it, the ribbon two rows, and no dock cuts its contents off.
 TEST_F(MainWindowTest, ASmallWindowKeepsItsViewAndEveryDockUsable)
 {
@@ -723,15 +733,6 @@ TEST_F(MainWindowTest, ASmallWindowKeepsItsViewAndEveryDockUsable)
         Idle();
         ASSERT_EQ(m_pMain->size(), size);
 
-        const auto CountRibbonRows = [&] {
-            std::set<int> setRows;
-            for (const QGroupBox* pwGroup : m_pMain->findChildren<QGroupBox*>())
-            {
-                if (pwGroup->parentWidget()->objectName() == "Ribbon" && pwGroup->isVisible())
-                    setRows.insert(pwGroup->mapTo(m_pMain.get(), QPoint()).y());
-            }
-            return setRows.size();
-        };
         // The ribbon is laid out again once its buttons have changed.
         EXPECT_TRUE(QTest::qWaitFor([&] { return CountRibbonRows() <= 2; }, 2000)) << CountRibbonRows() << " rows";
         EXPECT_GE(window.GetHostWidget()->height(), size.height() / 2);
@@ -757,15 +758,6 @@ TEST_F(MainWindowTest, ARibbonThatComesIntoSightInASmallWindowTakesTwoRows)
     Show();
     Open(GetSamplesFolder() + "/broadleaf.qzh");
     Idle();
-    const auto CountRibbonRows = [&] {
-        std::set<int> setRows;
-        for (const QGroupBox* pwGroup : m_pMain->findChildren<QGroupBox*>())
-        {
-            if (pwGroup->parentWidget()->objectName() == "Ribbon" && pwGroup->isVisible())
-                setRows.insert(pwGroup->mapTo(m_pMain.get(), QPoint()).y());
-        }
-        return setRows.size();
-    };
     EXPECT_TRUE(QTest::qWaitFor([&] { return CountRibbonRows() <= 2; }, 2000)) << CountRibbonRows() << " rows";
 }
 
@@ -788,6 +780,8 @@ TEST_F(MainWindowTest, StartingUpDrawsNothingOutOfSightAndQtHasNothingToWarnOf)
     }
 }
 
+// Qt paints the previews of docks that are tabbed out of sight as well; such a paint must neither make a context
+// nor try to draw without one.
 TEST_F(MainWindowTest, APreviewTabbedOutOfSightMakesItsContextWhenItsDockIsRaised)
 {
     Open(m_strModel);

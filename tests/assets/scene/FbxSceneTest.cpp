@@ -101,6 +101,13 @@ std::string SkinnedRamp(const char* pszIndexes)
                    "C: \"OO\",3,0\nC: \"OO\",4,1\nC: \"OO\",5,4\nC: \"OO\",3,5");
 }
 
+// A camera's model, 3, at (7, 2, 3); its lens, 4, follows it in each test.
+const std::string c_strDolly = R"(
+ Model: 3, "Model::Dolly", "Camera" {
+  Properties70: {
+   P: "Lcl Translation", "Lcl Translation", "", "A",7,2,3
+  }
+ })";
 } // namespace
 
 TEST_F(FbxScene, EveryFormatGivesTheSameShape)
@@ -243,12 +250,7 @@ TEST_F(FbxScene, BlendShapesApplyOnlyWhileAnAnimationDrivesThem)
 
 TEST_F(FbxScene, AnimatedCamerasFollowTheFrameWithinTheirTake)
 {
-    const std::string strCamera = R"(
- Model: 3, "Model::Dolly", "Camera" {
-  Properties70: {
-   P: "Lcl Translation", "Lcl Translation", "", "A",7,2,3
-  }
- }
+    const std::string strCamera = c_strDolly + R"(
  NodeAttribute: 4, "NodeAttribute::", "Camera" {
   Properties70: {
    P: "AspectWidth", "double", "Number", "",200
@@ -283,12 +285,7 @@ TEST_F(FbxScene, AnimatedCamerasFollowTheFrameWithinTheirTake)
 
 TEST_F(FbxScene, ACameraFacesItsTargetAndTurnsByItsRoll)
 {
-    const std::string strObjects = R"(
- Model: 3, "Model::Dolly", "Camera" {
-  Properties70: {
-   P: "Lcl Translation", "Lcl Translation", "", "A",7,2,3
-  }
- }
+    const std::string strObjects = c_strDolly + R"(
  NodeAttribute: 4, "NodeAttribute::", "Camera" {
   Properties70: {
    P: "Roll", "Roll", "", "A",90
