@@ -1,5 +1,6 @@
 // The lists of forces and collision objects, and how changes of forces reach the generators.
 
+#include "assets/Assets.h"
 #include "framework/app/RylSysApp.h"
 #include "model/TreeModel.h"
 #include "model/UniqueNames.h"
@@ -40,8 +41,21 @@ CForceObject* CTreeModel::AddForceObject(std::unique_ptr<CForceObject> pNewForce
     pNewForce->SetLodCount(m_sLod.m_nCount, m_sLod.m_bEnabled);
     CForceObject* pForce = m_vForceObjects.Add(std::move(pNewForce));
 
-    OnMeshesChanged(/*bGenerators=*/false, /*bNodes=*/false);
-    OnMaterialsChanged(/*bGenerators=*/false, /*bNodes=*/false);
+    // While a document is read, the forces read before have the asset lists already, and everything is told of the
+    // assets once the whole document is read: telling every force again for each new one cost the square of their
+    // number.
+    if (SysApp().IsLoadingDocument())
+    {
+        pForce->OnMeshesChanged(m_pAssets->ListMeshes());
+        pForce->SetMaterialChoices(m_pAssets->ListMaterials());
+        MarkBatchesForRebuild();
+        DirtyRootNode();
+    }
+    else
+    {
+        OnMeshesChanged(/*bGenerators=*/false, /*bNodes=*/false);
+        OnMaterialsChanged(/*bGenerators=*/false, /*bNodes=*/false);
+    }
     DistributeForceObjects();
 
     if (!SysApp().IsRestoringObjects())

@@ -437,7 +437,7 @@ TEST_F(DocumentFile, NodesKeptByAGeneratorTurnedHandDrawnLoadWhereTheyStood)
 // Looking up generators and assets by their links and IDs, and numbering assets of one name, once took time in
 // proportion to all of them, for each: four times the document then took sixteen times as long to load and grow, or
 // more.
-TEST_F(DocumentFile, FourTimesTheGeneratorsOrMaterialsTakeAboutFourTimesAsLong)
+TEST_F(DocumentFile, FourTimesTheGeneratorsMaterialsOrForcesTakeAboutFourTimesAsLong)
 {
     const auto Chain = [](int nCount) {
         std::string strGenerators = Generator("Tree", "Root");
@@ -480,6 +480,25 @@ TEST_F(DocumentFile, FourTimesTheGeneratorsOrMaterialsTakeAboutFourTimesAsLong)
     const double dSameName = Seconds(Materials(20000, "Bark")) / Seconds(Materials(5000, "Bark"));
     EXPECT_LT(dSameName, 8.0);
     EXPECT_EQ(m_model.GetAssets().GetMaterials().back().Name, "Bark 4999");
+
+    // Each force read is given the asset lists, not every force read before it again.
+    const auto Forces = [&](int nCount) {
+        std::string strForces = "<Assets><Material ID='7' Name='Bark'/></Assets><Forces>";
+        for (int i = 0; i < nCount; ++i)
+            strForces += "<Force><Name>F" + std::to_string(i) + "</Name></Force>";
+        return Document(Generator("Tree", "Root"), {}, strForces + "</Forces>");
+    };
+    const double dForces = Seconds(Forces(1600)) / Seconds(Forces(400));
+    EXPECT_LT(dForces, 8.0);
+    ASSERT_EQ(m_model.m_vForceObjects.size(), 400u);
+    EXPECT_EQ(m_model.m_vForceObjects.back()->GetName(), "F399");
+    for (const CForceObject* pForce : {m_model.m_vForceObjects.front(), m_model.m_vForceObjects.back()})
+    {
+        std::vector<std::string> vNames;
+        std::vector<int> vIds;
+        ASSERT_TRUE(pForce->Property(EForce::Material).GetEnumeration(vNames, vIds));
+        EXPECT_TRUE(std::ranges::find(vIds, 7) != vIds.end());
+    }
 }
 
 namespace
