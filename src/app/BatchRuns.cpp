@@ -72,7 +72,7 @@ EExitStatus RunImageBatch(MainWindow& mainWindow, const std::string& strJobList)
     const std::optional<std::string> strJobs = ReadWholeFile(strJobList);
     if (!strJobs)
     {
-        Printf("<error>The job list [%s] cannot be read.\n", strJobList);
+        Printf("<error>The job list [%s] cannot be read%s.\n", strJobList, TakeReadFailureNote());
         return EExitStatus::Failure;
     }
 

@@ -1,17 +1,14 @@
 #pragma once
 
 #include "assets/AssetIds.h"
-#include "framework/properties/AssetListEntry.h"
+#include "assets/AssetNames.h"
 
 #include <algorithm>
 #include <map>
+#include <set>
 #include <string>
-#include <unordered_set>
 #include <utility>
 #include <vector>
-
-// A name like the requested one that no entry has: "Bark" becomes "Bark 1", "Bark 2" and so on.
-std::string MakeUniqueName(const std::string& strName, const std::vector<SAssetListEntry>& vEntries);
 
 // The records of one kind of asset in display order, with their look-up by ID.
 template <class TRecord>
@@ -30,10 +27,12 @@ public:
     TRecord* Find(int nId) { return const_cast<TRecord*>(std::as_const(*this).Find(nId)); }
 
     // Renames the record that has the ID, or else appends the given one; returns the index. A caller that adds many
-    // records can keep the names taken so far, which spares looking through all of them for each: the set must hold
-    // every name of the table, and may hold others.
-    int Add(std::string strName, int nId, TRecord record = {}, std::unordered_set<std::string>* pTakenNames = nullptr)
+    // records can keep the table's names, made from its list and changed only by these adds, which spares going
+    // through all of them for each: the names that result are the same.
+    int Add(std::string strName, int nId, TRecord record = {}, CAssetNames* pNames = nullptr)
     {
+        if (pNames && (!pNames->IsExact() || pNames->Size() != m_vRecords.size()))
+            pNames = nullptr;
         if (nId == c_nNewAssetId)
             nId = TakeFreeId();
 
@@ -43,11 +42,11 @@ public:
         if (pSameId && pSameId->Name == strName)
             return nIndex;
 
-        if (pTakenNames ? pTakenNames->contains(strName)
-                        : std::ranges::find(m_vRecords, strName, &TRecord::Name) != m_vRecords.end())
-            strName = MakeUniqueName(strName, List());
-        if (pTakenNames)
-            pTakenNames->insert(strName);
+        if (pNames ? pNames->Contains(strName)
+                   : std::ranges::find(m_vRecords, strName, &TRecord::Name) != m_vRecords.end())
+            strName = pNames ? pNames->MakeUnique(strName) : MakeUniqueName(strName, List());
+        if (pNames)
+            pNames->Name(static_cast<size_t>(nIndex), strName);
         if (!pSameId)
         {
             m_vRecords.push_back(std::move(record));

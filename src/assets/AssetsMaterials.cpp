@@ -307,13 +307,15 @@ bool CAssets::HasTextureFilename(const SAssetMaterial& material, ETextureLayer e
 std::map<int, int> CAssets::MergeMaterials(const CAssets& other)
 {
     std::map<int, int> mapColorSets = {{c_nNoColorSetId, c_nNoColorSetId}};
+    CAssetNames colorSetNames(m_cColorSets.List());
     for (const SAssetColorSet& colorSet : other.m_cColorSets.Records())
     {
         const auto& vOwn = m_cColorSets.Records();
         const auto itSame =
             std::ranges::find_if(vOwn, [&](const SAssetColorSet& own) { return AreAlike(own, colorSet); });
         mapColorSets[colorSet.ID] =
-            itSame != vOwn.end() ? itSame->ID : vOwn[m_cColorSets.Add(colorSet.Name, c_nNewAssetId, colorSet)].ID;
+            itSame != vOwn.end() ? itSame->ID
+                                 : vOwn[m_cColorSets.Add(colorSet.Name, c_nNewAssetId, colorSet, &colorSetNames)].ID;
     }
 
     // The first of several alike materials is the one that others are matched with.
@@ -322,6 +324,7 @@ std::map<int, int> CAssets::MergeMaterials(const CAssets& other)
         mapOwnByDescription.try_emplace(DescribeMaterial(own, own.ColorID), own.ID);
 
     std::map<int, int> mapMaterials;
+    CAssetNames materialNames(m_cMaterials.List());
     bool bAdded = false;
     for (const SAssetMaterial& material : other.m_cMaterials.Records())
     {
@@ -330,7 +333,8 @@ std::map<int, int> CAssets::MergeMaterials(const CAssets& other)
         const auto [itOwn, bNew] = mapOwnByDescription.try_emplace(DescribeMaterial(material, nColorSetId), 0);
         if (bNew)
         {
-            SAssetMaterial& added = GetMaterials()[m_cMaterials.Add(material.Name, c_nNewAssetId, material)];
+            SAssetMaterial& added =
+                GetMaterials()[m_cMaterials.Add(material.Name, c_nNewAssetId, material, &materialNames)];
             added.ColorID = nColorSetId;
             itOwn->second = added.ID;
             bAdded = true;

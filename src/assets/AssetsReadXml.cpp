@@ -153,14 +153,14 @@ void ReadRecords(RylXMLInterface& xml, const char* pszElement, int nLowestId, CA
     static const std::string s_strNoName = "&&Unknown&&";
 
     CAssetTable<TRecord> previous = std::exchange(table, {});
-    std::unordered_set<std::string> setNames;
+    CAssetNames names;
     xml.ForEachChild(pszElement, [&] {
         const int nId = xml.ReadAttributeInt("ID", -1);
         const std::string strName = xml.ReadAttributeString("Name", s_strNoName);
         if (nId < nLowestId || strName == s_strNoName)
             return;
         TRecord* pPrevious = previous.Find(nId);
-        const int nIndex = table.Add(strName, nId, pPrevious ? std::move(*pPrevious) : TRecord(blank), &setNames);
+        const int nIndex = table.Add(strName, nId, pPrevious ? std::move(*pPrevious) : TRecord(blank), &names);
         ReadRecord(xml, table.Records()[nIndex]);
     });
 }

@@ -21,12 +21,14 @@
 #include "model/ModelSettings.h"
 #include "model/ModelStatistics.h"
 #include "model/OwnedList.h"
+#include "model/UniqueNames.h"
 #include "model/graph/NodeKinds.h"
 #include "model/operations/SelectionActions.h"
 
 #include <array>
 #include <atomic>
 #include <memory>
+#include <optional>
 #include <set>
 #include <span>
 #include <string>
@@ -231,6 +233,8 @@ public:
     // ---- Forces and collision objects (TreeModelForces.cpp) ----
 
     std::string MakeUniqueForceName(const std::string& strName, const CForceObject* pLeftOut) const;
+    // Every name a force takes comes here.
+    void OnForceNamed(const CForceObject* pForce, const std::string& strName);
     std::string MakeUniqueCollisionName(const std::string& strBase) const;
     // Names the force, lists it, offers it to the generators and selects it, unless objects are being restored.
     CForceObject* AddForceObject(std::unique_ptr<CForceObject> pNewForce, const std::string& strName);
@@ -246,6 +250,13 @@ public:
 
     COwnedList<CForceObject> m_vForceObjects;
     COwnedList<CCollisionObject> m_vCollisionObjects;
+    // While a document is read, the names of the forces, which each force read would otherwise go through.
+    struct SReadingForceNames
+    {
+        CTakenNames m_cNames;
+        std::unordered_map<const CForceObject*, std::string> m_mapNames;
+    };
+    mutable std::optional<SReadingForceNames> m_oReadingForceNames;
     bool m_bRenderingMaterialExport = false; // a force named "ground" stays out of the images
     bool m_bHidingEditorAids = false;        // an image is drawn without the root's disc
 

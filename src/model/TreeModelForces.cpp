@@ -1,5 +1,6 @@
 // The lists of forces and collision objects, and how changes of forces reach the generators.
 
+#include "assets/Assets.h"
 #include "framework/app/RylSysApp.h"
 #include "model/TreeModel.h"
 #include "model/UniqueNames.h"
@@ -26,7 +27,36 @@ std::vector<std::string> GetNames(const COwnedList<T>& vObjects, const RylBase* 
 
 std::string CTreeModel::MakeUniqueForceName(const std::string& strName, const CForceObject* pLeftOut) const
 {
-    return MakeUniqueName(strName, GetNames(m_vForceObjects, pLeftOut));
+    if (!SysApp().IsLoadingDocument())
+    {
+        m_oReadingForceNames.reset();
+        return MakeUniqueName(strName, GetNames(m_vForceObjects, pLeftOut));
+    }
+    if (!m_oReadingForceNames)
+    {
+        m_oReadingForceNames.emplace();
+        for (const CForceObject* pForce : m_vForceObjects)
+        {
+            m_oReadingForceNames->m_cNames.Add(pForce->GetName());
+            m_oReadingForceNames->m_mapNames.emplace(pForce, pForce->GetName());
+        }
+    }
+    const auto it = m_oReadingForceNames->m_mapNames.find(pLeftOut);
+    return m_oReadingForceNames->m_cNames.MakeUnique(strName, it != m_oReadingForceNames->m_mapNames.end() ? &it->second
+                                                                                                           : nullptr);
+}
+
+void CTreeModel::OnForceNamed(const CForceObject* pForce, const std::string& strName)
+{
+    if (!m_oReadingForceNames)
+        return;
+    const auto [it, bNew] = m_oReadingForceNames->m_mapNames.try_emplace(pForce, strName);
+    if (!bNew)
+    {
+        m_oReadingForceNames->m_cNames.Remove(it->second);
+        it->second = strName;
+    }
+    m_oReadingForceNames->m_cNames.Add(strName);
 }
 
 std::string CTreeModel::MakeUniqueCollisionName(const std::string& strBase) const
@@ -40,8 +70,21 @@ CForceObject* CTreeModel::AddForceObject(std::unique_ptr<CForceObject> pNewForce
     pNewForce->SetLodCount(m_sLod.m_nCount, m_sLod.m_bEnabled);
     CForceObject* pForce = m_vForceObjects.Add(std::move(pNewForce));
 
-    OnMeshesChanged(/*bGenerators=*/false, /*bNodes=*/false);
-    OnMaterialsChanged(/*bGenerators=*/false, /*bNodes=*/false);
+    // While a document is read, the forces read before have the asset lists already, and everything is told of the
+    // assets once the whole document is read: telling every force again for each new one cost the square of their
+    // number.
+    if (SysApp().IsLoadingDocument())
+    {
+        pForce->OnMeshesChanged(m_pAssets->ListMeshes());
+        pForce->SetMaterialChoices(m_pAssets->ListMaterials());
+        MarkBatchesForRebuild();
+        DirtyRootNode();
+    }
+    else
+    {
+        OnMeshesChanged(/*bGenerators=*/false, /*bNodes=*/false);
+        OnMaterialsChanged(/*bGenerators=*/false, /*bNodes=*/false);
+    }
     DistributeForceObjects();
 
     if (!SysApp().IsRestoringObjects())
@@ -55,6 +98,7 @@ CForceObject* CTreeModel::AddForceObject(std::unique_ptr<CForceObject> pNewForce
 
 void CTreeModel::RemoveForceObject(CForceObject* pForce)
 {
+    m_oReadingForceNames.reset();
     if (!m_vForceObjects.Contains(pForce))
         return;
 

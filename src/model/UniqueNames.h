@@ -1,7 +1,10 @@
 // Numbered names for new objects. Names are compared byte for byte.
 #pragma once
 
+#include <cstdint>
+#include <map>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 // The name itself when it is free. Otherwise its last word gives way to a number above all that the same base carries:
@@ -10,3 +13,20 @@ std::string MakeUniqueName(const std::string& strName, const std::vector<std::st
 
 // The base with the first free number: beside "Sphere 1" and "Sphere 3", "Sphere" becomes "Sphere 2".
 std::string MakeFirstFreeName(const std::string& strBase, const std::vector<std::string>& vTaken);
+
+// Names held for many calls of MakeUniqueName in a row, so that each looks at the names of its base alone.
+class CTakenNames
+{
+public:
+    void Add(const std::string& strName);
+    void Remove(const std::string& strName);
+    // What MakeUniqueName gives for the names held, one of the left-out name taken away.
+    std::string MakeUnique(const std::string& strName, const std::string* pLeftOut) const;
+
+private:
+    bool IsTaken(const std::string& strName, const std::string* pLeftOut) const;
+
+    std::unordered_map<std::string, int> m_mapCounts;
+    // The numbers after the last blank of the names, by the text before it.
+    std::unordered_map<std::string, std::map<uint32_t, int>> m_mapNumbers;
+};

@@ -1,4 +1,7 @@
+#include "assets/AssetTable.h"
 #include "support/assets/AssetFiles.h"
+
+#include <random>
 
 using AssetEditing = CAssetsTest;
 using SEntries = std::vector<SAssetListEntry>;
@@ -36,16 +39,67 @@ TEST_F(AssetEditing, ClashingNamesAreNumbered)
     } aCases[] = {{{"Bark"}, "Bark", "Bark 1"},
                   {{"Bark", "Bark 1"}, "Bark", "Bark 2"},
                   {{"Bark", "Bark 1"}, "Bark 1", "Bark 2"},
+                  {{"Bark 1", "Bark"}, "Bark 1", "Bark 2"},
                   {{"Bark", "Bark 7"}, "Bark", "Bark 8"},
+                  {{"Bark", "Bark 1", "Bark 5"}, "Bark", "Bark 6"},
+                  // The requested name counts one up from the numbers before it.
+                  {{"Bark 7", "Bark"}, "Bark", "Bark 9"},
+                  {{"Bark 7", "Bark 3"}, "Bark 3", "Bark 9"},
+                  {{"Bark 3", "Bark 7"}, "Bark 3", "Bark 8"},
+                  {{"Bark 03", "Bark 3", "Bark"}, "Bark", "Bark 5"},
+                  {{"Bark", "Bark 03"}, "Bark", "Bark 4"},
+                  {{"Bark -4", "Bark x", "Bark "}, "Bark", "Bark"},
+                  {{"Bark", "Bark -4", "Bark x", "Bark "}, "Bark", "Bark 1"},
+                  {{"Bark "}, "Bark ", "Bark 1"},
                   {{"Bark 3"}, "Bark", "Bark"},
                   {{"Big Bark"}, "Big Bark", "Big 1"},
-                  {{"A", "A 2147483647"}, "A", "A 2147483648"}};
+                  {{"A", "A 2147483647"}, "A", "A 2147483648"},
+                  {{"A 2147483648", "A 2147483647", "A"}, "A", "A 2147483649"},
+                  {{"A 99999999999", "A"}, "A", "A 2147483649"}};
     for (const auto& [vTaken, pszRequested, pszExpected] : aCases)
     {
         m_assets.ClearAssets();
         for (const std::string& strName : vTaken)
             m_assets.AddMesh(strName);
-        EXPECT_EQ(NewMesh(pszRequested, c_nNewAssetId).Name, pszExpected);
+        const std::vector<SAssetListEntry> vEntries = m_assets.ListMeshes();
+        EXPECT_EQ(CAssetNames(vEntries).MakeUnique(pszRequested), MakeUniqueName(pszRequested, vEntries));
+        EXPECT_EQ(NewMesh(pszRequested, c_nNewAssetId).Name, pszExpected) << pszRequested;
+    }
+}
+
+// A document's thousands of assets under one name are numbered from the names kept so far, not by going through every
+// record for each: the names must come out as they do from going through them, whatever the order of the adds.
+TEST(AssetNames, NumberAsGoingThroughEveryRecordDoes)
+{
+    struct SRecord
+    {
+        std::string Name;
+        int ID = 0;
+    };
+    const std::string c_astrNames[] = {
+        "Bark",  "Bark 1",   "Bark 2", "Bark 3", "Bark 03", "Bark 9",          "Bark x",          "Bark -2",
+        "Bark ", "Big Bark", "Big 1",  "Big",    " 1",      "Bark 2147483647", "Bark 2147483648", "Bark 9999999999"};
+    for (unsigned uiSeed = 1; uiSeed <= 300; ++uiSeed)
+    {
+        std::mt19937 random(uiSeed);
+        CAssetTable<SRecord> plain;
+        CAssetTable<SRecord> kept;
+        CAssetNames names;
+        // A few IDs come again, and rename the record that has them.
+        const int nIds = 10 + int(uiSeed % 40);
+        for (int nStep = 0; nStep < 80; ++nStep)
+        {
+            const std::string& strName = c_astrNames[random() % std::size(c_astrNames)];
+            const int nId = 1 + int(random() % unsigned(nIds));
+            EXPECT_EQ(kept.Add(strName, nId, {}, &names), plain.Add(strName, nId));
+        }
+        const auto Names = [](const CAssetTable<SRecord>& table) {
+            std::vector<std::string> vNames;
+            for (const SAssetListEntry& entry : table.List())
+                vNames.push_back(entry.m_strName + " #" + std::to_string(entry.m_nId));
+            return vNames;
+        };
+        ASSERT_EQ(Names(kept), Names(plain)) << "seed " << uiSeed;
     }
 }
 

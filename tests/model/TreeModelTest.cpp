@@ -5,6 +5,8 @@
 
 #include <gmock/gmock.h>
 
+#include <random>
+
 using testing::ElementsAre;
 using TreeModel = CModelTest;
 
@@ -272,4 +274,41 @@ TEST(UniqueNames, NumbersForcesAboveTheHighestAndCollisionObjectsFromOne)
 
     EXPECT_EQ(MakeFirstFreeName("Sphere", {}), "Sphere 1");
     EXPECT_EQ(MakeFirstFreeName("Sphere", {"Sphere 1", "Sphere 3"}), "Sphere 2");
+}
+
+// The forces of a document being read are named from the names held so far, not by going through all of them for
+// each: the names must come out as they do from going through them, one of them left out or none.
+TEST(UniqueNames, HeldNamesGiveWhatGoingThroughThemGives)
+{
+    const std::string c_astrNames[] = {"Magnet", "Magnet 2", "Magnet 02", "Magnet x", "Magnet ",      "Wind Force",
+                                       "Wind 7", "Curl 1",   "Curl",      "A 0",      "A 4294967295", "A"};
+    for (unsigned uiSeed = 1; uiSeed <= 200; ++uiSeed)
+    {
+        std::mt19937 random(uiSeed);
+        std::vector<std::string> vNames;
+        CTakenNames held;
+        for (int nStep = 0; nStep < 60; ++nStep)
+        {
+            const std::string& strName = c_astrNames[random() % std::size(c_astrNames)];
+            const size_t uiLeftOut = vNames.empty() ? 0 : random() % (vNames.size() + 1);
+            std::vector<std::string> vOthers = vNames;
+            const std::string* pLeftOut = nullptr;
+            if (uiLeftOut < vNames.size())
+            {
+                vOthers.erase(vOthers.begin() + std::ptrdiff_t(uiLeftOut));
+                pLeftOut = &vNames[uiLeftOut];
+            }
+            const std::string strUnique = MakeUniqueName(strName, vOthers);
+            ASSERT_EQ(held.MakeUnique(strName, pLeftOut), strUnique) << "seed " << uiSeed << ", step " << nStep;
+            // The left-out one is renamed, as a force is; or a new one is added.
+            if (pLeftOut)
+            {
+                held.Remove(*pLeftOut);
+                vNames[uiLeftOut] = strUnique;
+            }
+            else
+                vNames.push_back(strUnique);
+            held.Add(strUnique);
+        }
+    }
 }

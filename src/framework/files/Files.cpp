@@ -3,6 +3,7 @@
 #include "framework/ScopedValue.h"
 #include "framework/app/Memory.h"
 #include "framework/files/Paths.h"
+#include "framework/text/Format.h"
 
 #include <QDir>
 #include <QFile>
@@ -22,6 +23,26 @@
 namespace
 {
 constexpr unsigned c_uiChunkSize = 128 * 1024;
+
+thread_local std::string t_strReadFailure;
+
+std::string DescribeSize(int64_t nBytes)
+{
+    constexpr int64_t c_nMegabyte = int64_t(1) << 20;
+    constexpr int64_t c_nGigabyte = int64_t(1) << 30;
+    if (nBytes >= c_nGigabyte)
+        return FormatString("%.1f GB", double(nBytes) / double(c_nGigabyte));
+    if (nBytes >= c_nMegabyte)
+        return FormatString("%.1f MB", double(nBytes) / double(c_nMegabyte));
+    return FormatString("%d bytes", nBytes);
+}
+
+// The limit is named, since what the program reads depends on the machine and on the limits the process runs under.
+void NoteOverBudget(const char* pszWhat)
+{
+    t_strReadFailure = FormatString("%s more than the %s that the program reads of one file", pszWhat,
+                                    DescribeSize(GetReadBudgetBytes()));
+}
 
 // Compresses what it is given into a gzip stream and passes that on.
 class CGzipEncoder
@@ -172,19 +193,16 @@ bool StartsGzipStream(std::string_view bytes)
     return bytes.starts_with("\x1f\x8b");
 }
 
-// Streams that follow each other are read as one text, as gzip itself reads them.
-std::optional<std::string> Inflate(std::string_view bytes, SGzipExtras& extras)
+// Streams that follow each other are read as one text, as gzip itself reads them. The text goes to the consumer in
+// chunks until it answers false. False for a damaged or truncated stream, and for one that the consumer stopped.
+bool InflateStreams(std::string_view bytes, SGzipExtras& extras, const std::function<bool(std::string_view)>& take)
 {
     z_stream stream = {};
     constexpr int c_nWindowBitsOfGzip = MAX_WBITS + 16;
     if (inflateInit2(&stream, c_nWindowBitsOfGzip) != Z_OK)
-        return std::nullopt;
+        return false;
     const CScopeExit endStream([&stream] { inflateEnd(&stream); });
 
-    // What a compressed file inflates to has no bound but this one: a few megabytes can hold gigabytes of text.
-    const auto uiMostBytes = static_cast<size_t>(GetReadBudgetBytes());
-    std::string strText;
-    strText.reserve(std::min(GuessGzipTextSize(bytes), uiMostBytes));
     std::vector<char> vChunk(c_uiChunkSize);
     size_t uiHandedOver = 0;
     for (;;)
@@ -200,9 +218,8 @@ std::optional<std::string> Inflate(std::string_view bytes, SGzipExtras& extras)
         stream.next_out = reinterpret_cast<Bytef*>(vChunk.data());
         stream.avail_out = c_uiChunkSize;
         const int nResult = inflate(&stream, Z_NO_FLUSH);
-        if (c_uiChunkSize - stream.avail_out > uiMostBytes - strText.size())
-            return std::nullopt;
-        strText.append(vChunk.data(), c_uiChunkSize - stream.avail_out);
+        if (!take({vChunk.data(), c_uiChunkSize - stream.avail_out}))
+            return false;
         if (nResult == Z_STREAM_END)
         {
             ++extras.m_nStreams;
@@ -210,14 +227,55 @@ std::optional<std::string> Inflate(std::string_view bytes, SGzipExtras& extras)
             if (!StartsGzipStream(strRest))
             {
                 extras.m_uiTrailingBytes = strRest.size();
-                return strText;
+                return true;
             }
             inflateReset(&stream);
         }
         // A stream that is cut short needs input that is not there.
         else if (nResult != Z_OK && !(nResult == Z_BUF_ERROR && stream.avail_in == 0 && uiHandedOver < bytes.size()))
-            return std::nullopt;
+            return false;
     }
+}
+
+// What a compressed file inflates to has no bound but the read budget: a few megabytes can hold gigabytes of text.
+// The text goes into the room that the file gives for it. Should it be longer, it is only counted on, and then
+// inflated again into room of its length: a string that doubled as it grew would hold the text twice for a moment,
+// up to twice the budget.
+std::optional<std::string> Inflate(std::string_view bytes, SGzipExtras& extras)
+{
+    const auto uiMostBytes = static_cast<size_t>(GetReadBudgetBytes());
+    std::string strText;
+    strText.reserve(std::min(GuessGzipTextSize(bytes), uiMostBytes));
+    size_t uiLength = 0;
+    bool bFits = true;
+    const bool bRead = InflateStreams(bytes, extras, [&](std::string_view chunk) {
+        if (chunk.size() > uiMostBytes - uiLength)
+        {
+            NoteOverBudget("its compressed text inflates to");
+            return false;
+        }
+        uiLength += chunk.size();
+        if (bFits && chunk.size() > strText.capacity() - strText.size())
+        {
+            bFits = false;
+            std::string().swap(strText);
+        }
+        if (bFits)
+            strText.append(chunk);
+        return true;
+    });
+    if (!bRead)
+        return std::nullopt;
+    if (bFits)
+        return strText;
+
+    strText.reserve(uiLength);
+    SGzipExtras again;
+    InflateStreams(bytes, again, [&strText](std::string_view chunk) {
+        strText.append(chunk);
+        return true;
+    });
+    return strText;
 }
 } // namespace
 
@@ -241,9 +299,15 @@ bool WriteGzipFileSafely(const std::string& strPath, const std::function<bool(co
 
 std::optional<std::string> ReadWholeFile(const std::string& strPath)
 {
+    t_strReadFailure.clear();
     QFile file(QString::fromStdString(strPath));
-    if (!FileExists(strPath) || !file.open(QIODevice::ReadOnly) || file.size() > GetReadBudgetBytes())
+    if (!FileExists(strPath) || !file.open(QIODevice::ReadOnly))
         return std::nullopt;
+    if (file.size() > GetReadBudgetBytes())
+    {
+        NoteOverBudget("it holds");
+        return std::nullopt;
+    }
     std::string strBytes(file.size(), '\0');
     if (file.read(strBytes.data(), std::ssize(strBytes)) != std::ssize(strBytes))
         return std::nullopt;
@@ -260,6 +324,12 @@ std::optional<std::string> ReadGzipFile(const std::string& strPath, SGzipExtras*
     if (pExtras)
         *pExtras = extras;
     return text;
+}
+
+std::string TakeReadFailureNote()
+{
+    const std::string strWhy = std::exchange(t_strReadFailure, {});
+    return strWhy.empty() ? strWhy : ": " + strWhy;
 }
 
 bool CopyToNewFile(const std::string& strSource, const std::string& strTarget)

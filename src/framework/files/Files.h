@@ -38,6 +38,10 @@ struct SGzipExtras
 // Decompresses a gzip file and passes any other through. A damaged or truncated gzip file gives nothing, and so does
 // one whose text would exceed the read budget.
 std::optional<std::string> ReadGzipFile(const std::string& strPath, SGzipExtras* pExtras = nullptr);
+// Why the last of these reads on this thread failed when the file was too large for the read budget, as a note to
+// put after the path in a message (": it holds more than the 2.9 GB that the program reads of one file"), or
+// nothing when it failed for any other reason or did not fail. Taking the note forgets it.
+std::string TakeReadFailureNote();
 
 // False when the target exists already.
 bool CopyToNewFile(const std::string& strSource, const std::string& strTarget);

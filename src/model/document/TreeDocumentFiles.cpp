@@ -78,7 +78,7 @@ bool ReadDocumentFile(const std::string& strPath, RylXMLInterface& xml)
     if (!FileExists(strPath))
         Printf("<alert>File [%s] cannot be found.\n", strPath);
     else if (!xml.LoadFile(strPath) || ContradictsItself(xml))
-        Printf("<alert>File [%s] is invalid or corrupt.\n", strPath);
+        Printf("<alert>File [%s] is invalid or corrupt%s.\n", strPath, TakeReadFailureNote());
     else if (xml.GetTopName() != c_szDocumentRoot || !xml.HasChild(GetElementName(EObjectKind::Window)))
         Printf("<alert>File [%s] is not a valid Quercoria file.\n", strPath);
     else

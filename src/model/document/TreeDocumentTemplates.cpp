@@ -40,9 +40,9 @@ bool WriteTemplate(const CTreeModel& model, const std::string& strPath)
 }
 
 // A template that the program itself asks for fails on the console, not in the user's face.
-void ReportBadFile(const char* pszProblem, const std::string& strPath, bool bInternal)
+void ReportBadFile(const std::string& strProblem, const std::string& strPath, bool bInternal)
 {
-    Printf(bInternal ? "<error>File [%s] %s.\n" : "<alert>File [%s] %s.\n", strPath, pszProblem);
+    Printf(bInternal ? "<error>File [%s] %s.\n" : "<alert>File [%s] %s.\n", strPath, strProblem);
 }
 
 bool ReadTemplateFile(const std::string& strPath, bool bInternal, RylXMLInterface& xml)
@@ -50,7 +50,7 @@ bool ReadTemplateFile(const std::string& strPath, bool bInternal, RylXMLInterfac
     if (!FileExists(strPath))
         ReportBadFile("cannot be found", strPath, bInternal);
     else if (!xml.LoadFile(strPath))
-        ReportBadFile("is invalid or corrupt", strPath, bInternal);
+        ReportBadFile("is invalid or corrupt" + TakeReadFailureNote(), strPath, bInternal);
     else if (xml.GetTopName() != c_szDocumentRoot)
         Printf("<alert>File [%s] is not a valid Quercoria template file.\n", strPath);
     else

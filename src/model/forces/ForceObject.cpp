@@ -126,6 +126,7 @@ void CForceObject::CreateProperties()
 bool CForceObject::SetName(const std::string& strName)
 {
     RylDisplayObject::SetName(m_pModel->MakeUniqueForceName(strName, this));
+    m_pModel->OnForceNamed(this, GetName());
     m_pModel->MarkForceListChanged();
     return true;
 }

@@ -111,8 +111,12 @@ CForceObject* CreateForce(CTreeModel* pModel)
         return nullptr;
 
     CForceObject* pForce = pModel->AddForceObject(std::make_unique<CForceObject>(pModel), "Force");
-    pModel->OnMaterialsChanged(/*bGenerators=*/true, /*bNodes=*/false);
-    pModel->OnMeshesChanged(/*bGenerators=*/true, /*bNodes=*/false);
+    // A document that is being read tells everything of its assets once it is read.
+    if (!SysApp().IsLoadingDocument())
+    {
+        pModel->OnMaterialsChanged(/*bGenerators=*/true, /*bNodes=*/false);
+        pModel->OnMeshesChanged(/*bGenerators=*/true, /*bNodes=*/false);
+    }
     return pForce;
 }
 

@@ -47,7 +47,7 @@ bool CFan::ImportWindData(const std::string& strPath)
     if (cXml.LoadFile(strPath) && ReadWindXml(cXml, "wind parameter import", {s.m_pEnabled, s.m_pStrength}))
         return true;
 
-    Printf("<alert>No wind data could be read from [%s].\n", strPath);
+    Printf("<alert>No wind data could be read from [%s]%s.\n", strPath, TakeReadFailureNote());
     return false;
 }
 

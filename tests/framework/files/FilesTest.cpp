@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <atomic>
+#include <cstring>
 #include <gmock/gmock.h>
 #include <random>
 #include <set>
@@ -76,6 +77,32 @@ std::string Noise(size_t uiSize)
 bool WriteGzip(const std::string& strPath, std::string_view bytes)
 {
     return WriteGzipFileSafely(strPath, [bytes](const FileSink& sink) { return sink(bytes); });
+}
+
+int64_t ReadStatusKilobytes(const char* pszField)
+{
+    QFile status("/proc/self/status");
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (QByteArray line = status.readLine(); !line.isEmpty(); line = status.readLine())
+    {
+        if (line.startsWith(pszField))
+            return line.mid(int(std::strlen(pszField))).trimmed().split(' ').front().toLongLong();
+    }
+    return -1;
+}
+
+// The most memory that the process held since the last reset, in bytes; the reset answers false where the system
+// does not let it.
+bool ResetPeakMemory()
+{
+    QFile clear("/proc/self/clear_refs");
+    return clear.open(QIODevice::WriteOnly) && clear.write("5") == 1 && ReadStatusKilobytes("VmHWM:") > 0;
+}
+
+int64_t GetPeakMemory()
+{
+    return ReadStatusKilobytes("VmHWM:") << 10;
 }
 } // namespace
 
@@ -361,7 +388,14 @@ TEST(Files, AFileLargerThanTheReadBudgetIsRefusedBeforeItIsRead)
     const auto restore = CScopeExit([] { SetReadBudgetBytes(0); });
     SetReadBudgetBytes(1000);
     EXPECT_TRUE(ReadWholeFile(folder.Write("small", std::string(1000, 'x'))));
+    EXPECT_EQ(TakeReadFailureNote(), "");
     EXPECT_FALSE(ReadWholeFile(folder.Write("large", std::string(1001, 'x'))));
+    EXPECT_EQ(TakeReadFailureNote(), ": it holds more than the 1000 bytes that the program reads of one file");
+    EXPECT_EQ(TakeReadFailureNote(), "");
+    // The note is that of the last read, which failed for another reason.
+    EXPECT_FALSE(ReadWholeFile(folder.Path("large")));
+    EXPECT_FALSE(ReadWholeFile(folder.Path("missing")));
+    EXPECT_EQ(TakeReadFailureNote(), "");
 }
 
 // A few kilobytes can inflate to gigabytes: what a compressed file holds counts against the read budget as it is
@@ -376,10 +410,46 @@ TEST(Files, InflatingStopsAtTheReadBudget)
     const auto restore = CScopeExit([] { SetReadBudgetBytes(0); });
     SetReadBudgetBytes(int64_t(strText.size()) - 1);
     EXPECT_FALSE(ReadGzipFile(folder.Path("bomb.qzh")));
+    EXPECT_EQ(TakeReadFailureNote(),
+              ": its compressed text inflates to more than the 8.0 MB that the program reads of one file");
     EXPECT_FALSE(ReadGzipFile(folder.Write("plain.qzh", strText)));
+    EXPECT_EQ(TakeReadFailureNote(), ": it holds more than the 8.0 MB that the program reads of one file");
     SetReadBudgetBytes(int64_t(strText.size()));
     EXPECT_TRUE(ReadGzipFile(folder.Path("bomb.qzh")) == strText);
     EXPECT_TRUE(ReadGzipFile(folder.Path("plain.qzh")) == strText);
+    EXPECT_EQ(TakeReadFailureNote(), "");
+}
+
+// A file gives the length of its text, but only that of its last stream, and one may lie. A text longer than that
+// is not doubled as it grows, which would hold it twice for a moment: inflating it takes about its length, and never
+// more than the budget.
+TEST(Files, InflatingTakesNoMoreMemoryThanTheReadBudget)
+{
+    const CTempFolder folder;
+    // Just past a power of two, where a string that doubles grows to twice the text.
+    constexpr size_t c_uiLong = size_t(136) << 20;
+    const std::string strMegabyte(1 << 20, '\t');
+    ASSERT_TRUE(WriteGzipFileSafely(folder.Path("long.gz"), [&](const FileSink& sink) {
+        for (size_t i = 0; i < c_uiLong; i += strMegabyte.size())
+            sink(strMegabyte);
+        return true;
+    }));
+    ASSERT_TRUE(WriteGzip(folder.Path("short.gz"), "<"));
+    const std::string strPath = folder.Write("two.gz", folder.Read("long.gz") + folder.Read("short.gz"));
+
+    const auto restore = CScopeExit([] { SetReadBudgetBytes(0); });
+    constexpr int64_t c_nBudget = int64_t(160) << 20;
+    SetReadBudgetBytes(c_nBudget);
+    if (!ResetPeakMemory())
+        GTEST_SKIP() << "the system does not let the peak of the memory held be reset";
+    const int64_t nBefore = GetPeakMemory();
+    const std::optional<std::string> text = ReadGzipFile(strPath);
+    const int64_t nTaken = GetPeakMemory() - nBefore;
+
+    ASSERT_TRUE(text);
+    EXPECT_EQ(text->size(), c_uiLong + 1);
+    EXPECT_EQ(text->find_first_not_of('\t'), c_uiLong);
+    EXPECT_LT(nTaken, c_nBudget);
 }
 
 TEST(Files, CopyingNeverOverwrites)

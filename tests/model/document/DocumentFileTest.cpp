@@ -1,4 +1,7 @@
 #include "assets/Assets.h"
+#include "framework/ScopedValue.h"
+#include "framework/app/Memory.h"
+#include "framework/files/Files.h"
 #include "framework/files/Paths.h"
 #include "framework/properties/RylMultiProperty.h"
 #include "framework/text/Text.h"
@@ -177,6 +180,33 @@ TEST_F(DocumentFile, ABadFileIsReportedAndChangesNothing)
         EXPECT_TRUE(IsSameTree(m_document.Describe(), vBefore));
         EXPECT_EQ(m_document.GetName(), "good.qzh");
         EXPECT_TRUE(m_document.Save());
+    }
+}
+
+// The limit depends on the machine and on the limits the program runs under, so the alert names it.
+TEST_F(DocumentFile, ADocumentTooLargeToReadIsReportedWithTheLimit)
+{
+    ASSERT_TRUE(m_document.Save(m_folder.Path("packed.qzh")));
+    const std::string strText = ReadGzipFile(m_folder.Path("packed.qzh")).value();
+    m_folder.Write("plain.qzh", strText);
+    const auto restore = CScopeExit([] { SetReadBudgetBytes(0); });
+    SetReadBudgetBytes(int64_t(strText.size()) - 1);
+    const std::string strLimit =
+        " the " + std::to_string(strText.size() - 1) + " bytes that the program reads of one file.";
+
+    const std::vector<std::string> vBefore = m_document.Describe();
+    for (const auto& [pszName, pszWhy] : {std::pair{"packed.qzh", ": its compressed text inflates to more than"},
+                                          std::pair{"plain.qzh", ": it holds more than"}})
+    {
+        const std::string strPath = m_folder.Path(pszName);
+        m_app.m_strOutput.clear();
+        EXPECT_FALSE(m_document.Load(strPath));
+        EXPECT_TRUE(m_app.Printed("[ALERT]File [" + strPath + "] is invalid or corrupt" + pszWhy + strLimit))
+            << m_app.m_strOutput;
+        EXPECT_FALSE(m_document.LoadTemplate(strPath, /*bInternal=*/false, /*bNoSelect=*/false));
+        EXPECT_TRUE(m_app.Printed("[ALERT]File [" + strPath + "] is invalid or corrupt" + pszWhy + strLimit))
+            << m_app.m_strOutput;
+        EXPECT_TRUE(IsSameTree(m_document.Describe(), vBefore));
     }
 }
 
@@ -404,9 +434,10 @@ TEST_F(DocumentFile, NodesKeptByAGeneratorTurnedHandDrawnLoadWhereTheyStood)
     EXPECT_TRUE(IsSameTree(DescribeTree(loaded.m_cTreeModel), DescribeTree(m_model)));
 }
 
-// Looking up generators and assets by their links and IDs once took time in proportion to all of them, for each: four
-// times the document then took sixteen times as long to load and grow, or more.
-TEST_F(DocumentFile, FourTimesTheGeneratorsOrMaterialsTakeAboutFourTimesAsLong)
+// Looking up generators and assets by their links and IDs, and numbering assets of one name, once took time in
+// proportion to all of them, for each: four times the document then took sixteen times as long to load and grow, or
+// more.
+TEST_F(DocumentFile, FourTimesTheGeneratorsMaterialsOrForcesTakeAboutFourTimesAsLong)
 {
     const auto Chain = [](int nCount) {
         std::string strGenerators = Generator("Tree", "Root");
@@ -418,10 +449,11 @@ TEST_F(DocumentFile, FourTimesTheGeneratorsOrMaterialsTakeAboutFourTimesAsLong)
         }
         return Document(strGenerators, strLinks);
     };
-    const auto Materials = [](int nCount) {
+    const auto Materials = [](int nCount, const std::string& strSameName = {}) {
         std::string strAssets = "<Assets>";
         for (int i = 0; i < nCount; ++i)
-            strAssets += "<Material ID='" + std::to_string(i + 1) + "' Name='M" + std::to_string(i) +
+            strAssets += "<Material ID='" + std::to_string(i + 1) + "' Name='" +
+                         (strSameName.empty() ? "M" + std::to_string(i) : strSameName) +
                          "'><ColorID>1</ColorID></Material>";
         return Document(Generator("Tree", "Root"), {}, strAssets + "</Assets>");
     };
@@ -444,6 +476,29 @@ TEST_F(DocumentFile, FourTimesTheGeneratorsOrMaterialsTakeAboutFourTimesAsLong)
     const double dMaterials = Seconds(Materials(20000)) / Seconds(Materials(5000));
     EXPECT_LT(dMaterials, 8.0);
     EXPECT_EQ(m_model.GetAssets().GetMaterials().back().Name, "M4999");
+    // Under one name, each is numbered one above the last.
+    const double dSameName = Seconds(Materials(20000, "Bark")) / Seconds(Materials(5000, "Bark"));
+    EXPECT_LT(dSameName, 8.0);
+    EXPECT_EQ(m_model.GetAssets().GetMaterials().back().Name, "Bark 4999");
+
+    // Each force read is given the asset lists, not every force read before it again.
+    const auto Forces = [&](int nCount) {
+        std::string strForces = "<Assets><Material ID='7' Name='Bark'/></Assets><Forces>";
+        for (int i = 0; i < nCount; ++i)
+            strForces += "<Force><Name>F" + std::to_string(i) + "</Name></Force>";
+        return Document(Generator("Tree", "Root"), {}, strForces + "</Forces>");
+    };
+    const double dForces = Seconds(Forces(1600)) / Seconds(Forces(400));
+    EXPECT_LT(dForces, 8.0);
+    ASSERT_EQ(m_model.m_vForceObjects.size(), 400u);
+    EXPECT_EQ(m_model.m_vForceObjects.back()->GetName(), "F399");
+    for (const CForceObject* pForce : {m_model.m_vForceObjects.front(), m_model.m_vForceObjects.back()})
+    {
+        std::vector<std::string> vNames;
+        std::vector<int> vIds;
+        ASSERT_TRUE(pForce->Property(EForce::Material).GetEnumeration(vNames, vIds));
+        EXPECT_TRUE(std::ranges::find(vIds, 7) != vIds.end());
+    }
 }
 
 namespace
