@@ -32,6 +32,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QScreen>
+#include <QSettings>
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -154,6 +155,8 @@ public:
         QCursor::setPos(button.mapToGlobal(button.rect().center()));
         Sleep(100);
         QTest::mouseClick(&button, Qt::LeftButton);
+        // Away from the window, so that no button of a later picture shows the pointer over it.
+        QCursor::setPos(QGuiApplication::primaryScreen()->geometry().bottomRight());
         Settle();
     }
 
@@ -246,6 +249,9 @@ int main(int argc, char* argv[])
 {
     ConfigureOpenGl();
     QApplication application(argc, argv);
+    // The pictures show the preferences as a new user has them, and the user's own stay as they are.
+    QCoreApplication::setOrganizationName("Quercoria screenshots");
+    QSettings().clear();
     const QStringList vArguments = QCoreApplication::arguments();
     if (vArguments.size() != 3)
     {
