@@ -15,3 +15,7 @@ add_executable(quercoria_window_frames benchmarks/window/WindowFrames.cpp)
 target_link_libraries(quercoria_window_frames PRIVATE app model_test_support Qt6::Test)
 add_executable(quercoria_bare benchmarks/bare/BareRenderer.cpp)
 target_link_libraries(quercoria_bare PRIVATE Qt6::Gui Qt6::OpenGL OpenGL::GL)
+
+# The pictures of the program on the help pages, taken from the screen; scripts/make-art screenshots runs it.
+add_executable(quercoria_screenshots benchmarks/screenshots/Screenshots.cpp)
+target_link_libraries(quercoria_screenshots PRIVATE app Qt6::Test)

@@ -1,6 +1,6 @@
-"""Draws the pictures of the samples on the help pages, and the strips of pictures that show a property: a sample,
-grown by the program with one property at a few values, each rendered by the program's -dbimages, side by side with
-the value below. Builds the program first."""
+"""Draws the pictures of the samples on the help pages, a close view of the broadleaf sample's leaves, and the strips
+of pictures that show a property: a sample, grown by the program with one property at a few values, each rendered by
+the program's -dbimages, side by side with the value below. Builds the program first."""
 import subprocess
 import tempfile
 from pathlib import Path
@@ -18,6 +18,12 @@ FONT = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"
 SAMPLES = ["broadleaf", "conifer", "palm", "gnarled", "patch"]
 SAMPLE_SIZE = 400
 SAMPLES_STRIP_HEIGHT = 152
+
+# The leaves page's picture: a part of the crown of a large rendering (left, top, right, bottom), made smaller.
+CLOSE_UP_SAMPLE = "broadleaf"
+CLOSE_UP_RENDER = 2400
+CLOSE_UP_CROP = (1300, 1050, 2140, 1650)
+CLOSE_UP_SIZE = (420, 300)
 
 # image, sample, generator, property, values
 STRIPS = [
@@ -66,6 +72,7 @@ def main():
                 jobs.append(f"{model.name}\t{model.stem}.png\t{SIZE * 2}\t{BACKGROUND}\n")
         for sample in SAMPLES:
             jobs.append(f"{ROOT / 'samples' / sample}.qzh\t{sample}.png\t{SAMPLE_SIZE * 2}\t{BACKGROUND}\n")
+        jobs.append(f"{ROOT / 'samples' / CLOSE_UP_SAMPLE}.qzh\tclose-up.png\t{CLOSE_UP_RENDER}\t{BACKGROUND}\n")
         (folder / "jobs.txt").write_text("".join(jobs))
         shell(f'on_private_display "{PROGRAM}" -dbimages "{folder / "jobs.txt"}" >/dev/null')
         index = 0
@@ -82,6 +89,8 @@ def main():
         for i, picture in enumerate(pictures):
             row.paste(picture.resize((side, side), Image.LANCZOS), (i * side, 0))
         save(row, "docs/images/samples.jpg")
+        close_up = Image.open(folder / "close-up.png").convert("RGB").crop(CLOSE_UP_CROP)
+        save(close_up.resize(CLOSE_UP_SIZE, Image.LANCZOS), "docs/images/leaves.jpg")
 
 
 if __name__ == "__main__":

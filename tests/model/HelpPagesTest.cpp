@@ -75,3 +75,30 @@ TEST(HelpPage, KeepsTheMeaningAndRewritesTheFacts)
               "# Page\n\n## Spine\n\nProse.\n\n- **Length**: How long it is. *New facts.*\n"
               "- **Width**: *Facts.*\n- **Gone**: Dropped.\n\n## Other\n");
 }
+
+// A group of which the property bar shows nothing says so on its page, and one that says so is not shown: the values
+// come with the model. The zones' Ambient Occlusion is shown once the zone's mesh is part of the model.
+TEST_F(HelpPages, AGroupThatTheBarNeverShowsSaysSo)
+{
+    const auto Check = [](const char* pszPage, const QString& strChapter, const CGenerator& generator) {
+        const CHelpPage page(QString::fromStdString(SysApp().GetApplicationFolder()) + "/../docs/" + pszPage + ".md");
+        ASSERT_TRUE(page.IsRead()) << pszPage;
+        const HelpGroups vShown = DescribeGroups(generator, generator.GetTemplateNode(), ShownBy(generator));
+        for (const auto& [strGroup, vLines] : DescribeGroups(generator, generator.GetTemplateNode()))
+        {
+            if (std::string_view(pszPage) == "zones" && strGroup == "Ambient Occlusion")
+                continue;
+            const bool bHidden = std::ranges::find(vShown, strGroup, &HelpGroups::value_type::first) == vShown.end();
+            EXPECT_EQ(page.GetProse(strChapter, strGroup).contains("The property bar does not show this group"),
+                      bHidden)
+                << pszPage << " " << strGroup.toStdString() << (bHidden ? " is not shown" : " is shown");
+        }
+    };
+    const std::tuple<const char*, const char*, QString> aKinds[] = {
+        {"Spine", "branches", {}},     {"Leaf", "leaves", {}},        {"Zone", "zones", "Zones"},
+        {"Proxy", "zones", "Proxies"}, {"SubDiv", "subdivision", {}},
+    };
+    for (const auto& [pszKind, pszPage, strChapter] : aKinds)
+        Check(pszPage, strChapter, *m_model.Add(pszKind, m_pTree));
+    Check("tree", {}, *m_pTree);
+}

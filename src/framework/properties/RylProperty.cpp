@@ -5,6 +5,8 @@
 #include "framework/math/RylColor.h"
 #include "framework/object/RylPropertyContainer.h"
 
+#include <algorithm>
+
 RylProperty::RylProperty(const std::string& strName, RylPropertyContainer* pContainer, RylPropertyType eType,
                          bool bSaved)
     : m_cValue(eType), m_pContainer(pContainer), m_eType(eType), m_bSaved(bSaved)
@@ -14,6 +16,8 @@ RylProperty::RylProperty(const std::string& strName, RylPropertyContainer* pCont
     {
         m_fClampMin = 0.0f;
         m_fClampMax = 1.0f;
+        m_nClampMin = 0;
+        m_nClampMax = 1;
     }
 }
 
@@ -210,6 +214,8 @@ void RylProperty::SetClamp(int nMin, int nMax)
                GetFullName(), GetTypeName(m_eType));
     m_fClampMin = static_cast<float>(nMin);
     m_fClampMax = static_cast<float>(nMax);
+    m_nClampMin = std::max(nMin, -INT_MAX);
+    m_nClampMax = nMax;
 }
 
 void RylProperty::SetClamp(double dMin, double dMax)
@@ -219,11 +225,20 @@ void RylProperty::SetClamp(double dMin, double dMax)
                GetFullName(), GetTypeName(m_eType));
     m_fClampMin = static_cast<float>(std::max<double>(dMin, -FLT_MAX));
     m_fClampMax = static_cast<float>(std::min<double>(dMax, FLT_MAX));
+    m_nClampMin = std::max(TruncateToInt(m_fClampMin), -INT_MAX);
+    m_nClampMax = TruncateToInt(m_fClampMax);
+}
+
+int RylProperty::GetClamp(int& nMin, int& nMax) const
+{
+    nMin = m_nClampMin;
+    nMax = m_nClampMax;
+    return DescribeClamp(m_fClampMin, m_fClampMax);
 }
 
 int RylProperty::ClampInt(int nValue) const
 {
-    return Clamp(nValue, std::max(TruncateToInt(m_fClampMin), -INT_MAX), TruncateToInt(m_fClampMax));
+    return Clamp(nValue, m_nClampMin, m_nClampMax);
 }
 
 double RylProperty::ClampFloat(double dValue) const

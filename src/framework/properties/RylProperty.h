@@ -4,6 +4,7 @@
 #include "framework/properties/RylVariant.h"
 
 #include <cfloat>
+#include <climits>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -79,6 +80,9 @@ public:
 
     // An end at -FLT_MAX or FLT_MAX is open.
     int GetClamp(float& fMin, float& fMax) const;
+    // The whole-number ends that GetInt and SetInt keep to: those set by the integer version of SetClamp as they are,
+    // where a float rounds any above 2^24. The same bits tell the open ends.
+    int GetClamp(int& nMin, int& nMax) const;
     void SetClamp(int nMin, int nMax);
     void SetClamp(double dMin, double dMax);
 
@@ -136,6 +140,8 @@ private:
     RylPropertyContainer* m_pContainer;
     float m_fClampMin = -FLT_MAX;
     float m_fClampMax = FLT_MAX;
+    int m_nClampMin = -INT_MAX;
+    int m_nClampMax = INT_MAX;
     RylPropertyType m_eType;
     bool m_bEnabled = true;
     bool m_bManaged = true;

@@ -122,6 +122,30 @@ TEST_F(Property, NumbersAndColoursStayInRange)
     EXPECT_EQ(pColor->GetColor(), 0xFF7F00FFu);
 }
 
+// A float holds no whole number above 2^24 exactly: 1073741823 would round up to 1073741824.
+TEST_F(Property, AWholeNumberKeepsToItsEndsExactly)
+{
+    RylProperty* pCount = m_owner.AddProperty("Count", Integer);
+    pCount->SetClamp(-1073741823, 1073741823);
+    pCount->SetInt(INT_MAX);
+    EXPECT_EQ(pCount->GetInt(), 1073741823);
+    pCount->SetInt(INT_MIN);
+    EXPECT_EQ(pCount->GetInt(), -1073741823);
+    int nMin = 0;
+    int nMax = 0;
+    EXPECT_EQ(pCount->GetClamp(nMin, nMax), RylProperty::c_nHasMinimum | RylProperty::c_nHasMaximum);
+    EXPECT_EQ(std::pair(nMin, nMax), std::pair(-1073741823, 1073741823));
+
+    // Open ends stay open, and a bound set as a real number keeps its whole part.
+    RylProperty* pOpen = m_owner.AddProperty("Open", Integer);
+    EXPECT_EQ(pOpen->GetClamp(nMin, nMax), 0);
+    EXPECT_EQ(std::pair(nMin, nMax), std::pair(-INT_MAX, INT_MAX));
+    pOpen->SetClamp(2.5, FLT_MAX);
+    pOpen->SetInt(0);
+    EXPECT_EQ(pOpen->GetInt(), 2);
+    EXPECT_EQ(pOpen->GetClamp(nMin, nMax), RylProperty::c_nHasMinimum);
+}
+
 TEST_F(Property, AnInterpolatedColourTakesItsCompanionsAlong)
 {
     m_owner.AddProperty("Taken", Real);

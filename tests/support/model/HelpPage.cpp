@@ -32,15 +32,36 @@ QString Number(float fValue)
     return strText.startsWith('-') ? QString::fromUtf8("\u2212") + strText.mid(1) : strText;
 }
 
-QString Range(bool bInteger, float fMin, float fMax)
+// The ends as the bits of RylProperty::GetClamp tell them.
+QString Range(bool bInteger, int nEnds, const QString& strMin, const QString& strMax)
 {
-    const bool bMin = fMin > -FLT_MAX;
-    const bool bMax = fMax < FLT_MAX;
-    QString strRange = bMin && bMax ? "Range " + Number(fMin) + " to " + Number(fMax)
-                       : bMin       ? "At least " + Number(fMin)
-                       : bMax       ? "At most " + Number(fMax)
+    const bool bMin = nEnds & RylProperty::c_nHasMinimum;
+    const bool bMax = nEnds & RylProperty::c_nHasMaximum;
+    QString strRange = bMin && bMax ? "Range " + strMin + " to " + strMax
+                       : bMin       ? "At least " + strMin
+                       : bMax       ? "At most " + strMax
                                     : "Any number";
     return bInteger ? "Whole number, " + strRange.left(1).toLower() + strRange.mid(1) : strRange;
+}
+
+QString Range(bool bInteger, int nEnds, float fMin, float fMax)
+{
+    return Range(bInteger, nEnds, Number(fMin), Number(fMax));
+}
+
+QString Whole(int nValue)
+{
+    const QString strDigits = QString::number(std::abs(qint64(nValue)));
+    return nValue < 0 ? QString::fromUtf8("\u2212") + strDigits : strDigits;
+}
+
+// A whole number's ends as the property keeps to them, which a float would round above 2^24.
+QString WholeRange(const RylProperty& property)
+{
+    int nMin = 0;
+    int nMax = 0;
+    const int nEnds = property.GetClamp(nMin, nMax);
+    return Range(true, nEnds, Whole(nMin), Whole(nMax));
 }
 
 const SPropertyRecord* FindRecord(const CNode* pKind, const std::string& strName)
@@ -93,8 +114,8 @@ QString DescribeFacts(const RylProperty& property, const SPropertyRecord* pRecor
     {
         if (pCurve->HasFlag(ESplineFlag::HasValue))
         {
-            pCurve->GetValueClamp(fMin, fMax);
-            QString strValue = Range(pCurve->HasFlag(ESplineFlag::Integer), fMin, fMax) + ", default " +
+            const int nEnds = pCurve->GetValueClamp(fMin, fMax);
+            QString strValue = Range(pCurve->HasFlag(ESplineFlag::Integer), nEnds, fMin, fMax) + ", default " +
                                Number(pCurve->GetCurveValue());
             if (pCurve->HasFlag(ESplineFlag::HasVariance))
                 strValue += QString::fromUtf8(" \u00b1 ") + Number(pCurve->GetVariance());
@@ -127,11 +148,12 @@ QString DescribeFacts(const RylProperty& property, const SPropertyRecord* pRecor
             strText += "; default " + QString::fromStdString(vChoices[uiIndex]);
         vParts << strText;
     }
-    else if (property.GetType() == RylPropertyType::Integer || property.GetType() == RylPropertyType::Real)
+    else if (property.GetType() == RylPropertyType::Integer)
+        vParts << WholeRange(property) + ", default " + Whole(property.GetInt());
+    else if (property.GetType() == RylPropertyType::Real)
     {
-        property.GetClamp(fMin, fMax);
-        vParts << Range(property.GetType() == RylPropertyType::Integer, fMin, fMax) + ", default " +
-                      Number(property.GetFloat());
+        const int nEnds = property.GetClamp(fMin, fMax);
+        vParts << Range(false, nEnds, fMin, fMax) + ", default " + Number(property.GetFloat());
     }
     else if (property.GetType() == RylPropertyType::Color)
         vParts << "A colour";
@@ -326,6 +348,19 @@ void CHelpPage::AddSection(const QString& strChapter, const QString& strGroup)
         m_vLines.insert(nAt + 2, QString());
     else
         m_vLines.insert(nAt + 2, QString()), m_vLines.insert(nAt + 3, QString());
+}
+
+QString CHelpPage::GetProse(const QString& strChapter, const QString& strGroup) const
+{
+    const qsizetype nHeading = FindHeading(strChapter, strGroup);
+    QStringList vWords;
+    for (qsizetype i = nHeading + 1; nHeading >= 0 && i < m_vLines.size(); ++i)
+    {
+        if (m_vLines[i].startsWith('#') || m_vLines[i].startsWith("- **"))
+            break;
+        vWords << m_vLines[i].trimmed();
+    }
+    return vWords.join(' ').simplified();
 }
 
 qsizetype CHelpPage::FindHeading(const QString& strChapter, const QString& strGroup) const

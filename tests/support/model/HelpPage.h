@@ -52,6 +52,9 @@ public:
     // At the end of the chapter, or of the page.
     void AddSection(const QString& strChapter, const QString& strGroup);
 
+    // The text of the group's section above its list, on one line; empty when the page has no such section.
+    QString GetProse(const QString& strChapter, const QString& strGroup) const;
+
 private:
     qsizetype FindHeading(const QString& strChapter, const QString& strGroup) const;
 
