@@ -31,6 +31,7 @@
 #include <QElapsedTimer>
 #include <QMenu>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QSettings>
 #include <QTabBar>
@@ -258,8 +259,16 @@ int main(int argc, char* argv[])
         std::cerr << "usage: quercoria_screenshots SAMPLES_FOLDER OUTPUT_FOLDER\n";
         return 2;
     }
-    const QTemporaryDir temporary(QDir::temp().filePath("home-XXXXXX"));
-    const QDir trees(temporary.filePath("Trees"));
+    // The sample is copied where a user might keep a model, since the pictures show its path; the same folder on
+    // every run keeps them alike. Where that folder is taken, a fresh one is used.
+    const QTemporaryDir temporary(QDir::temp().filePath("Trees-XXXXXX"));
+    const QDir fixed(QDir::temp().filePath("Trees"));
+    const bool bFixed = !fixed.exists() && fixed.mkpath(".");
+    const QDir trees(bFixed ? fixed.path() : temporary.filePath("Trees"));
+    const auto removeFixed = qScopeGuard([&] {
+        if (bFixed)
+            QDir(fixed).removeRecursively();
+    });
     const QDir samples(vArguments[1]);
     if (!CopyFolder(samples.filePath("textures"), trees.filePath("textures")) ||
         !CopyFolder(samples.filePath("meshes"), trees.filePath("meshes")) ||
