@@ -66,16 +66,19 @@ void CSkin::Assign(const CSkin& other)
     m_vExtras = other.m_vExtras;
     CopyOrFree(m_vIndices, other.m_vIndices);
     CopyOrFree(m_vQuadIndices, other.m_vQuadIndices);
-    m_vPendingOcclusion = other.m_vPendingOcclusion;
+    m_pPendingOcclusion.reset();
+    if (other.HasPendingAmbientOcclusion())
+        m_pPendingOcclusion = std::make_unique<std::vector<RylVector4>>(*other.m_pPendingOcclusion);
 
     m_vecAnchor = other.m_vecAnchor;
+    m_nBoneId = other.m_nBoneId;
     m_bRelative = other.m_bRelative;
     m_bOcclusionHidden = other.m_bOcclusionHidden;
     m_nStripLast = other.m_nStripLast;
     m_nStripBeforeLast = other.m_nStripBeforeLast;
     m_bStripForward = other.m_bStripForward;
 
-    Empty(m_vSavedTexCoords, true);
+    m_pSavedTexCoords.reset();
     DropSearchData();
     if (other.m_pPlaneCache)
         BuildTrianglePlaneCache();
@@ -109,6 +112,7 @@ void CSkin::ResizeQuadIndices(std::uint32_t uiCount)
 void CSkin::ClearVertices(bool bFree)
 {
     m_boxExtents = {};
+    m_nBoneId = 0;
     Empty(m_vVertices, bFree);
     Empty(m_vExtras, bFree);
     DropSearchData();
@@ -182,12 +186,6 @@ void CSkin::SetAnchor(const RylVector3& vecAnchor, bool bRelative)
 {
     m_vecAnchor = vecAnchor;
     m_bRelative = bRelative;
-}
-
-void CSkin::SetBoneId(std::int32_t nBoneId)
-{
-    for (SSkinVertexExtra& extra : m_vExtras)
-        extra.m_nBoneId = nBoneId;
 }
 
 void CSkin::ResetAssignment()

@@ -58,8 +58,8 @@ public:
     CSkin& operator=(CSkin&& other) noexcept;
     ~CSkin();
 
-    // Copies the geometry, the anchor and the pending occlusion, but not the extents, the occlusion display settings,
-    // the octree or saved texture coordinates.
+    // Copies the geometry, the anchor, the bone and the pending occlusion, but not the extents, the occlusion display
+    // settings, the octree or saved texture coordinates.
     void Assign(const CSkin& other);
 
     // Sizes. Memory grows to exactly what is asked for and is released only on request. Elements below the old count
@@ -81,7 +81,9 @@ public:
     // Makes two triangles of each quad; the quads themselves are stored only with bKeep.
     void SetQuadIndices(std::span<const std::uint32_t> quads, bool bKeep);
     void SetAnchor(const RylVector3& vecAnchor, bool bRelative);
-    void SetBoneId(std::int32_t nBoneId);
+    // The bone that moves every vertex; 0 until set, and again once the vertices are cleared.
+    void SetBoneId(std::int32_t nBoneId) { m_nBoneId = nBoneId; }
+    std::int32_t GetBoneId() const { return m_nBoneId; }
 
     // Starts a triangle strip.
     void ResetAssignment();
@@ -155,7 +157,7 @@ public:
     void BuildTrianglePlaneCache();
     // From the cache when there is one.
     STrianglePlane GetTrianglePlane(std::uint32_t uiTriangle) const;
-    // These two need the octree. A hit fills position, frame, base and detail coordinates, and side slots 0-1 and 7-10.
+    // These two need the octree. A hit fills position, frame, base and detail coordinates, and side slots 0-1 and 6-9.
     bool IntersectRay(const SRay& ray, SSkinVertex& vertex, SSkinVertexExtra& extra, float& fDistance) const;
     void IntersectRayAll(const SRay& ray, std::vector<SRayHit>& vHits) const;
     bool IntersectRayTriangles(const SRay& ray, SSkinVertex& vertex, SSkinVertexExtra& extra, float& fDistance,
@@ -184,7 +186,7 @@ public:
     void SaveCompressedAmbientOcclusion(RylXMLInterface& xml, const std::string& strPrefix) const;
     void Load(RylXMLInterface& xml, const std::string& strPrefix, const std::string& strFallbackPrefix = {});
     void ApplyStoredAmbientOcclusion(bool bResetWhenAbsent, bool bClearPending);
-    bool HasPendingAmbientOcclusion() const { return !m_vPendingOcclusion.empty(); }
+    bool HasPendingAmbientOcclusion() const { return m_pPendingOcclusion && !m_pPendingOcclusion->empty(); }
 
     // Compact export.
     SCompactMesh ExtractNonDegenerateMesh() const;
@@ -210,8 +212,9 @@ private:
     std::vector<SSkinVertexExtra> m_vExtras;
     std::vector<std::uint32_t> m_vIndices;
     std::vector<std::uint32_t> m_vQuadIndices;
-    std::vector<RylVector4> m_vPendingOcclusion;
-    std::vector<SSavedTexCoords> m_vSavedTexCoords;
+    // Only a loaded skin and one being unwrapped hold these, so a skin carries them as one pointer each.
+    std::unique_ptr<std::vector<RylVector4>> m_pPendingOcclusion;
+    std::unique_ptr<std::vector<SSavedTexCoords>> m_pSavedTexCoords;
     std::unique_ptr<STrianglePlaneCache> m_pPlaneCache;
     std::unique_ptr<COctree> m_pOctree;
 
@@ -222,6 +225,7 @@ private:
     float m_fOcclusionOffset = 1.0f;
     float m_fOcclusionContrast = 1.0f;
 
+    std::int32_t m_nBoneId = 0;
     std::int32_t m_nStripLast = -1;
     std::int32_t m_nStripBeforeLast = -1;
     bool m_bStripForward = true;
