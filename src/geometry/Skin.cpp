@@ -64,6 +64,8 @@ void CSkin::Assign(const CSkin& other)
         ClearVertices(true);
     m_vVertices = other.m_vVertices;
     m_vExtras = other.m_vExtras;
+    m_vShapes = other.m_vShapes;
+    m_bKeepsShapes = other.m_bKeepsShapes;
     CopyOrFree(m_vIndices, other.m_vIndices);
     CopyOrFree(m_vQuadIndices, other.m_vQuadIndices);
     m_pPendingOcclusion.reset();
@@ -95,6 +97,8 @@ void CSkin::ResizeVertices(std::uint32_t uiCount)
 {
     ResizeExactly(m_vVertices, uiCount);
     ResizeExactly(m_vExtras, uiCount);
+    if (m_bKeepsShapes)
+        ResizeExactly(m_vShapes, uiCount);
     DropSearchData();
 }
 
@@ -115,6 +119,7 @@ void CSkin::ClearVertices(bool bFree)
     m_nBoneId = 0;
     Empty(m_vVertices, bFree);
     Empty(m_vExtras, bFree);
+    Empty(m_vShapes, bFree);
     DropSearchData();
 }
 
@@ -186,6 +191,15 @@ void CSkin::SetAnchor(const RylVector3& vecAnchor, bool bRelative)
 {
     m_vecAnchor = vecAnchor;
     m_bRelative = bRelative;
+}
+
+void CSkin::KeepShapes(bool bKeep)
+{
+    m_bKeepsShapes = bKeep;
+    if (bKeep)
+        ResizeExactly(m_vShapes, m_vVertices.size());
+    else
+        Empty(m_vShapes, true);
 }
 
 void CSkin::ResetAssignment()

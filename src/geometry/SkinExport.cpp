@@ -61,8 +61,8 @@ constexpr SColumn c_aColumns[] = {
 };
 // clang-format on
 
-SExportRecord MakeRecord(const SSkinVertex& vertex, const SSkinVertexExtra& extra, const RylVector3& vecAnchor,
-                         std::int32_t nBoneId)
+SExportRecord MakeRecord(const SSkinVertex& vertex, const SSkinVertexExtra& extra, const SSkinVertexShape& shape,
+                         const RylVector3& vecAnchor, std::int32_t nBoneId)
 {
     return {.m_vecAnchor = vecAnchor,
             .m_vecOffset = vertex.m_vecPosition - vecAnchor,
@@ -79,8 +79,8 @@ SExportRecord MakeRecord(const SSkinVertex& vertex, const SSkinVertexExtra& extr
             .m_fOcclusion = vertex.m_fDisplayOcclusion,
             .m_vecBlend = {vertex.m_vecBlendUv.x, vertex.m_vecBlendUv.y, vertex.m_fBlendWeight},
             .m_vecBlendDetail = {vertex.m_vecBlendDetailUv.x, vertex.m_vecBlendDetailUv.y, 0.0f},
-            .m_vecGrowth = extra.m_vecGrowth,
-            .m_fUOffset = extra.m_vecRingU.x};
+            .m_vecGrowth = shape.m_vecGrowth,
+            .m_fUOffset = shape.m_vecRingU.x};
 }
 
 std::vector<SExportRecord> MakeRecords(const SCompactMesh& mesh, const RylVector3& vecAnchor, std::int32_t nBoneId)
@@ -88,7 +88,10 @@ std::vector<SExportRecord> MakeRecords(const SCompactMesh& mesh, const RylVector
     std::vector<SExportRecord> vRecords;
     vRecords.reserve(mesh.m_vVertices.size());
     for (std::size_t i = 0; i < mesh.m_vVertices.size(); ++i)
-        vRecords.push_back(MakeRecord(mesh.m_vVertices[i], mesh.m_vExtras[i], vecAnchor, nBoneId));
+    {
+        const SSkinVertexShape shape = mesh.m_vShapes.empty() ? SSkinVertexShape() : mesh.m_vShapes[i];
+        vRecords.push_back(MakeRecord(mesh.m_vVertices[i], mesh.m_vExtras[i], shape, vecAnchor, nBoneId));
+    }
     return vRecords;
 }
 
@@ -143,6 +146,8 @@ SCompactMesh CSkin::ExtractNonDegenerateMesh() const
                 vNewIndices[uiOld] = static_cast<std::uint32_t>(mesh.m_vVertices.size());
                 mesh.m_vVertices.push_back(m_vVertices[uiOld]);
                 mesh.m_vExtras.push_back(m_vExtras[uiOld]);
+                if (!m_vShapes.empty())
+                    mesh.m_vShapes.push_back(m_vShapes[uiOld]);
             }
             mesh.m_vIndices.push_back(vNewIndices[uiOld]);
         }

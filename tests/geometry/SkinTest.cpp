@@ -178,9 +178,9 @@ TEST(Skin, OctreeMovesWithItButIsNeitherCopiedNorLeftStale)
 {
     const auto IsHit = [](const CSkin& skin) {
         SSkinVertex vertex;
-        SSkinVertexExtra extra;
+        SSkinVertexShape shape;
         float fDistance = 0.0f;
-        return skin.IntersectRay({{0.3f, 0.6f, 1}, -c_vecUnitZ}, vertex, extra, fDistance);
+        return skin.IntersectRay({{0.3f, 0.6f, 1}, -c_vecUnitZ}, vertex, shape, fDistance);
     };
     CSkin original = MakeSquareSkin();
     original.BuildOctree(MakeBox(0, 0, 0, 1, 1, 0));
