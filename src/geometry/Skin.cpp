@@ -195,6 +195,9 @@ void CSkin::SetAnchor(const RylVector3& vecAnchor, bool bRelative)
 
 void CSkin::KeepShapes(bool bKeep)
 {
+    // A skin that keeps them has one for each vertex, and one that does not has none.
+    if (bKeep == m_bKeepsShapes)
+        return;
     m_bKeepsShapes = bKeep;
     if (bKeep)
         ResizeExactly(m_vShapes, m_vVertices.size());
