@@ -64,18 +64,23 @@ void CSkin::Assign(const CSkin& other)
         ClearVertices(true);
     m_vVertices = other.m_vVertices;
     m_vExtras = other.m_vExtras;
+    m_vShapes = other.m_vShapes;
+    m_bKeepsShapes = other.m_bKeepsShapes;
     CopyOrFree(m_vIndices, other.m_vIndices);
     CopyOrFree(m_vQuadIndices, other.m_vQuadIndices);
-    m_vPendingOcclusion = other.m_vPendingOcclusion;
+    m_pPendingOcclusion.reset();
+    if (other.HasPendingAmbientOcclusion())
+        m_pPendingOcclusion = std::make_unique<std::vector<RylVector4>>(*other.m_pPendingOcclusion);
 
     m_vecAnchor = other.m_vecAnchor;
+    m_nBoneId = other.m_nBoneId;
     m_bRelative = other.m_bRelative;
     m_bOcclusionHidden = other.m_bOcclusionHidden;
     m_nStripLast = other.m_nStripLast;
     m_nStripBeforeLast = other.m_nStripBeforeLast;
     m_bStripForward = other.m_bStripForward;
 
-    Empty(m_vSavedTexCoords, true);
+    m_pSavedTexCoords.reset();
     DropSearchData();
     if (other.m_pPlaneCache)
         BuildTrianglePlaneCache();
@@ -92,6 +97,8 @@ void CSkin::ResizeVertices(std::uint32_t uiCount)
 {
     ResizeExactly(m_vVertices, uiCount);
     ResizeExactly(m_vExtras, uiCount);
+    if (m_bKeepsShapes)
+        ResizeExactly(m_vShapes, uiCount);
     DropSearchData();
 }
 
@@ -109,8 +116,10 @@ void CSkin::ResizeQuadIndices(std::uint32_t uiCount)
 void CSkin::ClearVertices(bool bFree)
 {
     m_boxExtents = {};
+    m_nBoneId = 0;
     Empty(m_vVertices, bFree);
     Empty(m_vExtras, bFree);
+    Empty(m_vShapes, bFree);
     DropSearchData();
 }
 
@@ -184,10 +193,16 @@ void CSkin::SetAnchor(const RylVector3& vecAnchor, bool bRelative)
     m_bRelative = bRelative;
 }
 
-void CSkin::SetBoneId(std::int32_t nBoneId)
+void CSkin::KeepShapes(bool bKeep)
 {
-    for (SSkinVertexExtra& extra : m_vExtras)
-        extra.m_nBoneId = nBoneId;
+    // A skin that keeps them has one for each vertex, and one that does not has none.
+    if (bKeep == m_bKeepsShapes)
+        return;
+    m_bKeepsShapes = bKeep;
+    if (bKeep)
+        ResizeExactly(m_vShapes, m_vVertices.size());
+    else
+        Empty(m_vShapes, true);
 }
 
 void CSkin::ResetAssignment()

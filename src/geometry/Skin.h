@@ -25,6 +25,7 @@ struct SCompactMesh
 {
     std::vector<SSkinVertex> m_vVertices;
     std::vector<SSkinVertexExtra> m_vExtras;
+    std::vector<SSkinVertexShape> m_vShapes; // empty when the skin keeps none
     std::vector<std::uint32_t> m_vIndices;
 };
 
@@ -58,8 +59,8 @@ public:
     CSkin& operator=(CSkin&& other) noexcept;
     ~CSkin();
 
-    // Copies the geometry, the anchor and the pending occlusion, but not the extents, the occlusion display settings,
-    // the octree or saved texture coordinates.
+    // Copies the geometry, the anchor, the bone and the pending occlusion, but not the extents, the occlusion display
+    // settings, the octree or saved texture coordinates.
     void Assign(const CSkin& other);
 
     // Sizes. Memory grows to exactly what is asked for and is released only on request. Elements below the old count
@@ -81,7 +82,12 @@ public:
     // Makes two triangles of each quad; the quads themselves are stored only with bKeep.
     void SetQuadIndices(std::span<const std::uint32_t> quads, bool bKeep);
     void SetAnchor(const RylVector3& vecAnchor, bool bRelative);
-    void SetBoneId(std::int32_t nBoneId);
+    // The bone that moves every vertex; 0 until set, and again once the vertices are cleared.
+    void SetBoneId(std::int32_t nBoneId) { m_nBoneId = nBoneId; }
+    std::int32_t GetBoneId() const { return m_nBoneId; }
+    // A skin keeps a shape record for each vertex unless told not to; without them Shapes() is empty.
+    void KeepShapes(bool bKeep);
+    bool KeepsShapes() const { return m_bKeepsShapes; }
 
     // Starts a triangle strip.
     void ResetAssignment();
@@ -89,11 +95,13 @@ public:
     // The strip a, b, c, d gives (a, b, c) and (d, c, b); triangles that repeat an index are left out.
     void AddStripIndex(std::uint32_t uiIndex, std::uint32_t& uiCursor);
 
-    // Contents. There is one side record per vertex.
+    // Contents. There is one side record per vertex, and one shape record while the skin keeps them.
     std::span<SSkinVertex> Vertices() { return m_vVertices; }
     std::span<const SSkinVertex> Vertices() const { return m_vVertices; }
     std::span<SSkinVertexExtra> Extras() { return m_vExtras; }
     std::span<const SSkinVertexExtra> Extras() const { return m_vExtras; }
+    std::span<SSkinVertexShape> Shapes() { return m_vShapes; }
+    std::span<const SSkinVertexShape> Shapes() const { return m_vShapes; }
     std::span<std::uint32_t> Indices() { return m_vIndices; }
     std::span<const std::uint32_t> Indices() const { return m_vIndices; }
     std::span<std::uint32_t> QuadIndices() { return m_vQuadIndices; }
@@ -155,10 +163,11 @@ public:
     void BuildTrianglePlaneCache();
     // From the cache when there is one.
     STrianglePlane GetTrianglePlane(std::uint32_t uiTriangle) const;
-    // These two need the octree. A hit fills position, frame, base and detail coordinates, and side slots 0-1 and 7-10.
-    bool IntersectRay(const SRay& ray, SSkinVertex& vertex, SSkinVertexExtra& extra, float& fDistance) const;
+    // These two need the octree. A hit fills position, frame, base and detail coordinates, and the unclamped detail
+    // coordinates and ring range of the shape record (none of a skin without them).
+    bool IntersectRay(const SRay& ray, SSkinVertex& vertex, SSkinVertexShape& shape, float& fDistance) const;
     void IntersectRayAll(const SRay& ray, std::vector<SRayHit>& vHits) const;
-    bool IntersectRayTriangles(const SRay& ray, SSkinVertex& vertex, SSkinVertexExtra& extra, float& fDistance,
+    bool IntersectRayTriangles(const SRay& ray, SSkinVertex& vertex, SSkinVertexShape& shape, float& fDistance,
                                const SRayTriangleOptions& options = {}) const;
     // Returns the nearest triangle that faces the point, or -1.
     int ClosestPoint(const RylVector3& vecPoint, RylVector3& vecClosest, float& fDistance) const;
@@ -184,7 +193,7 @@ public:
     void SaveCompressedAmbientOcclusion(RylXMLInterface& xml, const std::string& strPrefix) const;
     void Load(RylXMLInterface& xml, const std::string& strPrefix, const std::string& strFallbackPrefix = {});
     void ApplyStoredAmbientOcclusion(bool bResetWhenAbsent, bool bClearPending);
-    bool HasPendingAmbientOcclusion() const { return !m_vPendingOcclusion.empty(); }
+    bool HasPendingAmbientOcclusion() const { return m_pPendingOcclusion && !m_pPendingOcclusion->empty(); }
 
     // Compact export.
     SCompactMesh ExtractNonDegenerateMesh() const;
@@ -200,7 +209,7 @@ private:
     };
 
     void InterpolateHit(std::uint32_t uiTriangle, const STriangleHit& hit, const RylVector3& vecOrigin,
-                        SSkinVertex& vertex, SSkinVertexExtra& extra) const;
+                        SSkinVertex& vertex, SSkinVertexShape& shape) const;
     void DropSearchData();
     void AppendVertexToBuffer(RylImmediateModeBuffer& buffer, const SSkinVertex& vertex) const;
     std::span<const std::uint32_t> DrawnIndices() const { return HasQuadArray() ? QuadIndices() : Indices(); }
@@ -208,10 +217,12 @@ private:
 
     std::vector<SSkinVertex> m_vVertices;
     std::vector<SSkinVertexExtra> m_vExtras;
+    std::vector<SSkinVertexShape> m_vShapes;
     std::vector<std::uint32_t> m_vIndices;
     std::vector<std::uint32_t> m_vQuadIndices;
-    std::vector<RylVector4> m_vPendingOcclusion;
-    std::vector<SSavedTexCoords> m_vSavedTexCoords;
+    // Only a loaded skin and one being unwrapped hold these, so a skin carries them as one pointer each.
+    std::unique_ptr<std::vector<RylVector4>> m_pPendingOcclusion;
+    std::unique_ptr<std::vector<SSavedTexCoords>> m_pSavedTexCoords;
     std::unique_ptr<STrianglePlaneCache> m_pPlaneCache;
     std::unique_ptr<COctree> m_pOctree;
 
@@ -222,10 +233,12 @@ private:
     float m_fOcclusionOffset = 1.0f;
     float m_fOcclusionContrast = 1.0f;
 
+    std::int32_t m_nBoneId = 0;
     std::int32_t m_nStripLast = -1;
     std::int32_t m_nStripBeforeLast = -1;
     bool m_bStripForward = true;
 
+    bool m_bKeepsShapes = true;
     bool m_bRelative = false;
     bool m_bRelativeExport = false;
     bool m_bOcclusionOff = false;

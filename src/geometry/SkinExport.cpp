@@ -61,7 +61,8 @@ constexpr SColumn c_aColumns[] = {
 };
 // clang-format on
 
-SExportRecord MakeRecord(const SSkinVertex& vertex, const SSkinVertexExtra& extra, const RylVector3& vecAnchor)
+SExportRecord MakeRecord(const SSkinVertex& vertex, const SSkinVertexExtra& extra, const SSkinVertexShape& shape,
+                         const RylVector3& vecAnchor, std::int32_t nBoneId)
 {
     return {.m_vecAnchor = vecAnchor,
             .m_vecOffset = vertex.m_vecPosition - vecAnchor,
@@ -74,20 +75,23 @@ SExportRecord MakeRecord(const SSkinVertex& vertex, const SSkinVertexExtra& extr
             .m_vecUnwrappedUv = extra.m_vecUnwrappedUv,
             .m_vecWind = vertex.m_vecWind,
             .m_vecWindExtra = {vertex.m_vecWindExtra.x, vertex.m_vecWindExtra.y, vertex.m_fWindExtra3},
-            .m_nBoneId = extra.m_nBoneId - 1,
+            .m_nBoneId = nBoneId - 1,
             .m_fOcclusion = vertex.m_fDisplayOcclusion,
             .m_vecBlend = {vertex.m_vecBlendUv.x, vertex.m_vecBlendUv.y, vertex.m_fBlendWeight},
             .m_vecBlendDetail = {vertex.m_vecBlendDetailUv.x, vertex.m_vecBlendDetailUv.y, 0.0f},
-            .m_vecGrowth = extra.m_vecGrowth,
-            .m_fUOffset = extra.m_vecRingU.x};
+            .m_vecGrowth = shape.m_vecGrowth,
+            .m_fUOffset = shape.m_vecRingU.x};
 }
 
-std::vector<SExportRecord> MakeRecords(const SCompactMesh& mesh, const RylVector3& vecAnchor)
+std::vector<SExportRecord> MakeRecords(const SCompactMesh& mesh, const RylVector3& vecAnchor, std::int32_t nBoneId)
 {
     std::vector<SExportRecord> vRecords;
     vRecords.reserve(mesh.m_vVertices.size());
     for (std::size_t i = 0; i < mesh.m_vVertices.size(); ++i)
-        vRecords.push_back(MakeRecord(mesh.m_vVertices[i], mesh.m_vExtras[i], vecAnchor));
+    {
+        const SSkinVertexShape shape = mesh.m_vShapes.empty() ? SSkinVertexShape() : mesh.m_vShapes[i];
+        vRecords.push_back(MakeRecord(mesh.m_vVertices[i], mesh.m_vExtras[i], shape, vecAnchor, nBoneId));
+    }
     return vRecords;
 }
 
@@ -142,6 +146,8 @@ SCompactMesh CSkin::ExtractNonDegenerateMesh() const
                 vNewIndices[uiOld] = static_cast<std::uint32_t>(mesh.m_vVertices.size());
                 mesh.m_vVertices.push_back(m_vVertices[uiOld]);
                 mesh.m_vExtras.push_back(m_vExtras[uiOld]);
+                if (!m_vShapes.empty())
+                    mesh.m_vShapes.push_back(m_vShapes[uiOld]);
             }
             mesh.m_vIndices.push_back(vNewIndices[uiOld]);
         }
@@ -152,7 +158,7 @@ SCompactMesh CSkin::ExtractNonDegenerateMesh() const
 void CSkin::SaveCompactMesh(RylXMLInterface& xml) const
 {
     const SCompactMesh mesh = ExtractNonDegenerateMesh();
-    const std::vector<SExportRecord> vRecords = MakeRecords(mesh, m_vecAnchor);
+    const std::vector<SExportRecord> vRecords = MakeRecords(mesh, m_vecAnchor, m_nBoneId);
     {
         const auto vertices = CXmlScope::Add(xml, "Vertices");
         xml.WriteAttributeInt("Count", static_cast<int>(vRecords.size()));
@@ -174,7 +180,7 @@ void CSkin::SaveCompactMesh(RylXMLInterface& xml) const
 bool CSkin::WriteRaw(std::ostream& stream) const
 {
     const SCompactMesh mesh = ExtractNonDegenerateMesh();
-    WriteCounted(stream, MakeRecords(mesh, m_vecAnchor));
+    WriteCounted(stream, MakeRecords(mesh, m_vecAnchor, m_nBoneId));
     WriteCounted(stream, mesh.m_vIndices);
     WriteCounted(stream, std::vector<std::uint32_t>()); // the format's quad list, which a compact mesh never has
     return stream.flush().good();

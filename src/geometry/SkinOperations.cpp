@@ -58,6 +58,8 @@ void CSkin::AppendBackFaces()
         m_vVertices[uiCount + i].m_vecNormal = -m_vVertices[i].m_vecNormal;
         m_vExtras[uiCount + i] = m_vExtras[i];
     }
+    if (m_bKeepsShapes)
+        std::ranges::copy(std::span(m_vShapes).first(uiCount), m_vShapes.begin() + uiCount);
     AppendReversedFaces(m_vIndices, 3, uiCount);
     AppendReversedFaces(m_vQuadIndices, 4, uiCount);
 }
@@ -162,10 +164,10 @@ float CSkin::ComputeCentroid(RylVector3& vecCentre) const
 
 void CSkin::SaveTexCoords()
 {
-    m_vSavedTexCoords.resize(m_vVertices.size());
+    m_pSavedTexCoords = std::make_unique<std::vector<SSavedTexCoords>>(m_vVertices.size());
     for (std::size_t i = 0; i < m_vVertices.size(); ++i)
     {
-        m_vSavedTexCoords[i] = {m_vVertices[i].m_vecBaseUv, m_vExtras[i].m_vecUnwrappedUv};
+        (*m_pSavedTexCoords)[i] = {m_vVertices[i].m_vecBaseUv, m_vExtras[i].m_vecUnwrappedUv};
         m_vExtras[i].m_vecUnwrappedUv = m_vVertices[i].m_vecBaseUv;
     }
 }
@@ -173,15 +175,15 @@ void CSkin::SaveTexCoords()
 void CSkin::RestoreTexCoords()
 {
     // Coordinates saved for another set of vertices mean nothing for these.
-    if (m_vSavedTexCoords.size() == m_vVertices.size())
+    if (m_pSavedTexCoords && m_pSavedTexCoords->size() == m_vVertices.size())
     {
         for (std::size_t i = 0; i < m_vVertices.size(); ++i)
         {
-            m_vVertices[i].m_vecBaseUv = m_vSavedTexCoords[i].m_vecBase;
-            m_vExtras[i].m_vecUnwrappedUv = m_vSavedTexCoords[i].m_vecUnwrapped;
+            m_vVertices[i].m_vecBaseUv = (*m_pSavedTexCoords)[i].m_vecBase;
+            m_vExtras[i].m_vecUnwrappedUv = (*m_pSavedTexCoords)[i].m_vecUnwrapped;
         }
     }
-    m_vSavedTexCoords = std::vector<SSavedTexCoords>();
+    m_pSavedTexCoords.reset();
 }
 
 void CSkin::UseUnwrappedAsBaseTexCoords()

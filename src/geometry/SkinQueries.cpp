@@ -60,7 +60,7 @@ STrianglePlane CSkin::GetTrianglePlane(std::uint32_t uiTriangle) const
 }
 
 void CSkin::InterpolateHit(std::uint32_t uiTriangle, const STriangleHit& hit, const RylVector3& vecOrigin,
-                           SSkinVertex& vertex, SSkinVertexExtra& extra) const
+                           SSkinVertex& vertex, SSkinVertexShape& shape) const
 {
     const std::uint32_t* pCorners = &m_vIndices[uiTriangle];
     const auto Blend = [&](const auto& vRecords, auto& result, auto... fields) {
@@ -70,11 +70,13 @@ void CSkin::InterpolateHit(std::uint32_t uiTriangle, const STriangleHit& hit, co
     };
     Blend(m_vVertices, vertex, &SSkinVertex::m_vecPosition, &SSkinVertex::m_vecNormal, &SSkinVertex::m_vecBinormal,
           &SSkinVertex::m_vecTangent, &SSkinVertex::m_vecBaseUv, &SSkinVertex::m_vecDetailUv);
-    Blend(m_vExtras, extra, &SSkinVertexExtra::m_vecUnclampedDetailUv, &SSkinVertexExtra::m_vecRingU);
+    shape = {};
+    if (!m_vShapes.empty())
+        Blend(m_vShapes, shape, &SSkinVertexShape::m_vecUnclampedDetailUv, &SSkinVertexShape::m_vecRingU);
     vertex.m_vecPosition += vecOrigin;
 }
 
-bool CSkin::IntersectRay(const SRay& ray, SSkinVertex& vertex, SSkinVertexExtra& extra, float& fDistance) const
+bool CSkin::IntersectRay(const SRay& ray, SSkinVertex& vertex, SSkinVertexShape& shape, float& fDistance) const
 {
     if (!m_pOctree)
         return false;
@@ -82,7 +84,7 @@ bool CSkin::IntersectRay(const SRay& ray, SSkinVertex& vertex, SSkinVertexExtra&
     if (!nearest)
         return false;
     fDistance = nearest->m_sHit.t;
-    InterpolateHit(nearest->m_uiTriangle, nearest->m_sHit, GetOrigin(), vertex, extra);
+    InterpolateHit(nearest->m_uiTriangle, nearest->m_sHit, GetOrigin(), vertex, shape);
     return true;
 }
 
@@ -96,7 +98,7 @@ void CSkin::IntersectRayAll(const SRay& ray, std::vector<SRayHit>& vHits) const
         hit.m_vecPoint += GetOrigin();
 }
 
-bool CSkin::IntersectRayTriangles(const SRay& ray, SSkinVertex& vertex, SSkinVertexExtra& extra, float& fDistance,
+bool CSkin::IntersectRayTriangles(const SRay& ray, SSkinVertex& vertex, SSkinVertexShape& shape, float& fDistance,
                                   const SRayTriangleOptions& options) const
 {
     // Evenly spaced children aim at the very edges of their parent's skin, where rounding would let a ray through.
@@ -124,7 +126,7 @@ bool CSkin::IntersectRayTriangles(const SRay& ray, SSkinVertex& vertex, SSkinVer
     if (!nearest)
         return false;
     fDistance = nearest->m_sHit.t;
-    InterpolateHit(nearest->m_uiTriangle, nearest->m_sHit, vecOrigin, vertex, extra);
+    InterpolateHit(nearest->m_uiTriangle, nearest->m_sHit, vecOrigin, vertex, shape);
     return true;
 }
 

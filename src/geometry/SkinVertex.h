@@ -47,16 +47,24 @@ static_assert(sizeof(SSkinVertex) == SSkinVertex::c_nSlots * sizeof(float));
 // Of the four occlusion values, w is the factor that is shown: 1 is open, 0 fully occluded.
 inline constexpr RylVector4 c_vecResetOcclusion{0.0f, 0.0f, 0.0f, 1.0f};
 
-// What a vertex carries besides the data that is drawn. Ray hits interpolate slots 0-1 and 7-10.
+// What every vertex carries besides the data that is drawn. The bone is the skin's, one for all its vertices.
 struct SSkinVertexExtra
 {
-    RylVector2 m_vecUnclampedDetailUv;                 // 0-1
-    RylVector4 m_vecOcclusion{1.0f, 0.0f, 0.0f, 1.0f}; // 2-5
-    std::int32_t m_nBoneId = 0;                        // 6
-    RylVector4 m_vecRingU;                             // 7-10, first and last base u and detail u of a ring
-    RylVector3 m_vecGrowth;                            // 11-13
-    RylVector2 m_vecUnwrappedUv;                       // 14-15, the place in the lightmap
+    RylVector4 m_vecOcclusion{1.0f, 0.0f, 0.0f, 1.0f};
+    RylVector2 m_vecUnwrappedUv; // the place in the lightmap
 
     bool operator==(const SSkinVertexExtra&) const = default;
 };
-static_assert(sizeof(SSkinVertexExtra) == 16 * sizeof(float));
+static_assert(sizeof(SSkinVertexExtra) == 6 * sizeof(float));
+
+// What the builders of branches, fronds and leaf meshes note of each vertex for what is built on it later; ray hits
+// interpolate the first two. A leaf card has none, which spares nine floats on each of its corners.
+struct SSkinVertexShape
+{
+    RylVector2 m_vecUnclampedDetailUv;
+    RylVector4 m_vecRingU; // first and last base u and detail u of a ring
+    RylVector3 m_vecGrowth;
+
+    bool operator==(const SSkinVertexShape&) const = default;
+};
+static_assert(sizeof(SSkinVertexShape) == 9 * sizeof(float));

@@ -171,19 +171,24 @@ void CSkin::Load(RylXMLInterface& xml, const std::string& strPrefix, const std::
 {
     const bool bFallBack = !strFallbackPrefix.empty() && !xml.HasChild(strPrefix + "Skin");
     if (const auto element = CXmlScope::Enter(xml, (bFallBack ? strFallbackPrefix : strPrefix) + "Skin"))
-        m_vPendingOcclusion = ReadOcclusion(xml);
+    {
+        std::vector<RylVector4> vOcclusion = ReadOcclusion(xml);
+        m_pPendingOcclusion.reset();
+        if (!vOcclusion.empty())
+            m_pPendingOcclusion = std::make_unique<std::vector<RylVector4>>(std::move(vOcclusion));
+    }
 }
 
 void CSkin::ApplyStoredAmbientOcclusion(bool bResetWhenAbsent, bool bClearPending)
 {
     // A skin that was never filled keeps its pending values for the compute that fills it.
-    if (m_vVertices.capacity() == 0 || (m_vPendingOcclusion.empty() && !bResetWhenAbsent))
+    if (m_vVertices.capacity() == 0 || (!HasPendingAmbientOcclusion() && !bResetWhenAbsent))
         return;
 
-    const bool bFits = m_vPendingOcclusion.size() == m_vExtras.size();
+    const bool bFits = HasPendingAmbientOcclusion() && m_pPendingOcclusion->size() == m_vExtras.size();
     for (std::size_t i = 0; i < m_vExtras.size(); ++i)
-        m_vExtras[i].m_vecOcclusion = bFits ? m_vPendingOcclusion[i] : c_vecResetOcclusion;
+        m_vExtras[i].m_vecOcclusion = bFits ? (*m_pPendingOcclusion)[i] : c_vecResetOcclusion;
 
     if (bResetWhenAbsent || bClearPending)
-        m_vPendingOcclusion = std::vector<RylVector4>();
+        m_pPendingOcclusion.reset();
 }

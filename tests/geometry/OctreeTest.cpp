@@ -107,9 +107,9 @@ void ExpectSameHits(const CSkin& skin, const SRay& ray, int& nHits)
     const SBruteForceHits expected = HitEveryTriangle(skin, ray);
 
     SSkinVertex vertex;
-    SSkinVertexExtra extra;
+    SSkinVertexShape shape;
     float fDistance = -1.0f;
-    ASSERT_EQ(skin.IntersectRay(ray, vertex, extra, fDistance), expected.m_fNearest.has_value());
+    ASSERT_EQ(skin.IntersectRay(ray, vertex, shape, fDistance), expected.m_fNearest.has_value());
     if (expected.m_fNearest)
     {
         ++nHits;
@@ -231,10 +231,10 @@ TEST(SkinQueries, RayOptionsNarrowTheSearch)
     for (const auto& [options, fExpected] : aCases)
     {
         SSkinVertex vertex;
-        SSkinVertexExtra extra;
+        SSkinVertexShape shape;
         float fDistance = -1.0f;
         const bool bHit =
-            skin.IntersectRayTriangles({{0.25f, 0.5f, 2}, -c_vecUnitZ}, vertex, extra, fDistance, options);
+            skin.IntersectRayTriangles({{0.25f, 0.5f, 2}, -c_vecUnitZ}, vertex, shape, fDistance, options);
         EXPECT_EQ(fDistance, fExpected);
         EXPECT_EQ(vertex.m_vecBaseUv, bHit ? RylVector2(0.25f, 0.5f) : RylVector2());
     }

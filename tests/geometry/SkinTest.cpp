@@ -37,6 +37,7 @@ TEST(Skin, RefillsItsOwnMemoryWithDefaults)
     EXPECT_EQ(skin.Vertices().data(), pBlock);
     EXPECT_EQ(skin.Vertices()[70], SSkinVertex());
     EXPECT_EQ(skin.Extras()[70], SSkinVertexExtra());
+    EXPECT_EQ(skin.GetBoneId(), 0);
 }
 
 TEST(Skin, TrimsButNeverGrowsItsUsedVertices)
@@ -74,7 +75,7 @@ TEST(Skin, BackFacesMirrorTrianglesQuadsAndNormals)
     EXPECT_THAT(List(skin.Indices()), ElementsAre(0, 1, 2, 0, 2, 3, 4, 6, 5, 4, 7, 6));
     EXPECT_THAT(List(skin.QuadIndices()), ElementsAre(0, 1, 2, 3, 4, 7, 6, 5));
     EXPECT_EQ(skin.Vertices()[6].m_vecNormal, -c_vecUnitZ);
-    EXPECT_EQ(skin.Extras()[6].m_nBoneId, 3);
+    EXPECT_EQ(skin.GetBoneId(), 3);
     EXPECT_EQ(skin.GetFaceCount(), 2u);
     EXPECT_FLOAT_EQ(skin.ComputeSurfaceArea(), 2.0f);
 }
@@ -177,9 +178,9 @@ TEST(Skin, OctreeMovesWithItButIsNeitherCopiedNorLeftStale)
 {
     const auto IsHit = [](const CSkin& skin) {
         SSkinVertex vertex;
-        SSkinVertexExtra extra;
+        SSkinVertexShape shape;
         float fDistance = 0.0f;
-        return skin.IntersectRay({{0.3f, 0.6f, 1}, -c_vecUnitZ}, vertex, extra, fDistance);
+        return skin.IntersectRay({{0.3f, 0.6f, 1}, -c_vecUnitZ}, vertex, shape, fDistance);
     };
     CSkin original = MakeSquareSkin();
     original.BuildOctree(MakeBox(0, 0, 0, 1, 1, 0));

@@ -125,9 +125,9 @@ RylVector3 ComputeMeshAttractOffset(const CSkin& skin, float fStrength, const SA
 bool StepTouchesMesh(const CSkin& skin, const SGrowthStep& sStep, float fClearance)
 {
     SSkinVertex vertex;
-    SSkinVertexExtra extra;
+    SSkinVertexShape shape;
     float fDistance = 0.0f;
-    if (skin.IntersectRay({sStep.m_vecPosition, sStep.m_vecDirection}, vertex, extra, fDistance) &&
+    if (skin.IntersectRay({sStep.m_vecPosition, sStep.m_vecDirection}, vertex, shape, fDistance) &&
         fDistance < std::max(fClearance, sStep.m_fLength))
         return true;
 

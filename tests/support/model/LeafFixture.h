@@ -39,6 +39,7 @@ struct SLeafPicture
                     m_vAnchors.push_back(pSkin->GetAnchor());
                     std::ranges::copy(pSkin->Vertices(), std::back_inserter(m_vVertices));
                     std::ranges::copy(pSkin->Extras(), std::back_inserter(m_vExtras));
+                    std::ranges::copy(pSkin->Shapes(), std::back_inserter(m_vShapes));
                 }
             }
         }
@@ -48,6 +49,7 @@ struct SLeafPicture
     std::vector<RylVector3> m_vAnchors;
     std::vector<SSkinVertex> m_vVertices;
     std::vector<SSkinVertexExtra> m_vExtras;
+    std::vector<SSkinVertexShape> m_vShapes;
 };
 
 class CLeafTest : public CModelTest

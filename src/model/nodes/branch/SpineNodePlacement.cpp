@@ -132,7 +132,7 @@ bool CSpineNode::IntersectRay(const SRay& ray, const SSurfaceSearch& search, SSu
         SSurfaceHit candidate;
         candidate.m_nPart = nPart;
         float fDistance = 0.0f;
-        if (pSkin && index.Intersect(*pSkin, ray, candidate.m_sVertex, candidate.m_sExtra, fDistance, options) &&
+        if (pSkin && index.Intersect(*pSkin, ray, candidate.m_sVertex, candidate.m_sShape, fDistance, options) &&
             (!fNearest || fDistance < *fNearest))
         {
             fNearest = fDistance;

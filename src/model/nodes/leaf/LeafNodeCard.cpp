@@ -80,6 +80,7 @@ void CLeafNode::BuildCardLod(CSkin& skin) const
     SSkinVertexExtra extra;
     extra.m_vecOcclusion = {0.0f, 0.0f, 0.0f, Clamp01(1.0f - Value(ELeaf::Dimming))};
 
+    skin.KeepShapes(false); // nothing is built on a card
     skin.ResizeVertices(std::size(c_aCorners));
     for (size_t i = 0; i < std::size(c_aCorners); ++i)
     {

@@ -59,8 +59,10 @@ CSkin* CLeafNode::PrepareLod(SLeafLod& lod, bool bRemoved)
 // Leaves the target its own stored occlusion.
 void CLeafNode::CopyLod(const CSkin& source, CSkin& target)
 {
+    target.KeepShapes(source.KeepsShapes());
     target.SetVertices(source.Vertices());
     std::ranges::copy(source.Extras(), target.Extras().begin());
+    std::ranges::copy(source.Shapes(), target.Shapes().begin());
     SetFaces(target, source.Indices(), source.QuadIndices());
 }
 

@@ -85,6 +85,7 @@ const SAssetMeshLod& CLeafNode::ChooseMeshLevel(const SAssetMesh& mesh, float t)
 void CLeafNode::BuildMeshLod(CSkin& skin, const SAssetMeshLod& level, const SLeafMeshBuild& build) const
 {
     skin.Clear();
+    skin.KeepShapes(true); // for the growth of each vertex
     if (!GetTreeModel()->m_cComputeBudget.ClaimVertices(std::ssize(level.Vertices)))
         return;
     skin.ResizeVertices(static_cast<uint32_t>(level.Vertices.size()));
@@ -164,7 +165,7 @@ void CLeafNode::WriteMeshAnimation(CSkin& skin, const SAssetMeshLod& level, cons
         if (build.m_sSeason)
             vertex.m_vecDetailUv = {change.EvaluateCurve(GetColourChange(*build.m_sSeason, fSeason, fDistance)),
                                     c_fSeasonMarker};
-        skin.Extras()[i].m_vecGrowth =
+        skin.Shapes()[i].m_vecGrowth =
             fGrowthSpeed ? Normalized(vertex.m_vecPosition) * *fGrowthSpeed : m_vecGrowthOffset;
     }
 }

@@ -35,11 +35,11 @@ void CRayIndex::Build(const CSkin* pSkin)
     }
 }
 
-bool CRayIndex::Intersect(const CSkin& skin, const SRay& ray, SSkinVertex& vertex, SSkinVertexExtra& extra,
+bool CRayIndex::Intersect(const CSkin& skin, const SRay& ray, SSkinVertex& vertex, SSkinVertexShape& shape,
                           float& fDistance, const SRayTriangleOptions& options) const
 {
     if (m_vBoxes.empty())
-        return skin.IntersectRayTriangles(ray, vertex, extra, fDistance, options);
+        return skin.IntersectRayTriangles(ray, vertex, shape, fDistance, options);
 
     const SRaySlopes slopes = PrecomputeRaySlopes(ray.m_vecOrigin, ray.m_vecDirection);
     bool bFound = false;
@@ -52,15 +52,15 @@ bool CRayIndex::Intersect(const CSkin& skin, const SRay& ray, SSkinVertex& verte
         run.m_uiFirstPosition = std::max(options.m_uiFirstPosition, uiRun * c_uiIndicesPerRun);
         run.m_uiEndPosition = std::min(options.m_uiEndPosition, (uiRun + 1) * c_uiIndicesPerRun);
         SSkinVertex runVertex;
-        SSkinVertexExtra runExtra;
+        SSkinVertexShape runShape;
         float fRunDistance = 0.0f;
-        if (!skin.IntersectRayTriangles(ray, runVertex, runExtra, fRunDistance, run) ||
+        if (!skin.IntersectRayTriangles(ray, runVertex, runShape, fRunDistance, run) ||
             (bFound && fRunDistance >= fDistance))
             continue;
 
         bFound = true;
         vertex = runVertex;
-        extra = runExtra;
+        shape = runShape;
         fDistance = fRunDistance;
         if (options.m_bStopEarly && fDistance < options.m_fStopDistance)
             break;

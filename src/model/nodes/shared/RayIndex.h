@@ -13,7 +13,7 @@ public:
     void Build(const CSkin* pSkin);
 
     // Gives the answer of CSkin::IntersectRayTriangles for a skin in model space, with or without boxes.
-    bool Intersect(const CSkin& skin, const SRay& ray, SSkinVertex& vertex, SSkinVertexExtra& extra, float& fDistance,
+    bool Intersect(const CSkin& skin, const SRay& ray, SSkinVertex& vertex, SSkinVertexShape& shape, float& fDistance,
                    const SRayTriangleOptions& options) const;
 
 private:

@@ -166,7 +166,7 @@ bool CZoneNode::IntersectRay(const SRay& ray, const SSurfaceSearch& search, SSur
     const CSkin& skin = m_vLodSkins.front();
     const SRay stored{ray.m_vecOrigin - skin.GetOrigin(), ray.m_vecDirection};
     float fDistance = 0.0f;
-    if (!m_cRayIndex.Intersect(skin, stored, hit.m_sVertex, hit.m_sExtra, fDistance, {}))
+    if (!m_cRayIndex.Intersect(skin, stored, hit.m_sVertex, hit.m_sShape, fDistance, {}))
         return false;
     hit.m_sVertex.m_vecPosition += skin.GetOrigin();
     return fDistance <= c_fRayReach * search.m_fMaxDistance;

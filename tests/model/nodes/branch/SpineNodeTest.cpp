@@ -274,8 +274,8 @@ TEST_F(SpineNode, RaysFindTheSameHitsWithAndWithoutBoxes)
         SSurfaceHit boxed, plain;
         float fDistance = 0.0f;
         const bool bHit =
-            part.m_pBranchSkin->IntersectRayTriangles(ray, plain.m_sVertex, plain.m_sExtra, fDistance, options);
-        ASSERT_EQ(index.Intersect(*part.m_pBranchSkin, ray, boxed.m_sVertex, boxed.m_sExtra, fDistance, options), bHit);
+            part.m_pBranchSkin->IntersectRayTriangles(ray, plain.m_sVertex, plain.m_sShape, fDistance, options);
+        ASSERT_EQ(index.Intersect(*part.m_pBranchSkin, ray, boxed.m_sVertex, boxed.m_sShape, fDistance, options), bHit);
         EXPECT_EQ(boxed.m_sVertex, plain.m_sVertex);
         nHits += bHit;
     }

@@ -267,6 +267,8 @@ TEST_F(LeafGeometry, EditsUndoneGiveTheLeavesAFreshComputeWouldGive)
         SetLeafGeometry(m_pLeaves, nGeometry);
         Grow();
         const SLeafPicture fresh(m_pLeaves);
+        // Nothing is built on a card, so it keeps no shape records; a mesh keeps one for each vertex's growth.
+        EXPECT_EQ(fresh.m_vShapes.size(), nGeometry == nMesh ? fresh.m_vVertices.size() : 0u) << nGeometry;
 
         SetLeafGeometry(m_pLeaves, nGeometry == nMesh ? c_nNoMeshChoice : nMesh);
         SetProperty(m_pLeaves, "Meshes:Orientation", static_cast<int>(ELeafOrientation::SkySensitive));

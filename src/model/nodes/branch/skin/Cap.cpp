@@ -68,7 +68,7 @@ public:
         const COffsetProperty& amount = m_sSettings.m_cDisplacementAmount;
         const float fAmount = amount.GetFloat() * m_sSettings.m_fSizeScalar;
         const float fRise = std::abs(m_sSettings.m_fSlope * m_sEnd.m_fRadius);
-        const RylVector3 vecGrowth = GetRingExtras(m_cBranchSkin, m_sEnd)[0].m_vecGrowth;
+        const RylVector3 vecGrowth = GetRingShapes(m_cBranchSkin, m_sEnd)[0].m_vecGrowth;
         // From the tip outward: the rim moves with the outermost ring, and the others start from where it was.
         for (int nRing = m_nTipRing; nRing >= 0; --nRing)
         {
@@ -93,7 +93,7 @@ public:
                 vertex.m_vecDetailUv = vertex.m_vecBaseUv;
                 vertex.m_fBlendWeight = 1.0f;
                 vertex.m_vecWind = m_rim[0].m_vecWind;
-                m_cSkin.Extras()[uiIndex].m_vecGrowth = vecGrowth;
+                m_cSkin.Shapes()[uiIndex].m_vecGrowth = vecGrowth;
                 if (nRing == 0)
                     ExtendBranch(m_rim[i], vertex.m_vecPosition, fHeight);
             }
@@ -144,7 +144,7 @@ public:
     {
         const size_t uiStart = m_sEnd.m_nRingStart + m_rim.size();
         const std::span<SSkinVertex> border = m_cBranchSkin.Vertices().subspan(uiStart, m_rim.size());
-        const std::span<SSkinVertexExtra> rimExtras = GetRingExtras(m_cBranchSkin, m_sEnd);
+        const std::span<SSkinVertexShape> rimShapes = GetRingShapes(m_cBranchSkin, m_sEnd);
         for (int i = 0; i <= m_nAround; ++i)
         {
             const SSkinVertex& edge = GetVertex(0, i);
@@ -160,9 +160,9 @@ public:
             vertex.m_vecDetailUv = m_rim[i].m_vecDetailUv;
             ExtendBranch(vertex, edge.m_vecPosition, Distance(m_rim[i].m_vecPosition, edge.m_vecPosition));
 
-            SSkinVertexExtra& extra = m_cBranchSkin.Extras()[uiStart + i];
-            extra.m_vecRingU = rimExtras[i].m_vecRingU;
-            extra.m_vecGrowth = rimExtras[i].m_vecGrowth;
+            SSkinVertexShape& shape = m_cBranchSkin.Shapes()[uiStart + i];
+            shape.m_vecRingU = rimShapes[i].m_vecRingU;
+            shape.m_vecGrowth = rimShapes[i].m_vecGrowth;
         }
     }
 

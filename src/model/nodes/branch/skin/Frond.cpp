@@ -111,8 +111,9 @@ void CopyRow(CSkin& skin, const SSpinePoint& section, uint32_t uiFrondStart, flo
         if (bMirrorU)
             vertex.m_vecBaseUv.x = 1.0f - vertex.m_vecBaseUv.x;
 
-        SSkinVertexExtra& extra = skin.Extras()[uiFrondStart + i] = skin.Extras()[i];
-        extra.m_vecGrowth = extra.m_vecGrowth * matTurn;
+        skin.Extras()[uiFrondStart + i] = skin.Extras()[i];
+        SSkinVertexShape& shape = skin.Shapes()[uiFrondStart + i] = skin.Shapes()[i];
+        shape.m_vecGrowth = shape.m_vecGrowth * matTurn;
     }
 }
 

@@ -188,8 +188,9 @@ private:
 
             SSkinVertexExtra& extra = skin.Extras()[section.m_nFrondRowStart + i];
             extra.m_vecOcclusion = {section.m_vecPosition, 0.0f};
-            extra.m_vecRingU = {0.0f, 1.0f, 0.0f, 1.0f};
-            extra.m_vecGrowth = section.m_vecGrowthVector + (vecPosition - section.m_vecPosition) *
+            SSkinVertexShape& shape = skin.Shapes()[section.m_nFrondRowStart + i];
+            shape.m_vecRingU = {0.0f, 1.0f, 0.0f, 1.0f};
+            shape.m_vecGrowth = section.m_vecGrowthVector + (vecPosition - section.m_vecPosition) *
                                                                 (std::abs(vecImageUv.x - 0.5f) * 2.0f * m_fGrowthSpeed);
         }
     }

@@ -162,7 +162,7 @@ public:
         SSkinVertexExtra& extra = m_cSkin.Extras()[uiVertex];
         extra.m_vecOcclusion = {vecOnSpine, 0.0f};
         extra.m_vecUnwrappedUv = source.LightmapTexCoord;
-        extra.m_vecGrowth =
+        m_cSkin.Shapes()[uiVertex].m_vecGrowth =
             segment.Interpolate(&SSpinePoint::m_vecGrowthVector) +
             (vertex.m_vecPosition - vecOnSpine) * (std::abs(vertex.m_vecBaseUv.x - 0.5f) * 2.0f * m_fGrowthSpeed);
 

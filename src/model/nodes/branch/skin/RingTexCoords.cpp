@@ -106,7 +106,7 @@ public:
     {
     }
 
-    void Apply(const SSpinePoint& section, std::span<SSkinVertex> ring, std::span<SSkinVertexExtra> extras) const
+    void Apply(const SSpinePoint& section, std::span<SSkinVertex> ring, std::span<SSkinVertexShape> shapes) const
     {
         const float fDetailV = m_sDetail.ClampV(section.m_fDetailTexV);
         const float fUnclampedV = m_sDetail.MapV(section.m_fDetailTexV);
@@ -119,19 +119,19 @@ public:
             if (m_sDetail.m_bUClamp)
             {
                 ring[i].m_vecDetailUv = {m_cWindow.ClampU(fFraction * 360.0f), fDetailV};
-                extras[i].m_vecUnclampedDetailUv = {m_cWindow.MapU(fFraction * 360.0f), fUnclampedV};
+                shapes[i].m_vecUnclampedDetailUv = {m_cWindow.MapU(fFraction * 360.0f), fUnclampedV};
             }
             else
             {
                 const float fU = m_fDetailRepeats * fFraction + m_sDetail.m_fUOffset + m_sDetail.m_fTwist * fDetailV;
                 ring[i].m_vecDetailUv = {fU, fDetailV};
-                extras[i].m_vecUnclampedDetailUv = {fU, fUnclampedV};
+                shapes[i].m_vecUnclampedDetailUv = {fU, fUnclampedV};
             }
         }
     }
 
     // Spaces U by the length of the ring's edges, so that the texture does not stretch over flares and bumps.
-    void CorrectU(std::span<SSkinVertex> ring, std::span<SSkinVertexExtra> extras) const
+    void CorrectU(std::span<SSkinVertex> ring, std::span<SSkinVertexShape> shapes) const
     {
         thread_local std::vector<float> vLengths;
         const float fTotal = MeasureRow(ring, vLengths);
@@ -144,7 +144,7 @@ public:
             if (m_sDetail.m_bUClamp)
                 continue;
             ring[i].m_vecDetailUv.x = Lerp(ring.front().m_vecDetailUv.x, ring.back().m_vecDetailUv.x, fShare);
-            extras[i].m_vecUnclampedDetailUv.x = ring[i].m_vecDetailUv.x;
+            shapes[i].m_vecUnclampedDetailUv.x = ring[i].m_vecDetailUv.x;
         }
     }
 
@@ -269,7 +269,7 @@ private:
     bool m_bStaysInPlace; // the image does not follow the pulled texture
 };
 
-void FinishRing(const SSpinePoint& section, std::span<SSkinVertex> ring, std::span<SSkinVertexExtra> extras,
+void FinishRing(const SSpinePoint& section, std::span<SSkinVertex> ring, std::span<SSkinVertexShape> shapes,
                 bool bCollapses)
 {
     const RylVector4 vecWind = ToVector4(section.m_afWindValues);
@@ -279,7 +279,7 @@ void FinishRing(const SSpinePoint& section, std::span<SSkinVertex> ring, std::sp
     {
         ring[i].m_vecLodPosition = bCollapses ? section.m_vecPosition : ring[i].m_vecPosition;
         ring[i].m_vecWind = vecWind;
-        extras[i].m_vecRingU = vecRingU;
+        shapes[i].m_vecRingU = vecRingU;
     }
 }
 } // namespace
@@ -300,16 +300,16 @@ void BuildRingTexCoords(const SBranchBuild& build, int nPart)
     {
         const SSpinePoint& section = part.m_vSamples[i];
         const std::span<SSkinVertex> ring = GetRing(*part.m_pBranchSkin, section);
-        const std::span<SSkinVertexExtra> extras = GetRingExtras(*part.m_pBranchSkin, section);
-        mapping.Apply(section, ring, extras);
+        const std::span<SSkinVertexShape> shapes = GetRingShapes(*part.m_pBranchSkin, section);
+        mapping.Apply(section, ring, shapes);
         if (eCorrection == EUCorrection::Early)
-            mapping.CorrectU(ring, extras);
+            mapping.CorrectU(ring, shapes);
         // A welded ring has to stay on the parent's surface.
         if (i > 0 || !build.m_sShape.m_bWelded)
             displacement.Apply(i);
         CloseSeam(ring);
         if (eCorrection == EUCorrection::Late)
-            mapping.CorrectU(ring, extras);
-        FinishRing(section, ring, extras, build.m_sStep.m_bNextCullsBranch);
+            mapping.CorrectU(ring, shapes);
+        FinishRing(section, ring, shapes, build.m_sStep.m_bNextCullsBranch);
     }
 }

@@ -171,6 +171,7 @@ void PlaceRing(const SBranchBuild& build, CSkin& skin, const SSpinePoint& sectio
     const std::vector<RylVector2>& vUnitRing = GetUnitRing(section.m_nRingVertexCount);
     const std::span<SSkinVertex> ring = GetRing(skin, section);
     const std::span<SSkinVertexExtra> extras = GetRingExtras(skin, section);
+    const std::span<SSkinVertexShape> shapes = GetRingShapes(skin, section);
     RylBoundingBox box = build.m_cNode.GetGeometryBox();
     for (int i = 0; i < section.m_nRingVertexCount; ++i)
     {
@@ -182,7 +183,7 @@ void PlaceRing(const SBranchBuild& build, CSkin& skin, const SSpinePoint& sectio
         ring[i].m_vecPosition = section.m_vecPosition + fRadius * vecOutward;
         ring[i].m_fBlendWeight = 1.0f;
         extras[i].m_vecOcclusion = {};
-        extras[i].m_vecGrowth = section.m_vecGrowthVector;
+        shapes[i].m_vecGrowth = section.m_vecGrowthVector;
         box.Grow(ring[i].m_vecPosition);
     }
     build.m_cNode.GetGeometryBox() = box;

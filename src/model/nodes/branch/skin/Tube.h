@@ -43,6 +43,11 @@ inline std::span<SSkinVertexExtra> GetRingExtras(CSkin& skin, const SSpinePoint&
     return skin.Extras().subspan(section.m_nRingStart, section.m_nRingVertexCount);
 }
 
+inline std::span<SSkinVertexShape> GetRingShapes(CSkin& skin, const SSpinePoint& section)
+{
+    return skin.Shapes().subspan(section.m_nRingStart, section.m_nRingVertexCount);
+}
+
 // Gives a ring's last vertex all of the first that is not meant to differ.
 inline void CloseSeam(std::span<SSkinVertex> ring)
 {

@@ -58,8 +58,8 @@ public:
         : m_sBuild(build), m_cNode(build.m_cNode), m_cParent(parent),
           m_pParentBranch(dynamic_cast<const CSpineNode*>(&parent)), m_sPart(build.m_sLod.Part(c_nMainPart)),
           m_vSections(m_sPart.m_vSamples), m_cSkin(*m_sPart.m_pBranchSkin), m_base(GetRing(m_cSkin, m_vSections[0])),
-          m_baseExtras(GetRingExtras(m_cSkin, m_vSections[0])), m_vHits(vHits),
-          m_bClassic(m_cNode.GetChoiceAs<EWeldStyle>(EBranch::WeldStyle) == EWeldStyle::Classic)
+          m_baseExtras(GetRingExtras(m_cSkin, m_vSections[0])), m_baseShapes(GetRingShapes(m_cSkin, m_vSections[0])),
+          m_vHits(vHits), m_bClassic(m_cNode.GetChoiceAs<EWeldStyle>(EBranch::WeldStyle) == EWeldStyle::Classic)
     {
         if (m_pParentBranch)
             m_sParentDetail = GetDetailTexCoordSettings(*m_pParentBranch);
@@ -134,13 +134,14 @@ private:
             vertex.m_vecWindExtra = hit.m_vecWindExtra;
             vertex.m_fWindExtra3 = hit.m_fWindExtra3;
 
-            const SSkinVertexExtra& hitExtra = m_vHits[i].m_sExtra;
-            SSkinVertexExtra& extra = m_baseExtras[i];
-            extra.m_vecUnclampedDetailUv = hitExtra.m_vecUnclampedDetailUv;
-            extra.m_vecOcclusion = hitExtra.m_vecOcclusion;
-            extra.m_vecRingU = hitExtra.m_vecRingU;
+            // A hit carries no occlusion.
+            m_baseExtras[i].m_vecOcclusion = SSkinVertexExtra().m_vecOcclusion;
+            const SSkinVertexShape& hitShape = m_vHits[i].m_sShape;
+            SSkinVertexShape& shape = m_baseShapes[i];
+            shape.m_vecUnclampedDetailUv = hitShape.m_vecUnclampedDetailUv;
+            shape.m_vecRingU = hitShape.m_vecRingU;
             if (m_sParentDetail.m_bVClamp && m_sParentDetail.m_bVAbsolute)
-                extra.m_vecUnclampedDetailUv.y = hit.m_vecDetailUv.y;
+                shape.m_vecUnclampedDetailUv.y = hit.m_vecDetailUv.y;
 
             m_cNode.GetGeometryBox().Grow(vertex.m_vecPosition);
         }
@@ -151,10 +152,10 @@ private:
     {
         RepairSeam(
             m_base.size(), [this](size_t i) -> float& { return m_base[i].m_vecBlendUv.x; },
-            [this](size_t i) { return RylVector2(m_baseExtras[i].m_vecRingU.x, m_baseExtras[i].m_vecRingU.y); });
+            [this](size_t i) { return RylVector2(m_baseShapes[i].m_vecRingU.x, m_baseShapes[i].m_vecRingU.y); });
         return RepairSeam(
-            m_base.size(), [this](size_t i) -> float& { return m_baseExtras[i].m_vecUnclampedDetailUv.x; },
-            [this](size_t i) { return RylVector2(m_baseExtras[i].m_vecRingU.z, m_baseExtras[i].m_vecRingU.w); });
+            m_base.size(), [this](size_t i) -> float& { return m_baseShapes[i].m_vecUnclampedDetailUv.x; },
+            [this](size_t i) { return RylVector2(m_baseShapes[i].m_vecRingU.z, m_baseShapes[i].m_vecRingU.w); });
     }
 
     // Whether one stretch of this branch's own material lies under the whole of the first ring.
@@ -206,7 +207,7 @@ private:
         {
             boxBase.Grow(m_base[i].m_vecPosition);
             rectUv.Grow(m_base[i].m_vecBlendUv);
-            rectDetailUv.Grow(m_baseExtras[i].m_vecUnclampedDetailUv);
+            rectDetailUv.Grow(m_baseShapes[i].m_vecUnclampedDetailUv);
         }
 
         const float fSpeed = 1.0f - m_sBuild.Value(EBranch::WeldBlendTexturePull);
@@ -214,7 +215,7 @@ private:
         for (const SSpinePoint& section : std::span(m_vSections).subspan(1))
         {
             const std::span<SSkinVertex> ring = GetRing(m_cSkin, section);
-            const std::span<SSkinVertexExtra> extras = GetRingExtras(m_cSkin, section);
+            const std::span<SSkinVertexShape> shapes = GetRingShapes(m_cSkin, section);
             for (int i = 0; i < section.m_nRingVertexCount; ++i)
             {
                 const float fFraction = FractionOfRow(i, section.m_nRingVertexCount);
@@ -224,8 +225,8 @@ private:
                 ring[i].m_vecBlendUv =
                     Lerp(SampleRing(m_base, fFraction, &SSkinVertex::m_vecBlendUv), rectUv.GetCenter(), t);
                 ring[i].m_fBlendWeight = fFade * t;
-                extras[i].m_vecUnclampedDetailUv =
-                    Lerp(SampleRing(m_baseExtras, fFraction, &SSkinVertexExtra::m_vecUnclampedDetailUv),
+                shapes[i].m_vecUnclampedDetailUv =
+                    Lerp(SampleRing(m_baseShapes, fFraction, &SSkinVertexShape::m_vecUnclampedDetailUv),
                          rectDetailUv.GetCenter(), t);
             }
         }
@@ -244,7 +245,7 @@ private:
         const STexCoordSettings& detail = m_sParentDetail;
         for (uint32_t i = 0; i < m_cSkin.GetVertexCount(); ++i)
         {
-            RylVector2 vecUv = m_cSkin.Extras()[i].m_vecUnclampedDetailUv;
+            RylVector2 vecUv = m_cSkin.Shapes()[i].m_vecUnclampedDetailUv;
             if (detail.m_bUClamp)
                 vecUv.x = Clamp(vecUv.x, detail.m_fClampLeft, detail.m_fClampRight);
             if (detail.m_bVClamp && !detail.m_bVAbsolute)
@@ -294,6 +295,7 @@ private:
     CSkin& m_cSkin;
     std::span<SSkinVertex> m_base; // the first ring
     std::span<SSkinVertexExtra> m_baseExtras;
+    std::span<SSkinVertexShape> m_baseShapes;
     std::vector<SSurfaceHit>& m_vHits; // one for each of its vertices
     bool m_bClassic;
     int m_nWeldRing = 0;
