@@ -239,8 +239,9 @@ struct SLayoutCase
 class SharedValues : public Generator, public testing::WithParamInterface<SLayoutCase>
 {
 public:
-    void SetMaterialRows(const std::vector<int>& vIds) { SetMaterials("Probe:Bark", vIds); }
+    void SetMaterialRows(const char* pszPath, const std::vector<int>& vIds) { SetMaterials(pszPath, vIds); }
     CSplineProperty& Size() const { return GetCurve(m_pProbes, "Probe:Size"); }
+    CGenerator* Probes() const { return m_pProbes; }
 };
 
 // The generator keeps once what no draw or place varies, and the nodes still draw what comes after it as before.
@@ -292,9 +293,16 @@ INSTANTIATE_TEST_SUITE_P(
                                 false, true},
                     SLayoutCase{"TwoMaterialRows",
                                 [](Generator& t) {
-                                    static_cast<SharedValues&>(t).SetMaterialRows({1, 2});
+                                    static_cast<SharedValues&>(t).SetMaterialRows("Probe:Bark", {1, 2});
                                 },
-                                false, false}),
+                                false, false},
+                    // The leaves take the row that the one row of bark gives every node.
+                    SLayoutCase{"RowsTakenFromASharedList",
+                                [](Generator& t) {
+                                    static_cast<SharedValues&>(t).SetMaterialRows("Probe:Leaves", {11, 12, 13});
+                                    SetProperty(static_cast<SharedValues&>(t).Probes(), "Probe:Sync", 1);
+                                },
+                                false, true}),
     [](const testing::TestParamInfo<SLayoutCase>& info) { return info.param.m_pszName; });
 
 TEST_F(Generator, AnEditedNodeKeepsItsEditAsAPropertyGainsAndLosesAVariance)
