@@ -157,16 +157,19 @@ CNode* CGenerator::CreateNode()
 }
 
 // A record's value is shared when it is the same for every node: nothing that the node draws and no place on its
-// parent changes it. The draws are still taken, so that the records after it draw the same numbers. A draw that is
-// weighed by a variance of zero changes nothing, unless it turns a value of -0 into +0.
+// parent changes it. The answer is the number of draws that evaluating it takes, which a node still takes, so that the
+// records after it draw the same numbers; -1 when the value varies. A draw that is weighed by a variance of zero
+// changes nothing, unless it turns a value of -0 into +0.
 int CGenerator::CountSharedDraws(size_t uiIndex) const
 {
     constexpr int c_nVaries = -1;
     const SPropertyRecord& record = m_aPropertyRecords[uiIndex];
     const bool bStream = IsKindSeed(record.m_nSeedIndex);
-    if (record.m_bMaterialGroup)
-        return static_cast<const RylMultiProperty*>(m_vProperties[uiIndex])->GetInstanceCount() > 1 ? c_nVaries
-                                                                                                    : bStream;
+    if (record.m_bMaterialGroup) // a list of one row draws for its row all the same
+    {
+        const auto& group = *static_cast<const RylMultiProperty*>(m_vProperties[uiIndex]);
+        return group.GetInstanceCount() > 1 ? c_nVaries : bStream ? 1 : 0;
+    }
     if (!record.IsCurve())
         return 0;
 
