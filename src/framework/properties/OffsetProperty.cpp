@@ -49,6 +49,18 @@ void COffsetProperty::SetValue(const RylVariant& cValue, const RylBezierSpline* 
     }
 }
 
+COffsetProperty COffsetProperty::CopyValue() const
+{
+    COffsetProperty cCopy;
+    cCopy.m_nOwnBits = m_nOwnBits;
+    cCopy.m_nInheritedBits = m_nInheritedBits;
+    const uintptr_t uiTags = m_uiPointerAndTags & (c_uiKindMask | c_uiInheritedIsReal);
+    cCopy.m_uiPointerAndTags = reinterpret_cast<uintptr_t>(GetOwnCurve()) | uiTags;
+    if (GetKind() == EKind::Text)
+        cCopy.EnsureLink().m_strOwnText = GetLink()->m_strOwnText;
+    return cCopy;
+}
+
 RylVariant COffsetProperty::GetOwnValue() const
 {
     switch (GetKind())

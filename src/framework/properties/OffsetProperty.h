@@ -61,6 +61,9 @@ public:
     }
     ~COffsetProperty() { DeleteLink(); }
 
+    // The generator's side, without the edit: for a node that takes over a value that its generator kept.
+    COffsetProperty CopyValue() const;
+
     // The generator's side. The curve is borrowed.
     void SetValue(const RylVariant& cValue, const RylBezierSpline* pCurve = nullptr);
     void SetFloat(float fValue, const RylBezierSpline* pCurve = nullptr)

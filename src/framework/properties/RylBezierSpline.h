@@ -84,6 +84,8 @@ public:
     // Whether x grows strictly over that many steps along the chain.
     bool IsSingleValued(int nSamples) const;
     bool IsConstantZero() const;
+    // True when Evaluate gives exactly 1 everywhere.
+    bool IsConstantOne() const { return m_eShape == EShape::One; }
 
     // The point at chain parameter t in [0, 1], of which every segment takes an equal share.
     RylSplinePoint PointAt(float fT) const;

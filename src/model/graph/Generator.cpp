@@ -24,6 +24,7 @@ CGenerator::CGenerator(CTreeModel* pTreeModel, CNode* pTemplateNode)
     CreateSharedProperties();
     CreateKindProperties();
     DrawDefaultSeeds();
+    UpdateValueLayout();
 
     // The first Calculate reacts to every property.
     m_bConstructed = true;

@@ -26,6 +26,9 @@
 
 class CForceObject;
 class CNode;
+class CNodeValueLayout;
+class COffsetProperty;
+class CRandomStream;
 class CTreeModel;
 class RylMultiProperty;
 struct RylBoundingBox;
@@ -260,6 +263,7 @@ private:
     struct SReactions;
 
     static constexpr float c_fNoClosestDistance = 2.0f;
+    static constexpr size_t c_uiMaxSeeds = 8; // of a kind; more than any kind has
 
     void CreateAlgorithms();
     void CreateSharedProperties();
@@ -285,9 +289,13 @@ private:
     void UpdateParentMaskChoices();
 
     void ForEachNodeInParallel(const std::vector<CNode*>& vNodes, const std::function<void(CNode&)>& function);
+    void UpdateValueLayout();
+    int CountSharedDraws(size_t uiIndex) const;
+    void SetSharedValue(size_t uiIndex, COffsetProperty& value) const;
     void ReinitializeNodes(bool bForces);
     void ApplyPropertyToNodes(size_t uiIndex);
-    void ApplyPropertyToNode(CNode& node, size_t uiIndex, int& nSharedGroupChoice) const;
+    void ApplyPropertyToNode(CNode& node, size_t uiIndex, std::span<CRandomStream> vStreams,
+                             int& nSharedGroupChoice) const;
     void ApplyMaterialGroup(CNode& node, size_t uiIndex, CRandomStream* pStream, int& nSharedGroupChoice) const;
     void ApplyForcesToNode(CNode& node, uint32_t uiSeedPathId) const;
     void ApplyRootSizeScalar(CNode& node) const;
@@ -321,6 +329,7 @@ private:
     PropertyList m_vProperties;
     SSharedProperties m_sShared;
     std::vector<SGeneratorSeed> m_vRandomSeeds;
+    std::unique_ptr<CNodeValueLayout> m_pValueLayout; // none for the root generator, whose node holds all its values
     std::vector<CForceGroup> m_vForceGroups;
     std::vector<SCollectionSwitch> m_vCollectionSwitches;
     int m_nFirstGroupRecord = -1; // the material group whose row the others may share

@@ -40,6 +40,8 @@ void CGenerator::Calculate()
 {
     if (!m_bConstructed)
         return;
+    // Before the nodes hear of the changes: the values that they share come from the properties as they are now.
+    UpdateValueLayout();
 
     if (m_sShared.m_pMasks->IsChanged())
         UpdateMaskChoices(m_pTreeModel->GetAssets().ListMasks());

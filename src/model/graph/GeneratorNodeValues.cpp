@@ -7,6 +7,10 @@
 #include "framework/properties/SplineProperty.h"
 #include "model/graph/MaterialGroup.h"
 #include "model/graph/Node.h"
+#include "model/graph/PropertyRecord.h"
+
+#include <array>
+#include <cmath>
 
 namespace
 {
@@ -144,8 +148,114 @@ CNode* CGenerator::CreateNode()
 {
     std::unique_ptr<CNode> pNode = m_pTemplateNode->CreateInstance();
     pNode->SetGenerator(this);
+    if (m_pValueLayout)
+        pNode->UseValueLayout(*m_pValueLayout);
+    else
+        pNode->KeepOwnValues();
     AddForceEntriesToNode(pNode.get());
     return pNode.release();
+}
+
+// A record's value is shared when it is the same for every node: nothing that the node draws and no place on its
+// parent changes it. The answer is the number of draws that evaluating it takes, which a node still takes, so that the
+// records after it draw the same numbers; -1 when the value varies. A draw that is weighed by a variance of zero
+// changes nothing, unless it turns a value of -0 into +0.
+int CGenerator::CountSharedDraws(size_t uiIndex) const
+{
+    constexpr int c_nVaries = -1;
+    const SPropertyRecord& record = m_aPropertyRecords[uiIndex];
+    const bool bStream = IsKindSeed(record.m_nSeedIndex);
+    if (record.m_bMaterialGroup) // a list of one row draws for its row all the same
+    {
+        const auto& group = *static_cast<const RylMultiProperty*>(m_vProperties[uiIndex]);
+        return group.GetInstanceCount() > 1 ? c_nVaries : bStream ? 1 : 0;
+    }
+    if (!record.IsCurve())
+        return 0;
+
+    const auto& curve = *static_cast<const CSplineProperty*>(m_vProperties[uiIndex]);
+    const float fValue = curve.GetCurveValue();
+    const bool bNeutralDraw =
+        curve.GetVariance() == 0.0f && !std::isnan(fValue) && !(fValue == 0.0f && std::signbit(fValue));
+    const auto Draws = [&](bool bDraws) { return !bDraws ? 0 : bNeutralDraw ? 1 : c_nVaries; };
+    if (record.m_bUniformRandom && bStream)
+        return c_nVaries;
+
+    // As EvaluateForNode: without a parent curve, with one read at the node's place, and with a cascade.
+    if (!curve.HasFlag(ESplineFlag::HasParentCurve))
+        return Draws(bStream && curve.HasFlag(ESplineFlag::HasVariance));
+    const RylBezierSpline* pParent = curve.GetParentSpline();
+    if (curve.GetParentLevel() <= 0)
+    {
+        if (!pParent || !pParent->IsConstantOne())
+            return c_nVaries;
+        return Draws(bStream && curve.HasFlag(ESplineFlag::HasVariance) && !curve.HasFlag(ESplineFlag::VarianceOff));
+    }
+    // A constant parent curve of 1 makes every factor of the cascade exactly 1.
+    if (pParent && (!pParent->IsConstantOne() || !std::isfinite(curve.GetParentCascade())))
+        return c_nVaries;
+    return Draws(bStream);
+}
+
+// What ApplyPropertyToNode gives every node for a record that CountSharedDraws finds shared.
+void CGenerator::SetSharedValue(size_t uiIndex, COffsetProperty& value) const
+{
+    const SPropertyRecord& record = m_aPropertyRecords[uiIndex];
+    if (record.m_bMaterialGroup)
+    {
+        const auto& group = *static_cast<const RylMultiProperty*>(m_vProperties[uiIndex]);
+        const auto Chosen = [&](int nColumn) {
+            return group.GetInstanceCount() == 1 ? group.GetElement(0, nColumn)->GetInt() : 0;
+        };
+        value.SetValue(Chosen(GetMaterialColumn(record)));
+        if (record.m_bGeometryColumn)
+            value.SetInheritedValue(Chosen(c_nGeometryColumn));
+        return;
+    }
+    if (!record.IsCurve())
+    {
+        value.SetValue(m_vProperties[uiIndex]->GetValue());
+        return;
+    }
+
+    const auto& curve = *static_cast<const CSplineProperty*>(m_vProperties[uiIndex]);
+    float fValue = curve.GetCurveValue();
+    if (curve.HasFlag(ESplineFlag::HasParentCurve) && curve.GetParentLevel() <= 0)
+        fValue = curve.Evaluate(0.0f, nullptr); // the parent curve is 1 everywhere
+    else if (curve.HasFlag(ESplineFlag::HasParentCurve) && curve.HasFlag(ESplineFlag::Integer))
+        fValue += 0.5f; // after a cascade of exactly 1
+    value.SetFloat(fValue, curve.GetProfileSpline());
+    if (record.m_bVarianceOff)
+        value.SetInheritedValue(curve.GetVariance());
+}
+
+void CGenerator::UpdateValueLayout()
+{
+    if (m_bRootGenerator)
+        return; // the root's kind hands some of its values on to the model as they arrive
+
+    auto pLayout = std::make_unique<CNodeValueLayout>(m_aPropertyRecords.size());
+    for (size_t i = 0; i < m_aPropertyRecords.size(); ++i)
+    {
+        const int nDraws = CountSharedDraws(i);
+        if (nDraws < 0)
+        {
+            pLayout->AddSlot(i);
+            continue;
+        }
+        pLayout->SetSharedDraws(i, nDraws);
+        SetSharedValue(i, pLayout->GetSharedValue(i));
+    }
+
+    if (m_pValueLayout && m_pValueLayout->HasSameSlots(*pLayout))
+    {
+        *m_pValueLayout = std::move(*pLayout);
+        return;
+    }
+    // Every node of the generator is on one of its lists whenever its properties change.
+    for (CNode* pNode : m_aNodes)
+        pNode->UseValueLayout(*pLayout);
+    m_pValueLayout = std::move(pLayout);
 }
 
 void CGenerator::InitializeNode(CNode* pNode, bool bForces, bool bFull) const
@@ -153,12 +263,14 @@ void CGenerator::InitializeNode(CNode* pNode, bool bForces, bool bFull) const
     if (pNode->IsHidden())
         return;
 
+    // The streams are positioned afresh for every use, so the node need not keep them.
+    std::array<CRandomStream, c_uiMaxSeeds> aStreams;
     const uint32_t uiSeedPathId = pNode->GetSeedPathId();
     for (size_t i = 0; i < m_vRandomSeeds.size(); ++i)
     {
         const SGeneratorSeed& seed = m_vRandomSeeds[i];
         if (bFull || seed.m_bChanged)
-            pNode->GetRandomStream(i).Seed(static_cast<uint32_t>(seed.m_pProperty->GetInt()) * uiSeedPathId);
+            aStreams[i].Seed(static_cast<uint32_t>(seed.m_pProperty->GetInt()) * uiSeedPathId);
     }
     if (m_bRootGenerator)
         ApplyRootSizeScalar(*pNode);
@@ -171,7 +283,7 @@ void CGenerator::InitializeNode(CNode* pNode, bool bForces, bool bFull) const
         const SPropertyRecord& record = m_aPropertyRecords[i];
         if (bFull || (IsKindSeed(record.m_nSeedIndex) && m_vRandomSeeds[record.m_nSeedIndex].m_bChanged))
         {
-            ApplyPropertyToNode(*pNode, i, nSharedGroupChoice);
+            ApplyPropertyToNode(*pNode, i, std::span(aStreams).first(m_vRandomSeeds.size()), nSharedGroupChoice);
             bDirty |= record.m_bDirtyNode;
             bGeometryDirty |= record.m_bDirtyNodeGeometry;
         }
@@ -192,23 +304,38 @@ void CGenerator::ApplyPropertyToNodes(size_t uiIndex)
     const SPropertyRecord& record = m_aPropertyRecords[uiIndex];
     ForEachNodeInParallel(m_aShownNodes, [&](CNode& node) {
         int nSharedGroupChoice = c_nNoRow;
-        ApplyPropertyToNode(node, uiIndex, nSharedGroupChoice);
+        ApplyPropertyToNode(node, uiIndex, {}, nSharedGroupChoice);
         MarkNode(node, record.m_bDirtyNode, record.m_bDirtyNodeGeometry);
     });
 }
 
-void CGenerator::ApplyPropertyToNode(CNode& node, size_t uiIndex, int& nSharedGroupChoice) const
+void CGenerator::ApplyPropertyToNode(CNode& node, size_t uiIndex, std::span<CRandomStream> vStreams,
+                                     int& nSharedGroupChoice) const
 {
     const SPropertyRecord& record = m_aPropertyRecords[uiIndex];
-    CRandomStream* pStream = IsKindSeed(record.m_nSeedIndex) ? &node.GetRandomStream(record.m_nSeedIndex) : nullptr;
-    if (!pStream && record.m_nSeedIndex >= 0)
+    const bool bKindSeed = IsKindSeed(record.m_nSeedIndex);
+    if (!bKindSeed && record.m_nSeedIndex >= 0)
     {
         Printf("<error>[INTERNAL ERROR] '%s' seed reference greater than the number of reported seeds",
                record.m_strName);
         return;
     }
+    // Only the records with a seed are given streams.
+    CRandomStream* pStream = bKindSeed && static_cast<size_t>(record.m_nSeedIndex) < vStreams.size()
+                                 ? &vStreams[record.m_nSeedIndex]
+                                 : nullptr;
 
     const int nIndex = static_cast<int>(uiIndex);
+    const CNodeValueLayout* pLayout = node.GetValueLayout();
+    if (pLayout && pLayout->GetSlot(uiIndex) == CNodeValueLayout::c_nShared)
+    {
+        for (int nDraw = 0; pStream && nDraw < pLayout->GetSharedDraws(uiIndex); ++nDraw)
+            pStream->Draw();
+        if (nIndex == m_nFirstGroupRecord)
+            nSharedGroupChoice =
+                static_cast<const RylMultiProperty*>(m_vProperties[uiIndex])->GetInstanceCount() == 1 ? 0 : c_nNoRow;
+        return;
+    }
     if (record.IsCurve())
         ApplyCurve(node, nIndex, record, *static_cast<const CSplineProperty*>(m_vProperties[uiIndex]), pStream);
     else if (record.m_bMaterialGroup)
@@ -239,8 +366,7 @@ void CGenerator::ApplyMaterialGroup(CNode& node, size_t uiIndex, CRandomStream* 
 void CGenerator::ApplyForcesToNode(CNode& node, uint32_t uiSeedPathId) const
 {
     const bool bAllowed = m_sShared.m_pAllowForces->GetBool();
-    CRandomStream& stream = node.GetForceStream();
-    stream.Seed(static_cast<uint32_t>(m_sShared.m_pForcesSeed->GetInt()) * uiSeedPathId);
+    CRandomStream stream(static_cast<uint32_t>(m_sShared.m_pForcesSeed->GetInt()) * uiSeedPathId);
     for (int i = 0; i < std::ssize(m_vForceGroups); ++i)
     {
         const CSplineProperty* pCurve = m_vForceGroups[i].GetProperty();

@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <ctime>
+#include <stdexcept>
 
 namespace
 {
@@ -203,6 +204,8 @@ void CGenerator::CreateSeedProperties(bool bListed)
 
     m_sShared.m_pGenerationSeed = AddSeed("Random Seeds:Generation");
     m_sShared.m_pForcesSeed = AddSeed("Random Seeds:Forces");
+    if (m_pTemplateNode->GetRandomSeedNames().size() > c_uiMaxSeeds)
+        throw std::logic_error("The kind has more random seeds than a generator can draw from");
     for (const std::string& strName : m_pTemplateNode->GetRandomSeedNames())
         m_vRandomSeeds.push_back({AddSeed(strName)});
     m_sShared.m_pRandomizeAll = AddProperty("Random Seeds:Randomize all", RylPropertyType::Boolean);

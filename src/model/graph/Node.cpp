@@ -8,10 +8,7 @@
 #include "model/graph/HandDrawnData.h"
 #include "model/graph/PropertyRecord.h"
 
-CNode::CNode(const CPropertyTable& table)
-    : m_cPropertyTable(table), m_vNodeEdits(table.GetRecords().size()), m_vRandomStreams(table.GetSeedNames().size())
-{
-}
+CNode::CNode(const CPropertyTable& table) : m_cPropertyTable(table), m_pValueLayout(&table.GetDefaultLayout()) {}
 
 CNode::~CNode() = default;
 
@@ -51,7 +48,7 @@ int CNode::GetSeedPropertyPosition() const
 
 bool CNode::IsRecord(int nRecord) const
 {
-    return nRecord >= 0 && static_cast<size_t>(nRecord) < m_vNodeEdits.size();
+    return nRecord >= 0 && static_cast<size_t>(nRecord) < GetPropertyRecords().size();
 }
 
 int CNode::GetDropTargetIndex(int nRecord) const

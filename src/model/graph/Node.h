@@ -1,9 +1,10 @@
 // The base of everything that a generator creates: a branch, a leaf, a zone, the root of the tree.
 //
 // Nodes form a tree through the scene graph; every child of a node is a node. A node knows where it sits on its
-// parent, holds one value per property record of its kind (the generator's value plus the user's "node edit"), and
-// rebuilds itself and its children as its dirty marks ask. The model keeps one further node of each kind, its
-// template, which has no generator and answers the questions that generators ask about the kind.
+// parent, reads one value per property record of its kind (the generator's value plus the user's "node edit"; the
+// values that are the same for all nodes of the generator are kept by the generator), and rebuilds itself and its
+// children as its dirty marks ask. The model keeps one further node of each kind, its template, which has no generator
+// and answers the questions that generators ask about the kind.
 #pragma once
 
 #include "framework/math/RandomTable.h"
@@ -14,6 +15,7 @@
 #include "model/DrawFlags.h"
 #include "model/graph/ForceProperty.h"
 #include "model/graph/NodeTypes.h"
+#include "model/graph/NodeValueLayout.h"
 #include "model/graph/QuercoriaBaseObject.h"
 
 #include <atomic>
@@ -214,15 +216,8 @@ public:
     // The node's number among its generator's children on the same parent.
     uint32_t GetSeedId() const { return m_uiSeedId; }
     void SetSeedId(uint32_t uiSeedId) { m_uiSeedId = uiSeedId; }
-    // Mixes the seed ids of the node and its ancestors; the random streams start from it.
+    // Mixes the seed ids of the node and its ancestors; the generator's random streams for the node start from it.
     uint32_t GetSeedPathId() const;
-    // One stream per seed name of the kind.
-    template <typename TSeed>
-    CRandomStream& GetRandomStream(TSeed seed)
-    {
-        return m_vRandomStreams[static_cast<size_t>(seed)];
-    }
-    CRandomStream& GetForceStream() { return m_cForceStream; }
 
     // ---- Computing. The dirty marks may be set from any thread ----
 
@@ -302,20 +297,33 @@ public:
     template <typename TRecord>
     const COffsetProperty& Edit(TRecord record) const
     {
-        return m_vNodeEdits[static_cast<size_t>(record)];
+        const auto uiRecord = static_cast<size_t>(record);
+        if (!m_pValueLayout)
+            return m_pValues[uiRecord];
+        const int nSlot = m_pValueLayout->GetSlot(uiRecord);
+        return nSlot == CNodeValueLayout::c_nShared ? m_pValueLayout->GetSharedValue(uiRecord) : m_pValues[nSlot];
     }
+    // Puts the user's edit of the record back to "no change"; nothing when the node has no edits.
     template <typename TRecord>
-    COffsetProperty& Edit(TRecord record)
+    void ResetEdit(TRecord record)
     {
-        return m_vNodeEdits[static_cast<size_t>(record)];
+        if (!m_pValueLayout)
+            m_pValues[static_cast<size_t>(record)].ResetOffset();
     }
-    // How the generator hands its values over.
+    // How the generator hands its values over. Setting a value that the layout shares gives the node all its own.
     virtual void SetPropertyValue(int nRecord, const RylVariant& value, const RylBezierSpline* pCurve = nullptr);
     void SetPropertyFloat(int nRecord, float fValue, const RylBezierSpline* pCurve)
     {
-        Edit(nRecord).SetFloat(fValue, pCurve);
+        GetWritableValue(nRecord).SetFloat(fValue, pCurve);
     }
     void SetOverrideValue(int nRecord, const RylVariant& value);
+
+    // Where the values are: the generator's layout, or none when the node holds every value itself.
+    const CNodeValueLayout* GetValueLayout() const { return m_pValueLayout; }
+    // Moves the values over to the generator's new layout; a node that holds every value keeps them.
+    void UseValueLayout(const CNodeValueLayout& layout);
+    // Takes a copy of every value that the layout shares, as a node does before its edits are made.
+    void KeepOwnValues();
 
     // A node gets properties only when it is about to be edited.
     bool HasProperties() const { return m_pCommonProperties != nullptr; }
@@ -562,10 +570,12 @@ private:
     bool IsDegradedBelow() const;
     void PassOn(void (CNode::*pfnAdd)(const SBufferRequest&), const SBufferRequest& request, bool bLeafGeometry);
 
+    COffsetProperty& GetWritableValue(size_t uiRecord);
+
     const CPropertyTable& m_cPropertyTable;
-    std::vector<COffsetProperty> m_vNodeEdits;
-    std::vector<CRandomStream> m_vRandomStreams;
-    CRandomStream m_cForceStream;
+    // One value per slot of the layout, or per record without one; each holds the user's edit, if any.
+    const CNodeValueLayout* m_pValueLayout;
+    std::unique_ptr<COffsetProperty[]> m_pValues;
     std::unique_ptr<SChildChanges> m_pChildChanges; // between CreateChildren and CommitChildChanges
     mutable std::string m_strDerivedName;
     int m_nPlacementIndex = -1;

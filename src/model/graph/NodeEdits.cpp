@@ -40,18 +40,61 @@ const SCommonRecord c_aCommonRecords[] = {
 
 void CNode::SetPropertyValue(int nRecord, const RylVariant& value, const RylBezierSpline* pCurve)
 {
-    Edit(nRecord).SetValue(value, pCurve);
+    GetWritableValue(nRecord).SetValue(value, pCurve);
 }
 
 void CNode::SetOverrideValue(int nRecord, const RylVariant& value)
 {
-    Edit(nRecord).SetInheritedValue(value);
+    GetWritableValue(nRecord).SetInheritedValue(value);
+}
+
+COffsetProperty& CNode::GetWritableValue(size_t uiRecord)
+{
+    if (m_pValueLayout && m_pValueLayout->GetSlot(uiRecord) == CNodeValueLayout::c_nShared)
+        KeepOwnValues();
+    return m_pValueLayout ? m_pValues[m_pValueLayout->GetSlot(uiRecord)] : m_pValues[uiRecord];
+}
+
+void CNode::UseValueLayout(const CNodeValueLayout& layout)
+{
+    if (!m_pValueLayout || m_pValueLayout == &layout)
+        return;
+    auto pValues = std::make_unique<COffsetProperty[]>(layout.GetSlotCount());
+    for (size_t i = 0; i < layout.GetRecordCount(); ++i)
+    {
+        const int nSlot = layout.GetSlot(i);
+        if (nSlot == CNodeValueLayout::c_nShared)
+            continue;
+        const int nOldSlot = m_pValueLayout->GetSlot(i);
+        pValues[nSlot] = nOldSlot == CNodeValueLayout::c_nShared ? m_pValueLayout->GetSharedValue(i).CopyValue()
+                                                                 : std::move(m_pValues[nOldSlot]);
+    }
+    m_pValues = std::move(pValues);
+    m_pValueLayout = &layout;
+}
+
+void CNode::KeepOwnValues()
+{
+    if (!m_pValueLayout)
+        return;
+    const size_t uiRecords = GetPropertyRecords().size();
+    auto pValues = std::make_unique<COffsetProperty[]>(uiRecords);
+    for (size_t i = 0; i < uiRecords; ++i)
+    {
+        const int nSlot = m_pValueLayout->GetSlot(i);
+        pValues[i] = nSlot == CNodeValueLayout::c_nShared ? m_pValueLayout->GetSharedValue(i).CopyValue()
+                                                          : std::move(m_pValues[nSlot]);
+    }
+    m_pValues = std::move(pValues);
+    m_pValueLayout = nullptr;
 }
 
 // ---- Creating the properties ----
 
 void CNode::CreateProperties()
 {
+    KeepOwnValues();
+
     // The record is published whole, because adding a property may already ask IsActionProperty.
     auto pCommon = std::make_unique<SCommonProperties>();
     for (const SCommonRecord& record : c_aCommonRecords)
@@ -70,8 +113,8 @@ void CNode::CreateProperties()
     for (const int nRecord : GetPropertyOrder())
     {
         const SPropertyRecord& record = GetPropertyRecords()[nRecord];
-        Edit(nRecord).CreateLink(*this, record);
-        Edit(nRecord).GetLinkedProperty()->SetListed(!record.m_bNotListed);
+        m_pValues[nRecord].CreateLink(*this, record);
+        m_pValues[nRecord].GetLinkedProperty()->SetListed(!record.m_bNotListed);
     }
 }
 
@@ -82,7 +125,7 @@ void CNode::InitializeNodeEdits()
     if (!HasProperties())
         CreateProperties();
     for (const SPropertyRecord& record : GetPropertyRecords())
-        Edit(record.m_nIndex).InitializeLink(record);
+        m_pValues[record.m_nIndex].InitializeLink(record);
     ResetOffsets();
     m_pCommonProperties->m_pAllowForces->SetBool(true);
     UpdateNodePropertyStates();
@@ -202,15 +245,15 @@ void CNode::ResetOffsets()
         if (record.IsOffset())
             ((*m_pCommonProperties).*record.m_pMember)->SetValue(RylVariant(record.m_eType));
     }
-    for (COffsetProperty& edit : m_vNodeEdits)
-        edit.ResetOffset();
+    for (size_t i = 0; i < GetPropertyRecords().size(); ++i)
+        ResetEdit(i);
     ResetForceEdits();
 }
 
 void CNode::ClearNodeEdit(int nRecord)
 {
     if (IsRecord(nRecord))
-        Edit(nRecord).ResetOffset();
+        ResetEdit(nRecord);
 }
 
 void CNode::ClearNodeEdits()
@@ -258,10 +301,11 @@ void CNode::UpdateMeshChoices(const std::vector<SAssetListEntry>& vChoices, bool
 template <typename TFunction>
 void CNode::UpdateChoices(const TFunction& update, bool bRecurse)
 {
-    if (HasProperties())
+    // Only a node with properties has edits, and it holds all its values.
+    if (HasProperties() && !m_pValueLayout)
     {
-        for (COffsetProperty& edit : m_vNodeEdits)
-            update(*this, edit);
+        for (size_t i = 0; i < GetPropertyRecords().size(); ++i)
+            update(*this, m_pValues[i]);
     }
     if (!bRecurse)
         return;

@@ -5,7 +5,8 @@
 
 CPropertyTable::CPropertyTable(std::span<const SPropertyRecord> aRows, std::vector<std::string> vSeedNames,
                                int nSeedPosition)
-    : m_vRecords(aRows.size()), m_vSeedNames(std::move(vSeedNames)), m_nSeedPosition(nSeedPosition)
+    : m_vRecords(aRows.size()), m_vSeedNames(std::move(vSeedNames)), m_nSeedPosition(nSeedPosition),
+      m_cDefaultLayout(aRows.size())
 {
     for (const SPropertyRecord& sRow : aRows)
     {

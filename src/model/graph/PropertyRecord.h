@@ -3,6 +3,7 @@
 #include "framework/properties/EditRecord.h"
 #include "framework/properties/RylBezierSpline.h"
 #include "framework/properties/RylVariant.h"
+#include "model/graph/NodeValueLayout.h"
 
 #include <span>
 #include <string>
@@ -63,12 +64,15 @@ public:
     const std::vector<int>& GetOrder() const { return m_vOrder; }
     const std::vector<std::string>& GetSeedNames() const { return m_vSeedNames; }
     int GetSeedPosition() const { return m_nSeedPosition; }
+    // Every value shared and at its default: where a node starts before its generator gives it a layout.
+    const CNodeValueLayout& GetDefaultLayout() const { return m_cDefaultLayout; }
 
 private:
     std::vector<SPropertyRecord> m_vRecords;
     std::vector<int> m_vOrder;
     std::vector<std::string> m_vSeedNames;
     int m_nSeedPosition;
+    CNodeValueLayout m_cDefaultLayout;
 };
 
 // The words in which the tables are written:

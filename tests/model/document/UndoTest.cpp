@@ -1,6 +1,7 @@
 #include "model/forces/CollisionObject.h"
 #include "model/forces/ForceObject.h"
 #include "support/model/DocumentFixture.h"
+#include "support/model/StickNode.h"
 
 #include <random>
 #include <span>
@@ -200,6 +201,32 @@ TEST_F(Undo, AStepHoldsTheStateBeforeItsFirstChangeOfEachObject)
     EXPECT_EQ(m_document.GetRedoCount(), 1u);
     m_document.Edit(m_pTrunk, "Stick:Radius", 4);
     EXPECT_EQ(m_document.GetRedoCount(), 0u);
+}
+
+// Every node then holds the value again, or gives it back to the generator.
+TEST_F(Undo, APropertyThatLosesItsVarianceGetsItBackOnUndo)
+{
+    const auto IsLengthShared = [&] {
+        const CNode& limb = *m_pLimbs->GetNodes().at(1);
+        return limb.GetValueLayout()->GetSlot(static_cast<size_t>(EStick::Length)) == CNodeValueLayout::c_nShared;
+    };
+    m_document.Idle();
+    const std::vector<std::string> vBefore = m_document.Describe();
+    m_document.RecordUndo(m_pLimbs, "property change");
+    GetCurve(m_pLimbs, "Stick:Length").SetVariance(0);
+    m_document.Idle();
+    const std::vector<std::string> vWithout = m_document.Describe();
+    ASSERT_FALSE(IsSameTree(vWithout, vBefore));
+    EXPECT_TRUE(IsLengthShared());
+
+    m_document.Undo();
+    m_document.Idle();
+    EXPECT_TRUE(IsSameTree(m_document.Describe(), vBefore));
+    EXPECT_FALSE(IsLengthShared());
+    m_document.Redo();
+    m_document.Idle();
+    EXPECT_TRUE(IsSameTree(m_document.Describe(), vWithout));
+    EXPECT_TRUE(IsLengthShared());
 }
 
 TEST_F(Undo, OnlyTheSavedStateCountsAsUnmodified)

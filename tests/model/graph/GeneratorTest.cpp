@@ -1,6 +1,7 @@
 #include "assets/Assets.h"
 #include "framework/ScopedValue.h"
 #include "framework/properties/RylMultiProperty.h"
+#include "framework/properties/SplineProperty.h"
 #include "framework/xml/RylXMLInterface.h"
 #include "model/forces/ForceObject.h"
 #include "support/model/ProbeNode.h"
@@ -205,6 +206,132 @@ TEST_F(Generator, MaterialRowsAreChosenByWeightAndCanBeShared)
             ASSERT_EQ(pNode->Edit(c_nLeaves).GetChoice(), pNode->Edit(c_nBark).GetChoice() + 10);
     }
     EXPECT_EQ(m_pProbes->GetNodes()[0]->Edit(c_nLeaves).GetInheritedChoice(), -3);
+}
+
+// Everything that a node reads of each record of its kind, to the bit.
+using SReadValue = std::tuple<uint32_t, RylVariant, uint32_t, const RylBezierSpline*>;
+
+std::vector<SReadValue> ReadValues(const CNode& node)
+{
+    std::vector<SReadValue> vValues;
+    for (size_t i = 0; i < node.GetPropertyRecords().size(); ++i)
+    {
+        const COffsetProperty& value = node.Edit(i);
+        vValues.emplace_back(std::bit_cast<uint32_t>(value.GetBaseFloat()), value.GetOwnValue(),
+                             std::bit_cast<uint32_t>(value.GetInheritedValue().ToFloat()), value.GetOwnCurve());
+    }
+    return vValues;
+}
+
+bool IsShared(const CNode& node, EProbe eRecord)
+{
+    return node.GetValueLayout() &&
+           node.GetValueLayout()->GetSlot(static_cast<size_t>(eRecord)) == CNodeValueLayout::c_nShared;
+}
+
+struct SLayoutCase
+{
+    const char* m_pszName;
+    std::function<void(Generator&)> m_fnChange;
+    bool m_bSizeShared, m_bBarkShared;
+};
+
+class SharedValues : public Generator, public testing::WithParamInterface<SLayoutCase>
+{
+public:
+    void SetMaterialRows(const char* pszPath, const std::vector<int>& vIds) { SetMaterials(pszPath, vIds); }
+    CSplineProperty& Size() const { return GetCurve(m_pProbes, "Probe:Size"); }
+    CGenerator* Probes() const { return m_pProbes; }
+};
+
+// The generator keeps once what no draw or place varies, and the nodes still draw what comes after it as before.
+TEST_P(SharedValues, NodesReadWhatTheyWouldHoldThemselves)
+{
+    GetParam().m_fnChange(*this);
+    m_pProbes->Refresh();
+    m_model.Compute();
+
+    std::vector<SReadValue> vShared;
+    for (const CNode* pNode : m_pProbes->GetNodes())
+    {
+        ASSERT_EQ(IsShared(*pNode, EProbe::Size), GetParam().m_bSizeShared);
+        ASSERT_EQ(IsShared(*pNode, EProbe::Bark), GetParam().m_bBarkShared);
+        std::ranges::copy(ReadValues(*pNode), std::back_inserter(vShared));
+    }
+    std::vector<SReadValue> vOwn;
+    for (CNode* pNode : m_pProbes->GetNodes())
+    {
+        pNode->KeepOwnValues();
+        m_pProbes->InitializeNode(pNode);
+        std::ranges::copy(ReadValues(*pNode), std::back_inserter(vOwn));
+    }
+    EXPECT_TRUE(vShared == vOwn);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Generator, SharedValues,
+    testing::Values(SLayoutCase{"AsMade", [](Generator&) {}, false, true},
+                    SLayoutCase{"NoVariance", [](Generator& t) { static_cast<SharedValues&>(t).Size().SetVariance(0); },
+                                true, true},
+                    SLayoutCase{"RisingParentCurve",
+                                [](Generator& t) {
+                                    static_cast<SharedValues&>(t).Size().SetVariance(0);
+                                    static_cast<SharedValues&>(t).Size().SetParentPreset(ECurvePreset::LinearGrowth);
+                                },
+                                false, true},
+                    SLayoutCase{"CascadeOfAFlatCurve",
+                                [](Generator& t) {
+                                    static_cast<SharedValues&>(t).Size().SetVariance(0);
+                                    static_cast<SharedValues&>(t).Size().SetParentLevel(2);
+                                },
+                                true, true},
+                    SLayoutCase{"NegativeZero",
+                                [](Generator& t) {
+                                    static_cast<SharedValues&>(t).Size().SetVariance(0);
+                                    static_cast<SharedValues&>(t).Size().SetCurveValue(-0.0f);
+                                },
+                                false, true},
+                    SLayoutCase{"TwoMaterialRows",
+                                [](Generator& t) {
+                                    static_cast<SharedValues&>(t).SetMaterialRows("Probe:Bark", {1, 2});
+                                },
+                                false, false},
+                    // The leaves take the row that the one row of bark gives every node.
+                    SLayoutCase{"RowsTakenFromASharedList",
+                                [](Generator& t) {
+                                    static_cast<SharedValues&>(t).SetMaterialRows("Probe:Leaves", {11, 12, 13});
+                                    SetProperty(static_cast<SharedValues&>(t).Probes(), "Probe:Sync", 1);
+                                },
+                                false, true}),
+    [](const testing::TestParamInfo<SLayoutCase>& info) { return info.param.m_pszName; });
+
+TEST_F(Generator, AnEditedNodeKeepsItsEditAsAPropertyGainsAndLosesAVariance)
+{
+    CSplineProperty& size = GetCurve(m_pProbes, "Probe:Size");
+    size.SetVariance(0);
+    m_pProbes->Refresh();
+    m_model.Compute();
+    CNode& node = *m_pProbes->GetNodes()[7];
+    node.EnsureNodeEdits();
+    SetProperty(&node, "Probe:Size", 1.5);
+    m_model.Compute();
+    EXPECT_FLOAT_EQ(node.Edit(EProbe::Size).GetFloat(), 11.5f);
+
+    size.SetVariance(2);
+    m_pProbes->Refresh();
+    m_model.Compute();
+    EXPECT_FALSE(IsShared(*m_pProbes->GetNodes()[8], EProbe::Size));
+    const auto uiSeed = static_cast<uint32_t>(m_pProbes->FindProperty("Random Seeds:Shape")->GetInt());
+    CRandomStream stream(uiSeed * node.GetSeedPathId());
+    EXPECT_FLOAT_EQ(node.Edit(EProbe::Size).GetFloat(), stream.DrawVaried(10.0f, 2.0f) + 1.5f);
+    EXPECT_TRUE(ValuesAreAsIfFresh());
+
+    size.SetVariance(0);
+    m_pProbes->Refresh();
+    m_model.Compute();
+    EXPECT_TRUE(IsShared(*m_pProbes->GetNodes()[8], EProbe::Size));
+    EXPECT_FLOAT_EQ(node.Edit(EProbe::Size).GetFloat(), 11.5f);
+    EXPECT_FLOAT_EQ(m_pProbes->GetNodes()[8]->Edit(EProbe::Size).GetFloat(), 10.0f);
 }
 
 TEST_F(Generator, ChoicesOfVanishedAssetsFallBack)

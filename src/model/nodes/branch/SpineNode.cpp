@@ -126,6 +126,6 @@ void CSpineNode::AdjustWindProperties(const PropertyList& vProperties, int nGrou
 
 void CSpineNode::ResetKindEdits()
 {
-    Edit(EBranch::WindRippleScale).ResetOffset();
+    ResetEdit(EBranch::WindRippleScale);
     CStemNode::ResetKindEdits();
 }

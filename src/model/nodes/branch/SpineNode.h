@@ -137,7 +137,7 @@ public:
     int GetMeshChoice() const override { return Edit(EBranch::FrondMaterial).GetInheritedChoice(); }
     int GetMeshPropertyIndex() const override { return static_cast<int>(EBranch::FrondMaterial); }
     bool HasMeshOverride() const override { return !Edit(EBranch::FrondMaterial).HasNoOffset(); }
-    void ClearMeshOverride() override { Edit(EBranch::FrondMaterial).ResetOffset(); }
+    void ClearMeshOverride() override { ResetEdit(EBranch::FrondMaterial); }
     void CollectMaterialIds(AssetIdSet& setBranchIds, AssetIdSet& setOtherIds) const override;
     void CollectUsedAssets(SUsedAssets& used) const override;
     void CollectUsedCollections(AssetIdSet& setMeshIds) const override;

@@ -71,7 +71,7 @@ public:
     int GetMeshChoice() const override { return Edit(ELeaf::Type).GetInheritedChoice(); }
     int GetMeshPropertyIndex() const override { return static_cast<int>(ELeaf::Type); }
     bool HasMeshOverride() const override { return !Edit(ELeaf::Type).HasNoOffset(); }
-    void ClearMeshOverride() override { Edit(ELeaf::Type).ResetOffset(); }
+    void ClearMeshOverride() override { ResetEdit(ELeaf::Type); }
 
     void CollectMaterialIds(AssetIdSet& setBranchIds, AssetIdSet& setOtherIds) const override;
     void CollectUsedAssets(SUsedAssets& used) const override;

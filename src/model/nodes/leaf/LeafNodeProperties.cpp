@@ -154,13 +154,13 @@ void CLeafNode::OnGeneratorPropertyAction(RylProperty* pProperty, CGenerator& ge
 
 void CLeafNode::ResetKindEdits()
 {
-    Edit(WindScalar).ResetOffset();
+    ResetEdit(WindScalar);
     CNode::ResetKindEdits();
 }
 
 void CLeafNode::ResetLightmapScale()
 {
-    Edit(LightmapScale).ResetOffset();
+    ResetEdit(LightmapScale);
     CNode::ResetLightmapScale();
 }
 

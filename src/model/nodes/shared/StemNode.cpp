@@ -110,14 +110,14 @@ void CStemNode::Calculate()
 
 void CStemNode::ResetKindEdits()
 {
-    Edit(m_sRecords.m_nWindWeight).ResetOffset();
-    Edit(m_sRecords.m_nWindRotation).ResetOffset();
+    ResetEdit(m_sRecords.m_nWindWeight);
+    ResetEdit(m_sRecords.m_nWindRotation);
     CNode::ResetKindEdits();
 }
 
 void CStemNode::ResetLightmapScale()
 {
-    Edit(m_sRecords.m_nLightmapScale).ResetOffset();
+    ResetEdit(m_sRecords.m_nLightmapScale);
     CNode::ResetLightmapScale();
 }
 

@@ -72,7 +72,7 @@ void CStemNode::ClearHandDrawn()
     m_pHandDrawnCurve.reset();
     if (SysApp().IsApplyingUndo() || SysApp().IsRestoringObjects())
         return;
-    Edit(m_sRecords.m_nPerturbance).ResetOffset();
+    ResetEdit(m_sRecords.m_nPerturbance);
     SyncForceFlags();
 }
 

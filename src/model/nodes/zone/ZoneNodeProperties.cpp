@@ -78,7 +78,7 @@ bool CZoneNode::IsGeneratorPropertyShown(const RylProperty* pProperty, const Pro
 
 void CZoneNode::ResetLightmapScale()
 {
-    Edit(LightmapScale).ResetOffset();
+    ResetEdit(LightmapScale);
     CNode::ResetLightmapScale();
 }
 
