@@ -459,8 +459,9 @@ TEST_F(DocumentFile, FourTimesTheGeneratorsMaterialsOrForcesTakeAboutFourTimesAs
     };
     const auto Seconds = [&](const std::string& strText) {
         const std::string strPath = m_folder.Write("large.qzh", strText);
+        // The least of a few runs, since the smaller documents take milliseconds that a busy machine stretches.
         double dLeast = 1e9;
-        for (int nRun = 0; nRun < 2; ++nRun)
+        for (int nRun = 0; nRun < 4; ++nRun)
         {
             const auto start = std::chrono::steady_clock::now();
             EXPECT_TRUE(m_document.Load(strPath));
