@@ -173,7 +173,7 @@ bool StartsGzipStream(std::string_view bytes)
 }
 
 // Streams that follow each other are read as one text, as gzip itself reads them.
-std::optional<std::string> Inflate(std::string_view bytes, SGzipExtras& extras)
+std::optional<std::string> Inflate(std::string_view bytes, SGzipExtras& extras, const ReadProgress& progress)
 {
     z_stream stream = {};
     constexpr int c_nWindowBitsOfGzip = MAX_WBITS + 16;
@@ -203,6 +203,8 @@ std::optional<std::string> Inflate(std::string_view bytes, SGzipExtras& extras)
         if (c_uiChunkSize - stream.avail_out > uiMostBytes - strText.size())
             return std::nullopt;
         strText.append(vChunk.data(), c_uiChunkSize - stream.avail_out);
+        if (progress && !progress(EReadStage::Unpacking, uiHandedOver - stream.avail_in, bytes.size()))
+            return std::nullopt;
         if (nResult == Z_STREAM_END)
         {
             ++extras.m_nStreams;
@@ -239,24 +241,33 @@ bool WriteGzipFileSafely(const std::string& strPath, const std::function<bool(co
     });
 }
 
-std::optional<std::string> ReadWholeFile(const std::string& strPath)
+std::optional<std::string> ReadWholeFile(const std::string& strPath, const ReadProgress& progress)
 {
     QFile file(QString::fromStdString(strPath));
     if (!FileExists(strPath) || !file.open(QIODevice::ReadOnly) || file.size() > GetReadBudgetBytes())
         return std::nullopt;
     std::string strBytes(file.size(), '\0');
-    if (file.read(strBytes.data(), std::ssize(strBytes)) != std::ssize(strBytes))
-        return std::nullopt;
+    // Without anyone to tell, in one piece.
+    const size_t uiPiece = progress ? 64 * c_uiChunkSize : strBytes.size();
+    for (size_t uiDone = 0; uiDone < strBytes.size();)
+    {
+        const auto nPart = static_cast<qint64>(std::min(uiPiece, strBytes.size() - uiDone));
+        if (file.read(strBytes.data() + uiDone, nPart) != nPart)
+            return std::nullopt;
+        uiDone += nPart;
+        if (progress && !progress(EReadStage::Reading, uiDone, strBytes.size()))
+            return std::nullopt;
+    }
     return strBytes;
 }
 
-std::optional<std::string> ReadGzipFile(const std::string& strPath, SGzipExtras* pExtras)
+std::optional<std::string> ReadGzipFile(const std::string& strPath, SGzipExtras* pExtras, const ReadProgress& progress)
 {
-    std::optional<std::string> bytes = ReadWholeFile(strPath);
+    std::optional<std::string> bytes = ReadWholeFile(strPath, progress);
     if (!bytes || !StartsGzipStream(*bytes))
         return bytes;
     SGzipExtras extras;
-    std::optional<std::string> text = Inflate(*bytes, extras);
+    std::optional<std::string> text = Inflate(*bytes, extras, progress);
     if (pExtras)
         *pExtras = extras;
     return text;
