@@ -37,10 +37,12 @@
 #include <QScreen>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QStatusBar>
 #include <QTest>
 #include <QTextBrowser>
 #include <QWindow>
 #include <gmock/gmock.h>
+#include <set>
 
 #include <unistd.h>
 
@@ -138,12 +140,14 @@ public:
     }
 };
 
-// Notes whether the window was on the screen when a model began to load, and cancels the load when asked to.
+// Notes whether the window was on the screen when a model began to load and what the status bar said meanwhile, and
+// cancels the load at the stage whose progress text begins as asked.
 class CMainWindowThatCancels : public MainWindow
 {
 public:
-    bool m_bCancel = false;
+    std::string m_strCancelOn;
     std::optional<bool> m_bShownWhenOpening;
+    std::set<QString> m_setStatusWhileOpening;
 
     bool BeginProgress(const std::string& strTitle, int nMaximum, bool bCancelButton) override
     {
@@ -153,7 +157,9 @@ public:
     }
     bool UpdateProgress(int nValue, const std::string& strText) override
     {
-        return MainWindow::UpdateProgress(nValue, strText) && !(m_bCancel && IsLoadingDocument());
+        m_setStatusWhileOpening.insert(statusBar()->currentMessage());
+        return MainWindow::UpdateProgress(nValue, strText) &&
+               !(!m_strCancelOn.empty() && strText.starts_with(m_strCancelOn));
     }
 };
 
@@ -505,7 +511,7 @@ TEST_F(MainWindowTest, AModelOnTheCommandLineLoadsInAWindowOnTheScreenAndACancel
     EXPECT_EQ(main.GetActiveTreeWindow()->GetFilename(), strLarge);
     EXPECT_EQ(main.GetActiveTreeWindow()->m_cTreeModel.m_vGenerators.size(), 201u);
 
-    main.m_bCancel = true;
+    main.m_strCancelOn = "Loading";
     CTreeWindow& large = *main.GetActiveTreeWindow();
     CTreeWindow& small = Open(m_strModel);
     const CAnswer answer("OK");
@@ -518,6 +524,46 @@ TEST_F(MainWindowTest, AModelOnTheCommandLineLoadsInAWindowOnTheScreenAndACancel
     EXPECT_TRUE(GetRecentFiles().contains(QString::fromStdString(strLarge))) << "it can be opened again";
     EXPECT_THAT(GetConsoleText(), testing::HasSubstr("was cancelled"));
     EXPECT_TRUE(answer.m_vTitles.isEmpty()) << answer.m_vTitles.join(", ").toStdString();
+}
+
+TEST_F(MainWindowTest, ACancelBeforeAModelIsParsedLeavesTheOpenDocumentsAndTheNextOpenDrawsIt)
+{
+    m_pMain.reset();
+    auto pMain = std::make_unique<CMainWindowThatCancels>();
+    CMainWindowThatCancels& main = *pMain;
+    m_pMain = std::move(pMain);
+    Show();
+    CTreeWindow& oak = Open(m_strModel);
+    SetLength(7);
+    const std::string strLarge = m_folder.Path("large.qzh");
+    ASSERT_TRUE(WriteGzipFileSafely(strLarge, [](const FileSink& sink) { return sink(ManyGenerators(200)); }));
+
+    const CAnswer answer("OK");
+    for (const char* pszStage : {"Reading", "Unpacking", "Parsing"})
+    {
+        SCOPED_TRACE(pszStage);
+        main.m_strCancelOn = pszStage;
+        main.m_setStatusWhileOpening.clear();
+        EXPECT_FALSE(Files().OpenFile(QString::fromStdString(strLarge)));
+        EXPECT_THAT(main.m_setStatusWhileOpening, testing::ElementsAre("Opening large.qzh..."));
+        EXPECT_EQ(main.statusBar()->currentMessage(), "");
+        ASSERT_EQ(main.GetTabs().count(), 1);
+        EXPECT_EQ(main.GetActiveTreeWindow(), &oak);
+        EXPECT_TRUE(oak.IsModified());
+        EXPECT_EQ(GetLength(oak), 7);
+    }
+    const std::string strConsole = GetConsoleText();
+    EXPECT_THAT(strConsole, testing::HasSubstr("Opening [" + strLarge + "] was cancelled."));
+    EXPECT_THAT(strConsole, testing::Not(testing::HasSubstr("invalid")));
+    EXPECT_TRUE(answer.m_vTitles.isEmpty()) << answer.m_vTitles.join(", ").toStdString();
+
+    main.m_strCancelOn.clear();
+    CTreeWindow* pLarge = Files().OpenFile(QString::fromStdString(strLarge));
+    ASSERT_TRUE(pLarge);
+    EXPECT_EQ(pLarge->m_cTreeModel.m_vGenerators.size(), 201u);
+    EXPECT_EQ(main.GetTabs().count(), 2);
+    EXPECT_EQ(main.statusBar()->currentMessage(), "Drawing large.qzh...") << "before its first frame";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return main.statusBar()->currentMessage().isEmpty(); }, 10000)) << "after it";
 }
 
 TEST_F(MainWindowTest, PreferencesAndDocksSurviveARestart)

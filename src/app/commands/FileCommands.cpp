@@ -5,6 +5,7 @@
 #include "app/documents/DocumentTabs.h"
 #include "app/documents/ModelCompiler.h"
 #include "app/documents/RecentFiles.h"
+#include "app/services/StatusNotes.h"
 #include "assets/Assets.h"
 #include "editors/assets/AssetMaterialPane.h"
 #include "editors/timeline/TimelineDockWidget.h"
@@ -18,6 +19,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QMessageBox>
+#include <QOpenGLWidget>
 #include <QStatusBar>
 
 namespace
@@ -87,7 +89,7 @@ CTreeWindow* CFileCommands::OpenFile(const QString& strPath)
     CTreeWindow* pBlank = tabs.count() == 1 && IsUntouched(*tabs.GetWindow(0)) ? tabs.GetWindow(0) : nullptr;
     CTreeWindow* pWindow = tabs.FindFile(strAbsolute);
     if (!pWindow)
-        pWindow = tabs.CreateTreeWindow(strAbsolute.toStdString());
+        pWindow = ReadIntoNewWindow(strAbsolute);
     if (!pWindow)
     {
         if (!tabs.WasLastLoadCancelled())
@@ -99,6 +101,22 @@ CTreeWindow* CFileCommands::OpenFile(const QString& strPath)
     AddRecentFile(strAbsolute);
     if (pBlank)
         Destroy(*pBlank);
+    return pWindow;
+}
+
+// A large model takes a while to read, to grow and to draw for the first time, and the last shows no progress of its
+// own: the status bar says what is going on from the start.
+CTreeWindow* CFileCommands::ReadIntoNewWindow(const QString& strPath)
+{
+    QStatusBar& statusBar = *m_mainWindow.statusBar();
+    const QString strName = QFileInfo(strPath).fileName();
+    const QString strOpening = "Opening " + strName + "...";
+    ShowStatusNow(statusBar, strOpening);
+    CTreeWindow* pWindow = m_mainWindow.GetTabs().CreateTreeWindow(strPath.toStdString(), [&](CTreeWindow& window) {
+        if (auto* pwView = qobject_cast<QOpenGLWidget*>(window.GetHostWidget()))
+            ShowStatusUntilFirstFrame(statusBar, *pwView, "Drawing " + strName + "...");
+    });
+    ClearStatus(statusBar, strOpening);
     return pWindow;
 }
 

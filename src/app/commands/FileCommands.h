@@ -43,6 +43,7 @@ public:
     void OfferRecovery();
 
 private:
+    CTreeWindow* ReadIntoNewWindow(const QString& strPath);
     bool RunSave(CTreeWindow& window, const std::function<bool()>& write);
     bool ConfirmClose(CTreeWindow& window);
     void Destroy(CTreeWindow& window);

@@ -37,7 +37,8 @@ CDocumentTabs::CDocumentTabs(QWidget* pwParent) : QTabWidget(pwParent)
     connect(this, &QTabWidget::currentChanged, this, [this](int nTab) { SetActive(GetWindow(nTab)); });
 }
 
-CTreeWindow* CDocumentTabs::CreateTreeWindow(const std::string& strPath)
+CTreeWindow* CDocumentTabs::CreateTreeWindow(const std::string& strPath,
+                                             const std::function<void(CTreeWindow&)>& beforeShown)
 {
     const CScopedWaitCursor wait;
     SetActive(nullptr);
@@ -61,6 +62,8 @@ CTreeWindow* CDocumentTabs::CreateTreeWindow(const std::string& strPath)
 
     pWindow->BuildToolbar(*pwGroup);
     pwGroup->ShowFilledBars();
+    if (beforeShown)
+        beforeShown(*pWindow);
     setCurrentIndex(addTab(pwGroup.release(), {}));
     pWindow->OnViewCreated();
     UpdateTitles();

@@ -3,6 +3,7 @@
 
 #include <QTabWidget>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -19,8 +20,10 @@ public:
     explicit CDocumentTabs(QWidget* pwParent = nullptr);
 
     // Makes a window for that model document, or for a new model when the path is empty, and activates it. A file that
-    // cannot be read is reported and gives null, as does a load that the user cancels.
-    CTreeWindow* CreateTreeWindow(const std::string& strPath = {});
+    // cannot be read is reported and gives null, as does a load that the user cancels. Once the model has been read
+    // and grown, beforeShown hears of the window, which goes on the screen next and then draws its first frame.
+    CTreeWindow* CreateTreeWindow(const std::string& strPath = {},
+                                  const std::function<void(CTreeWindow&)>& beforeShown = {});
     bool WasLastLoadCancelled() const { return m_bLastLoadCancelled; }
     // Asks nothing.
     void Destroy(CTreeWindow& window);

@@ -194,8 +194,10 @@ bool StartsGzipStream(std::string_view bytes)
 }
 
 // Streams that follow each other are read as one text, as gzip itself reads them. The text goes to the consumer in
-// chunks until it answers false. False for a damaged or truncated stream, and for one that the consumer stopped.
-bool InflateStreams(std::string_view bytes, SGzipExtras& extras, const std::function<bool(std::string_view)>& take)
+// chunks, with how much of the compressed bytes was used, until it answers false. False for a damaged or truncated
+// stream, and for one that the consumer stopped.
+bool InflateStreams(std::string_view bytes, SGzipExtras& extras,
+                    const std::function<bool(std::string_view, size_t)>& take)
 {
     z_stream stream = {};
     constexpr int c_nWindowBitsOfGzip = MAX_WBITS + 16;
@@ -218,7 +220,7 @@ bool InflateStreams(std::string_view bytes, SGzipExtras& extras, const std::func
         stream.next_out = reinterpret_cast<Bytef*>(vChunk.data());
         stream.avail_out = c_uiChunkSize;
         const int nResult = inflate(&stream, Z_NO_FLUSH);
-        if (!take({vChunk.data(), c_uiChunkSize - stream.avail_out}))
+        if (!take({vChunk.data(), c_uiChunkSize - stream.avail_out}, uiHandedOver - stream.avail_in))
             return false;
         if (nResult == Z_STREAM_END)
         {
@@ -241,14 +243,15 @@ bool InflateStreams(std::string_view bytes, SGzipExtras& extras, const std::func
 // The text goes into the room that the file gives for it. Should it be longer, it is only counted on, and then
 // inflated again into room of its length: a string that doubled as it grew would hold the text twice for a moment,
 // up to twice the budget.
-std::optional<std::string> Inflate(std::string_view bytes, SGzipExtras& extras)
+std::optional<std::string> Inflate(std::string_view bytes, SGzipExtras& extras, const ReadProgress& progress)
 {
+    const auto Tell = [&](size_t uiUsed) { return !progress || progress(EReadStage::Unpacking, uiUsed, bytes.size()); };
     const auto uiMostBytes = static_cast<size_t>(GetReadBudgetBytes());
     std::string strText;
     strText.reserve(std::min(GuessGzipTextSize(bytes), uiMostBytes));
     size_t uiLength = 0;
     bool bFits = true;
-    const bool bRead = InflateStreams(bytes, extras, [&](std::string_view chunk) {
+    const bool bRead = InflateStreams(bytes, extras, [&](std::string_view chunk, size_t uiUsed) {
         if (chunk.size() > uiMostBytes - uiLength)
         {
             NoteOverBudget("its compressed text inflates to");
@@ -262,7 +265,7 @@ std::optional<std::string> Inflate(std::string_view bytes, SGzipExtras& extras)
         }
         if (bFits)
             strText.append(chunk);
-        return true;
+        return Tell(uiUsed);
     });
     if (!bRead)
         return std::nullopt;
@@ -271,10 +274,12 @@ std::optional<std::string> Inflate(std::string_view bytes, SGzipExtras& extras)
 
     strText.reserve(uiLength);
     SGzipExtras again;
-    InflateStreams(bytes, again, [&strText](std::string_view chunk) {
+    const bool bReadAgain = InflateStreams(bytes, again, [&](std::string_view chunk, size_t uiUsed) {
         strText.append(chunk);
-        return true;
+        return Tell(uiUsed);
     });
+    if (!bReadAgain)
+        return std::nullopt;
     return strText;
 }
 } // namespace
@@ -297,7 +302,7 @@ bool WriteGzipFileSafely(const std::string& strPath, const std::function<bool(co
     });
 }
 
-std::optional<std::string> ReadWholeFile(const std::string& strPath)
+std::optional<std::string> ReadWholeFile(const std::string& strPath, const ReadProgress& progress)
 {
     t_strReadFailure.clear();
     QFile file(QString::fromStdString(strPath));
@@ -309,18 +314,27 @@ std::optional<std::string> ReadWholeFile(const std::string& strPath)
         return std::nullopt;
     }
     std::string strBytes(file.size(), '\0');
-    if (file.read(strBytes.data(), std::ssize(strBytes)) != std::ssize(strBytes))
-        return std::nullopt;
+    // Without anyone to tell, in one piece.
+    const size_t uiPiece = progress ? 64 * c_uiChunkSize : strBytes.size();
+    for (size_t uiDone = 0; uiDone < strBytes.size();)
+    {
+        const auto nPart = static_cast<qint64>(std::min(uiPiece, strBytes.size() - uiDone));
+        if (file.read(strBytes.data() + uiDone, nPart) != nPart)
+            return std::nullopt;
+        uiDone += nPart;
+        if (progress && !progress(EReadStage::Reading, uiDone, strBytes.size()))
+            return std::nullopt;
+    }
     return strBytes;
 }
 
-std::optional<std::string> ReadGzipFile(const std::string& strPath, SGzipExtras* pExtras)
+std::optional<std::string> ReadGzipFile(const std::string& strPath, SGzipExtras* pExtras, const ReadProgress& progress)
 {
-    std::optional<std::string> bytes = ReadWholeFile(strPath);
+    std::optional<std::string> bytes = ReadWholeFile(strPath, progress);
     if (!bytes || !StartsGzipStream(*bytes))
         return bytes;
     SGzipExtras extras;
-    std::optional<std::string> text = Inflate(*bytes, extras);
+    std::optional<std::string> text = Inflate(*bytes, extras, progress);
     if (pExtras)
         *pExtras = extras;
     return text;

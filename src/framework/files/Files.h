@@ -1,6 +1,8 @@
 // Reading and writing whole files. Paths are UTF-8. Nothing here prints: callers report failures.
 #pragma once
 
+#include "framework/files/ReadProgress.h"
+
 #include <functional>
 #include <optional>
 #include <string>
@@ -27,7 +29,7 @@ bool AppendToFile(const std::string& strPath, std::string_view bytes);
 std::string TakeWriteFailureNote();
 
 // Nothing for a file larger than the read budget (GetReadBudgetBytes), which is refused before anything is allocated.
-std::optional<std::string> ReadWholeFile(const std::string& strPath);
+std::optional<std::string> ReadWholeFile(const std::string& strPath, const ReadProgress& progress = {});
 // What a read of a gzip file went past.
 struct SGzipExtras
 {
@@ -37,7 +39,8 @@ struct SGzipExtras
 
 // Decompresses a gzip file and passes any other through. A damaged or truncated gzip file gives nothing, and so does
 // one whose text would exceed the read budget.
-std::optional<std::string> ReadGzipFile(const std::string& strPath, SGzipExtras* pExtras = nullptr);
+std::optional<std::string> ReadGzipFile(const std::string& strPath, SGzipExtras* pExtras = nullptr,
+                                        const ReadProgress& progress = {});
 // Why the last of these reads on this thread failed when the file was too large for the read budget, as a note to
 // put after the path in a message (": it holds more than the 2.9 GB that the program reads of one file"), or
 // nothing when it failed for any other reason or did not fail. Taking the note forgets it.

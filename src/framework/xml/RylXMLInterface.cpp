@@ -387,10 +387,17 @@ void RylXMLInterface::WriteFinishedChildren(bool bAll)
     }
 }
 
-bool RylXMLInterface::LoadFile(const std::string& strPath)
+bool RylXMLInterface::LoadFile(const std::string& strPath, const ReadProgress& progress)
 {
+    // Once the caller has said stop, it hears no more.
+    bool bStopped = false;
+    const ReadProgress watched =
+        !progress ? ReadProgress() : [&](EReadStage eStage, uint64_t uiDone, uint64_t uiTotal) {
+            bStopped = bStopped || !progress(eStage, uiDone, uiTotal);
+            return !bStopped;
+        };
     SGzipExtras extras;
-    std::string strBytes = ReadGzipFile(strPath, &extras).value_or(std::string());
+    std::string strBytes = ReadGzipFile(strPath, &extras, watched).value_or(std::string());
     const std::string_view strText = strBytes;
 
     // One byte parts the XML from an appended model. When the marker is only part of some name, the text before it
@@ -400,13 +407,10 @@ bool RylXMLInterface::LoadFile(const std::string& strPath)
         std::boyer_moore_horspool_searcher(c_strCompiledModelMarker.rbegin(), c_strCompiledModelMarker.rend()));
     const size_t uiMarker =
         itMarker == strText.rend() ? 0 : strText.rend() - itMarker - c_strCompiledModelMarker.size();
-    if (uiMarker > 0)
-    {
-        if (!LoadFromString(strText.substr(0, uiMarker - 1)) && !LoadFromString(strText))
-            return false;
-    }
-    else
-    {
+    const auto Parse = [&] {
+        if (uiMarker > 0)
+            return LoadFromString(strText.substr(0, uiMarker - 1)) || LoadFromString(strText);
+
         // Parsing the text where it lies spares a copy of it, which for a large tree is hundreds of megabytes.
         Clear();
         m_pState->m_strLoadedText = std::move(strBytes);
@@ -414,11 +418,15 @@ bool RylXMLInterface::LoadFile(const std::string& strPath)
         if (!m_pState->m_document.load_buffer_inplace(strLoaded.data(),
                                                       std::min(strLoaded.find('\0'), strLoaded.size()),
                                                       pugi::parse_default, pugi::encoding_utf8))
-        {
-            Clear();
             return false;
-        }
         m_pState->m_cursor = m_pState->m_root = m_pState->m_document.document_element();
+        return true;
+    };
+    // The parser cannot tell how far it has come, nor be stopped midway: the progress hears that it starts.
+    if (bStopped || (watched && !watched(EReadStage::Parsing, 0, 0)) || !Parse())
+    {
+        Clear();
+        return false;
     }
     if (IsValid())
         WarnOfIgnoredParts(strPath, extras, m_pState->m_document);

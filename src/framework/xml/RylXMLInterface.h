@@ -2,6 +2,8 @@
 // Until a document is created or loaded, reads give their defaults and everything else answers false.
 #pragma once
 
+#include "framework/files/ReadProgress.h"
+
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -39,8 +41,9 @@ public:
     // must leave the cursor on the root or in that element when it flushes.
     bool SaveFileAsWritten(const std::string& strPath, bool bCompressed, const std::function<void()>& write);
     void FlushFinished();
-    // Reads gzip and plain files alike.
-    bool LoadFile(const std::string& strPath);
+    // Reads gzip and plain files alike. The progress hears how far the read has come, and when the parse begins, which
+    // it cannot follow; its false stops the load, which then fails.
+    bool LoadFile(const std::string& strPath, const ReadProgress& progress = {});
     // The text compressed into one block.
     std::vector<uint8_t> SaveToMemory() const;
     bool LoadFromMemory(std::span<const uint8_t> block);

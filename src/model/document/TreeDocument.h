@@ -108,6 +108,7 @@ private:
     bool IsSerializerFree() const;
     bool WriteFile(const std::string& strPath, bool bWithAssets, bool bAutoSave);
     bool ReadDocument(const std::string& strPath);
+    void ReportLoadCancelled(const std::string& strPath);
     void WriteContents(RylXMLInterface& xml, bool bWithAssets);
     // Reads each object while keepReading answers true.
     void ReadContents(RylXMLInterface& xml, const std::function<bool()>& keepReading);

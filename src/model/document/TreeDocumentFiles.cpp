@@ -73,27 +73,24 @@ bool ContradictsItself(RylXMLInterface& xml)
     return nRoots > 1 || bSharedIdentity;
 }
 
-bool ReadDocumentFile(const std::string& strPath, RylXMLInterface& xml)
-{
-    if (!FileExists(strPath))
-        Printf("<alert>File [%s] cannot be found.\n", strPath);
-    else if (!xml.LoadFile(strPath) || ContradictsItself(xml))
-        Printf("<alert>File [%s] is invalid or corrupt%s.\n", strPath, TakeReadFailureNote());
-    else if (xml.GetTopName() != c_szDocumentRoot || !xml.HasChild(GetElementName(EObjectKind::Window)))
-        Printf("<alert>File [%s] is not a valid Quercoria file.\n", strPath);
-    else
-        return true;
-    return false;
-}
-
-// Reading a large model takes a while: it shows how far it has come, object by object, and the user may cancel it.
+// Reading a large model takes a while: it shows how far it has come, first through the file and then object by
+// object, and the user may cancel it at any point.
 class CLoadProgress
 {
 public:
     explicit CLoadProgress(const std::string& strPath)
         : m_strName(StripPath(strPath)), m_progress("Opening Model", 100, /*bCancelButton=*/true)
     {
-        m_progress.Update(0, "Reading " + m_strName);
+        Tell(0, "Reading");
+    }
+
+    // The parser cannot say how far it is, so the bar stands while it runs.
+    ReadProgress ForFile()
+    {
+        return [this](EReadStage eStage, uint64_t uiDone, uint64_t uiTotal) {
+            const SShare& share = c_aFileShares[static_cast<int>(eStage)];
+            return Tell(Within(share, uiTotal > 0 ? double(uiDone) / double(uiTotal) : 0.0), share.m_pszDoing);
+        };
     }
 
     void CountObjects(RylXMLInterface& xml)
@@ -106,14 +103,37 @@ public:
     bool Step()
     {
         constexpr int c_nObjectsPerUpdate = 64;
-        if (++m_nRead % c_nObjectsPerUpdate == 0 && !m_progress.Update(Percent(), m_strName))
-            m_bCancelled = true;
+        if (++m_nRead % c_nObjectsPerUpdate == 0 && m_nObjects > 0)
+            Tell(Within(c_sObjectShare, double(std::min(m_nRead, m_nObjects)) / m_nObjects), c_sObjectShare.m_pszDoing);
         return !m_bCancelled;
     }
     bool IsCancelled() const { return m_bCancelled; }
 
 private:
-    int Percent() const { return m_nObjects > 0 ? int(100.0 * std::min(m_nRead, m_nObjects) / m_nObjects) : 0; }
+    // The part of the bar that a stage fills, in percent, after what each took of opening a large model.
+    struct SShare
+    {
+        int m_nFrom;
+        int m_nTo;
+        const char* m_pszDoing;
+    };
+    static constexpr SShare c_aFileShares[] = {
+        {0, 3, "Reading"},    // EReadStage::Reading
+        {3, 40, "Unpacking"}, // EReadStage::Unpacking
+        {40, 68, "Parsing"},  // EReadStage::Parsing
+    };
+    static constexpr SShare c_sObjectShare = {68, 100, "Loading"};
+
+    static int Within(const SShare& share, double dFraction)
+    {
+        return share.m_nFrom + static_cast<int>(dFraction * (share.m_nTo - share.m_nFrom));
+    }
+
+    bool Tell(int nPercent, const char* pszDoing)
+    {
+        m_bCancelled = m_bCancelled || !m_progress.Update(nPercent, std::string(pszDoing) + " " + m_strName);
+        return !m_bCancelled;
+    }
 
     std::string m_strName;
     CScopedProgress m_progress;
@@ -121,6 +141,24 @@ private:
     int m_nRead = 0;
     bool m_bCancelled = false;
 };
+
+bool ReadDocumentFile(const std::string& strPath, RylXMLInterface& xml, CLoadProgress& progress)
+{
+    if (!FileExists(strPath))
+        Printf("<alert>File [%s] cannot be found.\n", strPath);
+    else if (!xml.LoadFile(strPath, progress.ForFile()))
+    {
+        if (!progress.IsCancelled())
+            Printf("<alert>File [%s] is invalid or corrupt%s.\n", strPath, TakeReadFailureNote());
+    }
+    else if (ContradictsItself(xml))
+        Printf("<alert>File [%s] is invalid or corrupt.\n", strPath);
+    else if (xml.GetTopName() != c_szDocumentRoot || !xml.HasChild(GetElementName(EObjectKind::Window)))
+        Printf("<alert>File [%s] is not a valid Quercoria file.\n", strPath);
+    else
+        return true;
+    return false;
+}
 
 // Everything else grows from the root, so a document may leave it out.
 void EnsureRoot(CTreeModel& model)
@@ -256,8 +294,13 @@ bool CTreeDocument::ReadDocument(const std::string& strPath)
     m_bLoadCancelled = false;
     CLoadProgress progress(strPath);
     RylXMLInterface xml;
-    if (!ReadDocumentFile(strPath, xml))
+    if (!ReadDocumentFile(strPath, xml, progress))
+    {
+        // Nothing has changed yet.
+        if (progress.IsCancelled())
+            ReportLoadCancelled(strPath);
         return false;
+    }
     progress.CountObjects(xml);
 
     ClearUndoStacks(/*bUndo=*/true, /*bRedo=*/true);
@@ -279,9 +322,8 @@ bool CTreeDocument::ReadDocument(const std::string& strPath)
         EnsureRoot(m_cTreeModel);
         m_strFilename = strPreviousFile;
         m_strLastFolder = strPreviousFolder;
-        m_bLoadCancelled = true;
         UpdateDocumentName();
-        Printf("Opening [%s] was cancelled.\n", strPath);
+        ReportLoadCancelled(strPath);
         return false;
     }
 
@@ -291,6 +333,12 @@ bool CTreeDocument::ReadDocument(const std::string& strPath)
     m_pUndoHistory->MarkSaved();
     UpdateDocumentName();
     return true;
+}
+
+void CTreeDocument::ReportLoadCancelled(const std::string& strPath)
+{
+    m_bLoadCancelled = true;
+    Printf("Opening [%s] was cancelled.\n", strPath);
 }
 
 void CTreeDocument::ReadContents(RylXMLInterface& xml, const std::function<bool()>& keepReading)

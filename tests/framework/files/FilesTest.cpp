@@ -367,6 +367,49 @@ TEST(Files, GzipOfTextWrittenInPiecesIsThatOfTheWholeText)
     EXPECT_TRUE(folder.Read("pieces.gz") == strExpected);
 }
 
+// A window shows how far the read of a large model has come, and the user may stop it at any moment.
+TEST(Files, AReadTellsHowFarItHasComeAndStopsAsSoonAsItIsToldTo)
+{
+    const CTempFolder folder;
+    const std::string strText = Noise(3000000);
+    ASSERT_TRUE(WriteGzip(folder.Path("tree.qzh"), strText));
+    const uint64_t uiFileBytes = folder.Read("tree.qzh").size();
+
+    struct SCall
+    {
+        EReadStage m_eStage;
+        uint64_t m_uiDone;
+        uint64_t m_uiTotal;
+    };
+    std::vector<SCall> vCalls;
+    size_t uiStopAt = 0; // the call that answers false; 0 for none
+    const ReadProgress progress = [&](EReadStage eStage, uint64_t uiDone, uint64_t uiTotal) {
+        vCalls.push_back({eStage, uiDone, uiTotal});
+        return vCalls.size() != uiStopAt;
+    };
+
+    EXPECT_TRUE(ReadGzipFile(folder.Path("tree.qzh"), nullptr, progress) == strText);
+    ASSERT_GT(vCalls.size(), 10u);
+    EXPECT_EQ(vCalls.front().m_eStage, EReadStage::Reading);
+    EXPECT_EQ(vCalls.front().m_uiDone, uiFileBytes);
+    for (size_t i = 1; i < vCalls.size(); ++i)
+    {
+        EXPECT_EQ(vCalls[i].m_eStage, EReadStage::Unpacking) << i;
+        EXPECT_EQ(vCalls[i].m_uiTotal, uiFileBytes) << i;
+        EXPECT_LE(i > 1 ? vCalls[i - 1].m_uiDone : 0, vCalls[i].m_uiDone) << i;
+    }
+    EXPECT_EQ(vCalls.back().m_uiDone, uiFileBytes);
+
+    const size_t uiCalls = vCalls.size();
+    for (const size_t uiStop : {size_t(1), size_t(2), uiCalls / 2, uiCalls})
+    {
+        vCalls.clear();
+        uiStopAt = uiStop;
+        EXPECT_FALSE(ReadGzipFile(folder.Path("tree.qzh"), nullptr, progress)) << uiStop;
+        EXPECT_EQ(vCalls.size(), uiStop) << "not called again";
+    }
+}
+
 // A document may name any file as its texture, mesh or job list. One larger than the read budget is refused before
 // anything is allocated for it, whatever its name.
 TEST(Files, AFileLargerThanTheReadBudgetIsRefusedBeforeItIsRead)

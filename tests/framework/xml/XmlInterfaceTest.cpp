@@ -5,7 +5,9 @@
 #include "support/framework/TempFolder.h"
 #include "support/framework/TestApp.h"
 
+#include <algorithm>
 #include <clocale>
+#include <optional>
 
 namespace
 {
@@ -165,6 +167,38 @@ TEST(Xml, AFailedLoadLeavesAnInterfaceThatDoesNothing)
     std::vector<uint8_t> vBlock = SampleDocument().SaveToMemory();
     vBlock.resize(vBlock.size() / 2);
     EXPECT_FALSE(RylXMLInterface().LoadFromMemory(vBlock));
+}
+
+// Stopped at any stage, a load fails and leaves nothing behind, and the progress hears no more of it.
+TEST(Xml, ALoadTellsItsStagesAndOneThatIsStoppedLeavesAnEmptyInterface)
+{
+    const CTempFolder folder;
+    const std::string strPath = folder.Path("tree.qzh");
+    ASSERT_TRUE(SampleDocument().SaveFile(strPath, /*bCompressed=*/true));
+    std::vector<EReadStage> vStages;
+    std::optional<EReadStage> stopAt;
+    const ReadProgress progress = [&](EReadStage eStage, uint64_t, uint64_t) {
+        vStages.push_back(eStage);
+        return eStage != stopAt;
+    };
+
+    RylXMLInterface xml;
+    ASSERT_TRUE(xml.LoadFile(strPath, progress));
+    EXPECT_EQ(xml.ReadAttributeString("Name"), "<\"é\">");
+    const auto [itEnd, itLast] = std::ranges::unique(vStages);
+    vStages.erase(itEnd, itLast);
+    EXPECT_EQ(vStages, (std::vector{EReadStage::Reading, EReadStage::Unpacking, EReadStage::Parsing}));
+
+    for (const EReadStage eStage : {EReadStage::Reading, EReadStage::Unpacking, EReadStage::Parsing})
+    {
+        RylXMLInterface loaded = SampleDocument();
+        vStages.clear();
+        stopAt = eStage;
+        EXPECT_FALSE(loaded.LoadFile(strPath, progress));
+        EXPECT_FALSE(loaded.IsValid());
+        EXPECT_EQ(vStages.back(), eStage);
+        EXPECT_EQ(std::ranges::count(vStages, eStage), 1);
+    }
 }
 
 // A tab a level would make the text of deep nesting grow with the square of its depth; below a few levels each element

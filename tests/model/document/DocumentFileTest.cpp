@@ -17,8 +17,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <gmock/gmock.h>
 
 #include <chrono>
+#include <ranges>
 #include <sstream>
 
 namespace
@@ -325,33 +327,54 @@ TEST_F(DocumentFile, ALoadShowsItsProgressAndOneThatIsCancelledLeavesNoHalfModel
 {
     m_document.Add("StickLeaf", m_pLimbs, 100, "Foliage");
     m_document.Idle();
-    ASSERT_TRUE(m_document.Save(m_folder.Path("large.qzh")));
+    const std::string strLarge = m_folder.Path("large.qzh");
+    ASSERT_TRUE(m_document.Save(strLarge));
     CTestDocument small;
     small.Add("Stick", small.m_cTreeModel.GetTreeGenerator(), 1, "Stem");
     small.Idle();
-    ASSERT_TRUE(small.Save(m_folder.Path("small.qzh")));
+    const std::string strSmall = m_folder.Path("small.qzh");
+    ASSERT_TRUE(small.Save(strSmall));
 
     m_app.m_mapCalls.clear();
-    ASSERT_TRUE(small.Load(m_folder.Path("large.qzh")));
+    m_app.m_vProgress.clear();
+    ASSERT_TRUE(small.Load(strLarge));
     EXPECT_EQ(m_app.m_mapCalls["BeginProgress"], 1);
-    EXPECT_GT(m_app.m_mapCalls["UpdateProgress"], 2);
     EXPECT_FALSE(m_app.m_bProgressOpen);
-    ASSERT_TRUE(small.Load(m_folder.Path("small.qzh")));
+    std::vector<std::string> vStages;
+    for (const auto& [nPercent, strText] : m_app.m_vProgress)
+    {
+        if (vStages.empty() || vStages.back() != strText)
+            vStages.push_back(strText);
+    }
+    EXPECT_THAT(vStages, testing::ElementsAre("Reading large.qzh", "Unpacking large.qzh", "Parsing large.qzh",
+                                              "Loading large.qzh"));
+    EXPECT_TRUE(std::ranges::is_sorted(m_app.m_vProgress | std::views::keys)) << "the bar never goes back";
 
-    m_app.m_mapCalls.clear();
-    m_app.m_nUpdatesBeforeCancel = 2;
-    m_app.m_strOutput.clear();
-    EXPECT_FALSE(small.Load(m_folder.Path("large.qzh")));
-    EXPECT_TRUE(small.WasLoadCancelled());
-    EXPECT_EQ(m_app.m_strOutput, "Opening [" + m_folder.Path("large.qzh") + "] was cancelled.\n");
-    EXPECT_FALSE(m_app.m_bProgressOpen);
-    EXPECT_EQ(small.GetFilename(), m_folder.Path("small.qzh"));
-    ASSERT_EQ(small.m_cTreeModel.m_vGenerators.size(), 1u);
-    ASSERT_TRUE(small.m_cTreeModel.m_pRootNode);
-    EXPECT_TRUE(small.m_cTreeModel.m_pRootNode->GetChildNodes().empty());
+    // Until the file has been parsed, the document is as it was; after that, it is empty rather than half read.
+    const struct
+    {
+        const char* m_pszStage;
+        size_t m_uiGeneratorsLeft;
+    } aCases[] = {{"Reading", 2}, {"Unpacking", 2}, {"Parsing", 2}, {"Loading", 1}};
+    for (const auto& c : aCases)
+    {
+        SCOPED_TRACE(c.m_pszStage);
+        ASSERT_TRUE(small.Load(strSmall));
+        m_app.m_strCancelOnText = c.m_pszStage;
+        m_app.m_strOutput.clear();
+        EXPECT_FALSE(small.Load(strLarge));
+        EXPECT_TRUE(small.WasLoadCancelled());
+        EXPECT_EQ(m_app.m_strOutput, "Opening [" + strLarge + "] was cancelled.\n");
+        EXPECT_FALSE(m_app.m_bProgressOpen);
+        EXPECT_EQ(small.GetFilename(), strSmall);
+        EXPECT_FALSE(small.IsModified());
+        ASSERT_EQ(small.m_cTreeModel.m_vGenerators.size(), c.m_uiGeneratorsLeft);
+        ASSERT_TRUE(small.m_cTreeModel.m_pRootNode);
+        EXPECT_EQ(small.m_cTreeModel.m_pRootNode->GetChildNodes().size(), c.m_uiGeneratorsLeft - 1);
+        m_app.m_strCancelOnText.clear();
+    }
 
-    m_app.m_nUpdatesBeforeCancel = -1;
-    ASSERT_TRUE(small.Load(m_folder.Path("large.qzh")));
+    ASSERT_TRUE(small.Load(strLarge));
     EXPECT_FALSE(small.WasLoadCancelled());
 }
 

@@ -26,11 +26,13 @@ public:
     std::vector<SUndoRecord> m_vUndoRecords;
     std::map<std::string, int> m_mapCalls; // requests and questions, by the operation's name
     bool m_bProgressOpen = false;
+    std::vector<std::pair<int, std::string>> m_vProgress; // every update's value and text
 
     // The answers.
     EConflictChoice m_eConflictChoice = EConflictChoice::Cancel;
     bool m_bConfirmNodeEditLoss = true;
     int m_nUpdatesBeforeCancel = -1; // negative: never cancel
+    std::string m_strCancelOnText;   // when not empty: cancel from the first update whose text starts with it
     bool m_bInteractiveEditing = false;
     bool m_bVertexBuffers = false;
     bool m_bShaderVertexAttributes = true;
@@ -58,11 +60,15 @@ public:
     bool BeginProgress(const std::string&, int, bool) override
     {
         Count(__func__);
+        m_bCancelledOnText = false;
         return !std::exchange(m_bProgressOpen, true);
     }
-    bool UpdateProgress(int, const std::string&) override
+    bool UpdateProgress(int nValue, const std::string& strText) override
     {
-        return Count(__func__) <= m_nUpdatesBeforeCancel || m_nUpdatesBeforeCancel < 0;
+        m_vProgress.emplace_back(nValue, strText);
+        m_bCancelledOnText =
+            m_bCancelledOnText || (!m_strCancelOnText.empty() && strText.starts_with(m_strCancelOnText));
+        return (Count(__func__) <= m_nUpdatesBeforeCancel || m_nUpdatesBeforeCancel < 0) && !m_bCancelledOnText;
     }
     void EndProgress() override { m_bProgressOpen = false; }
     EConflictChoice ResolveNodeGeneratorConflict(const std::string&, const std::string&) override
@@ -108,6 +114,7 @@ private:
     int Count(const char* pszOperation) { return ++m_mapCalls[pszOperation]; }
 
     RylSysApp* m_pReplaced;
+    bool m_bCancelledOnText = false; // by the operation that shows its progress
     std::mutex m_printMutex;
 };
 
