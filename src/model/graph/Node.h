@@ -252,6 +252,8 @@ public:
     void Update(bool bSecondPass);
     // Registers the new children with their generators and appends the unlinked surplus ones, to be deleted.
     void CommitChildChanges(std::vector<CNode*>& vSurplus);
+    // Whether the main thread has work after the wave: child changes to commit, or FinishUpdate.
+    bool HasWorkAfterUpdate() const { return m_pChildChanges || NeedsFinishUpdate(); }
     void ComputeIfNeeded();
     // Recomputes and rebuilds everything below the node, on this thread and with the children that exist.
     void ComputeChildren();
@@ -263,8 +265,9 @@ public:
     // Places the node, through ComputeStartPosition, and grows what its children are placed on.
     virtual void Compute() {}
     virtual void BuildGeometry() {}
-    // Follows Update on the main thread, for what a worker may not do.
+    // Follows Update on the main thread, for what a worker may not do; only where NeedsFinishUpdate says so.
     virtual void FinishUpdate() {}
+    virtual bool NeedsFinishUpdate() const { return false; }
     virtual bool DependsOnParentGeometry() const { return false; }
     // Runs down the tree after a compute; the default only passes on.
     virtual void AssignBoneId(int nLod, SBone& parentBone);
