@@ -336,6 +336,11 @@ bool CComputeRun::UpdateNodes(SWave& sWave, int nPass)
         const int nEnd = std::min(nCount, (nBatch + 1) * nBatchSize);
         for (int i = nBatch * nBatchSize; i < nEnd; ++i)
         {
+            // Each node's memory is new to this thread, and the update waits for it otherwise.
+            if (i + 2 < nEnd)
+                sWave.m_vNodes[i + 2]->PrefetchNode();
+            if (i + 1 < nEnd)
+                sWave.m_vNodes[i + 1]->PrefetchProperties();
             CNode& cNode = *sWave.m_vNodes[i];
             if (bCancelled.load(std::memory_order_relaxed))
             {

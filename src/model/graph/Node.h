@@ -255,6 +255,10 @@ public:
     // Whether the main thread has work after the wave: child changes to commit, or FinishUpdate.
     bool HasWorkAfterUpdate() const { return m_pChildChanges || NeedsFinishUpdate(); }
     void ComputeIfNeeded();
+    // Asks for the node's own memory and then its properties' ahead of its update, a step apart: the second reads
+    // where the properties lie from the node.
+    void PrefetchNode() const;
+    void PrefetchProperties() const;
     // Recomputes and rebuilds everything below the node, on this thread and with the children that exist.
     void ComputeChildren();
     // Like Update, this and DeleteAllChildren leave work for CommitChildChanges.

@@ -279,6 +279,26 @@ void CNode::Update(bool bSecondPass)
         AddToCollections();
 }
 
+namespace
+{
+void PrefetchBytes(const void* pData, size_t uiBytes)
+{
+    constexpr size_t c_uiLine = 64;
+    for (size_t i = 0; i < uiBytes; i += c_uiLine)
+        __builtin_prefetch(static_cast<const char*>(pData) + i);
+}
+} // namespace
+
+void CNode::PrefetchNode() const
+{
+    PrefetchBytes(this, sizeof(CNode));
+}
+
+void CNode::PrefetchProperties() const
+{
+    PrefetchBytes(m_vNodeEdits.data(), m_vNodeEdits.size() * sizeof(COffsetProperty));
+}
+
 bool CNode::AreManipulatorsStale() const
 {
     const CTreeModel* pModel = GetTreeModel();
