@@ -262,7 +262,9 @@ bool CComputeRun::RunPass(int nPass)
     if (CNode* pRoot = m_cModel.m_pRootNode; pRoot && (m_bWholeTree || IsWorthVisiting(*pRoot)))
     {
         ResizeWave(sWave, 1);
-        if (PutInWave(pRoot, /*bBelowChange=*/false, sWave, 0))
+        pRoot->SetVisitDue(true);
+        sWave.m_vNodes[0] = pRoot;
+        if (NoteChange(pRoot->NeedsWork(), /*bBelowChange=*/false, sWave, 0))
             m_vChangedSubtrees.push_back(pRoot);
     }
 
@@ -271,6 +273,11 @@ bool CComputeRun::RunPass(int nPass)
         if (!RunWave(sWave, nPass))
             return false;
         GatherNextWave(sWave, nPass, sNext);
+        if (nPass == 0)
+        {
+            sWave.m_vBatches = {};
+            m_vFirstPassWaves.push_back(std::exchange(sWave, {}));
+        }
         std::swap(sWave, sNext);
     }
     if (nPass == 0 && m_bHasCollections && m_cModel.m_pRootNode)
@@ -295,12 +302,15 @@ bool CComputeRun::RunWave(SWave& sWave, int nPass)
     const bool bCompleted = UpdateNodes(sWave, nPass);
 
     std::vector<CNode*> vSurplus;
-    for (CNode* pNode : sWave.m_vNodes)
+    for (size_t i = 0; i < sWave.m_vNodes.size(); ++i)
     {
-        pNode->CommitChildChanges(vSurplus);
-        pNode->FinishUpdate();
-        if (m_bWholeTree && !pNode->GetCollisionMark() && pNode->GetExtents().IsValid())
-            m_cExtents.Grow(pNode->GetExtents());
+        if (sWave.m_vNotes[i].m_bWorkAfterUpdate)
+        {
+            sWave.m_vNodes[i]->CommitChildChanges(vSurplus);
+            sWave.m_vNodes[i]->FinishUpdate();
+        }
+        if (m_bWholeTree && sWave.m_vReachedExtents[i].IsValid())
+            m_cExtents.Grow(sWave.m_vReachedExtents[i]);
     }
     DeleteNodes(vSurplus);
     m_cModel.FlushCollectionChanges();
@@ -310,32 +320,88 @@ bool CComputeRun::RunWave(SWave& sWave, int nPass)
 bool CComputeRun::UpdateNodes(SWave& sWave, int nPass)
 {
     const int nCount = static_cast<int>(sWave.m_vNodes.size());
-    const int nBatchSize = GetBatchSize(nCount);
+    const int nBatchSize = sWave.m_nBatchSize = GetBatchSize(nCount);
+    const int nBatches = (nCount + nBatchSize - 1) / nBatchSize;
     std::atomic<bool> bCancelled = !ReportProgress();
     sWave.m_vChildStarts.assign(nCount + 1, 0);
+    sWave.m_vNotes.assign(nCount, {});
+    sWave.m_vReachedExtents.assign(nCount, {});
+    sWave.m_vBatches.assign(nBatches, {});
     bool bBeyondLeaves = false;
 
     CWorkerExceptions failures;
-#pragma omp parallel for schedule(dynamic, nBatchSize) reduction(|| : bBeyondLeaves) if (nCount > 1 && !sWave.m_bSerial)
-    for (int i = 0; i < nCount; ++i)
+#pragma omp parallel for schedule(dynamic) reduction(|| : bBeyondLeaves) if (nCount > 1 && !sWave.m_bSerial)
+    for (int nBatch = 0; nBatch < nBatches; ++nBatch)
     {
-        if (bCancelled.load(std::memory_order_relaxed))
-            continue;
-
-        failures.Run([&] {
+        const int nEnd = std::min(nCount, (nBatch + 1) * nBatchSize);
+        for (int i = nBatch * nBatchSize; i < nEnd; ++i)
+        {
+            // Each node's memory is new to this thread, and the update waits for it otherwise.
+            if (i + 2 < nEnd)
+                sWave.m_vNodes[i + 2]->PrefetchNode();
+            if (i + 1 < nEnd)
+                sWave.m_vNodes[i + 1]->PrefetchProperties();
             CNode& cNode = *sWave.m_vNodes[i];
-            bBeyondLeaves = bBeyondLeaves || (cNode.NeedsWork() && !cNode.IsLeafNode());
-            cNode.Update(/*bSecondPass=*/nPass != 0);
-            // Counted while the node is at hand: only its own update changes its children.
-            sWave.m_vChildStarts[i + 1] = CountJoiningChildren(cNode, nPass);
-        });
-        // Thread 0 is the main thread, the only one that may touch the user interface.
-        if (omp_get_thread_num() == 0 && !ReportProgress())
-            bCancelled = true;
+            if (bCancelled.load(std::memory_order_relaxed))
+            {
+                // Changes made before the run still wait for the node's wave.
+                sWave.m_vNotes[i].m_bWorkAfterUpdate = cNode.HasWorkAfterUpdate();
+                continue;
+            }
+
+            failures.Run([&] {
+                bBeyondLeaves = bBeyondLeaves || (cNode.NeedsWork() && !cNode.IsLeafNode());
+                cNode.Update(/*bSecondPass=*/nPass != 0);
+                NoteNode(sWave, i, nPass, sWave.m_vBatches[nBatch]);
+            });
+            // Thread 0 is the main thread, the only one that may touch the user interface.
+            if (omp_get_thread_num() == 0 && !ReportProgress())
+                bCancelled = true;
+        }
     }
     failures.Rethrow();
     m_bBeyondLeaves = m_bBeyondLeaves || bBeyondLeaves;
     return !bCancelled;
+}
+
+// Done while the node is at hand: only its own update changes its children, and nothing until the next wave changes
+// which of them join it.
+void CComputeRun::NoteNode(SWave& sWave, int i, int nPass, SBatch& sBatch) const
+{
+    CNode& cNode = *sWave.m_vNodes[i];
+    SNodeNote& note = sWave.m_vNotes[i];
+    note.m_bWorkAfterUpdate = cNode.HasWorkAfterUpdate();
+    note.m_bHasChildren = !cNode.GetChildren().empty();
+    note.m_bReachesChildren = note.m_bHasChildren && ReachesChildren(cNode);
+    if (!cNode.GetCollisionMark() && cNode.GetExtents().IsValid())
+        sWave.m_vReachedExtents[i] = cNode.GetExtents();
+
+    int nJoining = 0;
+    if (note.m_bReachesChildren)
+    {
+        for (CNode* pChild : cNode.GetChildNodes())
+        {
+            if (!JoinsNextWave(*pChild, nPass))
+                continue;
+            // A node keeps its mark while it is in a wave, so that a worker that marks one of its children stops
+            // there.
+            pChild->SetVisitDue(true);
+            sBatch.m_vChildren.push_back(pChild);
+            if (!m_bWholeTree)
+                sBatch.m_vOwnWork.push_back(pChild->NeedsWork());
+            sBatch.m_bHasSubDivNodes = sBatch.m_bHasSubDivNodes || pChild->IsSubDivNode();
+            ++nJoining;
+        }
+    }
+    sWave.m_vChildStarts[i + 1] = nJoining;
+    // A second pass, which collections ask for, changes the extents again.
+    note.m_bAllChildrenJoin = !m_bHasCollections && nJoining == static_cast<int>(cNode.GetChildren().size());
+
+    // The main thread's work, and collections that change after the wave, may mark it again; the gather settles it
+    // then.
+    note.m_bMarkSettled = !note.m_bWorkAfterUpdate && !m_bHasCollections;
+    if (note.m_bMarkSettled)
+        SettleVisitMark(cNode);
 }
 
 bool CComputeRun::ReportProgress() const
@@ -346,7 +412,7 @@ bool CComputeRun::ReportProgress() const
 
 // The workers have counted the children that each node passes on, which gives every node the place where its children
 // start, so the wave is gathered in parallel and in the order of a walk over its nodes.
-void CComputeRun::GatherNextWave(SWave& sWave, int nPass, SWave& sNext)
+void CComputeRun::GatherNextWave(SWave& sWave, [[maybe_unused]] int nPass, SWave& sNext)
 {
     sNext.m_bUsesCollections = false;
     sNext.m_bDeferCollectionRefresh = true;
@@ -359,42 +425,32 @@ void CComputeRun::GatherNextWave(SWave& sWave, int nPass, SWave& sNext)
     ResizeWave(sNext, vStarts.back());
     std::vector<char> vChangeStarts(vStarts.back()); // which nodes of the next wave start a changed subtree
     const int nCount = static_cast<int>(sWave.m_vNodes.size());
-    std::vector<char> vIsParent(nCount);
+    const int nBatches = static_cast<int>(sWave.m_vBatches.size());
     bool bHasSubDivNodes = false;
 #pragma omp parallel for schedule(static) reduction(|| : bHasSubDivNodes) if (nCount > c_nNodesForParallelPass)
-    for (int i = 0; i < nCount; ++i)
+    for (int nBatch = 0; nBatch < nBatches; ++nBatch)
     {
-        CNode* pNode = sWave.m_vNodes[i];
-        vIsParent[i] = !pNode->GetChildren().empty();
-        // The worker counted these children; nothing since may change which of them join.
-        assert(CountJoiningChildren(*pNode, nPass) == vStarts[i + 1] - vStarts[i]);
-        if (int nSlot = vStarts[i]; nSlot < vStarts[i + 1])
+        const SBatch& sBatch = sWave.m_vBatches[nBatch];
+        const int nFirst = nBatch * sWave.m_nBatchSize;
+        const int nEnd = std::min(nCount, nFirst + sWave.m_nBatchSize);
+        std::ranges::copy(sBatch.m_vChildren, sNext.m_vNodes.begin() + vStarts[nFirst]);
+        bHasSubDivNodes = bHasSubDivNodes || sBatch.m_bHasSubDivNodes;
+        for (int i = nFirst; i < nEnd; ++i)
         {
-            const bool bBelowChange = !m_bWholeTree && sWave.m_vBelowChange[i];
-            for (CNode* pChild : pNode->GetChildNodes())
+            CNode* pNode = sWave.m_vNodes[i];
+            // The worker counted these children; nothing since may change which of them join.
+            assert(CountJoiningChildren(*pNode, nPass) == vStarts[i + 1] - vStarts[i]);
+            if (!m_bWholeTree)
             {
-                if (!JoinsNextWave(*pChild, nPass))
-                    continue;
-                bHasSubDivNodes = bHasSubDivNodes || pChild->IsSubDivNode();
-                vChangeStarts[nSlot] = PutInWave(pChild, bBelowChange, sNext, nSlot);
-                ++nSlot;
+                for (int nSlot = vStarts[i]; nSlot < vStarts[i + 1]; ++nSlot)
+                    vChangeStarts[nSlot] =
+                        NoteChange(sBatch.m_vOwnWork[nSlot - vStarts[nFirst]], sWave.m_vBelowChange[i], sNext, nSlot);
             }
+            if (!sWave.m_vNotes[i].m_bMarkSettled)
+                SettleVisitMark(*pNode);
         }
-        // Its children have been looked at. Work that it could not do, hidden or held back, keeps it marked.
-        pNode->SetVisitDue(false);
-        if (pNode->NeedsWork())
-            pNode->MarkVisitDue();
     }
 
-    if (nPass == 0)
-    {
-        std::vector<CNode*>& vParents = m_vReachedParents.emplace_back();
-        for (int i = 0; i < nCount; ++i)
-        {
-            if (vIsParent[i])
-                vParents.push_back(sWave.m_vNodes[i]);
-        }
-    }
     for (size_t i = 0; i < vChangeStarts.size(); ++i)
     {
         if (vChangeStarts[i])
@@ -403,7 +459,8 @@ void CComputeRun::GatherNextWave(SWave& sWave, int nPass, SWave& sNext)
 
     sNext.m_bHasSubDivNodes = bHasSubDivNodes;
     sNext.m_bSerial = sNext.m_bUsesCollections || m_setUsedCollections.size() > uiCollectionsBefore;
-    if (sNext.m_bSerial || sNext.m_bHasSubDivNodes)
+    sNext.m_bInWalkOrder = !sNext.m_bSerial && !sNext.m_bHasSubDivNodes;
+    if (!sNext.m_bInWalkOrder)
         SortByGeneratorOrder(sNext.m_vNodes);
 }
 
@@ -457,38 +514,58 @@ void CComputeRun::ResizeWave(SWave& sWave, int nSize) const
     sWave.m_vBelowChange.resize(m_bWholeTree ? 0 : nSize);
 }
 
-// A node keeps its mark while it is in a wave, so that a worker that marks one of its children stops there. Returns
-// whether the node starts a changed subtree: it has work of its own and nothing above it had.
-bool CComputeRun::PutInWave(CNode* pNode, bool bBelowChange, SWave& sWave, int nSlot) const
+// Returns whether the node starts a changed subtree: it has work of its own and nothing above it had.
+bool CComputeRun::NoteChange(bool bOwnWork, bool bBelowChange, SWave& sWave, int nSlot) const
 {
-    pNode->SetVisitDue(true);
-    sWave.m_vNodes[nSlot] = pNode;
     if (m_bWholeTree)
         return false;
-
-    const bool bOwnWork = pNode->NeedsWork();
     sWave.m_vBelowChange[nSlot] = bOwnWork || bBelowChange;
     return bOwnWork && !bBelowChange;
+}
+
+// Its children have been looked at. Work that it could not do, hidden or held back, keeps it marked.
+void CComputeRun::SettleVisitMark(CNode& cNode)
+{
+    cNode.SetVisitDue(false);
+    if (cNode.NeedsWork())
+        cNode.MarkVisitDue();
 }
 
 // ---- After the nodes ----
 
 // Each node keeps the extents of what the run reached below it, so that a run that visits only a part of the tree still
-// knows the extents of the whole. The deepest wave goes first.
+// knows the extents of the whole. The deepest wave goes first. Where all of a node's children were in the next wave,
+// their extents are read from that wave's list rather than from each child.
 void CComputeRun::UpdateExtentsBelow()
 {
-    for (const std::vector<CNode*>& vParents : m_vReachedParents | std::views::reverse)
+    const SWave* pBelow = nullptr;
+    for (SWave& sWave : m_vFirstPassWaves | std::views::reverse)
     {
-        const int nCount = static_cast<int>(vParents.size());
+        const bool bListed = pBelow && pBelow->m_bInWalkOrder;
+        const int nCount = static_cast<int>(sWave.m_vNodes.size());
 #pragma omp parallel for schedule(static) if (nCount > c_nNodesForParallelPass)
         for (int i = 0; i < nCount; ++i)
         {
-            CNode& cNode = *vParents[i];
+            const SNodeNote& note = sWave.m_vNotes[i];
+            if (!note.m_bHasChildren)
+                continue;
+            CNode& cNode = *sWave.m_vNodes[i];
             RylBoundingBox box;
-            for (const CNode* pChild : cNode.GetChildNodes())
-                box.Grow(GetReachedExtents(*pChild));
+            if (bListed && note.m_bAllChildrenJoin)
+            {
+                for (int nSlot = sWave.m_vChildStarts[i]; nSlot < sWave.m_vChildStarts[i + 1]; ++nSlot)
+                    box.Grow(pBelow->m_vReachedExtents[nSlot]);
+            }
+            else
+            {
+                for (const CNode* pChild : cNode.GetChildNodes())
+                    box.Grow(GetReachedExtents(*pChild));
+            }
             cNode.SetExtentsBelow(box);
+            if (note.m_bReachesChildren)
+                sWave.m_vReachedExtents[i].Grow(box);
         }
+        pBelow = &sWave;
     }
 }
 

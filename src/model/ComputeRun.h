@@ -32,6 +32,23 @@ public:
     void Finish();
 
 private:
+    // What a worker notes of a node while it is at hand, so that the main thread and the gather need not read it again.
+    struct SNodeNote
+    {
+        bool m_bWorkAfterUpdate = false; // child changes to commit, or FinishUpdate, on the main thread
+        bool m_bHasChildren = false;
+        bool m_bMarkSettled = false; // its visit mark is cleared, or kept for work that it could not do
+        bool m_bReachesChildren = false;
+        bool m_bAllChildrenJoin = false; // all of them are in the next wave, in order, and keep their extents
+    };
+    // The nodes of a wave are updated in batches of consecutive nodes, each by one worker, which lists the children
+    // that join the next wave in the order of its nodes.
+    struct SBatch
+    {
+        std::vector<CNode*> m_vChildren;
+        std::vector<char> m_vOwnWork; // where only changed nodes are visited: whether each child has work of its own
+        bool m_bHasSubDivNodes = false;
+    };
     struct SWave
     {
         std::vector<CNode*> m_vNodes;
@@ -40,6 +57,13 @@ private:
         // A zero, then for each node the number of its children that join the next wave, counted by the workers; the
         // gather sums these into the places where each node's children start
         std::vector<int> m_vChildStarts;
+        std::vector<SNodeNote> m_vNotes;
+        // Each node's own extents, unless pruning removed it, grown by what lies below it once the deeper waves are
+        // summed
+        std::vector<RylBoundingBox> m_vReachedExtents;
+        std::vector<SBatch> m_vBatches;
+        int m_nBatchSize = 1;
+        bool m_bInWalkOrder = true; // each node's children follow those of the node before it
         bool m_bHasSubDivNodes = false;
         bool m_bUsesCollections = false;        // some node feeds, or is shaped by, a collection being filled
         bool m_bSerial = false;                 // the nodes run one after another
@@ -55,6 +79,7 @@ private:
     bool RunPass(int nPass);
     bool RunWave(SWave& sWave, int nPass);
     bool UpdateNodes(SWave& sWave, int nPass);
+    void NoteNode(SWave& sWave, int i, int nPass, SBatch& sBatch) const;
     bool ReportProgress() const;
     void GatherNextWave(SWave& sWave, int nPass, SWave& sNext);
     void NoteCollectionUses(const SWave& sWave, SWave& sNext);
@@ -62,7 +87,8 @@ private:
     int CountJoiningChildren(const CNode& cNode, int nPass) const;
     bool JoinsNextWave(const CNode& cChild, int nPass) const;
     void ResizeWave(SWave& sWave, int nSize) const;
-    bool PutInWave(CNode* pNode, bool bBelowChange, SWave& sWave, int nSlot) const;
+    bool NoteChange(bool bOwnWork, bool bBelowChange, SWave& sWave, int nSlot) const;
+    static void SettleVisitMark(CNode& cNode);
 
     bool MustVisitWholeTree() const;
     void MarkBatchesForRebuild(bool bCompleted);
@@ -84,6 +110,6 @@ private:
     bool m_bCollectionsWereUsed = false;
     std::set<int> m_setUsedCollections;
     RylBoundingBox m_cExtents;
-    std::vector<std::vector<CNode*>> m_vReachedParents; // the nodes with children in each wave of the first pass
-    std::vector<CNode*> m_vChangedSubtrees;             // the topmost nodes that had work of their own, in wave order
+    std::vector<SWave> m_vFirstPassWaves;   // kept for their extents
+    std::vector<CNode*> m_vChangedSubtrees; // the topmost nodes that had work of their own, in wave order
 };

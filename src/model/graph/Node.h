@@ -247,7 +247,13 @@ public:
     void Update(bool bSecondPass);
     // Registers the new children with their generators and appends the unlinked surplus ones, to be deleted.
     void CommitChildChanges(std::vector<CNode*>& vSurplus);
+    // Whether the main thread has work after the wave: child changes to commit, or FinishUpdate.
+    bool HasWorkAfterUpdate() const { return m_pChildChanges || NeedsFinishUpdate(); }
     void ComputeIfNeeded();
+    // Asks for the node's own memory and then its properties' ahead of its update, a step apart: the second reads
+    // where the properties lie from the node.
+    void PrefetchNode() const;
+    void PrefetchProperties() const;
     // Recomputes and rebuilds everything below the node, on this thread and with the children that exist.
     void ComputeChildren();
     // Like Update, this and DeleteAllChildren leave work for CommitChildChanges.
@@ -258,8 +264,9 @@ public:
     // Places the node, through ComputeStartPosition, and grows what its children are placed on.
     virtual void Compute() {}
     virtual void BuildGeometry() {}
-    // Follows Update on the main thread, for what a worker may not do.
+    // Follows Update on the main thread, for what a worker may not do; only where NeedsFinishUpdate says so.
     virtual void FinishUpdate() {}
+    virtual bool NeedsFinishUpdate() const { return false; }
     virtual bool DependsOnParentGeometry() const { return false; }
     // Runs down the tree after a compute; the default only passes on.
     virtual void AssignBoneId(int nLod, SBone& parentBone);

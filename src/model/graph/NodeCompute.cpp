@@ -4,6 +4,7 @@
 #include "model/graph/Generator.h"
 #include "model/graph/Link.h"
 #include "model/graph/Node.h"
+#include "model/graph/PropertyRecord.h"
 
 #include <algorithm>
 
@@ -277,6 +278,28 @@ void CNode::Update(bool bSecondPass)
         CreateChildren();
     if (bRebuild && !bSecondPass)
         AddToCollections();
+}
+
+namespace
+{
+void PrefetchBytes(const void* pData, size_t uiBytes)
+{
+    constexpr size_t c_uiLine = 64;
+    for (size_t i = 0; i < uiBytes; i += c_uiLine)
+        __builtin_prefetch(static_cast<const char*>(pData) + i);
+}
+} // namespace
+
+void CNode::PrefetchNode() const
+{
+    PrefetchBytes(this, sizeof(CNode));
+}
+
+void CNode::PrefetchProperties() const
+{
+    const size_t uiValues =
+        m_pValueLayout ? static_cast<size_t>(m_pValueLayout->GetSlotCount()) : GetPropertyRecords().size();
+    PrefetchBytes(m_pValues.get(), uiValues * sizeof(COffsetProperty));
 }
 
 bool CNode::AreManipulatorsStale() const

@@ -18,10 +18,16 @@ void CRayIndex::Build(const CSkin* pSkin)
 {
     m_vBoxes.clear();
     // A short skin is searched as fast without boxes.
-    if (!pSkin || pSkin->GetIndexCount() <= 2 * c_uiIndicesPerRun)
+    m_bBoxesDue.store(pSkin && pSkin->GetIndexCount() > 2 * c_uiIndicesPerRun, std::memory_order_release);
+}
+
+void CRayIndex::MakeBoxes(const CSkin& skin) const
+{
+    const std::lock_guard lock(m_mutex);
+    if (!m_bBoxesDue.load(std::memory_order_relaxed))
         return;
 
-    const uint32_t uiIndices = pSkin->GetIndexCount();
+    const uint32_t uiIndices = skin.GetIndexCount();
     m_vBoxes.resize((uiIndices + c_uiIndicesPerRun - 1) / c_uiIndicesPerRun);
     for (uint32_t uiRun = 0; uiRun < m_vBoxes.size(); ++uiRun)
     {
@@ -29,15 +35,18 @@ void CRayIndex::Build(const CSkin* pSkin)
         RylBoundingBox box;
         const uint32_t uiEnd = std::min(uiIndices, (uiRun + 1) * c_uiIndicesPerRun);
         for (uint32_t i = uiRun * c_uiIndicesPerRun; i < uiEnd; ++i)
-            box.Grow(pSkin->GetCorner(i, 0));
+            box.Grow(skin.GetCorner(i, 0));
         Widen(box);
         m_vBoxes[uiRun] = box;
     }
+    m_bBoxesDue.store(false, std::memory_order_release);
 }
 
 bool CRayIndex::Intersect(const CSkin& skin, const SRay& ray, SSkinVertex& vertex, SSkinVertexShape& shape,
                           float& fDistance, const SRayTriangleOptions& options) const
 {
+    if (m_bBoxesDue.load(std::memory_order_acquire))
+        MakeBoxes(skin);
     if (m_vBoxes.empty())
         return skin.IntersectRayTriangles(ray, vertex, shape, fDistance, options);
 

@@ -112,6 +112,7 @@ public:
     void ClearHandDrawn() override;
     void ClearHandDrawnFlag(const PropertyList& vProperties) const override;
     void FinishUpdate() override;
+    bool NeedsFinishUpdate() const override { return m_pHandDrawnCurve != nullptr; }
     void UpdateControlPoints() override;
     void DeleteControlPoints() override;
     float GetCurveFit() const override;

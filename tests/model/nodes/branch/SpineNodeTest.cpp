@@ -255,31 +255,46 @@ TEST_F(SpineNode, FeedsACollectionOnceWhateverIsRebuilt)
     }
 }
 
+// The boxes are made at the first test, which threads may make at once, and follow the skin that the index was last
+// built for.
 TEST_F(SpineNode, RaysFindTheSameHitsWithAndWithoutBoxes)
 {
     SetProperty(m_pTrunk, "Spine:Perturbance", 1);
-    const SSpinePart& part = Grow().GetLods()[0].Part(c_nMainPart);
     CRayIndex index;
-    index.Build(part.m_pBranchSkin.get());
-
-    CRandomStream random(5);
-    int nHits = 0;
-    for (uint32_t i = 0; i < 200; ++i)
+    for (const int nSegments : {8, 5})
     {
-        const RylVector3 vecAim = part.m_vSamples[i % part.m_vSamples.size()].m_vecPosition;
-        const RylVector3 vecAway = Normalized({random.DrawSigned(), random.DrawSigned(), random.DrawSigned()});
-        const SRay ray{vecAim + 3.0f * vecAway, -vecAway};
-        const SRayTriangleOptions options{
-            .m_uiFirstPosition = i % 5 * 30, .m_bStopEarly = i % 2 == 0, .m_fStopDistance = 4.0f};
-        SSurfaceHit boxed, plain;
-        float fDistance = 0.0f;
-        const bool bHit =
-            part.m_pBranchSkin->IntersectRayTriangles(ray, plain.m_sVertex, plain.m_sShape, fDistance, options);
-        ASSERT_EQ(index.Intersect(*part.m_pBranchSkin, ray, boxed.m_sVertex, boxed.m_sShape, fDistance, options), bHit);
-        EXPECT_EQ(boxed.m_sVertex, plain.m_sVertex);
-        nHits += bHit;
+        SetProperty(m_pTrunk, "Segments:Radial", nSegments);
+        const SSpinePart& part = Grow().GetLods()[0].Part(c_nMainPart);
+        const CSkin& skin = *part.m_pBranchSkin;
+        index.Build(&skin);
+
+        constexpr int c_nRays = 200;
+        std::vector<SSurfaceHit> vBoxed(c_nRays), vPlain(c_nRays);
+        std::vector<char> vBoxedHits(c_nRays), vPlainHits(c_nRays);
+        CRandomStream random(5);
+        std::vector<SRay> vRays;
+        for (int i = 0; i < c_nRays; ++i)
+        {
+            const RylVector3 vecAim = part.m_vSamples[i % part.m_vSamples.size()].m_vecPosition;
+            const RylVector3 vecAway = Normalized({random.DrawSigned(), random.DrawSigned(), random.DrawSigned()});
+            vRays.push_back({vecAim + 3.0f * vecAway, -vecAway});
+        }
+#pragma omp parallel for num_threads(8)
+        for (int i = 0; i < c_nRays; ++i)
+        {
+            const SRayTriangleOptions options{.m_uiFirstPosition = static_cast<uint32_t>(i % 5 * 30),
+                                              .m_bStopEarly = i % 2 == 0,
+                                              .m_fStopDistance = 4.0f};
+            float fBoxed = 0.0f, fPlain = 0.0f;
+            vBoxedHits[i] = index.Intersect(skin, vRays[i], vBoxed[i].m_sVertex, vBoxed[i].m_sShape, fBoxed, options);
+            vPlainHits[i] =
+                skin.IntersectRayTriangles(vRays[i], vPlain[i].m_sVertex, vPlain[i].m_sShape, fPlain, options);
+        }
+        EXPECT_EQ(vBoxedHits, vPlainHits) << nSegments;
+        for (int i = 0; i < c_nRays; ++i)
+            EXPECT_EQ(vBoxed[i].m_sVertex, vPlain[i].m_sVertex) << nSegments << " " << i;
+        EXPECT_GT(std::ranges::count(vPlainHits, 1), 100) << nSegments;
     }
-    EXPECT_GT(nHits, 100);
 }
 
 TEST_F(SpineNode, PickingNamesTheSpotAtWhichAChildWouldFaceThePointer)
