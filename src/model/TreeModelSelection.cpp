@@ -37,11 +37,14 @@ bool AnyIsolateHidden(const auto& vObjects)
     return std::ranges::any_of(vObjects, &RylNode::IsIsolateHidden);
 }
 
-void ToggleVisibility(auto&& vObjects)
+// The document stores what is hidden, though it is not undone.
+void ToggleVisibility(CTreeModel& model, auto&& vObjects)
 {
     const bool bHide = AnyVisible(vObjects);
     for (RylDisplayObject* pObject : vObjects)
         pObject->SetHidden(bHide);
+    if (!std::ranges::empty(vObjects))
+        model.GetOwner().MarkModified();
     SysApp().RequestToolbarUpdate();
     SysApp().RequestRedraw();
 }
@@ -164,17 +167,17 @@ bool CTreeModel::AnyMeshForceVisible() const
 
 void CTreeModel::ToggleCollisionObjectVisibility()
 {
-    ToggleVisibility(m_vCollisionObjects);
+    ToggleVisibility(*this, m_vCollisionObjects);
 }
 
 void CTreeModel::ToggleForceVisibility()
 {
-    ToggleVisibility(GetForces(*this, /*bMeshForces=*/false));
+    ToggleVisibility(*this, GetForces(*this, /*bMeshForces=*/false));
 }
 
 void CTreeModel::ToggleMeshForceVisibility()
 {
-    ToggleVisibility(GetForces(*this, /*bMeshForces=*/true));
+    ToggleVisibility(*this, GetForces(*this, /*bMeshForces=*/true));
 }
 
 void CTreeModel::ShowAll()

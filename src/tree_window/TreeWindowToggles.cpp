@@ -8,13 +8,16 @@
 
 namespace
 {
-// Shows them all when one is hidden, and else hides them all.
+// Shows them all when one is hidden, and else hides them all. The document stores what is hidden, though it is not
+// undone.
 template <typename TObjects>
-void ToggleVisibility(const TObjects& objects)
+void ToggleVisibility(CTreeDocument& document, const TObjects& objects)
 {
     const bool bAnyHidden = std::ranges::any_of(objects, [](const RylNode* pObject) { return pObject->IsHidden(); });
     for (RylNode* pObject : objects)
         pObject->SetHidden(!bAnyHidden);
+    if (!objects.empty())
+        document.MarkModified();
     SysApp().RequestToolbarUpdate();
     SysApp().RequestRedraw();
 }
@@ -101,12 +104,12 @@ void CTreeWindow::SlotToggleHighlighting()
 
 void CTreeWindow::SlotToggleForces()
 {
-    ToggleVisibility(m_cTreeModel.m_vForceObjects);
+    ToggleVisibility(*this, m_cTreeModel.m_vForceObjects);
 }
 
 void CTreeWindow::SlotToggleCollisionObjects()
 {
-    ToggleVisibility(m_cTreeModel.m_vCollisionObjects);
+    ToggleVisibility(*this, m_cTreeModel.m_vCollisionObjects);
 }
 
 void CTreeWindow::SlotZoomSmart()

@@ -40,14 +40,17 @@ bool IsOfferedAmongProgramFiles(const QString& strPath)
 }
 
 // A path that names a folder is used as it is; a bare file name goes into the folder last used. The program's own
-// folders are passed over, but for those that offer themselves: a user's work does not belong there.
-QString StartPath(const QString& strFilter, const QString& strPath)
+// folders are passed over, but for those that offer themselves: a user's work does not belong there. So a save does not
+// start in a program's folder that was last used to open something, such as a sample opened with File > Open.
+QString StartPath(const QString& strFilter, const QString& strPath, bool bSaving = false)
 {
     const bool bHasFolder = strPath.contains('/') || strPath.contains('\\');
     if (bHasFolder && (!IsProgramFile(strPath.toStdString()) || IsOfferedAmongProgramFiles(strPath)))
         return strPath;
     const QString strName = bHasFolder ? QFileInfo(strPath).fileName() : strPath;
-    const QString strFolder = QSettings().value(FolderKey(strFilter), GetDocumentsFolder()).toString();
+    QString strFolder = QSettings().value(FolderKey(strFilter), GetDocumentsFolder()).toString();
+    if (bSaving && IsProgramFile(QDir(strFolder).filePath(strName.isEmpty() ? "Untitled" : strName).toStdString()))
+        strFolder = GetDocumentsFolder();
     return strName.isEmpty() ? strFolder : strFolder + "/" + strName;
 }
 
@@ -113,7 +116,8 @@ QStringList CShell::GetOpenFileNames(QWidget* pParent, const QString& strCaption
 QString CShell::GetSaveFileName(QWidget* pParent, const QString& strCaption, const QString& strFilter,
                                 const QString& strProposedName, QString* pSelectedFilter)
 {
-    return Remember(strFilter, QFileDialog::getSaveFileName(pParent, strCaption, StartPath(strFilter, strProposedName),
+    return Remember(strFilter, QFileDialog::getSaveFileName(pParent, strCaption,
+                                                            StartPath(strFilter, strProposedName, /*bSaving=*/true),
                                                             strFilter, pSelectedFilter));
 }
 

@@ -406,15 +406,25 @@ TEST_F(MainWindowTest, TheDialogsStartInTheFolderLastUsedElseInTheDocumentsAndNe
     EXPECT_EQ(WhereTheDialogStarts([&] { pwTexture->Browse(); }).m_strFolder, GetDocumentsFolder());
 
     // A folder chosen once is where the next dialog of the kind starts.
+    QString strChosen;
     QTimer chooser;
     chooser.callOnTimeout([&] {
         if (auto* pwDialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget()))
         {
             // As the user types it: the list of the folder may not have been read yet.
-            pwDialog->findChild<QLineEdit*>("fileNameEdit")->setText(QString::fromStdString(m_strModel));
+            pwDialog->findChild<QLineEdit*>("fileNameEdit")->setText(strChosen);
             static_cast<QDialog*>(pwDialog)->accept(); // public there
         }
     });
+    // But a sample opened through File > Open leaves no folder of the program for the saves.
+    strChosen = QString::fromStdString(GetSamplesFolder() + "/conifer.qzh");
+    chooser.start(20);
+    Trigger("Open...");
+    chooser.stop();
+    ASSERT_TRUE(m_pMain->GetTabs().FindFile(strChosen));
+    EXPECT_EQ(WhereTheDialogStarts([&] { Trigger("Open..."); }).m_strFolder, strSamples);
+    EXPECT_EQ(WhereTheDialogStarts([&] { Trigger("Save as..."); }).m_strFolder, GetDocumentsFolder());
+    strChosen = QString::fromStdString(m_strModel);
     chooser.start(20);
     Trigger("Open...");
     chooser.stop();

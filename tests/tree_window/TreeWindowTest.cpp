@@ -1,4 +1,6 @@
 #include "framework/files/Paths.h"
+#include "model/forces/CollisionObject.h"
+#include "model/forces/ForceObject.h"
 #include "model/forces/RylLight.h"
 #include "model/wind/Fan.h"
 #include "support/framework/MathMatchers.h"
@@ -270,4 +272,34 @@ TEST_F(TreeWindow, TheHeadsUpTextStandsOnABackingThatReadsOverADarkScene)
     EXPECT_GT(Brightest({40, 32, 100, 30}), 120);
     EXPECT_GT(Brightest({frame.width() - 200, frame.height() - 18, 190, 12}), 120);
     EXPECT_LT(Brightest({150, 150, 100, 100}), 40) << "beside the trunk, the scene stays dark";
+}
+
+// The document stores which forces and collision objects are hidden, so showing or hiding them is a change to save,
+// though not one to undo.
+TEST_F(TreeWindow, ShowingOrHidingForcesAndCollisionObjectsIsAChangeToSave)
+{
+    CTempFolder folder;
+    AddTrunk();
+    CForceObject* pForce = m_window.AddForce(int(EForceType::Twist));
+    m_window.SlotAddCollisionSphere();
+    ASSERT_TRUE(pForce && !m_model.m_vCollisionObjects.empty());
+    Show();
+    ASSERT_TRUE(m_window.Save(folder.Path("oak.qzh")));
+    const size_t uiUndoSteps = m_window.GetUndoCount();
+
+    const std::pair<const char*, std::function<bool()>> aCases[] = {
+        {"key 6", [&] { return Key(Qt::Key_6), pForce->IsHidden(); }},
+        {"key 7", [&] { return Key(Qt::Key_7), m_model.m_vCollisionObjects.front()->IsHidden(); }},
+        {"the forces shown again", [&] { return m_model.ToggleForceVisibility(), !pForce->IsHidden(); }},
+        {"the collision objects shown again",
+         [&] { return m_model.ToggleCollisionObjectVisibility(), !m_model.m_vCollisionObjects.front()->IsHidden(); }}};
+    for (const auto& [pszCase, toggle] : aCases)
+    {
+        SCOPED_TRACE(pszCase);
+        ASSERT_FALSE(m_window.IsModified());
+        EXPECT_TRUE(toggle());
+        EXPECT_TRUE(m_window.IsModified()) << "closing would ask to save";
+        EXPECT_EQ(m_window.GetUndoCount(), uiUndoSteps);
+        ASSERT_TRUE(m_window.Save());
+    }
 }
