@@ -460,7 +460,7 @@ TEST_F(DocumentFile, FourTimesTheGeneratorsMaterialsOrForcesTakeAboutFourTimesAs
     const auto Seconds = [&](const std::string& strText) {
         const std::string strPath = m_folder.Write("large.qzh", strText);
         double dLeast = 1e9;
-        for (int nRun = 0; nRun < 2; ++nRun)
+        for (int nRun = 0; nRun < 3; ++nRun)
         {
             const auto start = std::chrono::steady_clock::now();
             EXPECT_TRUE(m_document.Load(strPath));
