@@ -5,6 +5,7 @@
 
 #include <gmock/gmock.h>
 
+#include <chrono>
 #include <random>
 
 using testing::ElementsAre;
@@ -251,6 +252,38 @@ TEST_F(TreeModel, HoldsForceChangesBackUntilTheButtonIsReleased)
     m_model.RemoveForceObject(pForce);
     EXPECT_TRUE(pNode->NeedsCompute());
     EXPECT_TRUE(pNode->GetForceProperties().empty());
+}
+
+TEST_F(TreeModel, ManyChangedForcesReachTheGeneratorsAndGoInTimeInProportionToTheirNumber)
+{
+    const auto Seconds = [](int nCount) {
+        CTreeModel model;
+        for (int i = 0; i < nCount; ++i)
+            model.m_vForceObjects.Add(std::make_unique<CForceObject>(&model))
+                ->RylBase::SetName("F" + std::to_string(i));
+        model.DistributeForceObjects();
+        CGenerator* pTree = model.GetTreeGenerator();
+        EXPECT_EQ(pTree->GetForceGroups().size(), size_t(nCount));
+        model.ComputeAndCull();
+        EXPECT_FALSE(model.m_pRootNode->NeedsCompute());
+        // Only the last force is switched on, so only its change is felt.
+        GetCurve(pTree, "Forces:F" + std::to_string(nCount - 1)).SetEnabledValue(true);
+        pTree->RefreshIfDirty();
+        model.m_pRootNode->Update(/*bSecondPass=*/false);
+
+        const auto start = std::chrono::steady_clock::now();
+        for (CForceObject* pForce : model.m_vForceObjects)
+            model.QueueForceRecompute(pForce);
+        model.FlushForceRecomputes();
+        EXPECT_TRUE(model.m_pRootNode->NeedsCompute());
+        model.DeleteContents(/*bObjects=*/true, /*bTemplates=*/false);
+        EXPECT_TRUE(model.m_vForceObjects.empty());
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    };
+    // Sixteen times the forces: about 16 times as long, where going through all of them for each gives about 90.
+    const double dFew = std::min(Seconds(2000), Seconds(2000));
+    const double dMany = std::min(Seconds(32000), Seconds(32000));
+    EXPECT_LT(dMany / dFew, 40.0);
 }
 
 TEST(UniqueNames, NumbersForcesAboveTheHighestAndCollisionObjectsFromOne)
