@@ -311,16 +311,39 @@ TEST(UniqueNames, NumbersForcesAboveTheHighestAndCollisionObjectsFromOne)
 
 // The forces of a document being read are named from the names held so far, not by going through all of them for
 // each: the names must come out as they do from going through them, one of them left out or none.
+TEST(UniqueNames, ARunOfTakenNamesPastTheNumbersReadIsGoneThroughOnce)
+{
+    // The numbers past 2^32 - 1 read as 0, so every "A" starts at the first of the run.
+    const auto Seconds = [](uint64_t uiCount) {
+        CTakenNames held;
+        held.Add("A 4294967295");
+        for (uint64_t i = 0; i < uiCount; ++i)
+            held.Add("A " + std::to_string(4294967296 + i));
+        held.Add("A");
+        std::string strLast;
+        const auto start = std::chrono::steady_clock::now();
+        for (uint64_t i = 0; i < uiCount; ++i)
+            held.Add(strLast = held.MakeUnique("A", nullptr));
+        const double dSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        EXPECT_EQ(strLast, "A " + std::to_string(4294967296 + 2 * uiCount - 1));
+        return dSeconds;
+    };
+    const double dFew = std::min(Seconds(2000), Seconds(2000));
+    const double dMany = std::min(Seconds(8000), Seconds(8000));
+    EXPECT_LT(dMany / dFew, 8.0);
+}
+
 TEST(UniqueNames, HeldNamesGiveWhatGoingThroughThemGives)
 {
-    const std::string c_astrNames[] = {"Magnet", "Magnet 2", "Magnet 02", "Magnet x", "Magnet ",      "Wind Force",
-                                       "Wind 7", "Curl 1",   "Curl",      "A 0",      "A 4294967295", "A"};
+    const std::string c_astrNames[] = {"Magnet",       "Magnet 2", "Magnet 02",    "Magnet x",     "Magnet ",
+                                       "Wind Force",   "Wind 7",   "Curl 1",       "Curl",         "A 0",
+                                       "A 4294967295", "A",        "A 4294967298", "A 4294967297", "A"};
     for (unsigned uiSeed = 1; uiSeed <= 200; ++uiSeed)
     {
         std::mt19937 random(uiSeed);
         std::vector<std::string> vNames;
         CTakenNames held;
-        for (int nStep = 0; nStep < 60; ++nStep)
+        for (int nStep = 0; nStep < 100; ++nStep)
         {
             const std::string& strName = c_astrNames[random() % std::size(c_astrNames)];
             const size_t uiLeftOut = vNames.empty() ? 0 : random() % (vNames.size() + 1);
