@@ -102,11 +102,14 @@ private:
         return Find(nId);
     }
 
-    // All libraries of the process share the counter, so assets pasted from one into another rarely clash.
-    int TakeFreeId() const
+    // All libraries of the process share the counter, so assets pasted from one into another rarely clash. The IDs in
+    // use are looked up, not searched for: a template may bring thousands of records that each take a new one.
+    int TakeFreeId()
     {
         static int s_nNextId = 1;
-        while (std::ranges::find(m_vRecords, s_nNextId, &TRecord::ID) != m_vRecords.end())
+        if (m_uiIndexed != m_vRecords.size())
+            RebuildIdMap();
+        while (m_mIndices.contains(s_nNextId))
             ++s_nNextId;
         return s_nNextId++;
     }

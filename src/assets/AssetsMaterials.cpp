@@ -7,6 +7,7 @@
 #include "framework/files/Paths.h"
 
 #include <span>
+#include <unordered_map>
 
 namespace
 {
@@ -51,6 +52,33 @@ bool AreAlike(const SAssetColorSet& a, SAssetColorSet b)
     b.Name = a.Name;
     b.ID = a.ID;
     return a == b;
+}
+
+// Equal for colour sets that are alike, so that those alike share a bucket.
+size_t HashSettings(const SAssetColorSet& colorSet)
+{
+    size_t uiHash = 0;
+    const auto mix = [&uiHash](auto value) {
+        // Plus and minus zero are equal, and must hash so.
+        if constexpr (std::is_floating_point_v<decltype(value)>)
+            value = value == 0 ? 0 : value;
+        uiHash = uiHash * 1000003 ^ std::hash<decltype(value)>()(value);
+    };
+    mix(colorSet.Diffuse);
+    mix(colorSet.LightScalar);
+    mix(colorSet.DiffuseAlphaScalar);
+    mix(colorSet.ActualAmbient);
+    mix(colorSet.LinkedAmbient);
+    mix(colorSet.Contrast);
+    mix(colorSet.UseSpecular);
+    mix(colorSet.Specular);
+    mix(colorSet.Shininess);
+    mix(colorSet.UseTransmission);
+    mix(colorSet.Transmission);
+    mix(colorSet.TransmissionViewDependence);
+    mix(colorSet.TransmissionShadowLightness);
+    mix(colorSet.Culling);
+    return uiHash;
 }
 
 constexpr float c_fAssumedTextureSize = 128.0f;
@@ -306,16 +334,26 @@ bool CAssets::HasTextureFilename(const SAssetMaterial& material, ETextureLayer e
 
 std::map<int, int> CAssets::MergeMaterials(const CAssets& other)
 {
+    // Each brought colour set is matched with the first own one alike, found among those of its hash.
     std::map<int, int> mapColorSets = {{c_nNoColorSetId, c_nNoColorSetId}};
     CAssetNames colorSetNames(m_cColorSets.List());
+    std::unordered_map<size_t, std::vector<size_t>> mapOwnByHash;
+    for (size_t i = 0; i < m_cColorSets.Records().size(); ++i)
+        mapOwnByHash[HashSettings(m_cColorSets.Records()[i])].push_back(i);
     for (const SAssetColorSet& colorSet : other.m_cColorSets.Records())
     {
         const auto& vOwn = m_cColorSets.Records();
+        std::vector<size_t>& vSameHash = mapOwnByHash[HashSettings(colorSet)];
         const auto itSame =
-            std::ranges::find_if(vOwn, [&](const SAssetColorSet& own) { return AreAlike(own, colorSet); });
-        mapColorSets[colorSet.ID] =
-            itSame != vOwn.end() ? itSame->ID
-                                 : vOwn[m_cColorSets.Add(colorSet.Name, c_nNewAssetId, colorSet, &colorSetNames)].ID;
+            std::ranges::find_if(vSameHash, [&](size_t uiOwn) { return AreAlike(vOwn[uiOwn], colorSet); });
+        if (itSame != vSameHash.end())
+            mapColorSets[colorSet.ID] = vOwn[*itSame].ID;
+        else
+        {
+            const int nAdded = m_cColorSets.Add(colorSet.Name, c_nNewAssetId, colorSet, &colorSetNames);
+            vSameHash.push_back(static_cast<size_t>(nAdded));
+            mapColorSets[colorSet.ID] = vOwn[nAdded].ID;
+        }
     }
 
     // The first of several alike materials is the one that others are matched with.

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 #include <vector>
 
 template <class T>
@@ -34,6 +35,17 @@ public:
     {
         while (!empty())
             Delete(front());
+    }
+
+    // Deletes every object front first, as Clear does, without going through the rest of the list for each: for
+    // objects whose taking apart looks at no list of them, which is empty before the first goes.
+    void DeleteAll()
+    {
+        for (T* pObject : std::exchange(m_vObjects, {}))
+        {
+            const std::unique_ptr<T> pOwned(pObject);
+            pOwned->ReleaseHeldObjects();
+        }
     }
 
     // Objects with equal keys keep their order.

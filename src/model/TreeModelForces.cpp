@@ -8,6 +8,7 @@
 #include "model/forces/ForceObject.h"
 #include "model/graph/Generator.h"
 
+#include <unordered_set>
 #include <utility>
 
 namespace
@@ -156,14 +157,16 @@ void CTreeModel::FlushForceRecomputes()
     }
 
     const std::set<const CForceObject*> setChanged = std::exchange(m_setChangedForces, {});
-    for (CGenerator* pGenerator : m_vGenerators)
+    std::unordered_set<const CForceObject*> setListed;
+    for (const CForceObject* pForce : m_vForceObjects)
     {
-        for (const CForceObject* pForce : m_vForceObjects)
-        {
-            if (setChanged.contains(pForce))
-                pGenerator->OnForceChanged(pForce);
-        }
+        if (setChanged.contains(pForce))
+            setListed.insert(pForce);
     }
+    if (setListed.empty())
+        return;
+    for (CGenerator* pGenerator : m_vGenerators)
+        pGenerator->OnForcesChanged(setListed);
 }
 
 void CTreeModel::PropagateForceChanges()

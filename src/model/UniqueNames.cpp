@@ -60,6 +60,19 @@ std::optional<std::pair<std::string, uint32_t>> SplitAtLastBlank(const std::stri
         return std::nullopt;
     return std::pair(strName.substr(0, uiBlank), ReadNumber(strName, uiBlank + 1));
 }
+
+// The number n of a name that is the base, a blank and n as MakeUniqueName writes it.
+std::optional<uint64_t> CandidateNumber(const std::string& strName, const std::string& strBase)
+{
+    if (strName.size() <= strBase.size() + 1 || !strName.starts_with(strBase) || strName[strBase.size()] != ' ')
+        return std::nullopt;
+    const std::string_view strDigits = std::string_view(strName).substr(strBase.size() + 1);
+    uint64_t uiNumber = 0;
+    const auto [pEnd, error] = std::from_chars(strDigits.data(), strDigits.data() + strDigits.size(), uiNumber);
+    if (error != std::errc() || pEnd != strDigits.data() + strDigits.size() || std::to_string(uiNumber) != strDigits)
+        return std::nullopt;
+    return uiNumber;
+}
 } // namespace
 
 void CTakenNames::Add(const std::string& strName)
@@ -72,7 +85,15 @@ void CTakenNames::Add(const std::string& strName)
 void CTakenNames::Remove(const std::string& strName)
 {
     if (const auto it = m_mapCounts.find(strName); it != m_mapCounts.end() && --it->second == 0)
+    {
         m_mapCounts.erase(it);
+        // A run of taken names ends before the one that is free now.
+        const size_t uiBlank = strName.rfind(' ');
+        const auto itRun = uiBlank == std::string::npos ? m_mapRuns.end() : m_mapRuns.find(strName.substr(0, uiBlank));
+        const auto number = itRun == m_mapRuns.end() ? std::nullopt : CandidateNumber(strName, itRun->first);
+        if (number && itRun->second.m_uiFrom <= *number && *number < itRun->second.m_uiTo)
+            itRun->second.m_uiTo = *number;
+    }
     const auto split = SplitAtLastBlank(strName);
     const auto itBase = split ? m_mapNumbers.find(split->first) : m_mapNumbers.end();
     if (itBase == m_mapNumbers.end())
@@ -110,10 +131,26 @@ std::string CTakenNames::MakeUnique(const std::string& strName, const std::strin
             }
         }
     }
-    for (uint64_t uiNumber = uint64_t{uiHighest} + 1;; ++uiNumber)
+    const uint64_t uiFirst = uint64_t{uiHighest} + 1;
+    SRun& run = m_mapRuns[strBase];
+    uint64_t uiNumber = uiFirst;
+    if (run.m_uiFrom <= uiFirst && uiFirst < run.m_uiTo)
+    {
+        // All up to the run's end are taken, unless the left-out name is one of them and frees it.
+        const auto leftOut = pLeftOut ? CandidateNumber(*pLeftOut, strBase) : std::nullopt;
+        if (leftOut && uiFirst <= *leftOut && *leftOut < run.m_uiTo && !IsTaken(*pLeftOut, pLeftOut))
+            return *pLeftOut;
+        uiNumber = run.m_uiTo;
+    }
+    else
+        run.m_uiFrom = uiFirst;
+    for (;; ++uiNumber)
     {
         std::string strCandidate = strBase + ' ' + std::to_string(uiNumber);
         if (!IsTaken(strCandidate, pLeftOut))
+        {
+            run.m_uiTo = uiNumber;
             return strCandidate;
+        }
     }
 }

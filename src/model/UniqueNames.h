@@ -24,9 +24,18 @@ public:
     std::string MakeUnique(const std::string& strName, const std::string* pLeftOut) const;
 
 private:
+    // The numbered names of a base from the first up to the last but one were found taken when last looked for. A
+    // long run of them, such as one past the numbers that are read, is gone through once, not once for each name.
+    struct SRun
+    {
+        uint64_t m_uiFrom = 0;
+        uint64_t m_uiTo = 0;
+    };
+
     bool IsTaken(const std::string& strName, const std::string* pLeftOut) const;
 
     std::unordered_map<std::string, int> m_mapCounts;
     // The numbers after the last blank of the names, by the text before it.
     std::unordered_map<std::string, std::map<uint32_t, int>> m_mapNumbers;
+    mutable std::unordered_map<std::string, SRun> m_mapRuns;
 };

@@ -5,6 +5,7 @@
 
 #include <gmock/gmock.h>
 
+#include <chrono>
 #include <random>
 
 using testing::ElementsAre;
@@ -253,6 +254,38 @@ TEST_F(TreeModel, HoldsForceChangesBackUntilTheButtonIsReleased)
     EXPECT_TRUE(pNode->GetForceProperties().empty());
 }
 
+TEST_F(TreeModel, ManyChangedForcesReachTheGeneratorsAndGoInTimeInProportionToTheirNumber)
+{
+    const auto Seconds = [](int nCount) {
+        CTreeModel model;
+        for (int i = 0; i < nCount; ++i)
+            model.m_vForceObjects.Add(std::make_unique<CForceObject>(&model))
+                ->RylBase::SetName("F" + std::to_string(i));
+        model.DistributeForceObjects();
+        CGenerator* pTree = model.GetTreeGenerator();
+        EXPECT_EQ(pTree->GetForceGroups().size(), size_t(nCount));
+        model.ComputeAndCull();
+        EXPECT_FALSE(model.m_pRootNode->NeedsCompute());
+        // Only the last force is switched on, so only its change is felt.
+        GetCurve(pTree, "Forces:F" + std::to_string(nCount - 1)).SetEnabledValue(true);
+        pTree->RefreshIfDirty();
+        model.m_pRootNode->Update(/*bSecondPass=*/false);
+
+        const auto start = std::chrono::steady_clock::now();
+        for (CForceObject* pForce : model.m_vForceObjects)
+            model.QueueForceRecompute(pForce);
+        model.FlushForceRecomputes();
+        EXPECT_TRUE(model.m_pRootNode->NeedsCompute());
+        model.DeleteContents(/*bObjects=*/true, /*bTemplates=*/false);
+        EXPECT_TRUE(model.m_vForceObjects.empty());
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    };
+    // Sixteen times the forces: about 16 times as long, where going through all of them for each gives about 90.
+    const double dFew = std::min(Seconds(2000), Seconds(2000));
+    const double dMany = std::min(Seconds(32000), Seconds(32000));
+    EXPECT_LT(dMany / dFew, 40.0);
+}
+
 TEST(UniqueNames, NumbersForcesAboveTheHighestAndCollisionObjectsFromOne)
 {
     const struct
@@ -278,16 +311,39 @@ TEST(UniqueNames, NumbersForcesAboveTheHighestAndCollisionObjectsFromOne)
 
 // The forces of a document being read are named from the names held so far, not by going through all of them for
 // each: the names must come out as they do from going through them, one of them left out or none.
+TEST(UniqueNames, ARunOfTakenNamesPastTheNumbersReadIsGoneThroughOnce)
+{
+    // The numbers past 2^32 - 1 read as 0, so every "A" starts at the first of the run.
+    const auto Seconds = [](uint64_t uiCount) {
+        CTakenNames held;
+        held.Add("A 4294967295");
+        for (uint64_t i = 0; i < uiCount; ++i)
+            held.Add("A " + std::to_string(4294967296 + i));
+        held.Add("A");
+        std::string strLast;
+        const auto start = std::chrono::steady_clock::now();
+        for (uint64_t i = 0; i < uiCount; ++i)
+            held.Add(strLast = held.MakeUnique("A", nullptr));
+        const double dSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        EXPECT_EQ(strLast, "A " + std::to_string(4294967296 + 2 * uiCount - 1));
+        return dSeconds;
+    };
+    const double dFew = std::min(Seconds(2000), Seconds(2000));
+    const double dMany = std::min(Seconds(8000), Seconds(8000));
+    EXPECT_LT(dMany / dFew, 8.0);
+}
+
 TEST(UniqueNames, HeldNamesGiveWhatGoingThroughThemGives)
 {
-    const std::string c_astrNames[] = {"Magnet", "Magnet 2", "Magnet 02", "Magnet x", "Magnet ",      "Wind Force",
-                                       "Wind 7", "Curl 1",   "Curl",      "A 0",      "A 4294967295", "A"};
+    const std::string c_astrNames[] = {"Magnet",       "Magnet 2", "Magnet 02",    "Magnet x",     "Magnet ",
+                                       "Wind Force",   "Wind 7",   "Curl 1",       "Curl",         "A 0",
+                                       "A 4294967295", "A",        "A 4294967298", "A 4294967297", "A"};
     for (unsigned uiSeed = 1; uiSeed <= 200; ++uiSeed)
     {
         std::mt19937 random(uiSeed);
         std::vector<std::string> vNames;
         CTakenNames held;
-        for (int nStep = 0; nStep < 60; ++nStep)
+        for (int nStep = 0; nStep < 100; ++nStep)
         {
             const std::string& strName = c_astrNames[random() % std::size(c_astrNames)];
             const size_t uiLeftOut = vNames.empty() ? 0 : random() % (vNames.size() + 1);

@@ -189,6 +189,8 @@ public:
     const std::vector<CForceGroup>& GetForceGroups() const { return m_vForceGroups; }
     void SyncForceGroups(const std::vector<CForceObject*>& vForces);
     void OnForceChanged(const CForceObject* pForce);
+    // As OnForceChanged for each, going through the generator's forces once.
+    void OnForcesChanged(const std::unordered_set<const CForceObject*>& setForces);
     bool HasSelectedEnabledForce() const;
     void FlagEnabledForceObjects() const;
     void SelectForceByName(const std::string& strName) const;

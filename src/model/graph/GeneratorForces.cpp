@@ -74,6 +74,27 @@ void CGenerator::OnForceChanged(const CForceObject* pForce)
         m_pTreeModel->InvalidateCages(this);
 }
 
+void CGenerator::OnForcesChanged(const std::unordered_set<const CForceObject*>& setForces)
+{
+    std::vector<int> vGroups;
+    for (size_t i = 0; i < m_vForceGroups.size(); ++i)
+    {
+        if (setForces.contains(m_vForceGroups[i].GetForceObject()))
+            vGroups.push_back(static_cast<int>(i));
+    }
+    if (vGroups.empty())
+        return;
+
+    RefreshIfDirty();
+    for (CNode* pNode : m_aNodes)
+    {
+        for (const int nGroup : vGroups)
+            pNode->OnForceChanged(nGroup);
+    }
+    if (std::ranges::any_of(m_aNodes, &CNode::NeedsCompute))
+        m_pTreeModel->InvalidateCages(this);
+}
+
 bool CGenerator::IsForceCurve(const RylProperty* pProperty) const
 {
     return std::ranges::find(m_vForceGroups, pProperty, &CForceGroup::GetProperty) != m_vForceGroups.end();

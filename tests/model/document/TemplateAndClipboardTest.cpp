@@ -3,6 +3,9 @@
 #include "model/forces/ForceObject.h"
 #include "support/model/DocumentFixture.h"
 
+#include <chrono>
+#include <set>
+
 namespace
 {
 using Templates = CDocumentTest;
@@ -146,4 +149,52 @@ TEST_F(Clipboard, PasteIntoKeepsNameSeedsAndPlacementAndNeedsTheSameKind)
     EXPECT_EQ(m_pLimbs->GetNodeCount(), 3u);
     EXPECT_EQ(m_pLimbs->GetName(), "Limbs");
     EXPECT_EQ(m_document.GetUndoName(), "Paste into");
+}
+
+TEST_F(Templates, BringingFourTimesTheMaterialsTakesAboutFourTimesAsLong)
+{
+    CAssets& assets = m_model.GetAssets();
+    // Each material has a colour set of its own. Two more are alike but for their name and the sign of a zero.
+    const auto Template = [&](int nCount) {
+        std::string strAssets = "<Quercoria><Assets>"
+                                "<ColorSet ID='2' Name='Minus'><Contrast>-0</Contrast></ColorSet>"
+                                "<ColorSet ID='3' Name='Plus'><Contrast>0</Contrast></ColorSet>";
+        for (int i = 0; i < nCount; ++i)
+        {
+            const std::string strId = std::to_string(i + 10);
+            strAssets += "<ColorSet ID='" + strId + "' Name='C'><LightScalar>" + std::to_string(nCount + i) +
+                         "</LightScalar></ColorSet><Material ID='" + strId + "' Name='M'><ColorID>" + strId +
+                         "</ColorID></Material>";
+        }
+        return m_folder.Write("many.qnp", strAssets + "</Assets></Quercoria>");
+    };
+    const auto Seconds = [&](const std::string& strPath) {
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_TRUE(m_document.LoadTemplate(strPath));
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    };
+
+    const size_t uiColorSets = assets.GetColorSets().size();
+    const size_t uiMaterials = assets.GetMaterials().size();
+    const double dFew = Seconds(Template(2000));
+    ASSERT_EQ(assets.GetColorSets().size(), uiColorSets + 2001);
+    const std::string strPath = Template(8000);
+    const double dMany = Seconds(strPath);
+    EXPECT_LT(dMany / dFew, 8.0);
+    // The records' names and IDs are those that adding them one by one gives.
+    ASSERT_EQ(assets.GetColorSets().size(), uiColorSets + 10001);
+    ASSERT_EQ(assets.GetMaterials().size(), uiMaterials + 10000);
+    EXPECT_EQ(assets.GetColorSets()[uiColorSets].Name, "Minus");
+    EXPECT_EQ(assets.GetColorSets().back().Name, "C 9999");
+    EXPECT_EQ(assets.GetMaterials().back().Name, "M 9999");
+    EXPECT_EQ(assets.GetMaterials().back().ColorID, assets.GetColorSets().back().ID);
+    std::set<int> setIds;
+    for (const SAssetMaterial& material : assets.GetMaterials())
+        setIds.insert(material.ID);
+    EXPECT_EQ(setIds.size(), uiMaterials + 10000);
+
+    // Brought again, every one is found alike.
+    Seconds(strPath);
+    EXPECT_EQ(assets.GetColorSets().size(), uiColorSets + 10001);
+    EXPECT_EQ(assets.GetMaterials().size(), uiMaterials + 10000);
 }
