@@ -567,7 +567,8 @@ private:
     std::vector<CRandomStream> m_vRandomStreams;
     CRandomStream m_cForceStream;
     std::unique_ptr<SChildChanges> m_pChildChanges; // between CreateChildren and CommitChildChanges
-    mutable std::string m_strDerivedName;
+    // Made by the first GetName: few nodes are ever named.
+    mutable std::unique_ptr<std::string> m_pDerivedName;
     int m_nPlacementIndex = -1;
 
     std::atomic<bool> m_bComputeNeeded = true;
