@@ -76,21 +76,17 @@ void CSkin::Assign(const CSkin& other)
     m_nBoneId = other.m_nBoneId;
     m_bRelative = other.m_bRelative;
     m_bOcclusionHidden = other.m_bOcclusionHidden;
-    m_nStripLast = other.m_nStripLast;
-    m_nStripBeforeLast = other.m_nStripBeforeLast;
-    m_bStripForward = other.m_bStripForward;
 
     m_pSavedTexCoords.reset();
     DropSearchData();
-    if (other.m_pPlaneCache)
+    if (other.m_pSearch)
         BuildTrianglePlaneCache();
 }
 
 // Called whenever the counts change, after which the octree and the cache could name triangles that are gone.
 void CSkin::DropSearchData()
 {
-    m_pOctree.reset();
-    m_pPlaneCache.reset();
+    m_pSearch.reset();
 }
 
 void CSkin::ResizeVertices(std::uint32_t uiCount)
@@ -205,30 +201,24 @@ void CSkin::KeepShapes(bool bKeep)
         Empty(m_vShapes, true);
 }
 
-void CSkin::ResetAssignment()
+void CSkin::AddStripIndex(STriangleStrip& strip, std::uint32_t uiIndex, std::uint32_t& uiCursor)
 {
-    m_nStripLast = m_nStripBeforeLast = -1;
-    m_bStripForward = true;
-}
-
-void CSkin::AddStripIndex(std::uint32_t uiIndex, std::uint32_t& uiCursor)
-{
-    if (m_nStripBeforeLast >= 0)
+    if (strip.m_nBeforeLast >= 0)
     {
-        const auto uiFirst = static_cast<std::uint32_t>(m_nStripBeforeLast);
-        const auto uiSecond = static_cast<std::uint32_t>(m_nStripLast);
+        const auto uiFirst = static_cast<std::uint32_t>(strip.m_nBeforeLast);
+        const auto uiSecond = static_cast<std::uint32_t>(strip.m_nLast);
         if (uiFirst != uiSecond && uiFirst != uiIndex && uiSecond != uiIndex)
         {
             if (m_vIndices.size() < uiCursor + 3)
                 m_vIndices.resize(uiCursor + 3);
-            m_vIndices[uiCursor++] = m_bStripForward ? uiFirst : uiIndex;
+            m_vIndices[uiCursor++] = strip.m_bForward ? uiFirst : uiIndex;
             m_vIndices[uiCursor++] = uiSecond;
-            m_vIndices[uiCursor++] = m_bStripForward ? uiIndex : uiFirst;
+            m_vIndices[uiCursor++] = strip.m_bForward ? uiIndex : uiFirst;
         }
-        m_bStripForward = !m_bStripForward;
+        strip.m_bForward = !strip.m_bForward;
     }
-    m_nStripBeforeLast = m_nStripLast;
-    m_nStripLast = static_cast<std::int32_t>(uiIndex);
+    strip.m_nBeforeLast = strip.m_nLast;
+    strip.m_nLast = static_cast<std::int32_t>(uiIndex);
 }
 
 std::uint32_t CSkin::GetVertexPointers(std::vector<SSkinVertex*>& vPointers, std::vector<std::uint32_t>& vIndices)

@@ -38,6 +38,14 @@ struct STrianglePlane
 };
 using STrianglePlaneCache = std::vector<STrianglePlane>;
 
+// A triangle strip being written into a skin: a fresh one starts a strip.
+struct STriangleStrip
+{
+    std::int32_t m_nLast = -1;
+    std::int32_t m_nBeforeLast = -1;
+    bool m_bForward = true;
+};
+
 // Narrows CSkin::IntersectRayTriangles.
 struct SRayTriangleOptions
 {
@@ -89,11 +97,9 @@ public:
     void KeepShapes(bool bKeep);
     bool KeepsShapes() const { return m_bKeepsShapes; }
 
-    // Starts a triangle strip.
-    void ResetAssignment();
     // From the third index of a strip on, writes a triangle at uiCursor in the triangle list and advances the cursor.
     // The strip a, b, c, d gives (a, b, c) and (d, c, b); triangles that repeat an index are left out.
-    void AddStripIndex(std::uint32_t uiIndex, std::uint32_t& uiCursor);
+    void AddStripIndex(STriangleStrip& strip, std::uint32_t uiIndex, std::uint32_t& uiCursor);
 
     // Contents. There is one side record per vertex, and one shape record while the skin keeps them.
     std::span<SSkinVertex> Vertices() { return m_vVertices; }
@@ -207,10 +213,17 @@ private:
         RylVector2 m_vecBase;
         RylVector2 m_vecUnwrapped;
     };
+    // The triangles' planes, and the octree over them when there is one.
+    struct SSearchData
+    {
+        STrianglePlaneCache m_vPlanes;
+        std::unique_ptr<COctree> m_pOctree;
+    };
 
     void InterpolateHit(std::uint32_t uiTriangle, const STriangleHit& hit, const RylVector3& vecOrigin,
                         SSkinVertex& vertex, SSkinVertexShape& shape) const;
     void DropSearchData();
+    const COctree* GetOctree() const { return m_pSearch ? m_pSearch->m_pOctree.get() : nullptr; }
     void AppendVertexToBuffer(RylImmediateModeBuffer& buffer, const SSkinVertex& vertex) const;
     std::span<const std::uint32_t> DrawnIndices() const { return HasQuadArray() ? QuadIndices() : Indices(); }
     float GetDisplayOcclusion(const SSkinVertexExtra& extra) const;
@@ -220,11 +233,10 @@ private:
     std::vector<SSkinVertexShape> m_vShapes;
     std::vector<std::uint32_t> m_vIndices;
     std::vector<std::uint32_t> m_vQuadIndices;
-    // Only a loaded skin and one being unwrapped hold these, so a skin carries them as one pointer each.
+    // Only a loaded skin, one being unwrapped and one searched hold these, so a skin carries them as one pointer each.
     std::unique_ptr<std::vector<RylVector4>> m_pPendingOcclusion;
     std::unique_ptr<std::vector<SSavedTexCoords>> m_pSavedTexCoords;
-    std::unique_ptr<STrianglePlaneCache> m_pPlaneCache;
-    std::unique_ptr<COctree> m_pOctree;
+    std::unique_ptr<SSearchData> m_pSearch;
 
     RylVector3 m_vecAnchor;
     RylBoundingBox m_boxExtents;
@@ -234,9 +246,6 @@ private:
     float m_fOcclusionContrast = 1.0f;
 
     std::int32_t m_nBoneId = 0;
-    std::int32_t m_nStripLast = -1;
-    std::int32_t m_nStripBeforeLast = -1;
-    bool m_bStripForward = true;
 
     bool m_bKeepsShapes = true;
     bool m_bRelative = false;

@@ -43,20 +43,24 @@ void CSkin::BuildOctree(const RylBoundingBox& box)
 {
     BuildTrianglePlaneCache();
     const RylVector3 vecOrigin = GetOrigin();
-    m_pOctree = std::make_unique<COctree>(*this, RylBoundingBox{box.m_vecMin - vecOrigin, box.m_vecMax - vecOrigin});
+    m_pSearch->m_pOctree =
+        std::make_unique<COctree>(*this, RylBoundingBox{box.m_vecMin - vecOrigin, box.m_vecMax - vecOrigin});
 }
 
 void CSkin::BuildTrianglePlaneCache()
 {
-    m_pPlaneCache = std::make_unique<STrianglePlaneCache>(GetTriangleCount());
+    if (!m_pSearch)
+        m_pSearch = std::make_unique<SSearchData>();
+    STrianglePlaneCache& vPlanes = m_pSearch->m_vPlanes;
+    vPlanes = STrianglePlaneCache(GetTriangleCount());
     for (std::uint32_t i = 0; i < GetTriangleCount(); ++i)
-        (*m_pPlaneCache)[i] = ComputeTrianglePlane(*this, 3 * i);
+        vPlanes[i] = ComputeTrianglePlane(*this, 3 * i);
 }
 
 STrianglePlane CSkin::GetTrianglePlane(std::uint32_t uiTriangle) const
 {
-    const bool bCached = m_pPlaneCache && uiTriangle / 3 < m_pPlaneCache->size();
-    return bCached ? (*m_pPlaneCache)[uiTriangle / 3] : ComputeTrianglePlane(*this, uiTriangle);
+    const bool bCached = m_pSearch && uiTriangle / 3 < m_pSearch->m_vPlanes.size();
+    return bCached ? m_pSearch->m_vPlanes[uiTriangle / 3] : ComputeTrianglePlane(*this, uiTriangle);
 }
 
 void CSkin::InterpolateHit(std::uint32_t uiTriangle, const STriangleHit& hit, const RylVector3& vecOrigin,
@@ -78,9 +82,10 @@ void CSkin::InterpolateHit(std::uint32_t uiTriangle, const STriangleHit& hit, co
 
 bool CSkin::IntersectRay(const SRay& ray, SSkinVertex& vertex, SSkinVertexShape& shape, float& fDistance) const
 {
-    if (!m_pOctree)
+    const COctree* pOctree = GetOctree();
+    if (!pOctree)
         return false;
-    const auto nearest = m_pOctree->IntersectRayNearest(*this, {ray.m_vecOrigin - GetOrigin(), ray.m_vecDirection});
+    const auto nearest = pOctree->IntersectRayNearest(*this, {ray.m_vecOrigin - GetOrigin(), ray.m_vecDirection});
     if (!nearest)
         return false;
     fDistance = nearest->m_sHit.t;
@@ -90,10 +95,11 @@ bool CSkin::IntersectRay(const SRay& ray, SSkinVertex& vertex, SSkinVertexShape&
 
 void CSkin::IntersectRayAll(const SRay& ray, std::vector<SRayHit>& vHits) const
 {
-    if (!m_pOctree)
+    const COctree* pOctree = GetOctree();
+    if (!pOctree)
         return;
     const std::size_t nEarlierHits = vHits.size();
-    m_pOctree->IntersectRayAll(*this, {ray.m_vecOrigin - GetOrigin(), ray.m_vecDirection}, vHits);
+    pOctree->IntersectRayAll(*this, {ray.m_vecOrigin - GetOrigin(), ray.m_vecDirection}, vHits);
     for (SRayHit& hit : std::span(vHits).subspan(nEarlierHits))
         hit.m_vecPoint += GetOrigin();
 }
@@ -133,7 +139,8 @@ bool CSkin::IntersectRayTriangles(const SRay& ray, SSkinVertex& vertex, SSkinVer
 int CSkin::ClosestPoint(const RylVector3& vecPoint, RylVector3& vecClosest, float& fDistance) const
 {
     const RylVector3 vecStored = vecPoint - GetOrigin();
-    return Report(m_pOctree ? m_pOctree->FindClosestPoint(*this, vecStored) : SearchEveryTriangle(*this, vecStored),
+    const COctree* pOctree = GetOctree();
+    return Report(pOctree ? pOctree->FindClosestPoint(*this, vecStored) : SearchEveryTriangle(*this, vecStored),
                   GetOrigin(), vecClosest, fDistance);
 }
 

@@ -21,7 +21,7 @@ std::vector<std::remove_const_t<T>> List(std::span<T> values)
 
 TEST(Skin, IsSmallEnoughForEveryLeafToOwnOne)
 {
-    EXPECT_LE(sizeof(CSkin), 256u);
+    EXPECT_LE(sizeof(CSkin), 208u);
 }
 
 TEST(Skin, RefillsItsOwnMemoryWithDefaults)
@@ -59,9 +59,9 @@ TEST(Skin, StripsAlternateAndSkipDegenerateTriangles)
     std::uint32_t uiCursor = 0;
     for (const std::vector<std::uint32_t>& vStrip : {std::vector<std::uint32_t>{0, 1, 2, 3, 4}, {9, 5, 9, 6, 9, 7}})
     {
-        skin.ResetAssignment();
+        STriangleStrip strip;
         for (const std::uint32_t uiIndex : vStrip)
-            skin.AddStripIndex(uiIndex, uiCursor);
+            skin.AddStripIndex(strip, uiIndex, uiCursor);
     }
     EXPECT_EQ(uiCursor, 15u);
     EXPECT_THAT(List(skin.Indices()), ElementsAre(0, 1, 2, 3, 2, 1, 2, 3, 4, 6, 9, 5, 7, 9, 6));

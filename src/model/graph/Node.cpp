@@ -14,9 +14,13 @@ CNode::~CNode() = default;
 
 const std::string& CNode::GetName() const
 {
-    m_strDerivedName =
+    std::string strName =
         FormatString("%s_node_%s", m_pGenerator ? m_pGenerator->GetName() : GetTypeName(), FormatPoint(m_vecStartPos));
-    return m_strDerivedName;
+    if (!m_pDerivedName)
+        m_pDerivedName = std::make_unique<std::string>(std::move(strName));
+    else
+        *m_pDerivedName = std::move(strName);
+    return *m_pDerivedName;
 }
 
 bool CNode::SetName(const std::string&)

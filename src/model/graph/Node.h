@@ -584,7 +584,8 @@ private:
     const CNodeValueLayout* m_pValueLayout;
     std::unique_ptr<COffsetProperty[]> m_pValues;
     std::unique_ptr<SChildChanges> m_pChildChanges; // between CreateChildren and CommitChildChanges
-    mutable std::string m_strDerivedName;
+    // Made by the first GetName: few nodes are ever named.
+    mutable std::unique_ptr<std::string> m_pDerivedName;
     int m_nPlacementIndex = -1;
 
     std::atomic<bool> m_bComputeNeeded = true;

@@ -99,13 +99,13 @@ void BuildSkinTriangles(SSpinePart& part, bool bBorder)
     uint32_t uiCursor = 0;
     const auto AddBand = [&](size_t uiBand, SRingRange lower, SRingRange upper) {
         part.m_vSamples[uiBand].m_nFirstTriangleIndex = static_cast<int>(uiCursor);
-        skin.ResetAssignment();
+        STriangleStrip strip;
         const int nSteps = std::max(lower.m_nCount, upper.m_nCount);
         for (int i = 0; i < nSteps; ++i)
         {
             const float fFraction = FractionOfRow(i, nSteps);
-            skin.AddStripIndex(upper.m_uiStart + NearestInRow(fFraction, upper.m_nCount), uiCursor);
-            skin.AddStripIndex(lower.m_uiStart + NearestInRow(fFraction, lower.m_nCount), uiCursor);
+            skin.AddStripIndex(strip, upper.m_uiStart + NearestInRow(fFraction, upper.m_nCount), uiCursor);
+            skin.AddStripIndex(strip, lower.m_uiStart + NearestInRow(fFraction, lower.m_nCount), uiCursor);
         }
     };
     ForEachBand(part, bBorder, AddBand);

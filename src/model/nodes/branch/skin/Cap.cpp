@@ -31,11 +31,11 @@ public:
         uint32_t uiCursor = 0;
         for (int nRing = 0; nRing < m_nTipRing; ++nRing)
         {
-            m_cSkin.ResetAssignment();
+            STriangleStrip strip;
             for (int i = 0; i <= m_nAround; ++i)
             {
-                m_cSkin.AddStripIndex(GetIndex(nRing + 1, i), uiCursor);
-                m_cSkin.AddStripIndex(GetIndex(nRing, i), uiCursor);
+                m_cSkin.AddStripIndex(strip, GetIndex(nRing + 1, i), uiCursor);
+                m_cSkin.AddStripIndex(strip, GetIndex(nRing, i), uiCursor);
             }
         }
         m_cSkin.SetIndexCount(uiCursor);

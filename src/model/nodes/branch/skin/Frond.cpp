@@ -64,11 +64,11 @@ void BuildFrondIndices(const SFrondBuild& build)
     uint32_t uiCursor = 0;
     for (uint32_t uiRow = 0; uiRow < uiLastRow; uiRow += uiRowCount)
     {
-        skin.ResetAssignment();
+        STriangleStrip strip;
         for (uint32_t i = uiRow; i < uiRow + uiRowCount; ++i)
         {
-            skin.AddStripIndex(i, uiCursor);
-            skin.AddStripIndex(i + uiRowCount, uiCursor);
+            skin.AddStripIndex(strip, i, uiCursor);
+            skin.AddStripIndex(strip, i + uiRowCount, uiCursor);
         }
     }
 
