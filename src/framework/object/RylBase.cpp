@@ -19,7 +19,7 @@ RylBase::~RylBase()
     if (!m_pHolds)
         return;
     if (!m_pHolds->m_vHolders.empty() && HasName())
-        Printf("<error> Object [%s] was deleted without being released by holders correctly.\n", m_strName);
+        Printf("<error> Object [%s] was deleted without being released by holders correctly.\n", m_pRare->m_strName);
 
     // No other object's record may go on naming this one.
     for (RylBase* pHolder : m_pHolds->m_vHolders)
@@ -30,12 +30,13 @@ RylBase::~RylBase()
 const std::string& RylBase::GetName() const
 {
     static const std::string c_strUndefined = "undefined";
-    return HasName() ? m_strName : c_strUndefined;
+    return HasName() ? m_pRare->m_strName : c_strUndefined;
 }
 
 bool RylBase::SetName(const std::string& strName)
 {
-    m_strName = strName;
+    if (m_pRare || !strName.empty())
+        GetRareState().m_strName = strName;
     return true;
 }
 
@@ -68,7 +69,7 @@ void RylBase::ReleaseHeldObjects()
                 pHolder->OnHeldObjectReleased(this);
         }
         if (!m_pHolds->m_setHeld.empty() && HasName())
-            Printf("<error> Object [%s] was deleted without releasing held objects correctly.\n", m_strName);
+            Printf("<error> Object [%s] was deleted without releasing held objects correctly.\n", m_pRare->m_strName);
         ReleaseAllHeld();
     }
     m_bReleased = true;
@@ -81,6 +82,13 @@ RylBase::SHoldRecord& RylBase::GetHoldRecord()
     return *m_pHolds;
 }
 
+RylBase::SRareState& RylBase::GetRareState() const
+{
+    if (!m_pRare)
+        m_pRare = std::make_unique<SRareState>();
+    return *m_pRare;
+}
+
 void RylBase::ReleaseAllHeld()
 {
     for (RylBase* pHeld : m_pHolds->m_setHeld)
@@ -90,7 +98,8 @@ void RylBase::ReleaseAllHeld()
 
 std::weak_ptr<const void> RylBase::GetLifetime() const
 {
-    if (!m_pLifetime)
-        m_pLifetime = std::make_shared<char>();
-    return m_pLifetime;
+    std::shared_ptr<const void>& pLifetime = GetRareState().m_pLifetime;
+    if (!pLifetime)
+        pLifetime = std::make_shared<char>();
+    return pLifetime;
 }

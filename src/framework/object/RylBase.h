@@ -17,7 +17,7 @@ public:
     virtual const std::string& GetName() const;
     // An empty text removes the name.
     virtual bool SetName(const std::string& strName);
-    bool HasName() const { return !m_strName.empty(); }
+    bool HasName() const { return m_pRare && !m_pRare->m_strName.empty(); }
 
     // A holder is told through OnHeldObjectReleased when the other object is released, and answers with Release.
     void Hold(RylBase* pOther);
@@ -34,12 +34,19 @@ public:
 
 private:
     struct SHoldRecord;
+    // What few objects of a large tree have: nearly all of them are nodes, which derive their names and are seldom
+    // watched through a handle.
+    struct SRareState
+    {
+        std::string m_strName;
+        std::shared_ptr<const void> m_pLifetime;
+    };
 
     SHoldRecord& GetHoldRecord();
+    SRareState& GetRareState() const;
     void ReleaseAllHeld();
 
-    std::string m_strName;
-    std::unique_ptr<SHoldRecord> m_pHolds; // made by the first link
-    mutable std::shared_ptr<const void> m_pLifetime;
+    mutable std::unique_ptr<SRareState> m_pRare; // made with the name or the lifetime
+    std::unique_ptr<SHoldRecord> m_pHolds;       // made by the first link
     bool m_bReleased = false;
 };

@@ -8,16 +8,19 @@
 
 #include <algorithm>
 
+// Constant-initialised, so it is ready before any other static object asks for it.
+constinit const std::vector<RylProperty*> RylPropertyContainer::c_vNoProperties;
+
 RylPropertyContainer::~RylPropertyContainer()
 {
     m_bBeingDeleted = true;
-    for (RylProperty* pProperty : m_vProperties)
+    for (RylProperty* pProperty : GetProperties())
         delete pProperty;
 }
 
 void RylPropertyContainer::ReleaseHeldObjects()
 {
-    for (RylProperty* pProperty : m_vProperties)
+    for (RylProperty* pProperty : GetProperties())
         pProperty->ReleaseHeldObjects();
     RylPlugin::ReleaseHeldObjects();
 }
@@ -60,7 +63,9 @@ bool RylPropertyContainer::AddPropertyToList(RylProperty* pProperty)
 {
     if (!RYL_CHECK(pProperty))
         return false;
-    m_vProperties.push_back(pProperty);
+    if (!m_pProperties)
+        m_pProperties = std::make_unique<std::vector<RylProperty*>>();
+    m_pProperties->push_back(pProperty);
     return true;
 }
 
@@ -72,14 +77,15 @@ void RylPropertyContainer::DeleteProperty(RylProperty* pProperty)
         return;
     }
     pProperty->DeleteChildren();
-    std::erase(m_vProperties, pProperty);
+    if (m_pProperties)
+        std::erase(*m_pProperties, pProperty);
     pProperty->ReleaseHeldObjects();
     delete pProperty;
 }
 
 RylProperty* RylPropertyContainer::FindProperty(std::string_view strName) const
 {
-    for (RylProperty* pProperty : m_vProperties)
+    for (RylProperty* pProperty : GetProperties())
     {
         if (pProperty->GetName() == strName)
             return pProperty;
@@ -89,7 +95,7 @@ RylProperty* RylPropertyContainer::FindProperty(std::string_view strName) const
 
 void RylPropertyContainer::GetProperties(std::vector<RylProperty*>& vProperties, bool bSorted) const
 {
-    vProperties = m_vProperties;
+    vProperties = GetProperties();
     if (bSorted)
         std::ranges::stable_sort(vProperties, {}, &RylProperty::GetName);
 }
@@ -101,7 +107,7 @@ void RylPropertyContainer::Refresh()
     const CScopedValue refreshing(m_bRefreshing, true);
     Calculate();
     m_bDirty = false;
-    for (RylProperty* pProperty : m_vProperties)
+    for (RylProperty* pProperty : GetProperties())
         pProperty->ClearChanged();
 }
 
@@ -117,7 +123,7 @@ void RylPropertyContainer::NotifyPropertyChanged(EPropertyChange eChange, RylPro
     {
         OnPropertyAction(pProperty);
         // The action may have rebuilt the properties, its own button among them.
-        if (std::ranges::find(m_vProperties, pProperty) != m_vProperties.end())
+        if (std::ranges::find(GetProperties(), pProperty) != GetProperties().end())
             pProperty->MarkChanged();
     }
 }

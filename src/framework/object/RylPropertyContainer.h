@@ -5,6 +5,7 @@
 #include "framework/object/RylPlugin.h"
 #include "framework/properties/RylPropertyType.h"
 
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -42,7 +43,7 @@ public:
 
     // A linear search: keep the pointer of a property that is read often.
     RylProperty* FindProperty(std::string_view strName) const;
-    const std::vector<RylProperty*>& GetProperties() const { return m_vProperties; }
+    const std::vector<RylProperty*>& GetProperties() const { return m_pProperties ? *m_pProperties : c_vNoProperties; }
     void GetProperties(std::vector<RylProperty*>& vProperties, bool bSorted) const;
 
     // Runs Calculate, then clears the dirty mark and every property's changed mark. Does not recurse.
@@ -70,8 +71,11 @@ private:
     template <typename TProperty>
     TProperty* Adopt(TProperty* pProperty);
 
+    static const std::vector<RylProperty*> c_vNoProperties;
+
     bool m_bDirty = false;
     bool m_bRefreshing = false;
     bool m_bBeingDeleted = false;
-    std::vector<RylProperty*> m_vProperties; // owned
+    // Owned. Made with the first property: nearly all the nodes of a large tree have none of their own.
+    std::unique_ptr<std::vector<RylProperty*>> m_pProperties;
 };

@@ -71,9 +71,9 @@ void CGenerator::SetNodes(std::vector<CNode*> vNodes)
     RebuildVisibleNodeList();
 }
 
-void CGenerator::RemoveNodes(const std::unordered_set<const CNode*>& setNodes)
+void CGenerator::RemoveNodes(const std::vector<const CNode*>& vSortedNodes)
 {
-    const auto IsRemoved = [&](const CNode* pNode) { return setNodes.contains(pNode); };
+    const auto IsRemoved = [&](const CNode* pNode) { return std::ranges::binary_search(vSortedNodes, pNode); };
     std::erase_if(m_aNodes, IsRemoved);
     std::erase_if(m_aShownNodes, IsRemoved);
     std::erase_if(m_vNodesWithProperties, IsRemoved);

@@ -75,7 +75,8 @@ public:
     void AddNode(CNode* pNode);
     void SetNodes(std::vector<CNode*> vNodes);
     // Takes nodes off the lists without deleting them; DeleteNodes (ObjectManager.h) does both.
-    void RemoveNodes(const std::unordered_set<const CNode*>& setNodes);
+    // The list is sorted by address, for searching only.
+    void RemoveNodes(const std::vector<const CNode*>& vSortedNodes);
     void RebuildVisibleNodeList();
 
     // Deletes every node of this generator with everything below it.

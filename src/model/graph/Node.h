@@ -491,7 +491,8 @@ protected:
     explicit CNode(const CPropertyTable& table);
 
     // Asks the parent for the node's spot and sets m_bValidPosition to the answer.
-    bool ComputeStartPosition(SSpineLocation* pLocation = nullptr);
+    // pSecondFrame, when given, receives the spot's second frame (SPlacementSpot::m_matStartInverse).
+    bool ComputeStartPosition(SSpineLocation* pLocation = nullptr, RylMatrix3* pSecondFrame = nullptr);
     // Called by ComputeStartPosition to set m_nGrowthStartFrame; it may move m_fEffectiveStartPercent.
     virtual void ApplyGrowth(float fPercent);
     // Enables, disables or retypes the node's own properties once they exist.
@@ -506,8 +507,7 @@ protected:
     std::vector<SForceProperty> m_vForceProperties;
 
     RylVector3 m_vecStartPos;
-    RylMatrix3 m_matStart;        // the rows are the node's axes in model space
-    RylMatrix3 m_matStartInverse; // not an inverse: the second frame of the spot, SPlacementSpot::m_matStartInverse
+    RylMatrix3 m_matStart; // the rows are the node's axes in model space
     uint32_t m_uiSeedId = 0;
     float m_fAbsoluteStartPercent = 0.0f;
     float m_fRelativeStartPercent = -1.0f; // where the generator's curves are read; -1 until first placed
@@ -528,8 +528,8 @@ protected:
     bool m_bPruned = false;
     bool m_bEdited = false;
     bool m_bDeleted = false;
-    uint32_t m_uiManipulatorsRun = 0;    // the compute after which the kind's handles were made
     bool m_bRebuildingNodeEdits = false; // a kind's Calculate does nothing meanwhile
+    uint32_t m_uiManipulatorsRun = 0;    // the compute after which the kind's handles were made
 
 private:
     struct SChildChanges
@@ -545,7 +545,7 @@ private:
     void PropagateGeometryDirty();
     void Invalidate() const;
     void OnSizeScalarChanged();
-    bool PlaceOn(const CNode& parent, SSpineLocation* pLocation);
+    bool PlaceOn(const CNode& parent, SSpineLocation* pLocation, RylMatrix3* pSecondFrame);
     void PlaceChildren(CGenerator& generator, const std::vector<SChildPlacement>& vPlacements);
     void RetireChild(CNode* pChild);
     void ApplyPlacement(const SChildPlacement& placement, uint32_t uiSeedId, float fParentSizeScalar);

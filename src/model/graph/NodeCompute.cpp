@@ -160,12 +160,12 @@ void CNode::OnSizeScalarChanged()
 
 // ---- Placement ----
 
-bool CNode::ComputeStartPosition(SSpineLocation* pLocation)
+bool CNode::ComputeStartPosition(SSpineLocation* pLocation, RylMatrix3* pSecondFrame)
 {
     const CNode* pParent = GetParentNode();
     if (!pParent)
         Printf("<error>Attempting to compute node with no parent\n");
-    m_bValidPosition = pParent && pParent->GetLength() > 0.0f && PlaceOn(*pParent, pLocation);
+    m_bValidPosition = pParent && pParent->GetLength() > 0.0f && PlaceOn(*pParent, pLocation, pSecondFrame);
     // Sizes and offsets at the ends of their ranges can carry a node beyond what a float holds; it is left out, and
     // with it everything that would grow on it.
     if (m_bValidPosition && !(m_vecStartPos.IsFinite() && m_matStart.IsFinite()))
@@ -173,13 +173,15 @@ bool CNode::ComputeStartPosition(SSpineLocation* pLocation)
         // It keeps the tree's origin, so that its name, which a document stores, says no NaN.
         m_bValidPosition = false;
         m_vecStartPos = {};
-        m_matStart = m_matStartInverse = {};
+        m_matStart = {};
+        if (pSecondFrame)
+            *pSecondFrame = {};
         GetTreeModel()->m_cComputeBudget.NoteOutOfReach();
     }
     return m_bValidPosition;
 }
 
-bool CNode::PlaceOn(const CNode& parent, SSpineLocation* pLocation)
+bool CNode::PlaceOn(const CNode& parent, SSpineLocation* pLocation, RylMatrix3* pSecondFrame)
 {
     const float fWanted = GetPositionOffset() + m_fAbsoluteStartPercent;
     const float fPercent = std::isnan(fWanted) ? 1.0f : Clamp01(fWanted);
@@ -194,7 +196,8 @@ bool CNode::PlaceOn(const CNode& parent, SSpineLocation* pLocation)
                                            spot);
     m_vecStartPos = spot.m_vecPosition;
     m_matStart = spot.m_matFrame;
-    m_matStartInverse = spot.m_matStartInverse;
+    if (pSecondFrame)
+        *pSecondFrame = spot.m_matStartInverse;
     m_fPathDistance = spot.m_fPathDistance;
     if (!bPlaced)
         return false;

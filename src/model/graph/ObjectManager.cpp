@@ -39,22 +39,41 @@ void MakeHandDrawnTarget(const CTreeModel& model, const CGenerator* pSource, CGe
 }
 
 // The nodes that are about to be deleted, each once and after its parent.
+// The unlinked subtrees do not overlap, so a node is found twice only where the caller named it twice. A whole tree is
+// deleted at the end of every run, when its memory is at its peak: a sorted list costs a fifth of a hash set there.
 struct SDoomedNodes
 {
-    std::vector<CNode*> m_vNodes;
-    std::unordered_set<const CNode*> m_setNodes;
+    std::vector<CNode*> m_vNodes;             // in the order of the subtrees, each parent before its children
+    std::vector<const CNode*> m_vSortedNodes; // the same, sorted for searching
     std::vector<CGenerator*> m_vGenerators;
+
+    explicit SDoomedNodes(const std::vector<CNode*>& vRoots)
+    {
+        for (CNode* pNode : vRoots)
+            AddSubtree(pNode);
+        m_vSortedNodes.assign(m_vNodes.begin(), m_vNodes.end());
+        std::ranges::sort(m_vSortedNodes);
+        if (std::ranges::adjacent_find(m_vSortedNodes) != m_vSortedNodes.end())
+            DropRepeats();
+    }
 
     void AddSubtree(CNode* pNode)
     {
-        if (!m_setNodes.insert(pNode).second)
-            return;
         m_vNodes.push_back(pNode);
         CGenerator* pGenerator = pNode->GetGenerator();
         if (pGenerator && std::ranges::find(m_vGenerators, pGenerator) == m_vGenerators.end())
             m_vGenerators.push_back(pGenerator);
         for (CNode* pChild : pNode->GetChildNodes())
             AddSubtree(pChild);
+    }
+
+    // Keeps the first visit of each node.
+    void DropRepeats()
+    {
+        std::unordered_set<const CNode*> setSeen;
+        std::erase_if(m_vNodes, [&](const CNode* pNode) { return !setSeen.insert(pNode).second; });
+        const auto repeats = std::ranges::unique(m_vSortedNodes);
+        m_vSortedNodes.erase(repeats.begin(), repeats.end());
     }
 };
 
@@ -140,12 +159,9 @@ void DeleteNodes(const std::vector<CNode*>& vNodes)
             pParent->MarkVisitDue();
         pNode->SetParent(nullptr);
     }
-    SDoomedNodes doomed;
-    for (CNode* pNode : vNodes)
-        doomed.AddSubtree(pNode);
-
+    const SDoomedNodes doomed(vNodes);
     for (CGenerator* pGenerator : doomed.m_vGenerators)
-        pGenerator->RemoveNodes(doomed.m_setNodes);
+        pGenerator->RemoveNodes(doomed.m_vSortedNodes);
     AnnounceDeletion(doomed.m_vNodes);
     for (CNode* pNode : doomed.m_vNodes | std::views::reverse)
     {

@@ -44,6 +44,47 @@ TEST(Identity, DiffersAcrossObjectsAndThreads)
     EXPECT_EQ(std::unordered_set<SObjectGuid>(vGuids.begin(), vGuids.end()).size(), vGuids.size());
 }
 
+// The name and the lifetime share storage that most objects never make: each must outlast changes to the other.
+TEST(Identity, NameAndLifetimeAreKeptApart)
+{
+    auto pObject = std::make_unique<CObject>();
+    EXPECT_FALSE(pObject->HasName());
+    EXPECT_EQ(pObject->GetName(), "undefined");
+
+    const std::weak_ptr<const void> lifetime = pObject->GetLifetime();
+    EXPECT_FALSE(pObject->HasName());
+    pObject->SetName("Oak");
+    EXPECT_EQ(pObject->GetName(), "Oak");
+    pObject->SetName("");
+    EXPECT_FALSE(pObject->HasName());
+    EXPECT_FALSE(lifetime.expired());
+    EXPECT_EQ(pObject->GetLifetime().lock(), lifetime.lock());
+
+    pObject.reset();
+    EXPECT_TRUE(lifetime.expired());
+}
+
+// Most containers never hold a property; the list is made with the first and answers empty before it.
+TEST(Input, PropertiesComeAndGo)
+{
+    CObject object;
+    EXPECT_TRUE(object.GetProperties().empty());
+    EXPECT_EQ(object.FindProperty("Size"), nullptr);
+
+    RylProperty* pSize = object.AddProperty("Size", RylPropertyType::Real);
+    RylProperty* pAge = object.AddProperty("Age", RylPropertyType::Real);
+    EXPECT_EQ(object.GetProperties(), (std::vector<RylProperty*>{pSize, pAge}));
+    EXPECT_EQ(object.FindProperty("Age"), pAge);
+
+    std::vector<RylProperty*> vSorted;
+    object.GetProperties(vSorted, /*bSorted=*/true);
+    EXPECT_EQ(vSorted, (std::vector<RylProperty*>{pAge, pSize}));
+
+    object.DeleteProperty(pSize);
+    EXPECT_EQ(object.GetProperties(), (std::vector<RylProperty*>{pAge}));
+    EXPECT_EQ(object.FindProperty("Size"), nullptr);
+}
+
 TEST(Input, PointsToItselfThroughAHiddenProperty)
 {
     struct CInput : RylInput

@@ -248,6 +248,9 @@ private:
     std::array<GrownSpine, c_nMaxParts> m_avSpinePoints;
     std::vector<SSpineLod> m_vLods;
     SSpineLocation m_sWeldAnchor;
+    // Not an inverse: the second frame of the spot, SPlacementSpot::m_matStartInverse, from which a growing branch
+    // starts. The other kinds of node never read it.
+    RylMatrix3 m_matStartInverse;
     RylBoundingBox m_boxGeometry;
     float m_fTotalLength = 0.0f; // the main part and the longer arm, at full detail
 

@@ -108,7 +108,7 @@ void CSpineNode::Compute()
     for (GrownSpine& vSpine : m_avSpinePoints)
         vSpine.clear();
 
-    const bool bGrown = ComputeStartPosition(&m_sWeldAnchor) && !m_bPruned && HasStartedToGrow() &&
+    const bool bGrown = ComputeStartPosition(&m_sWeldAnchor, &m_matStartInverse) && !m_bPruned && HasStartedToGrow() &&
                         (IsHandDrawn() ? BuildHandDrawnSpine() : CSpineGrower(*this).GrowSpine());
     if (!bGrown)
         ResetGeometry();

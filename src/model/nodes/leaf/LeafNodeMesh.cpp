@@ -165,7 +165,7 @@ void CLeafNode::WriteMeshAnimation(CSkin& skin, const SAssetMeshLod& level, cons
         if (build.m_sSeason)
             vertex.m_vecDetailUv = {change.EvaluateCurve(GetColourChange(*build.m_sSeason, fSeason, fDistance)),
                                     c_fSeasonMarker};
-        skin.Shapes()[i].m_vecGrowth =
-            fGrowthSpeed ? Normalized(vertex.m_vecPosition) * *fGrowthSpeed : m_vecGrowthOffset;
+        skin.Shapes()[i].m_vecGrowth = fGrowthSpeed ? Normalized(vertex.m_vecPosition) * *fGrowthSpeed
+                                                    : (m_pGrowth ? m_pGrowth->m_vecOffset : RylVector3());
     }
 }

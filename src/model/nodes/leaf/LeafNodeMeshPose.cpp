@@ -59,7 +59,8 @@ SLeafGrowth CLeafNode::ComputeMeshGrowth(float fFullSize) const
         return {.m_fVertexSpeed = 0.0f};
 
     const float fStartSize = Value(ELeaf::StartSize);
-    if (m_uiGrowthIndex == 0)
+    const uint32_t uiGrowthIndex = m_pGrowth->m_uiIndex; // made with m_bGrowthAnimated
+    if (uiGrowthIndex == 0)
         return {.m_fSizeFraction = fStartSize, .m_fVertexSpeed = 0.0f};
     if (Chosen<ELeafGrowthSync>(ELeaf::GrowthSync) == ELeafGrowthSync::ParentStartAndEnd &&
         m_pGenerator->GetLevel() > 1)
@@ -67,7 +68,7 @@ SLeafGrowth CLeafNode::ComputeMeshGrowth(float fFullSize) const
 
     const COffsetProperty& speed = Edit(ELeaf::GrowthSpeed);
     const float fSpeed = speed.GetFloat() * fLeafRate;
-    const float fGrown = static_cast<float>(m_uiGrowthIndex) * fSpeed;
+    const float fGrown = static_cast<float>(uiGrowthIndex) * fSpeed;
     const auto ShareOf = [fGrown](float fLength) { return fLength > fGrown ? Clamp01(fGrown / fLength) : 1.0f; };
 
     SLeafGrowth growth;
