@@ -5,7 +5,49 @@
 
 #include <algorithm>
 
+namespace
+{
+constexpr int64_t c_nShareBytes = int64_t(1) << 20;
+
+// What this thread has set aside of one compute's budget and not yet claimed.
+struct SShare
+{
+    uint64_t m_uiRun = 0;
+    int64_t m_nBytes = 0;
+};
+thread_local SShare t_sShare;
+} // namespace
+
 CComputeBudget::CComputeBudget() : m_nMostBytes(GetMemoryBudgetBytes()) {}
+
+bool CComputeBudget::ClaimCounted(int64_t nBytes)
+{
+    SShare& share = t_sShare;
+    if (share.m_uiRun != m_uiRun)
+        share = {.m_uiRun = m_uiRun};
+    if (nBytes <= share.m_nBytes)
+    {
+        share.m_nBytes -= nBytes;
+        return true;
+    }
+
+    const int64_t nNeeded = nBytes - share.m_nBytes;
+    const int64_t nTaken = std::max(nNeeded, c_nShareBytes);
+    if (m_nBytes.fetch_add(nTaken, std::memory_order_relaxed) + nTaken <= m_nMostBytes)
+    {
+        share.m_nBytes += nTaken - nBytes;
+        return true;
+    }
+    // Near the end of the budget, no more than is needed.
+    m_nBytes.fetch_sub(nTaken, std::memory_order_relaxed);
+    if (nTaken > nNeeded && m_nBytes.fetch_add(nNeeded, std::memory_order_relaxed) + nNeeded <= m_nMostBytes)
+    {
+        share.m_nBytes = 0;
+        return true;
+    }
+    Exceed();
+    return false;
+}
 
 bool CComputeBudget::KeepWithinReach(CSkin& skin)
 {

@@ -29,6 +29,7 @@ public:
     // Outside a compute nothing is counted and every claim succeeds.
     void Begin()
     {
+        m_uiRun = s_uiRuns.fetch_add(1, std::memory_order_relaxed) + 1;
         m_nBytes = 0;
         m_bExceeded = false;
         m_bOutOfReach = false;
@@ -74,12 +75,16 @@ private:
     {
         if (!m_bCounting)
             return true;
-        if (!WasExceeded() && m_nBytes.fetch_add(nBytes, std::memory_order_relaxed) + nBytes <= m_nMostBytes)
-            return true;
-        Exceed();
-        return false;
+        return !WasExceeded() && ClaimCounted(nBytes);
     }
+    // Each worker takes what it claims from a share of the budget that it has set aside for itself, and sets aside
+    // more only when that runs out: every claim on the shared count would make the workers wait on one cache line,
+    // and on what lies beside it. The shares that are left when the budget runs out make it run out at most one share
+    // per worker early.
+    bool ClaimCounted(int64_t nBytes);
 
+    static inline std::atomic<uint64_t> s_uiRuns = 0; // tells one compute's shares from those of any other
+    uint64_t m_uiRun = 0;
     int64_t m_nMostBytes;
     std::atomic<int64_t> m_nBytes = 0;
     std::atomic<bool> m_bExceeded = false;

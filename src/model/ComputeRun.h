@@ -42,8 +42,9 @@ private:
         bool m_bAllChildrenJoin = false; // all of them are in the next wave, in order, and keep their extents
     };
     // The nodes of a wave are updated in batches of consecutive nodes, each by one worker, which lists the children
-    // that join the next wave in the order of its nodes.
-    struct SBatch
+    // that join the next wave in the order of its nodes. Each batch has cache lines of its own, so that workers that
+    // list the children of neighbouring batches do not take the same line from each other.
+    struct alignas(64) SBatch
     {
         std::vector<CNode*> m_vChildren;
         std::vector<char> m_vOwnWork; // where only changed nodes are visited: whether each child has work of its own

@@ -165,8 +165,13 @@ private:
 public:
     // ---- Compute (TreeModelCompute.cpp) ----
 
-    // Asks for a compute. Workers may call it.
-    void Invalidate() { m_bNeedsCompute.store(true, std::memory_order_relaxed); }
+    // Asks for a compute. Workers may call it, and do for every child that they place: storing only where the mark is
+    // not yet set keeps its cache line, which the workers also read, from moving between them.
+    void Invalidate()
+    {
+        if (!m_bNeedsCompute.load(std::memory_order_relaxed))
+            m_bNeedsCompute.store(true, std::memory_order_relaxed);
+    }
     void RecomputeAll();
     // Brings every dirty node up to date. False when the user cancelled or another long operation is running.
     bool Compute();

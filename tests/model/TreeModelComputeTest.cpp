@@ -5,6 +5,7 @@
 
 #include <sys/resource.h>
 
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <random>
@@ -352,6 +353,30 @@ TEST(ComputeBudget, IsHalfOfTheLesserOfTheMachineAndWhatTheProcessMayHold)
         EXPECT_LE(CComputeBudget().GetMostBytes(), nLimit / 2) << nLimit;
         EXPECT_EQ(CComputeBudget().GetMostBytes(), Expected()) << nLimit;
         EXPECT_EQ(GetReadBudgetBytes(), Expected() / 4);
+    }
+}
+
+// Workers claim from shares of their own: what they are given together still stays within the budget and falls short
+// of it by no more than a share each, and a new compute starts from nothing.
+TEST(ComputeBudget, ClaimsOnManyThreadsStayWithinTheBudget)
+{
+    constexpr int c_nThreads = 8;
+    constexpr int64_t c_nMostBytes = int64_t(64) << 20;
+    constexpr int64_t c_nClaim = 3000; // not a divisor of a share
+    CComputeBudget budget;
+    budget.SetMostBytes(c_nMostBytes);
+    for (int nRun = 0; nRun < 2; ++nRun)
+    {
+        budget.Begin();
+        std::atomic<int64_t> nGranted = 0;
+#pragma omp parallel num_threads(c_nThreads)
+        while (budget.ClaimBytes(c_nClaim))
+            nGranted += c_nClaim;
+        budget.End();
+        EXPECT_TRUE(budget.WasExceeded());
+        EXPECT_LE(nGranted.load(), c_nMostBytes);
+        EXPECT_GT(nGranted.load(), c_nMostBytes - c_nThreads * (int64_t(1) << 20) - c_nThreads * c_nClaim);
+        EXPECT_TRUE(budget.ClaimBytes(c_nMostBytes + 1)); // outside a compute every claim succeeds
     }
 }
 
