@@ -207,8 +207,7 @@ private:
     float m_fHeight = 0.0f;
     RylVector3 m_vecPlacedPosition;  // where it would be without spreading
     RylVector3 m_vecCollisionOffset; // from there to the anchor; it outlasts computes
-    RylVector3 m_vecGrowthOffset;
-    uint32_t m_uiGrowthIndex = 0; // frames since the leaf began to grow
+    uint32_t m_uiGrowthIndex = 0;    // frames since the leaf began to grow
 
     bool m_bWelded = false;
     bool m_bCameraFacing = false;

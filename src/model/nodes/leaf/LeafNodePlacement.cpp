@@ -116,7 +116,6 @@ void CLeafNode::ApplyGrowth(float fPercent)
     const STimelineData& timeline = GetTreeModel()->m_sTimelineData;
     m_bGrowthAnimated = timeline.m_bGrowth;
     m_uiGrowthIndex = 0;
-    m_vecGrowthOffset = {};
     if (!m_bGrowthAnimated)
         return;
 
@@ -133,7 +132,6 @@ void CLeafNode::ApplyGrowth(float fPercent)
         parent.GetGrowthPlacement(fPercent, GetRotationOffset() + m_fAngleStartPercent, 1.0f, placement);
     m_vecStartPos = placement.m_vecPosition;
     m_matStart = placement.m_matFrame;
-    m_vecGrowthOffset = placement.m_vecOffset;
 }
 
 int CLeafNode::FindGrowthStartFrame(const CNode& parent, float fPercent) const
