@@ -242,7 +242,7 @@ void CWindowBench::Export(const QString& strPath) const
         Write(file, int32_t(buffer.GetVertices().size()));
         Write(file, int32_t(buffer.GetIndexCount()));
         const bool bAnchored = IsDrawnAboutAnchor(pEntry->first.m_eKind);
-        for (const SSkinVertex& vertex : buffer.GetVertices())
+        for (const SDrawnVertex& vertex : buffer.GetVertices())
         {
             const RylVector3 vecPosition = bAnchored ? vertex.m_vecPosition + vertex.m_vecAnchor : vertex.m_vecPosition;
             const std::array<float, 8> afVertex = {vecPosition.x,        vecPosition.y,        vecPosition.z,

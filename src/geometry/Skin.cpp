@@ -267,24 +267,29 @@ float CSkin::GetDisplayOcclusion(const SSkinVertexExtra& extra) const
     return std::min(std::max(fValue, m_fOcclusionMinimum), m_fOcclusionMaximum);
 }
 
-void CSkin::ExportVertices(SSkinVertex* pDestination, RylBoundingBox& box, bool bKeepDisplaySlots,
-                           bool bUnwrappedAsDetail)
+void CSkin::ExportVertices(SDrawnVertex* pDestination, RylBoundingBox& box, bool bUnwrappedAsDetail) const
 {
     for (std::size_t i = 0; i < m_vVertices.size(); ++i)
     {
-        SSkinVertex& vertex = m_vVertices[i];
-        if (!bKeepDisplaySlots)
-        {
-            vertex.m_vecAnchor = m_vecAnchor;
-            vertex.m_fDisplayOcclusion = GetDisplayOcclusion(m_vExtras[i]);
-        }
-
-        SSkinVertex& exported = pDestination[i];
-        exported = vertex;
-        if (m_bRelativeExport)
-            exported.m_vecPosition -= m_vecAnchor;
-        if (bUnwrappedAsDetail)
-            exported.m_vecDetailUv = m_vExtras[i].m_vecUnwrappedUv;
+        const SSkinVertex& vertex = m_vVertices[i];
+        const SSkinVertexExtra& extra = m_vExtras[i];
+        pDestination[i] = {
+            .m_vecPosition = m_bRelativeExport ? vertex.m_vecPosition - m_vecAnchor : vertex.m_vecPosition,
+            .m_fDisplayOcclusion = GetDisplayOcclusion(extra),
+            .m_vecBaseUv = vertex.m_vecBaseUv,
+            .m_vecWindExtra = vertex.m_vecWindExtra,
+            .m_vecTangent = vertex.m_vecTangent,
+            .m_vecBinormal = vertex.m_vecBinormal,
+            .m_vecDetailUv = bUnwrappedAsDetail ? extra.m_vecUnwrappedUv : vertex.m_vecDetailUv,
+            .m_vecBlendDetailUv = vertex.m_vecBlendDetailUv,
+            .m_vecLodPosition = vertex.m_vecLodPosition,
+            .m_vecBlendUv = vertex.m_vecBlendUv,
+            .m_fBlendWeight = vertex.m_fBlendWeight,
+            .m_vecWind = vertex.m_vecWind,
+            .m_vecAnchor = m_vecAnchor,
+            .m_fWindExtra3 = vertex.m_fWindExtra3,
+            .m_vecNormal = vertex.m_vecNormal,
+        };
     }
 
     if (m_boxExtents.IsValid())

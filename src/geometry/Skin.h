@@ -184,9 +184,11 @@ public:
     void SetAmbientOcclusionDisplay(bool bOff, float fOffset, float fContrast, float fMinimum, float fMaximum,
                                     const RylBoundingBox& box, bool bRelativeExport);
     void SetAmbientOcclusionHidden(bool bHidden) { m_bOcclusionHidden = bHidden; }
-    // pDestination has room for GetVertexCount() vertices. The extents are merged into the box.
-    void ExportVertices(SSkinVertex* pDestination, RylBoundingBox& box, bool bKeepDisplaySlots,
-                        bool bUnwrappedAsDetail);
+    // The occlusion that is shown, from a vertex's stored one and the settings above.
+    float GetDisplayOcclusion(const SSkinVertexExtra& extra) const;
+    // Makes the drawn vertices, with the anchor and the occlusion shown; pDestination has room for GetVertexCount() of
+    // them. The extents are merged into the box.
+    void ExportVertices(SDrawnVertex* pDestination, RylBoundingBox& box, bool bUnwrappedAsDetail) const;
     void AppendToGeometryBuffer(RylImmediateModeBuffer* pBuffer) const;
     // Emits vertices into a primitive that the caller has begun: quads when there is a quad array, else triangles.
     void DrawImmediate(bool bWithNormals, bool bWithAnchor) const;
@@ -226,7 +228,6 @@ private:
     const COctree* GetOctree() const { return m_pSearch ? m_pSearch->m_pOctree.get() : nullptr; }
     void AppendVertexToBuffer(RylImmediateModeBuffer& buffer, const SSkinVertex& vertex) const;
     std::span<const std::uint32_t> DrawnIndices() const { return HasQuadArray() ? QuadIndices() : Indices(); }
-    float GetDisplayOcclusion(const SSkinVertexExtra& extra) const;
 
     std::vector<SSkinVertex> m_vVertices;
     std::vector<SSkinVertexExtra> m_vExtras;

@@ -62,7 +62,7 @@ constexpr SColumn c_aColumns[] = {
 // clang-format on
 
 SExportRecord MakeRecord(const SSkinVertex& vertex, const SSkinVertexExtra& extra, const SSkinVertexShape& shape,
-                         const RylVector3& vecAnchor, std::int32_t nBoneId)
+                         float fOcclusion, const RylVector3& vecAnchor, std::int32_t nBoneId)
 {
     return {.m_vecAnchor = vecAnchor,
             .m_vecOffset = vertex.m_vecPosition - vecAnchor,
@@ -76,21 +76,23 @@ SExportRecord MakeRecord(const SSkinVertex& vertex, const SSkinVertexExtra& extr
             .m_vecWind = vertex.m_vecWind,
             .m_vecWindExtra = {vertex.m_vecWindExtra.x, vertex.m_vecWindExtra.y, vertex.m_fWindExtra3},
             .m_nBoneId = nBoneId - 1,
-            .m_fOcclusion = vertex.m_fDisplayOcclusion,
+            .m_fOcclusion = fOcclusion,
             .m_vecBlend = {vertex.m_vecBlendUv.x, vertex.m_vecBlendUv.y, vertex.m_fBlendWeight},
             .m_vecBlendDetail = {vertex.m_vecBlendDetailUv.x, vertex.m_vecBlendDetailUv.y, 0.0f},
-            .m_vecGrowth = shape.m_vecGrowth,
+            .m_vecGrowth = {}, // the skins keep no growth: only mesh forces are written so, and they do not grow
             .m_fUOffset = shape.m_vecRingU.x};
 }
 
-std::vector<SExportRecord> MakeRecords(const SCompactMesh& mesh, const RylVector3& vecAnchor, std::int32_t nBoneId)
+// The records show the occlusion as the skin's display settings give it.
+std::vector<SExportRecord> MakeRecords(const SCompactMesh& mesh, const CSkin& skin)
 {
     std::vector<SExportRecord> vRecords;
     vRecords.reserve(mesh.m_vVertices.size());
     for (std::size_t i = 0; i < mesh.m_vVertices.size(); ++i)
     {
         const SSkinVertexShape shape = mesh.m_vShapes.empty() ? SSkinVertexShape() : mesh.m_vShapes[i];
-        vRecords.push_back(MakeRecord(mesh.m_vVertices[i], mesh.m_vExtras[i], shape, vecAnchor, nBoneId));
+        vRecords.push_back(MakeRecord(mesh.m_vVertices[i], mesh.m_vExtras[i], shape,
+                                      skin.GetDisplayOcclusion(mesh.m_vExtras[i]), skin.GetAnchor(), skin.GetBoneId()));
     }
     return vRecords;
 }
@@ -158,7 +160,7 @@ SCompactMesh CSkin::ExtractNonDegenerateMesh() const
 void CSkin::SaveCompactMesh(RylXMLInterface& xml) const
 {
     const SCompactMesh mesh = ExtractNonDegenerateMesh();
-    const std::vector<SExportRecord> vRecords = MakeRecords(mesh, m_vecAnchor, m_nBoneId);
+    const std::vector<SExportRecord> vRecords = MakeRecords(mesh, *this);
     {
         const auto vertices = CXmlScope::Add(xml, "Vertices");
         xml.WriteAttributeInt("Count", static_cast<int>(vRecords.size()));
@@ -180,7 +182,7 @@ void CSkin::SaveCompactMesh(RylXMLInterface& xml) const
 bool CSkin::WriteRaw(std::ostream& stream) const
 {
     const SCompactMesh mesh = ExtractNonDegenerateMesh();
-    WriteCounted(stream, MakeRecords(mesh, m_vecAnchor, m_nBoneId));
+    WriteCounted(stream, MakeRecords(mesh, *this));
     WriteCounted(stream, mesh.m_vIndices);
     WriteCounted(stream, std::vector<std::uint32_t>()); // the format's quad list, which a compact mesh never has
     return stream.flush().good();

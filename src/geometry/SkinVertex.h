@@ -1,4 +1,4 @@
-// The one vertex layout of all skinned geometry, and the side record that goes with each vertex.
+// The vertex of all skinned geometry, the side records that go with each vertex, and the vertex that is drawn.
 #pragma once
 
 #include "framework/math/RylVector4.h"
@@ -7,32 +7,31 @@
 #include <cstddef>
 #include <cstdint>
 
-// Thirty-five floats that go to the vertex buffers as they stand. The numbers are each field's float slots.
+// The vertex of the compute: what the builders write, a document saves, ray tests read and later edits change. The
+// numbers are each field's float slots.
 struct SSkinVertex
 {
-    static constexpr std::size_t c_nSlots = 35;
+    static constexpr std::size_t c_nSlots = 31;
 
     RylVector3 m_vecPosition;                   // 0-2
-    float m_fDisplayOcclusion = 0.0f;           // 3, written by CSkin::ExportVertices
-    RylVector2 m_vecBaseUv;                     // 4-5
-    RylVector2 m_vecWindExtra;                  // 6-7
-    RylVector3 m_vecTangent{1.0f, 0.0f, 0.0f};  // 8-10
-    RylVector3 m_vecBinormal{0.0f, 1.0f, 0.0f}; // 11-13
-    RylVector2 m_vecDetailUv;                   // 14-15
-    RylVector2 m_vecBlendDetailUv;              // 16-17
-    RylVector3 m_vecLodPosition;                // 18-20
-    RylVector2 m_vecBlendUv;                    // 21-22
-    float m_fBlendWeight = 0.0f;                // 23, below 1 at a blended corner
-    RylVector4 m_vecWind;                       // 24-27
-    RylVector3 m_vecAnchor;                     // 28-30, written by CSkin::ExportVertices
-    float m_fWindExtra3 = 0.0f;                 // 31
-    RylVector3 m_vecNormal{0.0f, 0.0f, 1.0f};   // 32-34
+    RylVector2 m_vecBaseUv;                     // 3-4
+    RylVector2 m_vecWindExtra;                  // 5-6
+    RylVector3 m_vecTangent{1.0f, 0.0f, 0.0f};  // 7-9
+    RylVector3 m_vecBinormal{0.0f, 1.0f, 0.0f}; // 10-12
+    RylVector2 m_vecDetailUv;                   // 13-14
+    RylVector2 m_vecBlendDetailUv;              // 15-16
+    RylVector3 m_vecLodPosition;                // 17-19
+    RylVector2 m_vecBlendUv;                    // 20-21
+    float m_fBlendWeight = 0.0f;                // 22, below 1 at a blended corner
+    RylVector4 m_vecWind;                       // 23-26
+    float m_fWindExtra3 = 0.0f;                 // 27
+    RylVector3 m_vecNormal{0.0f, 0.0f, 1.0f};   // 28-30
 
-    // Resets the vertex to the defaults above, with 1 in slots 3, 23 and 31.
+    // Resets the vertex to the defaults above, with 1 in slots 22 and 27.
     void SetUnitDefaults()
     {
         *this = SSkinVertex();
-        m_fDisplayOcclusion = m_fBlendWeight = m_fWindExtra3 = 1.0f;
+        m_fBlendWeight = m_fWindExtra3 = 1.0f;
     }
 
     std::array<float, c_nSlots> GetSlots() const;
@@ -43,6 +42,32 @@ struct SSkinVertex
     bool operator==(const SSkinVertex&) const = default;
 };
 static_assert(sizeof(SSkinVertex) == SSkinVertex::c_nSlots * sizeof(float));
+
+// Thirty-five floats that go to the vertex buffers as they stand: a skin vertex with the skin's anchor and the
+// occlusion that is shown, which only drawing needs, made as the batches gather the skins (CSkin::ExportVertices).
+struct SDrawnVertex
+{
+    static constexpr std::size_t c_nSlots = 35;
+
+    RylVector3 m_vecPosition;      // 0-2
+    float m_fDisplayOcclusion;     // 3
+    RylVector2 m_vecBaseUv;        // 4-5
+    RylVector2 m_vecWindExtra;     // 6-7
+    RylVector3 m_vecTangent;       // 8-10
+    RylVector3 m_vecBinormal;      // 11-13
+    RylVector2 m_vecDetailUv;      // 14-15
+    RylVector2 m_vecBlendDetailUv; // 16-17
+    RylVector3 m_vecLodPosition;   // 18-20
+    RylVector2 m_vecBlendUv;       // 21-22
+    float m_fBlendWeight;          // 23
+    RylVector4 m_vecWind;          // 24-27
+    RylVector3 m_vecAnchor;        // 28-30
+    float m_fWindExtra3;           // 31
+    RylVector3 m_vecNormal;        // 32-34
+
+    bool operator==(const SDrawnVertex&) const = default;
+};
+static_assert(sizeof(SDrawnVertex) == SDrawnVertex::c_nSlots * sizeof(float));
 
 // Of the four occlusion values, w is the factor that is shown: 1 is open, 0 fully occluded.
 inline constexpr RylVector4 c_vecResetOcclusion{0.0f, 0.0f, 0.0f, 1.0f};
@@ -58,13 +83,12 @@ struct SSkinVertexExtra
 static_assert(sizeof(SSkinVertexExtra) == 6 * sizeof(float));
 
 // What the builders of branches, fronds and leaf meshes note of each vertex for what is built on it later; ray hits
-// interpolate the first two. A leaf card has none, which spares nine floats on each of its corners.
+// interpolate both. A leaf card has none, which spares six floats on each of its corners.
 struct SSkinVertexShape
 {
     RylVector2 m_vecUnclampedDetailUv;
     RylVector4 m_vecRingU; // first and last base u and detail u of a ring
-    RylVector3 m_vecGrowth;
 
     bool operator==(const SSkinVertexShape&) const = default;
 };
-static_assert(sizeof(SSkinVertexShape) == 9 * sizeof(float));
+static_assert(sizeof(SSkinVertexShape) == 6 * sizeof(float));

@@ -150,15 +150,15 @@ TEST(Skin, ExportAppliesTheDisplaySettings)
     skin.Extras()[1].m_vecOcclusion.w = 0.6f;
     skin.Extras()[1].m_vecUnwrappedUv = {0.25f, 0.75f};
 
-    SSkinVertex aOut[4];
+    SDrawnVertex aOut[4];
     RylBoundingBox box;
-    skin.ExportVertices(aOut, box, false, false);
+    skin.ExportVertices(aOut, box, false);
     EXPECT_EQ(aOut[0].m_fDisplayOcclusion, 1.0f);
     EXPECT_FALSE(box.IsValid());
 
     const RylBoundingBox extents = MakeBox(0, 0, 0, 1, 1, 0);
     skin.SetAmbientOcclusionDisplay(false, 0.0f, 2.0f, 0.1f, 0.9f, extents, /*bRelativeExport=*/true);
-    skin.ExportVertices(aOut, box, false, /*bUnwrappedAsDetail=*/true);
+    skin.ExportVertices(aOut, box, /*bUnwrappedAsDetail=*/true);
     EXPECT_FLOAT_EQ(aOut[0].m_fDisplayOcclusion, 0.1f);
     EXPECT_FLOAT_EQ(aOut[1].m_fDisplayOcclusion, 0.7f);
     EXPECT_FLOAT_EQ(aOut[2].m_fDisplayOcclusion, 0.9f);
@@ -168,10 +168,29 @@ TEST(Skin, ExportAppliesTheDisplaySettings)
     EXPECT_EQ(box, extents);
 
     skin.SetAmbientOcclusionHidden(true);
-    skin.ExportVertices(aOut, box, /*bKeepDisplaySlots=*/true, false);
-    EXPECT_FLOAT_EQ(aOut[0].m_fDisplayOcclusion, 0.1f);
-    skin.ExportVertices(aOut, box, false, false);
+    skin.ExportVertices(aOut, box, false);
     EXPECT_EQ(aOut[0].m_fDisplayOcclusion, 1.0f);
+}
+
+TEST(Skin, ExportCarriesEveryStoredSlotToItsDrawnPlace)
+{
+    CSkin skin = MakeSquareSkin();
+    skin.SetAnchor({-1, -2, -3}, /*bRelative=*/false);
+    std::array<float, SSkinVertex::c_nSlots> afStored;
+    for (size_t i = 0; i < afStored.size(); ++i)
+        afStored[i] = static_cast<float>(i + 100);
+    skin.Vertices()[2] = std::bit_cast<SSkinVertex>(afStored);
+
+    SDrawnVertex aOut[4];
+    RylBoundingBox box;
+    skin.ExportVertices(aOut, box, false);
+    const auto afDrawn = std::bit_cast<std::array<float, SDrawnVertex::c_nSlots>>(aOut[2]);
+    // The drawn vertex is the stored one with the occlusion shown put in after the position and the anchor after the
+    // wind, so the shaders' layout stays as it was.
+    std::vector<float> vExpected(afStored.begin(), afStored.end());
+    vExpected.insert(vExpected.begin() + 3, 1.0f);
+    vExpected.insert(vExpected.begin() + 28, {-1.0f, -2.0f, -3.0f});
+    EXPECT_EQ(std::vector<float>(afDrawn.begin(), afDrawn.end()), vExpected);
 }
 
 TEST(Skin, OctreeMovesWithItButIsNeitherCopiedNorLeftStale)

@@ -74,7 +74,7 @@ CRenderBuffer& CForcePainter::GetBuffer(int nLod)
     if (std::exchange(lod.m_bUploadPending, false))
     {
         buffer.Clear();
-        buffer.AppendSkin(lod.m_cSkin, /*bRawVertices=*/false, m_cModel.m_eRenderMode == ERenderMode::LightmapDensity);
+        buffer.AppendSkin(lod.m_cSkin, m_cModel.m_eRenderMode == ERenderMode::LightmapDensity);
     }
     return buffer;
 }

@@ -27,13 +27,13 @@ void CRenderBuffer::Clear()
     m_boxExtents = {};
 }
 
-void CRenderBuffer::AppendSkin(CSkin& skin, bool bRawVertices, bool bUnwrappedUvs)
+void CRenderBuffer::AppendSkin(CSkin& skin, bool bUnwrappedUvs)
 {
     CSkin* const pSkin = &skin;
-    AppendSkins({&pSkin, 1}, bRawVertices, bUnwrappedUvs);
+    AppendSkins({&pSkin, 1}, bUnwrappedUvs);
 }
 
-void CRenderBuffer::AppendSkins(std::span<CSkin* const> skins, bool bRawVertices, bool bUnwrappedUvs)
+void CRenderBuffer::AppendSkins(std::span<CSkin* const> skins, bool bUnwrappedUvs)
 {
     if (skins.empty())
         return;
@@ -65,7 +65,7 @@ void CRenderBuffer::AppendSkins(std::span<CSkin* const> skins, bool bRawVertices
     {
         const SPlace& place = vPlaces[i];
         RylBoundingBox boxCounted;
-        skins[i]->ExportVertices(m_vVertices.data() + place.m_uiFirstVertex, boxCounted, bRawVertices, bUnwrappedUvs);
+        skins[i]->ExportVertices(m_vVertices.data() + place.m_uiFirstVertex, boxCounted, bUnwrappedUvs);
         std::ranges::transform(GetIndicesOf(*skins[i], m_ePrimitive), m_vIndices.data() + place.m_uiFirstIndex,
                                [&](uint32_t uiIndex) { return uiIndex + uint32_t(place.m_uiFirstVertex); });
     }

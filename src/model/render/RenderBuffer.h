@@ -24,14 +24,14 @@ public:
     // Empties the buffer and keeps its memory.
     void Clear();
 
-    // The skins of one buffer must all have the same primitive. bRawVertices leaves their display occlusion and
-    // anchor as stored; bUnwrappedUvs puts the lightmap coordinates in place of the detail coordinates.
-    void AppendSkin(CSkin& skin, bool bRawVertices, bool bUnwrappedUvs);
-    void AppendSkins(std::span<CSkin* const> skins, bool bRawVertices, bool bUnwrappedUvs);
+    // The skins of one buffer must all have the same primitive. bUnwrappedUvs puts the lightmap coordinates in place of
+    // the detail coordinates.
+    void AppendSkin(CSkin& skin, bool bUnwrappedUvs);
+    void AppendSkins(std::span<CSkin* const> skins, bool bUnwrappedUvs);
     // Takes the skin's box and face count without its geometry.
     void AddSkinBounds(const CSkin& skin);
     // For a model that nothing draws: counts the skins as AppendSkins would, but keeps neither their geometry nor
-    // a copy, and leaves their display slots as they are.
+    // a copy.
     void CountSkins(std::span<CSkin* const> skins);
 
     // Vertices and indices counted, kept or not.
@@ -41,7 +41,7 @@ public:
     int32_t GetPrimitive() const { return m_ePrimitive; }
     const RylBoundingBox& GetExtents() const { return m_boxExtents; }
     std::span<const uint32_t> GetIndices() const { return {m_vIndices.data(), m_uiIndexCount}; }
-    std::span<const SSkinVertex> GetVertices() const { return {m_vVertices.data(), m_uiVertexCount}; }
+    std::span<const SDrawnVertex> GetVertices() const { return {m_vVertices.data(), m_uiVertexCount}; }
 
     // Uploads what has changed. False, with nothing done, when the buffer is empty.
     bool Draw();
@@ -75,7 +75,7 @@ private:
 
     // Neither list shrinks, so that a refill neither constructs nor clears what it is about to write.
     std::vector<uint32_t> m_vIndices;
-    std::vector<SSkinVertex> m_vVertices;
+    std::vector<SDrawnVertex> m_vVertices;
     size_t m_uiIndexCount = 0;
     size_t m_uiVertexCount = 0;
     size_t m_uiUncopiedIndexCount = 0; // of CountSkins

@@ -20,19 +20,19 @@ struct SAttribute
 
 // The contract with the vertex shaders; together the rows cover the whole vertex.
 constexpr SAttribute c_aAttributes[] = {
-    {c_uiPositionAttribute, 4, offsetof(SSkinVertex, m_vecPosition)},
-    {c_uiNormalAttribute, 3, offsetof(SSkinVertex, m_vecNormal)},
-    {c_uiTexCoordAttribute, 4, offsetof(SSkinVertex, m_vecBaseUv)},
-    {c_uiTexCoordAttribute + 1, 3, offsetof(SSkinVertex, m_vecTangent)},
-    {c_uiTexCoordAttribute + 2, 3, offsetof(SSkinVertex, m_vecBinormal)},
-    {c_uiTexCoordAttribute + 3, 4, offsetof(SSkinVertex, m_vecDetailUv)},
-    {c_uiTexCoordAttribute + 4, 3, offsetof(SSkinVertex, m_vecLodPosition)},
-    {c_uiTexCoordAttribute + 5, 3, offsetof(SSkinVertex, m_vecBlendUv)},
-    {c_uiTexCoordAttribute + 6, 4, offsetof(SSkinVertex, m_vecWind)},
-    {c_uiTexCoordAttribute + 7, 4, offsetof(SSkinVertex, m_vecAnchor)},
+    {c_uiPositionAttribute, 4, offsetof(SDrawnVertex, m_vecPosition)},
+    {c_uiNormalAttribute, 3, offsetof(SDrawnVertex, m_vecNormal)},
+    {c_uiTexCoordAttribute, 4, offsetof(SDrawnVertex, m_vecBaseUv)},
+    {c_uiTexCoordAttribute + 1, 3, offsetof(SDrawnVertex, m_vecTangent)},
+    {c_uiTexCoordAttribute + 2, 3, offsetof(SDrawnVertex, m_vecBinormal)},
+    {c_uiTexCoordAttribute + 3, 4, offsetof(SDrawnVertex, m_vecDetailUv)},
+    {c_uiTexCoordAttribute + 4, 3, offsetof(SDrawnVertex, m_vecLodPosition)},
+    {c_uiTexCoordAttribute + 5, 3, offsetof(SDrawnVertex, m_vecBlendUv)},
+    {c_uiTexCoordAttribute + 6, 4, offsetof(SDrawnVertex, m_vecWind)},
+    {c_uiTexCoordAttribute + 7, 4, offsetof(SDrawnVertex, m_vecAnchor)},
 };
 
-constexpr GLsizei c_nStride = sizeof(SSkinVertex);
+constexpr GLsizei c_nStride = sizeof(SDrawnVertex);
 
 // Buffers are dropped by computes and by documents that close, where no context need be current.
 struct SReleasedNames
@@ -48,12 +48,12 @@ SReleasedNames& GetReleasedNames()
 }
 
 // pVertices is null while a buffer object is bound.
-const void* GetField(const SSkinVertex* pVertices, size_t uiOffset)
+const void* GetField(const SDrawnVertex* pVertices, size_t uiOffset)
 {
     return reinterpret_cast<const void*>(reinterpret_cast<uintptr_t>(pVertices) + uiOffset);
 }
 
-void BindVertexAttributes(const SSkinVertex* pVertices)
+void BindVertexAttributes(const SDrawnVertex* pVertices)
 {
     for (const SAttribute& attribute : c_aAttributes)
     {
@@ -63,14 +63,14 @@ void BindVertexAttributes(const SSkinVertex* pVertices)
     }
 }
 
-void BindFixedFunctionArrays(const SSkinVertex* pVertices)
+void BindFixedFunctionArrays(const SDrawnVertex* pVertices)
 {
     glEnableClientState(GL_VERTEX_ARRAY);
-    glVertexPointer(3, GL_FLOAT, c_nStride, GetField(pVertices, offsetof(SSkinVertex, m_vecPosition)));
+    glVertexPointer(3, GL_FLOAT, c_nStride, GetField(pVertices, offsetof(SDrawnVertex, m_vecPosition)));
     glEnableClientState(GL_NORMAL_ARRAY);
-    glNormalPointer(GL_FLOAT, c_nStride, GetField(pVertices, offsetof(SSkinVertex, m_vecNormal)));
+    glNormalPointer(GL_FLOAT, c_nStride, GetField(pVertices, offsetof(SDrawnVertex, m_vecNormal)));
     glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-    glTexCoordPointer(2, GL_FLOAT, c_nStride, GetField(pVertices, offsetof(SSkinVertex, m_vecBaseUv)));
+    glTexCoordPointer(2, GL_FLOAT, c_nStride, GetField(pVertices, offsetof(SDrawnVertex, m_vecBaseUv)));
 }
 } // namespace
 
@@ -167,7 +167,7 @@ void CRenderBuffer::DrawAnchored(const RylMatrix3& matTurn) const
 
     std::vector<RylVector3> vPositions;
     vPositions.reserve(GetVertices().size());
-    for (const SSkinVertex& vertex : GetVertices())
+    for (const SDrawnVertex& vertex : GetVertices())
         vPositions.push_back(vertex.m_vecPosition * matTurn + vertex.m_vecAnchor);
 
     const CGlClientAttribGuard arrays(GL_CLIENT_VERTEX_ARRAY_BIT);

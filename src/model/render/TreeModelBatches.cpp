@@ -98,7 +98,7 @@ void CTreeModel::BuildRenderBatches(int32_t nLod, bool bHighlight)
             continue;
         CRenderBuffer& buffer = ChooseBuffer(batch, bHighlight);
         if (m_bBatchesDrawn)
-            buffer.AppendSkins(batch.m_vGathered, bHighlight, m_eRenderMode == ERenderMode::LightmapDensity);
+            buffer.AppendSkins(batch.m_vGathered, m_eRenderMode == ERenderMode::LightmapDensity);
         else
             buffer.CountSkins(batch.m_vGathered);
         batch.m_vGathered.clear();

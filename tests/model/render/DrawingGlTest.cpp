@@ -384,7 +384,7 @@ TEST_F(Drawing, EveryWindOptionBuildsAndChangesThePicture)
         CShaderSet set;
         EXPECT_TRUE(set.Build(shaders, GetShaderFolder(), {5, vOptions, true, true})) << shaders.GetLastError();
         CRenderBuffer buffer;
-        buffer.AppendSkin(ShowOnly(eKind), false, false);
+        buffer.AppendSkin(ShowOnly(eKind), false);
         const COffscreenTarget::CScope scope(m_renderer.GetTarget());
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         if (const CShader* pShader = set.GetForKind(eKind, EShaderVariant::Lit); pShader && pShader->Bind())

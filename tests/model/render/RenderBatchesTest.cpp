@@ -21,8 +21,8 @@ TEST_F(RenderBatches, ABufferHoldsItsSkinsInOrderAtAnyThreadCountAndAfterARefill
     {
         const CScopedThreadCount threads(nThreads);
         buffer.Clear();
-        buffer.AppendSkin(*vSkins[0], false, false);
-        buffer.AppendSkins(std::span(vSkins).subspan(1), false, false);
+        buffer.AppendSkin(*vSkins[0], false);
+        buffer.AppendSkins(std::span(vSkins).subspan(1), false);
 
         ASSERT_EQ(buffer.GetVertices().size(), 4 * vSkins.size());
         ASSERT_EQ(buffer.GetPrimitiveCount(), 2 * std::ssize(vSkins));
@@ -45,7 +45,7 @@ TEST_F(RenderBatches, ABufferThatOnlyCountsCountsAsOneThatCopiesAndHoldsNothing)
     {
         CRenderBuffer copied;
         CRenderBuffer counted;
-        copied.AppendSkins(skins, false, false);
+        copied.AppendSkins(skins, false);
         counted.CountSkins(skins);
         EXPECT_TRUE(counted.GetVertices().empty());
         EXPECT_TRUE(counted.GetIndices().empty());
@@ -98,7 +98,7 @@ TEST_F(RenderBatches, HidingTheLeavesOrALeafOnlyEditCopiesNoBranchAgain)
     m_model.UpdateRenderBatches();
 
     const auto GetBranchBatch = [&] {
-        std::vector<SSkinVertex> vVertices;
+        std::vector<SDrawnVertex> vVertices;
         for (const auto& [key, batch] : m_model.GetRenderResources().m_vRenderBatches.at(0))
         {
             if (key.m_eKind == GEOMETRY_BRANCHES)
@@ -106,15 +106,15 @@ TEST_F(RenderBatches, HidingTheLeavesOrALeafOnlyEditCopiesNoBranchAgain)
         }
         return vVertices;
     };
-    const auto HoldsMarks = [](const std::vector<SSkinVertex>& vVertices) {
-        return std::ranges::any_of(vVertices, [](const SSkinVertex& v) { return std::isnan(v.m_vecPosition.x); });
+    const auto HoldsMarks = [](const std::vector<SDrawnVertex>& vVertices) {
+        return std::ranges::any_of(vVertices, [](const SDrawnVertex& v) { return std::isnan(v.m_vecPosition.x); });
     };
     const auto LeafTriangles = [&] {
         const auto& anCounts = m_model.m_sStatistics.m_anPrimitiveCounts;
         return anCounts[GEOMETRY_LEAF_CARDS_1] + anCounts[GEOMETRY_LEAF_MESHES_1] + anCounts[GEOMETRY_LEAF_CARDS_2] +
                anCounts[GEOMETRY_LEAF_MESHES_2];
     };
-    const std::vector<SSkinVertex> vBranches = GetBranchBatch();
+    const std::vector<SDrawnVertex> vBranches = GetBranchBatch();
     const int nLeafTriangles = LeafTriangles();
     ASSERT_FALSE(vBranches.empty());
     ASSERT_GT(nLeafTriangles, 0);
@@ -149,9 +149,9 @@ TEST_F(RenderBatches, HidingTheLeavesOrALeafOnlyEditCopiesNoBranchAgain)
     SetProperty(pTrunk, "Spine:Length", 12.0);
     ASSERT_TRUE(m_model.ComputeAndCull());
     m_model.UpdateRenderBatches();
-    const std::vector<SSkinVertex> vLonger = GetBranchBatch();
+    const std::vector<SDrawnVertex> vLonger = GetBranchBatch();
     EXPECT_FALSE(HoldsMarks(vLonger));
-    EXPECT_FALSE(std::ranges::equal(vLonger, vBranches, [](const SSkinVertex& a, const SSkinVertex& b) {
+    EXPECT_FALSE(std::ranges::equal(vLonger, vBranches, [](const SDrawnVertex& a, const SDrawnVertex& b) {
         return a.m_vecPosition == b.m_vecPosition;
     }));
 }
@@ -168,7 +168,7 @@ TEST_F(RenderBatches, BatchesKeptThroughALeafOnlyEditHoldWhatAFullBuildWould)
         for (const auto& [key, batch] : m_model.GetRenderResources().m_vRenderBatches.at(0))
         {
             std::vector<float>& vValues = vBatches.emplace_back(key, std::vector<float>()).second;
-            for (const SSkinVertex& vertex : batch.m_cPlain.GetVertices())
+            for (const SDrawnVertex& vertex : batch.m_cPlain.GetVertices())
                 vValues.insert(vValues.end(), vertex.m_vecPosition.Data(), vertex.m_vecPosition.Data() + 3);
             for (const uint32_t uiIndex : batch.m_cPlain.GetIndices())
                 vValues.push_back(float(uiIndex));

@@ -116,7 +116,7 @@ testing::AssertionResult IsSound(const CSkin& skin)
         const SSkinVertex& vertex = skin.Vertices()[i];
         const auto afSlots = vertex.GetSlots();
         if (!std::ranges::all_of(afSlots, [](float f) { return std::isfinite(f); }) || !IsUnit(vertex.m_vecNormal) ||
-            !IsUnit(vertex.m_vecTangent) || !IsUnit(vertex.m_vecBinormal) || !skin.Shapes()[i].m_vecGrowth.IsFinite())
+            !IsUnit(vertex.m_vecTangent) || !IsUnit(vertex.m_vecBinormal))
             return testing::AssertionFailure() << "vertex " << i << " is " << testing::PrintToString(afSlots);
     }
     return testing::AssertionSuccess();

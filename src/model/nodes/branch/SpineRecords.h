@@ -57,7 +57,6 @@ struct SSpineGrowth
     unsigned m_uiFramesElapsed = 0; // since the node's own start frame
     RylVector3 m_vecOffset;         // the parent's growth vector at the node's spot
     float m_fScale = 1.0f;          // of the radius
-    float m_fRate = 1.0f;           // the slope of the speed curve
 };
 
 // One part of a branch at one level of detail.

@@ -11,8 +11,7 @@ struct SAssetMesh;
 struct SLeafGrowth
 {
     float m_fSizeFraction = 1.0f;
-    float m_fOrientationTime = 1.0f;     // 0 to 1
-    std::optional<float> m_fVertexSpeed; // how fast the vertices move outwards, until the leaf is fully grown
+    float m_fOrientationTime = 1.0f; // 0 to 1
 };
 
 // In season values.

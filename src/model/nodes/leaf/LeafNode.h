@@ -207,17 +207,10 @@ private:
     float m_fHeight = 0.0f;
     RylVector3 m_vecPlacedPosition;  // where it would be without spreading
     RylVector3 m_vecCollisionOffset; // from there to the anchor; it outlasts computes
+    uint32_t m_uiGrowthIndex = 0;    // frames since the leaf began to grow
 
     bool m_bWelded = false;
     bool m_bCameraFacing = false;
     bool m_bGrowthAnimated = false;
     bool m_bJustPlaced = false; // between Compute and BuildGeometry
-
-    // Held only while growth is animated, which few trees are.
-    struct SGrowthState
-    {
-        RylVector3 m_vecOffset;
-        uint32_t m_uiIndex = 0; // frames since the leaf began to grow
-    };
-    std::unique_ptr<SGrowthState> m_pGrowth;
 };

@@ -153,7 +153,6 @@ void CLeafNode::WriteMeshAnimation(CSkin& skin, const SAssetMeshLod& level, cons
     const COffsetProperty& change = Edit(ELeaf::ChangeDuration);
     const float fWind = wind.GetFloat();
     const float fSeason = GetTreeModel()->m_sTimelineData.m_fSeasonValue;
-    const std::optional<float>& fGrowthSpeed = build.m_sGrowth.m_fVertexSpeed;
 
     for (size_t i = 0; i < level.Vertices.size(); ++i)
     {
@@ -165,7 +164,5 @@ void CLeafNode::WriteMeshAnimation(CSkin& skin, const SAssetMeshLod& level, cons
         if (build.m_sSeason)
             vertex.m_vecDetailUv = {change.EvaluateCurve(GetColourChange(*build.m_sSeason, fSeason, fDistance)),
                                     c_fSeasonMarker};
-        skin.Shapes()[i].m_vecGrowth = fGrowthSpeed ? Normalized(vertex.m_vecPosition) * *fGrowthSpeed
-                                                    : (m_pGrowth ? m_pGrowth->m_vecOffset : RylVector3());
     }
 }

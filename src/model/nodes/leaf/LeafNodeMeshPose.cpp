@@ -15,16 +15,6 @@ namespace
 constexpr float c_fCurveStep = 0.001f;
 constexpr float c_fSmallestBend = 0.0001f; // degrees; below it a turn is rounding, as when only season lights act
 
-// Backwards where the curve has room for the step, else forwards. Both ends of the step are read where they lie.
-float GetSlope(const RylBezierSpline* pCurve, float x)
-{
-    if (!pCurve)
-        return 1.0f;
-    if (x > c_fCurveStep)
-        return (pCurve->Evaluate(x) - pCurve->Evaluate(x - c_fCurveStep)) / c_fCurveStep;
-    return (pCurve->Evaluate(x + c_fCurveStep) - pCurve->Evaluate(x)) / c_fCurveStep;
-}
-
 // Turns the frame so that a direction fixed in it follows the node's forces.
 void FollowForces(const CNode& node, RylMatrix3& matFrame, const RylVector3& vecDirection, const RylMatrix3& matBefore,
                   float fShare)
@@ -56,19 +46,18 @@ SLeafGrowth CLeafNode::ComputeMeshGrowth(float fFullSize) const
     if (!m_bGrowthAnimated)
         return {};
     if (fLeafRate < 0.0f)
-        return {.m_fVertexSpeed = 0.0f};
+        return {};
 
     const float fStartSize = Value(ELeaf::StartSize);
-    const uint32_t uiGrowthIndex = m_pGrowth->m_uiIndex; // made with m_bGrowthAnimated
-    if (uiGrowthIndex == 0)
-        return {.m_fSizeFraction = fStartSize, .m_fVertexSpeed = 0.0f};
+    if (m_uiGrowthIndex == 0)
+        return {.m_fSizeFraction = fStartSize};
     if (Chosen<ELeafGrowthSync>(ELeaf::GrowthSync) == ELeafGrowthSync::ParentStartAndEnd &&
         m_pGenerator->GetLevel() > 1)
-        return {.m_fSizeFraction = GetParentNode()->GetGrowthLengthRatio(), .m_fVertexSpeed = 0.0f};
+        return {.m_fSizeFraction = GetParentNode()->GetGrowthLengthRatio()};
 
     const COffsetProperty& speed = Edit(ELeaf::GrowthSpeed);
     const float fSpeed = speed.GetFloat() * fLeafRate;
-    const float fGrown = static_cast<float>(uiGrowthIndex) * fSpeed;
+    const float fGrown = static_cast<float>(m_uiGrowthIndex) * fSpeed;
     const auto ShareOf = [fGrown](float fLength) { return fLength > fGrown ? Clamp01(fGrown / fLength) : 1.0f; };
 
     SLeafGrowth growth;
@@ -79,8 +68,6 @@ SLeafGrowth CLeafNode::ComputeMeshGrowth(float fFullSize) const
     const auto BeyondStart = [fStartSize](float f) { return (f - fStartSize) / (1.0f - fStartSize); };
     const float fProgress = speed.EvaluateCurve(BeyondStart(ShareOf(fFullSize)));
     growth.m_fSizeFraction = Clamp01(Lerp(fStartSize, 1.0f, fProgress));
-    if (growth.m_fSizeFraction < 1.0f)
-        growth.m_fVertexSpeed = growth.m_fSizeFraction * GetSlope(speed.GetOwnCurve(), BeyondStart(fProgress)) * fSpeed;
     return growth;
 }
 

@@ -115,18 +115,13 @@ void CLeafNode::ApplyGrowth(float fPercent)
 {
     const STimelineData& timeline = GetTreeModel()->m_sTimelineData;
     m_bGrowthAnimated = timeline.m_bGrowth;
+    m_uiGrowthIndex = 0;
     if (!m_bGrowthAnimated)
-    {
-        m_pGrowth.reset();
         return;
-    }
-    if (!m_pGrowth)
-        m_pGrowth = std::make_unique<SGrowthState>();
-    *m_pGrowth = {};
 
     const CNode& parent = *GetParentNode();
     m_nGrowthStartFrame = FindGrowthStartFrame(parent, fPercent);
-    m_pGrowth->m_uiIndex =
+    m_uiGrowthIndex =
         static_cast<uint32_t>(std::max<int64_t>(int64_t{timeline.m_uiTimelineFrame} - m_nGrowthStartFrame, 0));
     if (Chosen<ELeafGrowthSync>(ELeaf::GrowthSync) == ELeafGrowthSync::InPlace)
         return;
@@ -137,7 +132,6 @@ void CLeafNode::ApplyGrowth(float fPercent)
         parent.GetGrowthPlacement(fPercent, GetRotationOffset() + m_fAngleStartPercent, 1.0f, placement);
     m_vecStartPos = placement.m_vecPosition;
     m_matStart = placement.m_matFrame;
-    m_pGrowth->m_vecOffset = placement.m_vecOffset;
 }
 
 int CLeafNode::FindGrowthStartFrame(const CNode& parent, float fPercent) const

@@ -103,7 +103,6 @@ void CStartNode::BuildShapeSkin()
         const float fTurn = static_cast<float>(i) / static_cast<float>(uiSegments) + fRollTurns;
         SSkinVertex& vertex = m_cShapeSkin.Vertices()[i];
         vertex.m_vecPosition = GetDiscPoint(fTurn * c_fTwoPi, i < uiCentre ? m_fRadius : 0.0f);
-        vertex.m_fDisplayOcclusion = 1.0f;
         vertex.m_fBlendWeight = 1.0f;
     }
 

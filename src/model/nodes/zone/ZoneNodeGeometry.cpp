@@ -129,7 +129,7 @@ void CZoneNode::BuildOutline()
         const RylVector3 vecOut = RylVector3(std::cos(fAngle), std::sin(fAngle), 0.0f) * m_matStart;
         SSkinVertex& vertex = m_cOutlineSkin.Vertices()[i];
         vertex.m_vecPosition = vertex.m_vecLodPosition = i == uiCenter ? m_vecCenter : m_vecCenter + vecOut * m_fRadius;
-        vertex.m_fDisplayOcclusion = vertex.m_fBlendWeight = 1.0f;
+        vertex.m_fBlendWeight = 1.0f;
     }
 
     std::vector<uint32_t> vIndices;

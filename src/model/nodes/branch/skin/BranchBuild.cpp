@@ -46,12 +46,6 @@ float SBranchBuild::GetGrownShare(const SSpinePart& part) const
     return IsGrowing() && part.m_fLength > 0.0f ? part.m_fGrownLength / part.m_fLength : 1.0f;
 }
 
-float SBranchBuild::GetGrowthSpeed(const SSpinePart& part) const
-{
-    const float fShare = GetGrownShare(part);
-    return fShare < 1.0f ? m_cNode.GetGrowth().m_fRate * fShare * m_cModel.m_sTimelineData.m_fBranchRate : 0.0f;
-}
-
 bool SBranchBuild::HasRelativeRadialSegments() const
 {
     const auto eStyle = m_cNode.GetChoiceAs<ESegmentStyle>(EBranch::SegmentsStyle);

@@ -19,9 +19,8 @@ struct SBranchBuild
     float LodCurve(EBranch eRecord) const { return Edit(eRecord).EvaluateCurve(m_sStep.m_fFraction); }
 
     bool IsGrowing() const { return m_cNode.GetGrowth().m_bAnimated; }
-    // How much of the part growth animation shows, and the speed at which it gains more.
+    // How much of the part growth animation shows.
     float GetGrownShare(const SSpinePart& part) const;
-    float GetGrowthSpeed(const SSpinePart& part) const;
 
     // Whether the counts around the branch, and across its fronds and caps, follow its size.
     bool HasRelativeRadialSegments() const;

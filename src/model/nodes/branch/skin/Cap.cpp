@@ -68,7 +68,6 @@ public:
         const COffsetProperty& amount = m_sSettings.m_cDisplacementAmount;
         const float fAmount = amount.GetFloat() * m_sSettings.m_fSizeScalar;
         const float fRise = std::abs(m_sSettings.m_fSlope * m_sEnd.m_fRadius);
-        const RylVector3 vecGrowth = GetRingShapes(m_cBranchSkin, m_sEnd)[0].m_vecGrowth;
         // From the tip outward: the rim moves with the outermost ring, and the others start from where it was.
         for (int nRing = m_nTipRing; nRing >= 0; --nRing)
         {
@@ -93,7 +92,6 @@ public:
                 vertex.m_vecDetailUv = vertex.m_vecBaseUv;
                 vertex.m_fBlendWeight = 1.0f;
                 vertex.m_vecWind = m_rim[0].m_vecWind;
-                m_cSkin.Shapes()[uiIndex].m_vecGrowth = vecGrowth;
                 if (nRing == 0)
                     ExtendBranch(m_rim[i], vertex.m_vecPosition, fHeight);
             }
@@ -162,7 +160,6 @@ public:
 
             SSkinVertexShape& shape = m_cBranchSkin.Shapes()[uiStart + i];
             shape.m_vecRingU = rimShapes[i].m_vecRingU;
-            shape.m_vecGrowth = rimShapes[i].m_vecGrowth;
         }
     }
 

@@ -112,8 +112,7 @@ void CopyRow(CSkin& skin, const SSpinePoint& section, uint32_t uiFrondStart, flo
             vertex.m_vecBaseUv.x = 1.0f - vertex.m_vecBaseUv.x;
 
         skin.Extras()[uiFrondStart + i] = skin.Extras()[i];
-        SSkinVertexShape& shape = skin.Shapes()[uiFrondStart + i] = skin.Shapes()[i];
-        shape.m_vecGrowth = shape.m_vecGrowth * matTurn;
+        skin.Shapes()[uiFrondStart + i] = skin.Shapes()[i];
     }
 }
 

@@ -129,7 +129,6 @@ public:
           m_fImageOffset(build.Value(EBranch::FrondDisplacementOffset)),
           m_fRoll(build.Value(EBranch::FrondRoll) *
                   (build.m_sShape.m_bFlipped ? -c_fDegreesPerFrondRoll : c_fDegreesPerFrondRoll)),
-          m_fGrowthSpeed(build.GetGrowthSpeed(build.m_sPart)),
           m_fRippleShare(build.IsGrowing() ? build.m_cNode.GetGrowthLengthRatio() : 1.0f),
           m_eMapping(build.m_cNode.GetChoiceAs<EFrondMapping>(EBranch::FrondMapping)),
           m_cStream(build.MakeWindStream()), m_fFrondPhase(m_cStream.Draw() * c_fLeafWindPhaseRange),
@@ -190,8 +189,6 @@ private:
             extra.m_vecOcclusion = {section.m_vecPosition, 0.0f};
             SSkinVertexShape& shape = skin.Shapes()[section.m_nFrondRowStart + i];
             shape.m_vecRingU = {0.0f, 1.0f, 0.0f, 1.0f};
-            shape.m_vecGrowth = section.m_vecGrowthVector + (vecPosition - section.m_vecPosition) *
-                                                                (std::abs(vecImageUv.x - 0.5f) * 2.0f * m_fGrowthSpeed);
         }
     }
 
@@ -243,7 +240,6 @@ private:
     RylVector2 m_vecImageShift;
     float m_fImageOffset;
     float m_fRoll; // in degrees
-    float m_fGrowthSpeed;
     float m_fRippleShare;
     EFrondMapping m_eMapping;
     CRandomStream m_cStream;

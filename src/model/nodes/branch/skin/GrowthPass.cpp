@@ -128,7 +128,6 @@ void ApplyGrowthToCrossSections(const SBranchBuild& build)
     // All levels of detail share the node's radius, so only the first scales it.
     if (build.m_sStep.m_nLod == 0)
     {
-        growth.m_fRate = fRate;
         growth.m_fScale = GetRadiusScale(build, fFraction, part.m_fGrownLength);
         build.m_sShape.m_fRadius *= growth.m_fScale;
     }

@@ -104,7 +104,7 @@ public:
           m_fLength(m_range.back().m_fDistance - m_range.front().m_fDistance), m_fLift(GetLift()),
           m_fRoll(build.Value(EBranch::FrondRoll) * c_fDegreesPerFrondRoll),
           m_fNormalBias(build.Value(EBranch::FrondMeshNormalBias)), m_fRipple(build.Value(EBranch::WindRippleScale)),
-          m_fWindWeight(build.Value(EBranch::WindWeight)), m_fGrowthSpeed(build.GetGrowthSpeed(build.m_sPart)),
+          m_fWindWeight(build.Value(EBranch::WindWeight)),
           m_fRippleDirectionKey(DirectionSortKey(m_sMesh.RippleDirection * build.m_cNode.GetStartFrame())),
           m_bMirrored(build.m_nFlip & FROND_FLIP_SHAPE), m_bInverted(build.IsOn(EBranch::FrondNormalsInvert)),
           m_bLiftsBySpine(build.m_cNode.GetChoiceAs<EOffsetDirection>(EBranch::FrondMeshOffsetDirection) ==
@@ -162,9 +162,6 @@ public:
         SSkinVertexExtra& extra = m_cSkin.Extras()[uiVertex];
         extra.m_vecOcclusion = {vecOnSpine, 0.0f};
         extra.m_vecUnwrappedUv = source.LightmapTexCoord;
-        m_cSkin.Shapes()[uiVertex].m_vecGrowth =
-            segment.Interpolate(&SSpinePoint::m_vecGrowthVector) +
-            (vertex.m_vecPosition - vecOnSpine) * (std::abs(vertex.m_vecBaseUv.x - 0.5f) * 2.0f * m_fGrowthSpeed);
 
         vertex.m_vecBaseUv = source.TexCoord;
         vertex.m_vecDetailUv = source.TexCoord2;
@@ -295,7 +292,6 @@ private:
     float m_fNormalBias;
     float m_fRipple;
     float m_fWindWeight;
-    float m_fGrowthSpeed;
     float m_fRippleDirectionKey;
     bool m_bMirrored;
     bool m_bInverted;

@@ -183,7 +183,6 @@ void PlaceRing(const SBranchBuild& build, CSkin& skin, const SSpinePoint& sectio
         ring[i].m_vecPosition = section.m_vecPosition + fRadius * vecOutward;
         ring[i].m_fBlendWeight = 1.0f;
         extras[i].m_vecOcclusion = {};
-        shapes[i].m_vecGrowth = section.m_vecGrowthVector;
         box.Grow(ring[i].m_vecPosition);
     }
     build.m_cNode.GetGeometryBox() = box;
