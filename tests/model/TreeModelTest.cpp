@@ -281,8 +281,13 @@ TEST_F(TreeModel, ManyChangedForcesReachTheGeneratorsAndGoInTimeInProportionToTh
         return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     };
     // Sixteen times the forces: about 16 times as long, where going through all of them for each gives about 90.
-    const double dFew = std::min(Seconds(2000), Seconds(2000));
-    const double dMany = std::min(Seconds(32000), Seconds(32000));
+    double dMany = 1e9;
+    double dFew = 1e9;
+    for (int nRound = 0; nRound < 2; ++nRound) // in turn, so that a busy minute slows both alike
+    {
+        dMany = std::min(dMany, Seconds(32000));
+        dFew = std::min(dFew, Seconds(2000));
+    }
     EXPECT_LT(dMany / dFew, 40.0);
 }
 

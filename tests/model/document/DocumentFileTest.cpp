@@ -13,6 +13,7 @@
 #include "model/forces/RylLight.h"
 #include "model/wind/Fan.h"
 #include "support/assets/AssetFiles.h"
+#include "support/framework/TimeRatio.h"
 #include "support/model/DocumentFixture.h"
 
 #include <QDir>
@@ -480,28 +481,27 @@ TEST_F(DocumentFile, FourTimesTheGeneratorsMaterialsOrForcesTakeAboutFourTimesAs
                          "'><ColorID>1</ColorID></Material>";
         return Document(Generator("Tree", "Root"), {}, strAssets + "</Assets>");
     };
-    const auto Seconds = [&](const std::string& strText) {
-        const std::string strPath = m_folder.Write("large.qzh", strText);
-        // The least of a few runs, since the smaller documents take milliseconds that a busy machine stretches.
-        double dLeast = 1e9;
-        for (int nRun = 0; nRun < 4; ++nRun)
-        {
-            const auto start = std::chrono::steady_clock::now();
-            EXPECT_TRUE(m_document.Load(strPath));
-            EXPECT_TRUE(m_model.ComputeAndCull());
-            dLeast = std::min(dLeast, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-        }
-        return dLeast;
+    // Four times the records against once, each document loaded and grown in turn with the other.
+    const auto Ratio = [&](const std::string& strLarger, const std::string& strSmaller) {
+        const std::string strLargerPath = m_folder.Write("larger.qzh", strLarger);
+        const std::string strSmallerPath = m_folder.Write("smaller.qzh", strSmaller);
+        const auto Load = [&](const std::string& strPath) {
+            return [&, strPath] {
+                EXPECT_TRUE(m_document.Load(strPath));
+                EXPECT_TRUE(m_model.ComputeAndCull());
+            };
+        };
+        return LeastTimeRatio(Load(strLargerPath), Load(strSmallerPath), 4);
     };
 
-    const double dChain = Seconds(Chain(1200)) / Seconds(Chain(300));
+    const double dChain = Ratio(Chain(1200), Chain(300));
     EXPECT_LT(dChain, 8.0);
     EXPECT_EQ(m_model.m_vLinks.size(), 300u);
-    const double dMaterials = Seconds(Materials(20000)) / Seconds(Materials(5000));
+    const double dMaterials = Ratio(Materials(20000), Materials(5000));
     EXPECT_LT(dMaterials, 8.0);
     EXPECT_EQ(m_model.GetAssets().GetMaterials().back().Name, "M4999");
     // Under one name, each is numbered one above the last.
-    const double dSameName = Seconds(Materials(20000, "Bark")) / Seconds(Materials(5000, "Bark"));
+    const double dSameName = Ratio(Materials(20000, "Bark"), Materials(5000, "Bark"));
     EXPECT_LT(dSameName, 8.0);
     EXPECT_EQ(m_model.GetAssets().GetMaterials().back().Name, "Bark 4999");
 
@@ -512,7 +512,7 @@ TEST_F(DocumentFile, FourTimesTheGeneratorsMaterialsOrForcesTakeAboutFourTimesAs
             strForces += "<Force><Name>F" + std::to_string(i) + "</Name></Force>";
         return Document(Generator("Tree", "Root"), {}, strForces + "</Forces>");
     };
-    const double dForces = Seconds(Forces(1600)) / Seconds(Forces(400));
+    const double dForces = Ratio(Forces(1600), Forces(400));
     EXPECT_LT(dForces, 8.0);
     ASSERT_EQ(m_model.m_vForceObjects.size(), 400u);
     EXPECT_EQ(m_model.m_vForceObjects.back()->GetName(), "F399");
