@@ -4,6 +4,8 @@
 #include "geometry/Octree.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 
 namespace
 {
@@ -65,6 +67,10 @@ void CSkin::Assign(const CSkin& other)
     m_vVertices = other.m_vVertices;
     m_vExtras = other.m_vExtras;
     m_vShapes = other.m_vShapes;
+    if (other.m_vLodBlends.empty())
+        Empty(m_vLodBlends, true);
+    else
+        m_vLodBlends = other.m_vLodBlends;
     m_bKeepsShapes = other.m_bKeepsShapes;
     CopyOrFree(m_vIndices, other.m_vIndices);
     CopyOrFree(m_vQuadIndices, other.m_vQuadIndices);
@@ -91,6 +97,8 @@ void CSkin::DropSearchData()
 
 void CSkin::ResizeVertices(std::uint32_t uiCount)
 {
+    LodBlends(); // the vertices that stay keep where they go
+    ResizeExactly(m_vLodBlends, uiCount);
     ResizeExactly(m_vVertices, uiCount);
     ResizeExactly(m_vExtras, uiCount);
     if (m_bKeepsShapes)
@@ -116,6 +124,7 @@ void CSkin::ClearVertices(bool bFree)
     Empty(m_vVertices, bFree);
     Empty(m_vExtras, bFree);
     Empty(m_vShapes, bFree);
+    Empty(m_vLodBlends, bFree);
     DropSearchData();
 }
 
@@ -154,6 +163,41 @@ void CSkin::SetVertices(std::span<const SSkinVertex> vertices)
 {
     ResizeVertices(static_cast<std::uint32_t>(vertices.size()));
     std::ranges::copy(vertices, m_vVertices.begin());
+    ClearLodBlends();
+}
+
+void CSkin::ClearLodBlends()
+{
+    Empty(m_vLodBlends, true);
+}
+
+std::span<SSkinVertexLodBlend> CSkin::LodBlends()
+{
+    if (!KeepsLodBlends())
+    {
+        ResizeExactly(m_vLodBlends, m_vVertices.size());
+        for (std::size_t i = 0; i < m_vVertices.size(); ++i)
+            m_vLodBlends[i] = {.m_vecLodPosition = m_vVertices[i].m_vecPosition};
+    }
+    return m_vLodBlends;
+}
+
+void CSkin::DropPlainLodBlends()
+{
+    // Bit for bit, so that a dropped record reads back as exactly what it held.
+    const auto IsPlain = [this](std::size_t i) {
+        const SSkinVertexLodBlend& record = m_vLodBlends[i];
+        return std::memcmp(&record.m_vecLodPosition, &m_vVertices[i].m_vecPosition, sizeof(RylVector3)) == 0 &&
+               std::bit_cast<std::uint64_t>(record.m_vecBlendDetailUv) == 0;
+    };
+    if (m_vLodBlends.empty())
+        return;
+    for (std::size_t i = 0; i < m_vLodBlends.size(); ++i)
+    {
+        if (!IsPlain(i))
+            return;
+    }
+    ClearLodBlends();
 }
 
 void CSkin::SetIndices(std::span<const std::uint32_t> indices)
@@ -269,6 +313,7 @@ float CSkin::GetDisplayOcclusion(const SSkinVertexExtra& extra) const
 
 void CSkin::ExportVertices(SDrawnVertex* pDestination, RylBoundingBox& box, bool bUnwrappedAsDetail) const
 {
+    const bool bLodBlends = KeepsLodBlends();
     for (std::size_t i = 0; i < m_vVertices.size(); ++i)
     {
         const SSkinVertex& vertex = m_vVertices[i];
@@ -281,8 +326,8 @@ void CSkin::ExportVertices(SDrawnVertex* pDestination, RylBoundingBox& box, bool
             .m_vecTangent = vertex.m_vecTangent,
             .m_vecBinormal = vertex.m_vecBinormal,
             .m_vecDetailUv = bUnwrappedAsDetail ? extra.m_vecUnwrappedUv : vertex.m_vecDetailUv,
-            .m_vecBlendDetailUv = vertex.m_vecBlendDetailUv,
-            .m_vecLodPosition = vertex.m_vecLodPosition,
+            .m_vecBlendDetailUv = bLodBlends ? m_vLodBlends[i].m_vecBlendDetailUv : RylVector2(),
+            .m_vecLodPosition = bLodBlends ? m_vLodBlends[i].m_vecLodPosition : vertex.m_vecPosition,
             .m_vecBlendUv = vertex.m_vecBlendUv,
             .m_fBlendWeight = vertex.m_fBlendWeight,
             .m_vecWind = vertex.m_vecWind,

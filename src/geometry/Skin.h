@@ -25,7 +25,8 @@ struct SCompactMesh
 {
     std::vector<SSkinVertex> m_vVertices;
     std::vector<SSkinVertexExtra> m_vExtras;
-    std::vector<SSkinVertexShape> m_vShapes; // empty when the skin keeps none
+    std::vector<SSkinVertexShape> m_vShapes;       // empty when the skin keeps none
+    std::vector<SSkinVertexLodBlend> m_vLodBlends; // one for each vertex
     std::vector<std::uint32_t> m_vIndices;
 };
 
@@ -84,7 +85,7 @@ public:
     void DropLastVertices(std::uint32_t uiCount);
     void SetUsedVertexCount(std::uint32_t uiCount);
 
-    // Filling.
+    // Filling. Vertices that are set stay where they are at the next level of detail and blend nothing.
     void SetVertices(std::span<const SSkinVertex> vertices);
     void SetIndices(std::span<const std::uint32_t> indices);
     // Makes two triangles of each quad; the quads themselves are stored only with bKeep.
@@ -110,6 +111,25 @@ public:
     std::span<const SSkinVertexShape> Shapes() const { return m_vShapes; }
     std::span<std::uint32_t> Indices() { return m_vIndices; }
     std::span<const std::uint32_t> Indices() const { return m_vIndices; }
+
+    // Where each vertex goes at the next level of detail, and what it blends with. A skin that is being built has one
+    // record for each vertex; DropPlainLodBlends frees them when every vertex stays where it is and blends nothing,
+    // as on most skins, and LodBlends() makes them again from the positions when they are next written.
+    std::span<SSkinVertexLodBlend> LodBlends();
+    // None while they are dropped.
+    std::span<const SSkinVertexLodBlend> KeptLodBlends() const { return m_vLodBlends; }
+    RylVector3 GetLodPosition(std::uint32_t i) const
+    {
+        return KeepsLodBlends() ? m_vLodBlends[i].m_vecLodPosition : m_vVertices[i].m_vecPosition;
+    }
+    RylVector2 GetBlendDetailUv(std::uint32_t i) const
+    {
+        return KeepsLodBlends() ? m_vLodBlends[i].m_vecBlendDetailUv : RylVector2();
+    }
+    bool KeepsLodBlends() const { return m_vLodBlends.size() == m_vVertices.size(); }
+    void DropPlainLodBlends();
+    // Every vertex stays where it is at the next level of detail and blends nothing.
+    void ClearLodBlends();
     std::span<std::uint32_t> QuadIndices() { return m_vQuadIndices; }
     std::span<const std::uint32_t> QuadIndices() const { return m_vQuadIndices; }
 
@@ -151,7 +171,8 @@ public:
     // Measuring.
     // False when some float of a vertex or of the anchor is infinite or NaN.
     bool IsFinite() const;
-    // Empties the skin, and puts its anchor at the origin, unless it is finite. Returns whether it was.
+    // Empties the skin, and puts its anchor at the origin, unless it is finite. Returns whether it was. A finite skin
+    // drops its plain level-of-detail and blend records.
     bool KeepOnlyIfFinite();
     void GrowBox(RylBoundingBox& box) const;
     float ComputeSurfaceArea() const;
@@ -226,12 +247,13 @@ private:
                         SSkinVertex& vertex, SSkinVertexShape& shape) const;
     void DropSearchData();
     const COctree* GetOctree() const { return m_pSearch ? m_pSearch->m_pOctree.get() : nullptr; }
-    void AppendVertexToBuffer(RylImmediateModeBuffer& buffer, const SSkinVertex& vertex) const;
+    void AppendVertexToBuffer(RylImmediateModeBuffer& buffer, std::uint32_t uiVertex) const;
     std::span<const std::uint32_t> DrawnIndices() const { return HasQuadArray() ? QuadIndices() : Indices(); }
 
     std::vector<SSkinVertex> m_vVertices;
     std::vector<SSkinVertexExtra> m_vExtras;
     std::vector<SSkinVertexShape> m_vShapes;
+    std::vector<SSkinVertexLodBlend> m_vLodBlends; // one for each vertex, or none while they are plain
     std::vector<std::uint32_t> m_vIndices;
     std::vector<std::uint32_t> m_vQuadIndices;
     // Only a loaded skin, one being unwrapped and one searched hold these, so a skin carries them as one pointer each.

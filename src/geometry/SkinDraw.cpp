@@ -39,21 +39,22 @@ void CSkin::AppendToGeometryBuffer(RylImmediateModeBuffer* pBuffer) const
         return;
 
     const auto uiBase = static_cast<std::uint32_t>(pBuffer->GetVertexCount());
-    for (const SSkinVertex& vertex : m_vVertices)
-        AppendVertexToBuffer(*pBuffer, vertex);
+    for (std::uint32_t i = 0; i < GetVertexCount(); ++i)
+        AppendVertexToBuffer(*pBuffer, i);
     for (const std::uint32_t uiIndex : DrawnIndices())
         pBuffer->Index(uiBase + uiIndex);
 }
 
-void CSkin::AppendVertexToBuffer(RylImmediateModeBuffer& buffer, const SSkinVertex& vertex) const
+void CSkin::AppendVertexToBuffer(RylImmediateModeBuffer& buffer, std::uint32_t uiVertex) const
 {
+    const SSkinVertex& vertex = m_vVertices[uiVertex];
     buffer.Color4(1.0f, 1.0f, 1.0f, 1.0f);
     buffer.Normal3v(vertex.m_vecNormal.Data());
     buffer.TexCoord4v(BaseLayer, Join(vertex.m_vecBaseUv, vertex.m_vecWindExtra).Data());
     buffer.TexCoord3v(TangentLayer, vertex.m_vecTangent.Data());
     buffer.TexCoord3v(BinormalLayer, vertex.m_vecBinormal.Data());
-    buffer.TexCoord4v(DetailLayer, Join(vertex.m_vecDetailUv, vertex.m_vecBlendDetailUv).Data());
-    buffer.TexCoord3v(LodPositionLayer, vertex.m_vecLodPosition.Data());
+    buffer.TexCoord4v(DetailLayer, Join(vertex.m_vecDetailUv, GetBlendDetailUv(uiVertex)).Data());
+    buffer.TexCoord3v(LodPositionLayer, GetLodPosition(uiVertex).Data());
     buffer.TexCoord3(BlendLayer, vertex.m_vecBlendUv.x, vertex.m_vecBlendUv.y, vertex.m_fBlendWeight);
     buffer.TexCoord4v(WindLayer, vertex.m_vecWind.Data());
     buffer.TexCoord4v(AnchorLayer, RylVector4(m_vecAnchor, vertex.m_fWindExtra3).Data());
@@ -77,7 +78,7 @@ void CSkin::DrawImmediate(bool bWithNormals, bool bWithAnchor) const
         if (bWithAnchor)
             glMultiTexCoord3fv(GL_TEXTURE0 + AnchorLayer, m_vecAnchor.Data());
         glMultiTexCoord4fv(GL_TEXTURE0 + WindLayer, vertex.m_vecWind.Data());
-        glMultiTexCoord3fv(GL_TEXTURE0 + LodPositionLayer, (vertex.m_vecLodPosition + vecOrigin).Data());
+        glMultiTexCoord3fv(GL_TEXTURE0 + LodPositionLayer, (GetLodPosition(uiIndex) + vecOrigin).Data());
         glVertex3fv((vertex.m_vecPosition + vecOrigin).Data());
     }
 }

@@ -62,11 +62,12 @@ constexpr SColumn c_aColumns[] = {
 // clang-format on
 
 SExportRecord MakeRecord(const SSkinVertex& vertex, const SSkinVertexExtra& extra, const SSkinVertexShape& shape,
-                         float fOcclusion, const RylVector3& vecAnchor, std::int32_t nBoneId)
+                         const SSkinVertexLodBlend& lod, float fOcclusion, const RylVector3& vecAnchor,
+                         std::int32_t nBoneId)
 {
     return {.m_vecAnchor = vecAnchor,
             .m_vecOffset = vertex.m_vecPosition - vecAnchor,
-            .m_vecLodOffset = vertex.m_vecLodPosition - vecAnchor,
+            .m_vecLodOffset = lod.m_vecLodPosition - vecAnchor,
             .m_vecNormal = vertex.m_vecNormal,
             .m_vecTangent = vertex.m_vecTangent,
             .m_vecBinormal = vertex.m_vecBinormal,
@@ -78,7 +79,7 @@ SExportRecord MakeRecord(const SSkinVertex& vertex, const SSkinVertexExtra& extr
             .m_nBoneId = nBoneId - 1,
             .m_fOcclusion = fOcclusion,
             .m_vecBlend = {vertex.m_vecBlendUv.x, vertex.m_vecBlendUv.y, vertex.m_fBlendWeight},
-            .m_vecBlendDetail = {vertex.m_vecBlendDetailUv.x, vertex.m_vecBlendDetailUv.y, 0.0f},
+            .m_vecBlendDetail = {lod.m_vecBlendDetailUv.x, lod.m_vecBlendDetailUv.y, 0.0f},
             .m_vecGrowth = {}, // the skins keep no growth: only mesh forces are written so, and they do not grow
             .m_fUOffset = shape.m_vecRingU.x};
 }
@@ -91,7 +92,7 @@ std::vector<SExportRecord> MakeRecords(const SCompactMesh& mesh, const CSkin& sk
     for (std::size_t i = 0; i < mesh.m_vVertices.size(); ++i)
     {
         const SSkinVertexShape shape = mesh.m_vShapes.empty() ? SSkinVertexShape() : mesh.m_vShapes[i];
-        vRecords.push_back(MakeRecord(mesh.m_vVertices[i], mesh.m_vExtras[i], shape,
+        vRecords.push_back(MakeRecord(mesh.m_vVertices[i], mesh.m_vExtras[i], shape, mesh.m_vLodBlends[i],
                                       skin.GetDisplayOcclusion(mesh.m_vExtras[i]), skin.GetAnchor(), skin.GetBoneId()));
     }
     return vRecords;
@@ -148,6 +149,7 @@ SCompactMesh CSkin::ExtractNonDegenerateMesh() const
                 vNewIndices[uiOld] = static_cast<std::uint32_t>(mesh.m_vVertices.size());
                 mesh.m_vVertices.push_back(m_vVertices[uiOld]);
                 mesh.m_vExtras.push_back(m_vExtras[uiOld]);
+                mesh.m_vLodBlends.push_back({GetLodPosition(uiOld), GetBlendDetailUv(uiOld)});
                 if (!m_vShapes.empty())
                     mesh.m_vShapes.push_back(m_vShapes[uiOld]);
             }

@@ -60,6 +60,7 @@ void CSkin::AppendBackFaces()
     }
     if (m_bKeepsShapes)
         std::ranges::copy(std::span(m_vShapes).first(uiCount), m_vShapes.begin() + uiCount);
+    std::ranges::copy(std::span(m_vLodBlends).first(uiCount), m_vLodBlends.begin() + uiCount);
     AppendReversedFaces(m_vIndices, 3, uiCount);
     AppendReversedFaces(m_vQuadIndices, 4, uiCount);
 }
@@ -68,11 +69,11 @@ void CSkin::MoveOrigin(const RylVector3& vecPoint)
 {
     if (vecPoint.LengthSquared() == 0.0f)
         return;
+    // Dropped records follow the positions by themselves.
     for (SSkinVertex& vertex : m_vVertices)
-    {
         vertex.m_vecPosition -= vecPoint;
-        vertex.m_vecLodPosition -= vecPoint;
-    }
+    for (SSkinVertexLodBlend& record : m_vLodBlends)
+        record.m_vecLodPosition -= vecPoint;
 }
 
 void CSkin::OrientTrianglesToNormals()
@@ -105,15 +106,18 @@ bool CSkin::IsFinite() const
     // Exactly the floats with every exponent bit set are infinite or NaN: one more in the exponent carries into the
     // sign. Gathering the carries of all floats, which are all that a vertex holds, keeps the loop free of branches.
     const auto Carry = [](std::uint32_t uiBits) { return (uiBits & 0x7f800000u) + 0x00800000u; };
-    const std::span<const std::byte> bytes = std::as_bytes(std::span(m_vVertices));
     std::uint32_t uiCarries = 0;
+    const auto GatherCarries = [&](std::span<const std::byte> bytes) {
 #pragma omp simd reduction(| : uiCarries)
-    for (std::size_t i = 0; i < bytes.size() / sizeof(float); ++i)
-    {
-        std::uint32_t uiBits;
-        std::memcpy(&uiBits, bytes.data() + i * sizeof(float), sizeof(float));
-        uiCarries |= Carry(uiBits);
-    }
+        for (std::size_t i = 0; i < bytes.size() / sizeof(float); ++i)
+        {
+            std::uint32_t uiBits;
+            std::memcpy(&uiBits, bytes.data() + i * sizeof(float), sizeof(float));
+            uiCarries |= Carry(uiBits);
+        }
+    };
+    GatherCarries(std::as_bytes(std::span(m_vVertices)));
+    GatherCarries(std::as_bytes(std::span(m_vLodBlends)));
     for (const float f : {m_vecAnchor.x, m_vecAnchor.y, m_vecAnchor.z})
         uiCarries |= Carry(std::bit_cast<std::uint32_t>(f));
     return (uiCarries & 0x80000000u) == 0;
@@ -122,7 +126,10 @@ bool CSkin::IsFinite() const
 bool CSkin::KeepOnlyIfFinite()
 {
     if (IsFinite())
+    {
+        DropPlainLodBlends();
         return true;
+    }
     Clear();
     SetAnchor({}, m_bRelative);
     return false;

@@ -11,7 +11,7 @@
 // numbers are each field's float slots.
 struct SSkinVertex
 {
-    static constexpr std::size_t c_nSlots = 31;
+    static constexpr std::size_t c_nSlots = 26;
 
     RylVector3 m_vecPosition;                   // 0-2
     RylVector2 m_vecBaseUv;                     // 3-4
@@ -19,15 +19,13 @@ struct SSkinVertex
     RylVector3 m_vecTangent{1.0f, 0.0f, 0.0f};  // 7-9
     RylVector3 m_vecBinormal{0.0f, 1.0f, 0.0f}; // 10-12
     RylVector2 m_vecDetailUv;                   // 13-14
-    RylVector2 m_vecBlendDetailUv;              // 15-16
-    RylVector3 m_vecLodPosition;                // 17-19
-    RylVector2 m_vecBlendUv;                    // 20-21
-    float m_fBlendWeight = 0.0f;                // 22, below 1 at a blended corner
-    RylVector4 m_vecWind;                       // 23-26
-    float m_fWindExtra3 = 0.0f;                 // 27
-    RylVector3 m_vecNormal{0.0f, 0.0f, 1.0f};   // 28-30
+    RylVector2 m_vecBlendUv;                    // 15-16
+    float m_fBlendWeight = 0.0f;                // 17, below 1 at a blended corner
+    RylVector4 m_vecWind;                       // 18-21
+    float m_fWindExtra3 = 0.0f;                 // 22
+    RylVector3 m_vecNormal{0.0f, 0.0f, 1.0f};   // 23-25
 
-    // Resets the vertex to the defaults above, with 1 in slots 22 and 27.
+    // Resets the vertex to the defaults above, with 1 in slots 17 and 22.
     void SetUnitDefaults()
     {
         *this = SSkinVertex();
@@ -68,6 +66,18 @@ struct SDrawnVertex
     bool operator==(const SDrawnVertex&) const = default;
 };
 static_assert(sizeof(SDrawnVertex) == SDrawnVertex::c_nSlots * sizeof(float));
+
+// Where a vertex goes at the next level of detail, and the parent's detail coordinates that a welded corner blends
+// with. Most skins need neither: with one level of detail a vertex stays where it is, and a branch that is not welded
+// blends nothing, so a skin drops these once they say no more than that (CSkin::DropPlainLodBlends).
+struct SSkinVertexLodBlend
+{
+    RylVector3 m_vecLodPosition;
+    RylVector2 m_vecBlendDetailUv;
+
+    bool operator==(const SSkinVertexLodBlend&) const = default;
+};
+static_assert(sizeof(SSkinVertexLodBlend) == 5 * sizeof(float));
 
 // Of the four occlusion values, w is the factor that is shown: 1 is open, 0 fully occluded.
 inline constexpr RylVector4 c_vecResetOcclusion{0.0f, 0.0f, 0.0f, 1.0f};

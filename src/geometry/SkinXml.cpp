@@ -59,7 +59,10 @@ void WriteVertexArrays(RylXMLInterface& xml, const CSkin& skin, bool bWithDetail
     WriteArray(xml, "Binormals", vertices, &SSkinVertex::m_vecBinormal);
     WriteArray(xml, "Tangents", vertices, &SSkinVertex::m_vecTangent);
     WriteArray(xml, "BaseTexCoords", vertices, &SSkinVertex::m_vecBaseUv);
-    WriteArray(xml, "LodPositions", vertices, [&](const SSkinVertex& v) { return v.m_vecLodPosition + vecOrigin; });
+    std::vector<RylVector3> vLodPositions(vertices.size());
+    for (std::uint32_t i = 0; i < vLodPositions.size(); ++i)
+        vLodPositions[i] = skin.GetLodPosition(i) + vecOrigin;
+    xml.WriteBinary("LodPositions", vLodPositions.data(), std::span(vLodPositions).size_bytes());
     WriteArray(xml, "AmbientOcclusion", skin.Extras(), &SSkinVertexExtra::m_vecOcclusion);
     WriteArray(xml, "WindData", vertices, StoredWind);
     if (bWithDetail)
@@ -69,7 +72,10 @@ void WriteVertexArrays(RylXMLInterface& xml, const CSkin& skin, bool bWithDetail
         WriteArray(xml, "BlendTexCoords", vertices, [](const SSkinVertex& v) {
             return RylVector3(v.m_vecBlendUv.x, v.m_vecBlendUv.y, v.m_fBlendWeight);
         });
-        WriteArray(xml, "BlendDetailTexCoords", vertices, &SSkinVertex::m_vecBlendDetailUv);
+        std::vector<RylVector2> vBlendDetailUvs(vertices.size());
+        for (std::uint32_t i = 0; i < vBlendDetailUvs.size(); ++i)
+            vBlendDetailUvs[i] = skin.GetBlendDetailUv(i);
+        xml.WriteBinary("BlendDetailTexCoords", vBlendDetailUvs.data(), std::span(vBlendDetailUvs).size_bytes());
     }
     if (bWithWindExtra)
     {

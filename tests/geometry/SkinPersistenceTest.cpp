@@ -65,6 +65,9 @@ TEST(SkinXmlRoundTrip, EveryArrayReadsBackAsItWasAndTheOcclusionReturns)
             f = random.NextRange(-3000, 3000);
         skin.Vertices()[i] = std::bit_cast<SSkinVertex>(afSlots);
         skin.Vertices()[i].m_fBlendWeight = i % 2 ? 0.5f : 1.0f;
+        skin.LodBlends()[i] = {
+            {random.NextRange(-3000, 3000), random.NextRange(-3000, 3000), random.NextRange(-3000, 3000)},
+            {random.NextRange(-3000, 3000), random.NextRange(-3000, 3000)}};
         skin.Extras()[i].m_vecOcclusion = {random.NextUnit(), random.NextUnit(), random.NextUnit(), random.NextUnit()};
         skin.Extras()[i].m_vecUnwrappedUv = {random.NextUnit(), random.NextUnit()};
     }
@@ -94,39 +97,41 @@ TEST(SkinXmlRoundTrip, EveryArrayReadsBackAsItWasAndTheOcclusionReturns)
             std::vector<T> vStored(7);
             ASSERT_TRUE(xml.ReadBinary(pszName, vStored.data(), 7 * sizeof(T))) << pszName;
             for (std::uint32_t i = 0; i < 7; ++i)
-                EXPECT_EQ(vStored[i], project(skin.Vertices()[i], skin.Extras()[i])) << pszName << " " << i;
+                EXPECT_EQ(vStored[i], project(skin.Vertices()[i], skin.Extras()[i], skin.LodBlends()[i]))
+                    << pszName << " " << i;
         };
         using V = const SSkinVertex&;
         using E = const SSkinVertexExtra&;
-        ReadBack.operator()<RylVector3>("Positions", [&](V v, E) { return v.m_vecPosition + vecAnchor; });
-        ReadBack.operator()<RylVector3>("Normals", [](V v, E) { return v.m_vecNormal; });
-        ReadBack.operator()<RylVector3>("Binormals", [](V v, E) { return v.m_vecBinormal; });
-        ReadBack.operator()<RylVector3>("Tangents", [](V v, E) { return v.m_vecTangent; });
-        ReadBack.operator()<RylVector2>("BaseTexCoords", [](V v, E) { return v.m_vecBaseUv; });
-        ReadBack.operator()<RylVector3>("LodPositions", [&](V v, E) { return v.m_vecLodPosition + vecAnchor; });
-        ReadBack.operator()<RylVector4>("AmbientOcclusion", [](V, E e) { return e.m_vecOcclusion; });
-        ReadBack.operator()<RylVector4>("WindData", [](V v, E) {
+        using L = const SSkinVertexLodBlend&;
+        ReadBack.operator()<RylVector3>("Positions", [&](V v, E, L) { return v.m_vecPosition + vecAnchor; });
+        ReadBack.operator()<RylVector3>("Normals", [](V v, E, L) { return v.m_vecNormal; });
+        ReadBack.operator()<RylVector3>("Binormals", [](V v, E, L) { return v.m_vecBinormal; });
+        ReadBack.operator()<RylVector3>("Tangents", [](V v, E, L) { return v.m_vecTangent; });
+        ReadBack.operator()<RylVector2>("BaseTexCoords", [](V v, E, L) { return v.m_vecBaseUv; });
+        ReadBack.operator()<RylVector3>("LodPositions", [&](V, E, L l) { return l.m_vecLodPosition + vecAnchor; });
+        ReadBack.operator()<RylVector4>("AmbientOcclusion", [](V, E e, L) { return e.m_vecOcclusion; });
+        ReadBack.operator()<RylVector4>("WindData", [](V v, E, L) {
             return RylVector4(std::trunc(v.m_vecWind.x) / 1000, v.m_vecWind.y, std::trunc(v.m_vecWind.z) / 1000,
                               v.m_vecWind.w);
         });
-        ReadBack.operator()<RylVector2>("UnwrappedUVs", [](V, E e) { return e.m_vecUnwrappedUv; });
+        ReadBack.operator()<RylVector2>("UnwrappedUVs", [](V, E e, L) { return e.m_vecUnwrappedUv; });
         EXPECT_EQ(xml.HasChild("DetailTexCoords"), bDetail);
         if (bDetail)
-            ReadBack.operator()<RylVector2>("DetailTexCoords", [](V v, E) { return v.m_vecDetailUv; });
+            ReadBack.operator()<RylVector2>("DetailTexCoords", [](V v, E, L) { return v.m_vecDetailUv; });
         EXPECT_EQ(xml.HasChild("WindExtra"), bWindExtra);
         if (bWindExtra)
         {
-            ReadBack.operator()<RylVector3>("WindExtra", [](V v, E) {
+            ReadBack.operator()<RylVector3>("WindExtra", [](V v, E, L) {
                 return RylVector3(v.m_vecWindExtra.x, v.m_vecWindExtra.y, v.m_fWindExtra3);
             });
         }
         EXPECT_EQ(xml.HasChild("BlendTexCoords"), bBlended);
         if (bBlended)
         {
-            ReadBack.operator()<RylVector3>("BlendTexCoords", [](V v, E) {
+            ReadBack.operator()<RylVector3>("BlendTexCoords", [](V v, E, L) {
                 return RylVector3(v.m_vecBlendUv.x, v.m_vecBlendUv.y, v.m_fBlendWeight);
             });
-            ReadBack.operator()<RylVector2>("BlendDetailTexCoords", [](V v, E) { return v.m_vecBlendDetailUv; });
+            ReadBack.operator()<RylVector2>("BlendDetailTexCoords", [](V, E, L l) { return l.m_vecBlendDetailUv; });
         }
 
         // Triangles with an odd, blended, corner go to a list of their own; both lists keep their order.

@@ -21,7 +21,10 @@ std::vector<std::remove_const_t<T>> List(std::span<T> values)
 
 TEST(Skin, IsSmallEnoughForEveryLeafToOwnOne)
 {
-    EXPECT_LE(sizeof(CSkin), 208u);
+    // The list of level-of-detail records costs each skin 24 bytes and spares each vertex of a skin that drops them
+    // 20, and the compute's vertex is 36 bytes smaller than the drawn one, so a leaf card's four corners more than pay
+    // for it.
+    EXPECT_LE(sizeof(CSkin), 232u);
 }
 
 TEST(Skin, RefillsItsOwnMemoryWithDefaults)
@@ -181,16 +184,39 @@ TEST(Skin, ExportCarriesEveryStoredSlotToItsDrawnPlace)
         afStored[i] = static_cast<float>(i + 100);
     skin.Vertices()[2] = std::bit_cast<SSkinVertex>(afStored);
 
-    SDrawnVertex aOut[4];
-    RylBoundingBox box;
-    skin.ExportVertices(aOut, box, false);
-    const auto afDrawn = std::bit_cast<std::array<float, SDrawnVertex::c_nSlots>>(aOut[2]);
-    // The drawn vertex is the stored one with the occlusion shown put in after the position and the anchor after the
-    // wind, so the shaders' layout stays as it was.
-    std::vector<float> vExpected(afStored.begin(), afStored.end());
-    vExpected.insert(vExpected.begin() + 3, 1.0f);
-    vExpected.insert(vExpected.begin() + 28, {-1.0f, -2.0f, -3.0f});
-    EXPECT_EQ(std::vector<float>(afDrawn.begin(), afDrawn.end()), vExpected);
+    // The drawn vertex is the stored one with the occlusion shown after the position, the level-of-detail and blend
+    // record after the detail coordinates, and the anchor after the wind, so the shaders' layout stays as it was.
+    const auto Drawn = [&] {
+        SDrawnVertex aOut[4];
+        RylBoundingBox box;
+        skin.ExportVertices(aOut, box, false);
+        const auto afDrawn = std::bit_cast<std::array<float, SDrawnVertex::c_nSlots>>(aOut[2]);
+        return std::vector<float>(afDrawn.begin(), afDrawn.end());
+    };
+    const auto Expected = [&](std::initializer_list<float> lodBlend) {
+        std::vector<float> vExpected(afStored.begin(), afStored.end());
+        vExpected.insert(vExpected.begin() + 3, 1.0f);
+        vExpected.insert(vExpected.begin() + 16, lodBlend);
+        vExpected.insert(vExpected.begin() + 28, {-1.0f, -2.0f, -3.0f});
+        return vExpected;
+    };
+    skin.LodBlends()[2] = {{7, 8, 9}, {5, 6}};
+    EXPECT_EQ(Drawn(), Expected({5, 6, 7, 8, 9}));
+
+    // Records that say only that every vertex stays in place and blends nothing are dropped, and read as such.
+    skin.DropPlainLodBlends();
+    EXPECT_TRUE(skin.KeepsLodBlends());
+    skin.LodBlends()[2] = {skin.Vertices()[2].m_vecPosition, {}};
+    skin.DropPlainLodBlends();
+    EXPECT_FALSE(skin.KeepsLodBlends());
+    EXPECT_EQ(Drawn(), Expected({0, 0, 100, 101, 102}));
+
+    // Written again, they start from the positions; a skin that grows keeps where its old vertices go.
+    skin.LodBlends()[1].m_vecLodPosition = {4, 4, 4};
+    EXPECT_EQ(skin.GetLodPosition(2), skin.Vertices()[2].m_vecPosition);
+    skin.ResizeVertices(5);
+    EXPECT_EQ(skin.GetLodPosition(1), RylVector3(4, 4, 4));
+    EXPECT_EQ(skin.GetLodPosition(3), skin.Vertices()[3].m_vecPosition);
 }
 
 TEST(Skin, OctreeMovesWithItButIsNeitherCopiedNorLeftStale)

@@ -19,7 +19,7 @@ void CopyMeshGeometry(const SAssetMesh& mesh, const SAssetMeshLod& lod, const Ry
     skin.SetIndices(lod.Indices);
     std::ranges::transform(lod.Vertices, skin.Vertices().begin(), [&](const SAssetMeshVertex& source) {
         SSkinVertex vertex;
-        vertex.m_vecPosition = vertex.m_vecLodPosition = matPoints.TransformPoint(source.Position * fScale);
+        vertex.m_vecPosition = matPoints.TransformPoint(source.Position * fScale);
         vertex.m_vecNormal = source.Normal * matDirections;
         vertex.m_vecTangent = source.Tangent * matDirections;
         vertex.m_vecBinormal = source.Binormal * matDirections;
@@ -28,6 +28,7 @@ void CopyMeshGeometry(const SAssetMesh& mesh, const SAssetMeshLod& lod, const Ry
         vertex.m_fBlendWeight = 1.0f;
         return vertex;
     });
+    skin.ClearLodBlends();
 }
 
 void FillSideRecords(const SAssetMeshLod& lod, bool bResetOcclusion, bool bKeepUnwrappedUvs, CSkin& skin)

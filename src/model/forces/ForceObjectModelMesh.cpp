@@ -55,9 +55,14 @@ CSkin CForceObject::GetModelSpaceSkin(int nLod) const
     for (SSkinVertex& vertex : skin.Vertices())
     {
         vertex.m_vecPosition = mat.TransformPoint(vertex.m_vecPosition);
-        vertex.m_vecLodPosition = mat.TransformPoint(vertex.m_vecLodPosition);
         for (RylVector3* pDirection : {&vertex.m_vecNormal, &vertex.m_vecBinormal, &vertex.m_vecTangent})
             *pDirection = Normalized(*pDirection * matRotation);
+    }
+    // Without records the positions at the next level are the positions, and have just moved with them.
+    if (skin.KeepsLodBlends())
+    {
+        for (SSkinVertexLodBlend& record : skin.LodBlends())
+            record.m_vecLodPosition = mat.TransformPoint(record.m_vecLodPosition);
     }
     return skin;
 }

@@ -9,7 +9,7 @@ inline CSkin MakeSkin(const std::vector<RylVector3>& vPositions, const std::vect
     for (std::size_t i = 0; i < vPositions.size(); ++i)
     {
         vVertices[i].SetUnitDefaults();
-        vVertices[i].m_vecPosition = vVertices[i].m_vecLodPosition = vPositions[i];
+        vVertices[i].m_vecPosition = vPositions[i];
         vVertices[i].m_vecBaseUv = {vPositions[i].x, vPositions[i].y};
     }
     CSkin skin;

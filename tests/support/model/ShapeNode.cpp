@@ -17,7 +17,6 @@ SSkinVertex MakeCorner(EGeometryKind eKind, const RylVector3& vecCentre, float f
     SSkinVertex vertex;
     vertex.SetUnitDefaults();
     vertex.m_vecPosition = vecOrigin + (c_vecUnitX * (vecUv.x - 0.5f) + vecUp * (vecUv.y - 0.5f)) * fSide;
-    vertex.m_vecLodPosition = vecOrigin;
     vertex.m_vecBaseUv = vecUv;
     vertex.m_vecNormal = -c_vecUnitY;
     vertex.m_vecBinormal = c_vecUnitZ;
@@ -35,6 +34,8 @@ CSkin& CShapeNode::AddSquare(EGeometryKind eKind, const RylVector3& vecCentre, f
     for (const RylVector2& vecUv : {RylVector2{0, 0}, {1, 0}, {1, 1}, {0, 1}})
         vVertices.push_back(MakeCorner(eKind, vecCentre, fSide, vecUv));
     skin.SetVertices(vVertices);
+    for (SSkinVertexLodBlend& record : skin.LodBlends())
+        record.m_vecLodPosition = eKind <= GEOMETRY_FRONDS ? vecCentre : RylVector3();
     skin.SetQuadIndices(std::array<uint32_t, 4>{0, 1, 2, 3}, bQuad);
     skin.SetAnchor(vecCentre, eKind > GEOMETRY_FRONDS);
 

@@ -47,10 +47,12 @@ void DeleteFrondSkins(SSpinePart& part)
 // The size of the fronds at one level of detail and at the next.
 struct SFrondScale
 {
-    void Apply(SSkinVertex& vertex, const RylVector3& vecPivot) const
+    void Apply(CSkin& skin, uint32_t uiVertex, const RylVector3& vecPivot) const
     {
-        vertex.m_vecPosition = vecPivot + (vertex.m_vecPosition - vecPivot) * m_fOwn;
-        vertex.m_vecLodPosition = vecPivot + (vertex.m_vecLodPosition - vecPivot) * m_fNext;
+        RylVector3& vecPosition = skin.Vertices()[uiVertex].m_vecPosition;
+        RylVector3& vecLodPosition = skin.LodBlends()[uiVertex].m_vecLodPosition;
+        vecPosition = vecPivot + (vecPosition - vecPivot) * m_fOwn;
+        vecLodPosition = vecPivot + (vecLodPosition - vecPivot) * m_fNext;
     }
 
     float m_fOwn = 1.0f;
@@ -70,17 +72,16 @@ void ScaleFrondStrips(CSkin& skin, const SFrondScale& scale, bool bLeafStyle)
     const RylVector3 vecAnchor = bLeafStyle ? skin.GetAnchor() : RylVector3();
     for (uint32_t i = 0; i < skin.GetVertexCount(); ++i)
     {
-        SSkinVertex& vertex = skin.Vertices()[i];
-        vertex.m_vecPosition -= vecAnchor;
-        vertex.m_vecLodPosition -= vecAnchor;
-        scale.Apply(vertex, GetPivot(skin, i) - vecAnchor);
+        skin.Vertices()[i].m_vecPosition -= vecAnchor;
+        skin.LodBlends()[i].m_vecLodPosition -= vecAnchor;
+        scale.Apply(skin, i, GetPivot(skin, i) - vecAnchor);
     }
 }
 
 void ScaleMeshFronds(CSkin& skin, const SFrondScale& scale, bool bLeafStyle)
 {
     for (uint32_t i = 0; i < skin.GetVertexCount(); ++i)
-        scale.Apply(skin.Vertices()[i], bLeafStyle ? RylVector3() : GetPivot(skin, i));
+        scale.Apply(skin, i, bLeafStyle ? RylVector3() : GetPivot(skin, i));
 }
 
 // Fowler-Noll-Vo, over whole words.

@@ -61,6 +61,8 @@ void CLeafNode::CopyLod(const CSkin& source, CSkin& target)
 {
     target.KeepShapes(source.KeepsShapes());
     target.SetVertices(source.Vertices());
+    if (!source.KeptLodBlends().empty())
+        std::ranges::copy(source.KeptLodBlends(), target.LodBlends().begin());
     std::ranges::copy(source.Extras(), target.Extras().begin());
     std::ranges::copy(source.Shapes(), target.Shapes().begin());
     SetFaces(target, source.Indices(), source.QuadIndices());
@@ -158,8 +160,7 @@ void CLeafNode::WriteLodPositions()
         }
         else
         {
-            for (SSkinVertex& vertex : pSkin->Vertices())
-                vertex.m_vecLodPosition = vertex.m_vecPosition;
+            pSkin->ClearLodBlends();
         }
     }
 }
@@ -180,10 +181,12 @@ void CLeafNode::ComputeCollapsePositions(const RylVector3& vecCentroid, CSkin& s
     const float fLineShare = m_bCameraFacing ? 0.0f : Value(ELeaf::CollapseLine);
     const RylVector3 vecLine = vecCentroid.LengthSquared() > 0.0f ? vecCentroid : c_vecUnitY;
 
-    for (SSkinVertex& vertex : skin.Vertices())
+    const std::span<SSkinVertexLodBlend> records = skin.LodBlends();
+    for (uint32_t i = 0; i < skin.GetVertexCount(); ++i)
     {
-        const RylVector3 vecOnLine = vecLine * (Dot(vertex.m_vecPosition, vecLine) / vecLine.LengthSquared());
-        vertex.m_vecLodPosition = Lerp(vecPoint, vecOnLine, fLineShare);
+        const RylVector3& vecPosition = skin.Vertices()[i].m_vecPosition;
+        const RylVector3 vecOnLine = vecLine * (Dot(vecPosition, vecLine) / vecLine.LengthSquared());
+        records[i].m_vecLodPosition = Lerp(vecPoint, vecOnLine, fLineShare);
     }
 }
 
@@ -199,11 +202,13 @@ void CLeafNode::ApplyLodGrowth(const RylVector3& vecCentroid, CSkin& skin, float
     }
 
     const RylVector3 vecGain = vecShares * GetLodGain();
-    for (SSkinVertex& vertex : skin.Vertices())
+    const std::span<SSkinVertexLodBlend> records = skin.LodBlends();
+    for (uint32_t i = 0; i < skin.GetVertexCount(); ++i)
     {
-        const RylVector3 vecDelta = ComponentProduct(vecGain, vertex.m_vecPosition - vecPoint);
-        vertex.m_vecLodPosition = vertex.m_vecPosition + vecDelta * fEnd;
-        vertex.m_vecPosition += vecDelta * fStart;
+        RylVector3& vecPosition = skin.Vertices()[i].m_vecPosition;
+        const RylVector3 vecDelta = ComponentProduct(vecGain, vecPosition - vecPoint);
+        records[i].m_vecLodPosition = vecPosition + vecDelta * fEnd;
+        vecPosition += vecDelta * fStart;
     }
 }
 

@@ -18,14 +18,14 @@ void StartSkin(CSkin& skin, size_t uiVertices, std::span<const uint32_t> indices
     skin.SetAnchor({}, /*bRelative=*/false);
     for (SSkinVertexExtra& extra : skin.Extras())
         extra.m_vecOcclusion = c_vecResetOcclusion;
+    skin.ClearLodBlends(); // a proxy is the same at every level of detail
 }
 
-// A proxy is the same at every level of detail, so its vertices morph to where they are.
 SSkinVertex MakeVertex(const RylVector3& vecPosition, const RylVector3& vecNormal, const RylVector2& vecUv)
 {
     SSkinVertex vertex;
     vertex.SetUnitDefaults();
-    vertex.m_vecPosition = vertex.m_vecLodPosition = vecPosition;
+    vertex.m_vecPosition = vecPosition;
     vertex.m_vecNormal = vecNormal;
     vertex.m_vecBaseUv = vecUv;
     return vertex;

@@ -78,7 +78,7 @@ SSkinVertex MakeVertex(const RylVector3& vecPosition, const SVertexFrame& frame,
 {
     SSkinVertex vertex;
     vertex.SetUnitDefaults();
-    vertex.m_vecPosition = vertex.m_vecLodPosition = vecPosition;
+    vertex.m_vecPosition = vecPosition;
     vertex.m_vecNormal = frame.m_vecNormal;
     vertex.m_vecBinormal = frame.m_vecAlong;
     vertex.m_vecTangent = Cross(frame.m_vecAlong, frame.m_vecNormal);

@@ -99,7 +99,7 @@ void CZoneNode::BuildMeshSkin(const SAssetMesh& mesh, const SAssetMeshLod& level
     {
         const SAssetMeshVertex& source = level.Vertices[i];
         SSkinVertex& vertex = skin.Vertices()[i];
-        vertex.m_vecPosition = vertex.m_vecLodPosition = (source.Position * fScale) * matFrame + vecShift;
+        vertex.m_vecPosition = (source.Position * fScale) * matFrame + vecShift;
         vertex.m_vecNormal = source.Normal * matFrame;
         vertex.m_vecTangent = source.Tangent * matFrame;
         vertex.m_vecBinormal = source.Binormal * matFrame;
@@ -111,6 +111,7 @@ void CZoneNode::BuildMeshSkin(const SAssetMesh& mesh, const SAssetMeshLod& level
         skin.Extras()[i].m_vecOcclusion = c_vecResetOcclusion;
         skin.Extras()[i].m_vecUnwrappedUv = source.LightmapTexCoord;
     }
+    skin.ClearLodBlends();
 }
 
 // ---- The disc ----
@@ -128,9 +129,10 @@ void CZoneNode::BuildOutline()
         const float fAngle = c_fTwoPi * static_cast<float>(i) / static_cast<float>(uiSegments);
         const RylVector3 vecOut = RylVector3(std::cos(fAngle), std::sin(fAngle), 0.0f) * m_matStart;
         SSkinVertex& vertex = m_cOutlineSkin.Vertices()[i];
-        vertex.m_vecPosition = vertex.m_vecLodPosition = i == uiCenter ? m_vecCenter : m_vecCenter + vecOut * m_fRadius;
+        vertex.m_vecPosition = i == uiCenter ? m_vecCenter : m_vecCenter + vecOut * m_fRadius;
         vertex.m_fBlendWeight = 1.0f;
     }
+    m_cOutlineSkin.ClearLodBlends();
 
     std::vector<uint32_t> vIndices;
     for (uint32_t i = 0; i < uiSegments; ++i)

@@ -159,15 +159,16 @@ TEST_F(LeafGeometry, LowerLevelsKeepFewerLeavesWhichGrowWhileTheOthersCollapse)
             anCounts[nLod] += pLeaf->GetSkin(nLod) != nullptr;
 
         const auto Corner = [&](int nLod) { return pLeaf->GetSkin(nLod)->Vertices()[0]; };
+        const auto CornerLod = [&](int nLod) { return pLeaf->GetSkin(nLod)->GetLodPosition(0); };
         if (!pLeaf->GetSkin(2))
         {
-            EXPECT_TRUE(Corner(pLeaf->GetSkin(1) ? 1 : 0).m_vecLodPosition.IsZero());
+            EXPECT_TRUE(CornerLod(pLeaf->GetSkin(1) ? 1 : 0).IsZero());
             pDropped = pLeaf;
             continue;
         }
         EXPECT_TRUE(IsNear(Corner(2).m_vecPosition, Corner(0).m_vecPosition * 2.0f));
-        EXPECT_EQ(Corner(0).m_vecLodPosition, Corner(1).m_vecPosition);
-        EXPECT_EQ(Corner(1).m_vecLodPosition, Corner(2).m_vecPosition);
+        EXPECT_EQ(CornerLod(0), Corner(1).m_vecPosition);
+        EXPECT_EQ(CornerLod(1), Corner(2).m_vecPosition);
     }
     EXPECT_EQ(anCounts[0], 40);
     ASSERT_TRUE(anCounts[0] > anCounts[1] && anCounts[1] > anCounts[2] && anCounts[2] > 0);

@@ -210,10 +210,12 @@ private:
     RylVector3 m_vecDirection;
 };
 
-void CollapseOrKeep(std::span<SSkinVertex> vertices, bool bCollapse, const RylVector3& vecPoint)
+// From the vertex uiFirst on.
+void CollapseOrKeep(CSkin& skin, std::uint32_t uiFirst, bool bCollapse, const RylVector3& vecPoint)
 {
-    for (SSkinVertex& vertex : vertices)
-        vertex.m_vecLodPosition = bCollapse ? vecPoint : vertex.m_vecPosition;
+    const std::span<SSkinVertexLodBlend> records = skin.LodBlends();
+    for (std::uint32_t i = uiFirst; i < skin.GetVertexCount(); ++i)
+        records[i].m_vecLodPosition = bCollapse ? vecPoint : skin.Vertices()[i].m_vecPosition;
 }
 } // namespace
 
@@ -242,7 +244,7 @@ void CCap::Build(const SCapSettings& settings, const SSpinePoint& end, CSkin& br
 
 void CCap::SetLodPositions(CSkin& branchSkin, bool bCollapseCap, bool bCollapseEnd)
 {
-    CollapseOrKeep(m_skin.Vertices(), bCollapseCap || bCollapseEnd, m_vecSpineEnd);
+    CollapseOrKeep(m_skin, 0, bCollapseCap || bCollapseEnd, m_vecSpineEnd);
     if (m_uiLastRingStart < branchSkin.GetVertexCount())
-        CollapseOrKeep(branchSkin.Vertices().subspan(m_uiLastRingStart), bCollapseEnd, m_vecSpineEnd);
+        CollapseOrKeep(branchSkin, m_uiLastRingStart, bCollapseEnd, m_vecSpineEnd);
 }

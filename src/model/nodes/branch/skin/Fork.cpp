@@ -13,6 +13,24 @@ std::span<SSkinVertex> GetPartRing(const SBranchBuild& build, int nPart, size_t 
     return GetRing(*part.m_pBranchSkin, part.m_vSamples[uiRing]);
 }
 
+// A ring's vertices with where each goes at the next level of detail.
+struct SRingWithLods
+{
+    std::span<SSkinVertex> m_vertices;
+    std::span<SSkinVertexLodBlend> m_lods;
+
+    SRingWithLods First(size_t n) const { return {m_vertices.first(n), m_lods.first(n)}; }
+    SRingWithLods Last(size_t n) const { return {m_vertices.last(n), m_lods.last(n)}; }
+    SRingWithLods Subspan(size_t uiStart) const { return {m_vertices.subspan(uiStart), m_lods.subspan(uiStart)}; }
+};
+
+SRingWithLods GetPartRingWithLods(const SBranchBuild& build, int nPart, size_t uiRing)
+{
+    SSpinePart& part = build.m_sLod.Part(nPart);
+    return {GetRing(*part.m_pBranchSkin, part.m_vSamples[uiRing]),
+            GetRingLodBlends(*part.m_pBranchSkin, part.m_vSamples[uiRing])};
+}
+
 // The fork ring, or the one that many before it.
 std::span<SSkinVertex> GetForkRing(const SBranchBuild& build, size_t uiBack = 0)
 {
@@ -37,12 +55,12 @@ RylVector3 FindNearestFoot(std::span<const SSkinVertex> ring, const SRay& line)
     return vecBest;
 }
 
-void CopyPositions(std::span<const SSkinVertex> from, std::span<SSkinVertex> to)
+void CopyPositions(const SRingWithLods& from, const SRingWithLods& to)
 {
-    for (size_t i = 0; i < from.size(); ++i)
+    for (size_t i = 0; i < from.m_vertices.size(); ++i)
     {
-        to[i].m_vecPosition = from[i].m_vecPosition;
-        to[i].m_vecLodPosition = from[i].m_vecLodPosition;
+        to.m_vertices[i].m_vecPosition = from.m_vertices[i].m_vecPosition;
+        to.m_lods[i].m_vecLodPosition = from.m_lods[i].m_vecLodPosition;
     }
 }
 
@@ -89,15 +107,16 @@ void AverageVertexFrames(SSkinVertex& arm, SSkinVertex& fork)
         arm.*pAxis = fork.*pAxis = NormalizedOr(arm.*pAxis + fork.*pAxis, fork.*pAxis);
 }
 
-void JoinWebVertices(SSkinVertex& left, SSkinVertex& right, bool bKeepLodPositions)
+void JoinWebVertices(SSkinVertex& left, SSkinVertex& right, RylVector3& vecLeftLod, RylVector3& vecRightLod,
+                     bool bKeepLodPositions)
 {
     const RylVector3 vecMiddle = (left.m_vecPosition + right.m_vecPosition) * 0.5f;
     left.m_vecNormal = right.m_vecNormal;
+    if (!bKeepLodPositions)
+        vecLeftLod = vecRightLod = vecMiddle;
     for (SSkinVertex* pVertex : {&left, &right})
     {
         pVertex->m_vecPosition = vecMiddle;
-        if (!bKeepLodPositions)
-            pVertex->m_vecLodPosition = vecMiddle;
         pVertex->m_vecBinormal =
             NormalizedOr(Cross(pVertex->m_vecNormal, pVertex->m_vecTangent), pVertex->m_vecBinormal);
     }
@@ -163,18 +182,19 @@ SForkAxis ComputeForkAxis(const SBranchBuild& build)
 
 void BuildForkWeb(const SBranchBuild& build, const SForkAxis& axis)
 {
-    const std::span<SSkinVertex> fork = GetForkRing(build);
-    const std::span<SSkinVertex> left = GetPartRing(build, c_nLeftArm, 0);
-    const std::span<SSkinVertex> right = GetPartRing(build, c_nRightArm, 0);
-    const size_t uiHalf = fork.size() / 2;
+    const SRingWithLods fork =
+        GetPartRingWithLods(build, c_nMainPart, build.m_sLod.Part(c_nMainPart).m_vSamples.size() - 1);
+    const SRingWithLods left = GetPartRingWithLods(build, c_nLeftArm, 0);
+    const SRingWithLods right = GetPartRingWithLods(build, c_nRightArm, 0);
+    const size_t uiHalf = fork.m_vertices.size() / 2;
 
-    CopyPositions(fork.subspan(uiHalf), left.subspan(uiHalf));
-    CopyPositions(fork.first(1), left);
-    BuildWebHalf(build, axis, left.first(uiHalf + 1), GetPartRing(build, c_nLeftArm, 1));
+    CopyPositions(fork.Subspan(uiHalf), left.Subspan(uiHalf));
+    CopyPositions(fork.First(1), left);
+    BuildWebHalf(build, axis, left.m_vertices.first(uiHalf + 1), GetPartRing(build, c_nLeftArm, 1));
 
-    CopyPositions(fork.first(uiHalf + 1), right);
-    CopyPositions(fork.last(1), right.last(1));
-    BuildWebHalf(build, axis, right.subspan(uiHalf), GetPartRing(build, c_nRightArm, 1).subspan(uiHalf));
+    CopyPositions(fork.First(uiHalf + 1), right);
+    CopyPositions(fork.Last(1), right.Last(1));
+    BuildWebHalf(build, axis, right.m_vertices.subspan(uiHalf), GetPartRing(build, c_nRightArm, 1).subspan(uiHalf));
 }
 
 void StitchFork(const SBranchBuild& build)
@@ -192,8 +212,11 @@ void StitchFork(const SBranchBuild& build)
     for (size_t i = 0; i <= uiHalf; ++i)
         AverageVertexFrames(right[i], fork[i]);
 
+    const std::span<SSkinVertexLodBlend> leftLods = GetPartRingWithLods(build, c_nLeftArm, 0).m_lods;
+    const std::span<SSkinVertexLodBlend> rightLods = GetPartRingWithLods(build, c_nRightArm, 0).m_lods;
     for (size_t i = 1; i < uiHalf; ++i)
-        JoinWebVertices(left[i], right[uiLast - i], build.m_sStep.m_bNextCullsBranch);
+        JoinWebVertices(left[i], right[uiLast - i], leftLods[i].m_vecLodPosition,
+                        rightLods[uiLast - i].m_vecLodPosition, build.m_sStep.m_bNextCullsBranch);
 
     // All three parts meet at the two ends of the web.
     AverageVertexFrames(left[0], fork[0]);

@@ -104,7 +104,7 @@ void CopyRow(CSkin& skin, const SSpinePoint& section, uint32_t uiFrondStart, flo
     {
         SSkinVertex& vertex = skin.Vertices()[uiFrondStart + i] = skin.Vertices()[i];
         vertex.m_vecPosition = section.m_vecPosition + (vertex.m_vecPosition - section.m_vecPosition) * matTurn;
-        vertex.m_vecLodPosition = bCollapses ? section.m_vecPosition : vertex.m_vecPosition;
+        skin.LodBlends()[uiFrondStart + i].m_vecLodPosition = bCollapses ? section.m_vecPosition : vertex.m_vecPosition;
         vertex.m_vecNormal = vertex.m_vecNormal * matTurn;
         vertex.m_vecBinormal = vertex.m_vecBinormal * matTurn;
         vertex.m_vecTangent = vertex.m_vecTangent * matTurn;

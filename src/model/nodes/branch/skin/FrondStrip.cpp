@@ -179,7 +179,8 @@ private:
 
             SSkinVertex& vertex = row[i];
             vertex.m_vecPosition = vecPosition;
-            vertex.m_vecLodPosition = m_sBuild.m_sStep.m_bNextCullsFronds ? section.m_vecPosition : vecPosition;
+            skin.LodBlends()[section.m_nFrondRowStart + i].m_vecLodPosition =
+                m_sBuild.m_sStep.m_bNextCullsFronds ? section.m_vecPosition : vecPosition;
             vertex.m_vecBaseUv = vecUv;
             vertex.m_vecWind = ToVector4(section.m_afWindValues);
             vertex.m_fBlendWeight = 1.0f;

@@ -169,7 +169,7 @@ public:
             MakeLeaf(uiVertex, vertex);
         else
             SetRipple(fAcross, vertex);
-        vertex.m_vecLodPosition =
+        m_cSkin.LodBlends()[uiVertex].m_vecLodPosition =
             m_sBuild.m_sStep.m_bNextCullsFronds ? vecOnSpine - m_cSkin.GetOrigin() : vertex.m_vecPosition;
         return true;
     }

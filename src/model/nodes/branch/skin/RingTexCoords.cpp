@@ -270,14 +270,14 @@ private:
 };
 
 void FinishRing(const SSpinePoint& section, std::span<SSkinVertex> ring, std::span<SSkinVertexShape> shapes,
-                bool bCollapses)
+                std::span<SSkinVertexLodBlend> lods, bool bCollapses)
 {
     const RylVector4 vecWind = ToVector4(section.m_afWindValues);
     const RylVector4 vecRingU(ring.front().m_vecBaseUv.x, ring.back().m_vecBaseUv.x, ring.front().m_vecDetailUv.x,
                               ring.back().m_vecDetailUv.x);
     for (size_t i = 0; i < ring.size(); ++i)
     {
-        ring[i].m_vecLodPosition = bCollapses ? section.m_vecPosition : ring[i].m_vecPosition;
+        lods[i].m_vecLodPosition = bCollapses ? section.m_vecPosition : ring[i].m_vecPosition;
         ring[i].m_vecWind = vecWind;
         shapes[i].m_vecRingU = vecRingU;
     }
@@ -310,6 +310,7 @@ void BuildRingTexCoords(const SBranchBuild& build, int nPart)
         CloseSeam(ring);
         if (eCorrection == EUCorrection::Late)
             mapping.CorrectU(ring, shapes);
-        FinishRing(section, ring, shapes, build.m_sStep.m_bNextCullsBranch);
+        FinishRing(section, ring, shapes, GetRingLodBlends(*part.m_pBranchSkin, section),
+                   build.m_sStep.m_bNextCullsBranch);
     }
 }

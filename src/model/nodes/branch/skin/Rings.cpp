@@ -271,7 +271,10 @@ void OptimizeCrossSections(const SBranchBuild& build, int nPart)
         part.m_nFrondStartSample -= part.m_nFrondStartSample > nKept;
         part.m_nFrondEndSample -= part.m_nFrondEndSample > nKept;
         if (part.m_pBranchSkin && section.m_nRingVertexCount > 0)
+        {
             std::ranges::for_each(GetRing(*part.m_pBranchSkin, section), &SSkinVertex::SetUnitDefaults);
+            std::ranges::fill(GetRingLodBlends(*part.m_pBranchSkin, section), SSkinVertexLodBlend());
+        }
     }
     vSections[nKept++] = vSections.back();
     vSections.resize(nKept);

@@ -48,6 +48,11 @@ inline std::span<SSkinVertexShape> GetRingShapes(CSkin& skin, const SSpinePoint&
     return skin.Shapes().subspan(section.m_nRingStart, section.m_nRingVertexCount);
 }
 
+inline std::span<SSkinVertexLodBlend> GetRingLodBlends(CSkin& skin, const SSpinePoint& section)
+{
+    return skin.LodBlends().subspan(section.m_nRingStart, section.m_nRingVertexCount);
+}
+
 // Gives a ring's last vertex all of the first that is not meant to differ.
 inline void CloseSeam(std::span<SSkinVertex> ring)
 {

@@ -120,6 +120,8 @@ private:
 
     void MoveBaseOntoParent()
     {
+        const std::span<SSkinVertexLodBlend> baseRecords =
+            m_cSkin.LodBlends().subspan(m_vSections[0].m_nRingStart, m_base.size());
         for (size_t i = 0; i < m_base.size(); ++i)
         {
             const SSkinVertex& hit = m_vHits[i].m_sVertex;
@@ -127,7 +129,7 @@ private:
             vertex.m_vecPosition = hit.m_vecPosition;
             vertex.m_vecBlendUv = hit.m_vecBaseUv;
             vertex.m_fBlendWeight = 0.0f;
-            vertex.m_vecBlendDetailUv = hit.m_vecDetailUv;
+            baseRecords[i].m_vecBlendDetailUv = hit.m_vecDetailUv;
             vertex.m_vecNormal = NormalizedOr(hit.m_vecNormal, c_vecUnitZ);
             vertex.m_vecBinormal = NormalizedOr(hit.m_vecBinormal, c_vecUnitY);
             vertex.m_vecTangent = NormalizedOr(hit.m_vecTangent, c_vecUnitX);
@@ -250,7 +252,7 @@ private:
                 vecUv.x = Clamp(vecUv.x, detail.m_fClampLeft, detail.m_fClampRight);
             if (detail.m_bVClamp && !detail.m_bVAbsolute)
                 vecUv.y = Clamp(vecUv.y, detail.m_fClampBottom, detail.m_fClampTop);
-            m_cSkin.Vertices()[i].m_vecBlendDetailUv = vecUv;
+            m_cSkin.LodBlends()[i].m_vecBlendDetailUv = vecUv;
         }
     }
 
