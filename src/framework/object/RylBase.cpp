@@ -16,14 +16,14 @@ RylBase::RylBase() = default;
 
 RylBase::~RylBase()
 {
-    if (!m_pHolds)
+    if (!Holds())
         return;
-    if (!m_pHolds->m_vHolders.empty() && HasName())
+    if (!Holds()->m_vHolders.empty() && HasName())
         Printf("<error> Object [%s] was deleted without being released by holders correctly.\n", m_pRare->m_strName);
 
     // No other object's record may go on naming this one.
-    for (RylBase* pHolder : m_pHolds->m_vHolders)
-        pHolder->m_pHolds->m_setHeld.erase(this);
+    for (RylBase* pHolder : Holds()->m_vHolders)
+        pHolder->Holds()->m_setHeld.erase(this);
     ReleaseAllHeld();
 }
 
@@ -48,27 +48,27 @@ void RylBase::Hold(RylBase* pOther)
 
 void RylBase::Release(RylBase* pOther)
 {
-    if (m_pHolds && m_pHolds->m_setHeld.erase(pOther) != 0)
-        std::erase(pOther->m_pHolds->m_vHolders, this);
+    if (Holds() && Holds()->m_setHeld.erase(pOther) != 0)
+        std::erase(pOther->Holds()->m_vHolders, this);
 }
 
 bool RylBase::IsHolding(const RylBase* pOther) const
 {
-    return m_pHolds && m_pHolds->m_setHeld.contains(const_cast<RylBase*>(pOther));
+    return Holds() && Holds()->m_setHeld.contains(const_cast<RylBase*>(pOther));
 }
 
 void RylBase::ReleaseHeldObjects()
 {
-    if (m_pHolds)
+    if (Holds())
     {
-        const std::vector<RylBase*>& vHolders = m_pHolds->m_vHolders;
+        const std::vector<RylBase*>& vHolders = Holds()->m_vHolders;
         for (RylBase* pHolder : std::vector(vHolders))
         {
             // One holder's answer may have destroyed the next.
             if (std::ranges::find(vHolders, pHolder) != vHolders.end())
                 pHolder->OnHeldObjectReleased(this);
         }
-        if (!m_pHolds->m_setHeld.empty() && HasName())
+        if (!Holds()->m_setHeld.empty() && HasName())
             Printf("<error> Object [%s] was deleted without releasing held objects correctly.\n", m_pRare->m_strName);
         ReleaseAllHeld();
     }
@@ -77,9 +77,10 @@ void RylBase::ReleaseHeldObjects()
 
 RylBase::SHoldRecord& RylBase::GetHoldRecord()
 {
-    if (!m_pHolds)
-        m_pHolds = std::make_unique<SHoldRecord>();
-    return *m_pHolds;
+    std::unique_ptr<SHoldRecord>& pHolds = GetRareState().m_pHolds;
+    if (!pHolds)
+        pHolds = std::make_unique<SHoldRecord>();
+    return *pHolds;
 }
 
 RylBase::SRareState& RylBase::GetRareState() const
@@ -91,9 +92,9 @@ RylBase::SRareState& RylBase::GetRareState() const
 
 void RylBase::ReleaseAllHeld()
 {
-    for (RylBase* pHeld : m_pHolds->m_setHeld)
-        std::erase(pHeld->m_pHolds->m_vHolders, this);
-    m_pHolds->m_setHeld.clear();
+    for (RylBase* pHeld : Holds()->m_setHeld)
+        std::erase(pHeld->Holds()->m_vHolders, this);
+    Holds()->m_setHeld.clear();
 }
 
 std::weak_ptr<const void> RylBase::GetLifetime() const

@@ -35,18 +35,19 @@ public:
 private:
     struct SHoldRecord;
     // What few objects of a large tree have: nearly all of them are nodes, which derive their names and are seldom
-    // watched through a handle.
+    // selected or watched through a handle.
     struct SRareState
     {
         std::string m_strName;
         std::shared_ptr<const void> m_pLifetime;
+        std::unique_ptr<SHoldRecord> m_pHolds; // made by the first link
     };
 
+    SHoldRecord* Holds() const { return m_pRare ? m_pRare->m_pHolds.get() : nullptr; }
     SHoldRecord& GetHoldRecord();
     SRareState& GetRareState() const;
     void ReleaseAllHeld();
 
-    mutable std::unique_ptr<SRareState> m_pRare; // made with the name or the lifetime
-    std::unique_ptr<SHoldRecord> m_pHolds;       // made by the first link
+    mutable std::unique_ptr<SRareState> m_pRare; // made with the name, the lifetime or the first link
     bool m_bReleased = false;
 };

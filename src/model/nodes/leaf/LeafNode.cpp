@@ -19,6 +19,22 @@ void SaveSkin(const CSkin& skin, RylXMLInterface& xml, int nMaterialId)
 }
 } // namespace
 
+void CLeafLods::Reset(size_t uiCount)
+{
+    m_sOne = {};
+    m_pMany.reset(uiCount > 1 ? new SLeafLod[uiCount] : nullptr);
+    m_uiCount = static_cast<uint32_t>(uiCount);
+}
+
+void CLeafLods::Resize(size_t uiCount)
+{
+    std::vector<SLeafLod> vKept;
+    for (size_t i = 0; i < std::min(uiCount, size()); ++i)
+        vKept.push_back(std::move((*this)[i]));
+    Reset(uiCount);
+    std::ranges::move(vKept, begin());
+}
+
 CLeafNode::CLeafNode() : CPlacedNode(GetLeafTable()) {}
 
 CLeafNode::~CLeafNode() = default;
@@ -137,7 +153,7 @@ void CLeafNode::ReadXml(RylXMLInterface& xml)
 
 void CLeafNode::ReadLods(RylXMLInterface& xml)
 {
-    m_vLods.resize(Clamp(xml.ReadAttributeInt("Count", 0), 0, c_nMaxLodCount));
+    m_vLods.Resize(Clamp(xml.ReadAttributeInt("Count", 0), 0, c_nMaxLodCount));
     xml.ForEachChild("LOD", [&] {
         const int nLod = xml.ReadAttributeInt("Level", -1);
         if (nLod >= 0 && nLod < std::ssize(m_vLods) && xml.HasChild(std::string(c_pszSkinPrefix) + "Skin"))

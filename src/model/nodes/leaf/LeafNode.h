@@ -21,6 +21,31 @@ struct SLeafLod
     bool m_bRemoved = false; // the leaf is dropped at this level, which then has no skin
 };
 
+// A leaf's levels of detail, in one array. Nearly every tree has one level, which is kept in place: a list on the heap
+// for each of 50,000 leaves would cost a block apiece.
+class CLeafLods
+{
+public:
+    // Drops every level and makes uiCount empty ones.
+    void Reset(size_t uiCount);
+    // Keeps the first levels, as many as there are room for.
+    void Resize(size_t uiCount);
+
+    size_t size() const { return m_uiCount; }
+    bool empty() const { return m_uiCount == 0; }
+    SLeafLod* begin() { return m_pMany ? m_pMany.get() : &m_sOne; }
+    SLeafLod* end() { return begin() + m_uiCount; }
+    const SLeafLod* begin() const { return m_pMany ? m_pMany.get() : &m_sOne; }
+    const SLeafLod* end() const { return begin() + m_uiCount; }
+    SLeafLod& operator[](size_t i) { return begin()[i]; }
+    const SLeafLod& operator[](size_t i) const { return begin()[i]; }
+
+private:
+    SLeafLod m_sOne;                     // the only level, when there is one
+    std::unique_ptr<SLeafLod[]> m_pMany; // every level, when there are more
+    uint32_t m_uiCount = 0;
+};
+
 class CLeafNode final : public CPlacedNode
 {
 public:
@@ -201,7 +226,7 @@ private:
     bool OffersManipulators() const override { return !m_vLods.empty(); }
     std::vector<CNodeManipulator> MakeManipulators() override;
 
-    std::vector<SLeafLod> m_vLods;
+    CLeafLods m_vLods;
     RylVector3 m_vecPosition; // the anchor of the skins
     float m_fWidth = 0.0f;    // of a card; for a mesh both are its scale. Culling reads it with the anchor.
     float m_fHeight = 0.0f;

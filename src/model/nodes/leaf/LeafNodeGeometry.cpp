@@ -26,7 +26,7 @@ void CLeafNode::BuildGeometry()
 
     CTreeModel& model = *GetTreeModel();
     if (std::ssize(m_vLods) != model.GetComputedLodCount())
-        m_vLods = std::vector<SLeafLod>(model.GetComputedLodCount());
+        m_vLods.Reset(model.GetComputedLodCount());
     if (IsCard())
         BuildCardLods();
     else

@@ -222,3 +222,28 @@ TEST_F(LeafNode, ACardAtOneLevelOfDetailCostsAtMostFourKilobytes)
     RecordProperty("BytesPerLeaf", static_cast<int>(dPerLeaf));
     EXPECT_LE(dPerLeaf, 4096.0);
 }
+
+// One level is kept in place and more on the heap; a resize carries the levels that it keeps between the two.
+TEST(LeafLods, KeepTheirLevelsBetweenPlaceAndHeap)
+{
+    CLeafLods lods;
+    EXPECT_TRUE(lods.empty());
+    lods.Reset(1);
+    lods[0].m_pSkin = std::make_unique<CSkin>();
+    const CSkin* pFirst = lods[0].m_pSkin.get();
+
+    lods.Resize(3);
+    ASSERT_EQ(lods.size(), 3u);
+    EXPECT_EQ(lods[0].m_pSkin.get(), pFirst);
+    lods[2].m_bRemoved = true;
+    lods.Resize(1);
+    ASSERT_EQ(lods.size(), 1u);
+    EXPECT_EQ(lods[0].m_pSkin.get(), pFirst);
+    EXPECT_FALSE(lods[0].m_bRemoved);
+
+    lods.Reset(2);
+    EXPECT_EQ(lods.size(), 2u);
+    EXPECT_TRUE(std::ranges::none_of(lods, [](const SLeafLod& lod) { return lod.m_pSkin || lod.m_bRemoved; }));
+    lods.Reset(0);
+    EXPECT_EQ(lods.begin(), lods.end());
+}
