@@ -95,6 +95,23 @@ uniform vec4 AA_avUniformsGLSL[93];
 #define u_fRollingLighting SLOT(59).z
 #define u_fRollingVerticalOffset SLOT(59).w
 
+#ifdef PLAIN_DRAW
+// A program for draws with none of these on (CShaderManager::DrawsPlain says when). The compiler then leaves out the
+// code, attributes and varyings that serve them, which a software renderer would run whatever the uniforms say.
+#undef u_fLodFade
+#define u_fLodFade 1.0
+#undef u_bTransmissionPass
+#define u_bTransmissionPass false
+#undef u_bUnlit
+#define u_bUnlit false
+#undef u_bNormalMapView
+#define u_bNormalMapView false
+#undef u_fWeldBlendWeight
+#define u_fWeldBlendWeight 0.0
+#undef u_bWind
+#define u_bWind false
+#endif
+
 const vec3 c_vUp = vec3(0.0, 0.0, 1.0);
 const float c_fPi = 3.14159265;
 

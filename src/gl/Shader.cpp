@@ -4,8 +4,11 @@
 #include "gl/GlState.h"
 #include "gl/ShaderManager.h"
 
+#include <utility>
+
 namespace
 {
+constexpr const char* c_pszPlainDefine = "#define PLAIN_DRAW\n";
 
 // The position in each list is the attribute's location or the sampler's texture unit.
 constexpr const char* c_apAttributeNames[] = {
@@ -55,36 +58,67 @@ CShader::~CShader()
 
 void CShader::DeletePrograms()
 {
-    for (SProgram* pProgram : {&m_sMain, &m_sDensity})
+    for (SProgram* pProgram : {&m_sMain, &m_sDensity, &m_sPlain})
     {
         if (pProgram->m_uiName != 0)
             glDeleteProgram(pProgram->m_uiName);
         *pProgram = {};
     }
+    m_bPlainTried = false;
 }
 
 bool CShader::Build(const std::string& strVertexPath, const std::string& strVertexPrefix,
-                    const std::string& strFragmentPath, const std::string& strFragmentPrefix, bool bDensity)
+                    const std::string& strFragmentPath, const std::string& strFragmentPrefix, bool bDensity,
+                    bool bPlain)
 {
     DeletePrograms();
     m_strError.clear();
+    m_oPlainSources.reset();
 
     const GLuint uiVertex =
         m_cManager.GetShaderObject(strVertexPath, EShaderStage::Vertex, strVertexPrefix, m_strError);
     const auto linkWith = [&](SProgram& program, const std::string& strPath) {
         const GLuint uiFragment =
             m_cManager.GetShaderObject(strPath, EShaderStage::Fragment, strFragmentPrefix, m_strError);
-        return uiFragment != 0 && Link(program, uiVertex, uiFragment);
+        return uiFragment != 0 && Link(program, uiVertex, uiFragment, m_strError);
     };
 
     const bool bBuilt = uiVertex != 0 && linkWith(m_sMain, strFragmentPath) && m_sMain.m_nUniformLocation != -1 &&
                         (!bDensity || linkWith(m_sDensity, GetPath(strFragmentPath) + "fs_density.fx"));
     if (!bBuilt)
         DeletePrograms();
+    else if (bPlain)
+        m_oPlainSources = SPlainSources{strVertexPath, strVertexPrefix + c_pszPlainDefine, strFragmentPath,
+                                        strFragmentPrefix + c_pszPlainDefine};
     return bBuilt;
 }
 
-bool CShader::Link(SProgram& program, unsigned int uiVertexObject, unsigned int uiFragmentObject)
+bool CShader::BuildPlain() const
+{
+    if (!m_oPlainSources)
+        return false;
+    if (!std::exchange(m_bPlainTried, true))
+    {
+        const SPlainSources& sources = *m_oPlainSources;
+        std::string strError;
+        const GLuint uiVertex = m_cManager.GetShaderObject(sources.m_strVertexPath, EShaderStage::Vertex,
+                                                           sources.m_strVertexPrefix, strError);
+        const GLuint uiFragment = uiVertex
+                                      ? m_cManager.GetShaderObject(sources.m_strFragmentPath, EShaderStage::Fragment,
+                                                                   sources.m_strFragmentPrefix, strError)
+                                      : 0;
+        // The main program draws the same picture, only more slowly: a failure here is no reason to stop.
+        if (!uiFragment || !Link(m_sPlain, uiVertex, uiFragment, strError) || m_sPlain.m_nUniformLocation == -1)
+        {
+            if (m_sPlain.m_uiName != 0)
+                glDeleteProgram(m_sPlain.m_uiName);
+            m_sPlain = {};
+        }
+    }
+    return m_sPlain.m_uiName != 0;
+}
+
+bool CShader::Link(SProgram& program, unsigned int uiVertexObject, unsigned int uiFragmentObject, std::string& strError)
 {
     program.m_uiName = glCreateProgram();
     glAttachShader(program.m_uiName, uiVertexObject);
@@ -96,7 +130,7 @@ bool CShader::Link(SProgram& program, unsigned int uiVertexObject, unsigned int 
     glGetProgramiv(program.m_uiName, GL_LINK_STATUS, &nLinked);
     if (!nLinked)
     {
-        m_strError = DescribeLinkFailure(program.m_uiName);
+        strError = DescribeLinkFailure(program.m_uiName);
         return false;
     }
 
@@ -107,7 +141,9 @@ bool CShader::Link(SProgram& program, unsigned int uiVertexObject, unsigned int 
 
 bool CShader::Bind(bool bDensity) const
 {
-    const SProgram& program = bDensity && m_sDensity.m_uiName != 0 ? m_sDensity : m_sMain;
+    const SProgram& program = bDensity && m_sDensity.m_uiName != 0                   ? m_sDensity
+                              : !bDensity && m_cManager.DrawsPlain() && BuildPlain() ? m_sPlain
+                                                                                     : m_sMain;
     if (program.m_uiName == 0)
         return false;
 

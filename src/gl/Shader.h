@@ -2,6 +2,7 @@
 // CShaderManager::CreateShader makes these, and its manager must outlive each.
 #pragma once
 
+#include <optional>
 #include <string>
 
 class CShaderManager;
@@ -14,8 +15,10 @@ public:
     CShader& operator=(const CShader&) = delete;
     ~CShader();
 
+    // With bPlain, draws whose uniforms switch on none of what PLAIN_DRAW leaves out ("uniforms.fx") get the same
+    // sources built again with it defined, at the first such draw (see CShaderManager::DrawsPlain).
     bool Build(const std::string& strVertexPath, const std::string& strVertexPrefix, const std::string& strFragmentPath,
-               const std::string& strFragmentPrefix, bool bDensity);
+               const std::string& strFragmentPrefix, bool bDensity, bool bPlain = false);
 
     // Makes the program current and uploads the manager's uniforms; values set later wait for the next Bind.
     // Without a density variant, bDensity binds the main program.
@@ -31,13 +34,28 @@ private:
         int m_nUniformLocation = -1;
     };
 
-    bool Link(SProgram& program, unsigned int uiVertexObject, unsigned int uiFragmentObject);
+    static bool Link(SProgram& program, unsigned int uiVertexObject, unsigned int uiFragmentObject,
+                     std::string& strError);
     void DeletePrograms();
+    // False when the plain program cannot be had; the main program then draws.
+    bool BuildPlain() const;
 
     CShaderManager& m_cManager;
     std::string m_strError;
     SProgram m_sMain;
     SProgram m_sDensity;
+
+    // What the plain program is built from. It is built while drawing, from a const Bind.
+    struct SPlainSources
+    {
+        std::string m_strVertexPath;
+        std::string m_strVertexPrefix;
+        std::string m_strFragmentPath;
+        std::string m_strFragmentPrefix;
+    };
+    std::optional<SPlainSources> m_oPlainSources; // empty when there is to be no plain program
+    mutable SProgram m_sPlain;
+    mutable bool m_bPlainTried = false;
 };
 
 bool ShadersSupported();

@@ -27,10 +27,10 @@ void CShaderManager::SetPrefixes(std::string strVertex, std::string strFragment)
 }
 
 std::unique_ptr<CShader> CShaderManager::CreateShader(const std::string& strVertexPath,
-                                                      const std::string& strFragmentPath, bool bDensity)
+                                                      const std::string& strFragmentPath, bool bDensity, bool bPlain)
 {
     auto pShader = std::make_unique<CShader>(*this);
-    if (pShader->Build(strVertexPath, m_strVertexPrefix, strFragmentPath, m_strFragmentPrefix, bDensity))
+    if (pShader->Build(strVertexPath, m_strVertexPrefix, strFragmentPath, m_strFragmentPrefix, bDensity, bPlain))
         return pShader;
 
     m_strLastError = pShader->GetError();
@@ -40,13 +40,29 @@ std::unique_ptr<CShader> CShaderManager::CreateShader(const std::string& strVert
 unsigned int CShaderManager::GetShaderObject(const std::string& strPath, EShaderStage eStage,
                                              const std::string& strPrefix, std::string& strError)
 {
-    if (const auto it = m_mapShaderObjects.find(strPath); it != m_mapShaderObjects.end())
+    // One file may be compiled with the prefix of the plain programs as well.
+    std::string strKey = strPrefix + strPath;
+    if (const auto it = m_mapShaderObjects.find(strKey); it != m_mapShaderObjects.end())
         return it->second;
 
     const GLuint uiObject = CreateShaderObject(strPath, eStage, strPrefix, strError);
     if (uiObject != 0)
-        m_mapShaderObjects.emplace(strPath, uiObject);
+        m_mapShaderObjects.emplace(std::move(strKey), uiObject);
     return uiObject;
+}
+
+bool CShaderManager::DrawsPlain() const
+{
+    const auto component = [this](EShaderUniformSlot eSlot, int nComponent) {
+        return m_afUniforms[size_t(4 * int(eSlot) + nComponent)];
+    };
+    // Written as the shaders test them, so that a NaN goes the same way.
+    return m_bPlainAllowed && !(component(EShaderUniformSlot::WindTime, 3) > 0.5f) &&
+           !(component(EShaderUniformSlot::LevelOfDetail, 0) < 1.0f) &&
+           !(component(EShaderUniformSlot::MaterialBlend, 2) > 0.0f) &&
+           !(component(EShaderUniformSlot::PassFlags, 2) > 0.5f) &&
+           !(component(EShaderUniformSlot::PassFlags, 3) > 0.5f) &&
+           !(component(EShaderUniformSlot::NormalMapView, 0) > 0.5f);
 }
 
 void CShaderManager::ClearCache()

@@ -35,8 +35,9 @@ public:
     void SetPrefixes(std::string strVertex, std::string strFragment);
 
     // Null on failure, which GetLastError explains. Each file is compiled once however many programs use it.
+    // bPlain as CShader::Build takes it.
     std::unique_ptr<CShader> CreateShader(const std::string& strVertexPath, const std::string& strFragmentPath,
-                                          bool bDensity = false);
+                                          bool bDensity = false, bool bPlain = false);
     const std::string& GetLastError() const { return m_strLastError; }
 
     // Drops the compiled files. Programs made from them go on working.
@@ -64,6 +65,14 @@ public:
 
     void UploadUniforms(int nLocation) const;
 
+    // True when the uniforms switch on nothing that the plain programs leave out: no wind, no blend towards the next
+    // level of detail, no weld, and the lit colours, not a transmission mask, an unlit view or the normal map. A
+    // software renderer runs every branch of a shader whatever its uniforms say, so such draws are cheaper with the
+    // plain program, which draws the same picture for them. The tests are those of the shaders, in "uniforms.fx".
+    bool DrawsPlain() const;
+    // Whether programs built with bPlain may use their plain program; they may unless this said no.
+    void AllowPlainPrograms(bool bAllow) { m_bPlainAllowed = bAllow; }
+
 private:
     friend class CShader;
 
@@ -77,5 +86,6 @@ private:
     std::string m_strVertexPrefix;
     std::string m_strFragmentPrefix;
     std::array<float, c_nUniformSlots* 4> m_afUniforms = {};
-    std::map<std::string, unsigned int> m_mapShaderObjects;
+    std::map<std::string, unsigned int> m_mapShaderObjects; // by prefix and path
+    bool m_bPlainAllowed = true;
 };

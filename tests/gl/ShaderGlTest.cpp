@@ -27,9 +27,9 @@ protected:
         return m_folder.Write(strName, strHead + "\nvoid main() { gl_FragColor = " + strColor + "; }");
     }
 
-    std::unique_ptr<CShader> Create(const std::string& strFragmentPath, bool bDensity = false)
+    std::unique_ptr<CShader> Create(const std::string& strFragmentPath, bool bDensity = false, bool bPlain = false)
     {
-        return m_shaders.CreateShader(m_folder.Path("vs.fx"), strFragmentPath, bDensity);
+        return m_shaders.CreateShader(m_folder.Path("vs.fx"), strFragmentPath, bDensity, bPlain);
     }
 
     uint32_t DrawnColor()
@@ -82,6 +82,45 @@ TEST_F(ShaderGl, TheDensityProgramGetsItsOwnUniformsAndSamplers)
     EXPECT_EQ(DrawnColor(), c_uiGreen);
     pShader->Bind(false);
     EXPECT_EQ(DrawnColor(), c_uiRed);
+}
+
+TEST_F(ShaderGl, ThePlainProgramDrawsOnlyWhereTheUniformsSwitchNothingOn)
+{
+    const std::string strFragment =
+        m_folder.Write("fs.fx", "void main() {\n#ifdef PLAIN_DRAW\ngl_FragColor = U[60] + vec4(0, 1, 0, 1);\n#else\n"
+                                "gl_FragColor = U[60] + vec4(1, 0, 0, 1);\n#endif\n}");
+    const auto pPlain = Create(strFragment, false, true);
+    const auto pFull = Create(strFragment);
+    ASSERT_TRUE(pPlain && pFull) << m_shaders.GetLastError();
+
+    m_shaders.SetFloat(EShaderUniformSlot::LevelOfDetail, 1.0f);
+    pPlain->Bind();
+    EXPECT_EQ(DrawnColor(), c_uiGreen);
+    pFull->Bind();
+    EXPECT_EQ(DrawnColor(), c_uiRed);
+
+    // Each of what the plain program leaves out, switched on as the shaders test it.
+    const std::pair<EShaderUniformSlot, std::pair<int, float>> aOn[] = {
+        {EShaderUniformSlot::WindTime, {3, 1.0f}},       {EShaderUniformSlot::LevelOfDetail, {0, 0.999f}},
+        {EShaderUniformSlot::MaterialBlend, {2, 0.01f}}, {EShaderUniformSlot::PassFlags, {2, 1.0f}},
+        {EShaderUniformSlot::PassFlags, {3, 1.0f}},      {EShaderUniformSlot::NormalMapView, {0, 1.0f}}};
+    for (const auto& [eSlot, on] : aOn)
+    {
+        const float fWas = m_shaders.GetVector4(eSlot)[size_t(on.first)];
+        m_shaders.SetComponent(eSlot, on.first, on.second);
+        pPlain->Bind();
+        EXPECT_EQ(DrawnColor(), c_uiRed) << int(eSlot) << " " << on.first;
+        m_shaders.SetComponent(eSlot, on.first, fWas);
+    }
+    pPlain->Bind(/*bDensity=*/true); // it has no density program
+    EXPECT_EQ(DrawnColor(), c_uiRed);
+
+    m_shaders.AllowPlainPrograms(false);
+    pPlain->Bind();
+    EXPECT_EQ(DrawnColor(), c_uiRed);
+    m_shaders.AllowPlainPrograms(true);
+    pPlain->Bind();
+    EXPECT_EQ(DrawnColor(), c_uiGreen);
 }
 
 TEST_F(ShaderGl, CachedFilesOutliveFailedAndDestroyedShaders)

@@ -14,7 +14,7 @@ struct SFamilyFiles
 {
     const char* m_pszVertex;
     std::array<const char*, size_t(EShaderVariant::Count)> m_apszFragments; // null for a variant that it lacks
-    bool m_bDensity; // the lit program can also show lightmap density
+    bool m_bDensity; // the tree's own: the lit program can also show lightmap density, and has a plain variant
 };
 
 // In the order of EShaderFamily.
@@ -113,8 +113,10 @@ bool CShaderSet::Build(CShaderManager& manager, const std::string& strFolder, SS
             if (!files.m_apszFragments[uiVariant])
                 continue;
             std::unique_ptr<CShader>& pShader = m_aapShaders[uiFamily][uiVariant];
+            // The tree's own lit programs, which draw nearly every pixel of a frame, get a plain variant.
+            const bool bTreeLit = files.m_bDensity && EShaderVariant(uiVariant) == EShaderVariant::Lit;
             pShader = manager.CreateShader(strFolder + files.m_pszVertex, strFolder + files.m_apszFragments[uiVariant],
-                                           files.m_bDensity && EShaderVariant(uiVariant) == EShaderVariant::Lit);
+                                           bTreeLit, bTreeLit);
             if (!pShader)
             {
                 Release();

@@ -113,6 +113,26 @@ TEST_F(Drawing, EveryKindStandsInTheSamePlaceOnEveryPath)
     EXPECT_EQ(m_app.m_strOutput, "");
 }
 
+// Still and at one level of detail, the kinds are drawn by their plain programs, to the pixels of the full ones.
+TEST_F(Drawing, ThePlainProgramsDrawWhatTheFullOnesDraw)
+{
+    const int nMaterial = AddHalfLeafMaterial().ID;
+    CShaderManager& shaders = m_model.GetShaderManager();
+    for (const EGeometryKind eKind : c_aeSurfaceKinds)
+    {
+        for (SSkinVertex& vertex : ShowOnly(eKind, nMaterial).Vertices())
+            vertex.m_vecBaseUv = {vertex.m_vecBaseUv.x * 0.75f, vertex.m_vecBaseUv.y}; // some of the cut-out shows
+        const RylImage plain = Render();
+        // The proxies' draw asks for a weld blend here, which only the full program does.
+        EXPECT_EQ(shaders.DrawsPlain(), eKind != GEOMETRY_PROXIES) << eKind;
+        shaders.AllowPlainPrograms(false);
+        const RylImage full = Render();
+        shaders.AllowPlainPrograms(true);
+        EXPECT_GT(CountCovered(full), 1000) << eKind;
+        EXPECT_TRUE(plain == full) << eKind;
+    }
+}
+
 TEST_F(Drawing, CardsFaceTheCameraUpright)
 {
     ShowOnly(GEOMETRY_LEAF_CARDS_1, AddHalfLeafMaterial().ID);
