@@ -97,7 +97,8 @@ void CSkin::DropSearchData()
 
 void CSkin::ResizeVertices(std::uint32_t uiCount)
 {
-    LodBlends(); // the vertices that stay keep where they go
+    LodBlends(); // the vertices that stay keep where they go, and their side records
+    Extras();
     ResizeExactly(m_vLodBlends, uiCount);
     ResizeExactly(m_vVertices, uiCount);
     ResizeExactly(m_vExtras, uiCount);
@@ -164,6 +165,34 @@ void CSkin::SetVertices(std::span<const SSkinVertex> vertices)
     ResizeVertices(static_cast<std::uint32_t>(vertices.size()));
     std::ranges::copy(vertices, m_vVertices.begin());
     ClearLodBlends();
+}
+
+std::span<SSkinVertexExtra> CSkin::Extras()
+{
+    if (!KeepsExtras())
+    {
+        m_vExtras.reserve(m_vVertices.size());
+        m_vExtras.assign(m_vVertices.size(), c_sPlainExtra);
+    }
+    return m_vExtras;
+}
+
+std::span<const SSkinVertexExtra> CSkin::ReadExtras(std::vector<SSkinVertexExtra>& vScratch) const
+{
+    if (KeepsExtras())
+        return m_vExtras;
+    vScratch.assign(m_vVertices.size(), c_sPlainExtra);
+    return vScratch;
+}
+
+void CSkin::DropPlainExtras()
+{
+    // Bit for bit, like the level-of-detail records: a -0 stays.
+    const auto IsPlain = [](const SSkinVertexExtra& extra) {
+        return std::memcmp(&extra, &c_sPlainExtra, sizeof(SSkinVertexExtra)) == 0;
+    };
+    if (!m_vExtras.empty() && std::ranges::all_of(m_vExtras, IsPlain))
+        Empty(m_vExtras, true);
 }
 
 void CSkin::ClearLodBlends()
@@ -314,10 +343,11 @@ float CSkin::GetDisplayOcclusion(const SSkinVertexExtra& extra) const
 void CSkin::ExportVertices(SDrawnVertex* pDestination, RylBoundingBox& box, bool bUnwrappedAsDetail) const
 {
     const bool bLodBlends = KeepsLodBlends();
+    const bool bExtras = KeepsExtras();
     for (std::size_t i = 0; i < m_vVertices.size(); ++i)
     {
         const SSkinVertex& vertex = m_vVertices[i];
-        const SSkinVertexExtra& extra = m_vExtras[i];
+        const SSkinVertexExtra extra = bExtras ? m_vExtras[i] : c_sPlainExtra;
         pDestination[i] = {
             .m_vecPosition = m_bRelativeExport ? vertex.m_vecPosition - m_vecAnchor : vertex.m_vecPosition,
             .m_fDisplayOcclusion = GetDisplayOcclusion(extra),

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <iosfwd>
 #include <memory>
+#include <ranges>
 #include <span>
 #include <string>
 #include <vector>
@@ -105,8 +106,21 @@ public:
     // Contents. There is one side record per vertex, and one shape record while the skin keeps them.
     std::span<SSkinVertex> Vertices() { return m_vVertices; }
     std::span<const SSkinVertex> Vertices() const { return m_vVertices; }
-    std::span<SSkinVertexExtra> Extras() { return m_vExtras; }
-    std::span<const SSkinVertexExtra> Extras() const { return m_vExtras; }
+    // A skin whose side records are all plain (c_sPlainExtra), as on a branch before any occlusion is computed or
+    // lightmap laid out, frees them once built (DropPlainExtras); Extras() then makes them again, and GetExtra reads
+    // the plain record.
+    std::span<SSkinVertexExtra> Extras();
+    // Reading: each record by value, the plain one while they are dropped.
+    auto Extras() const
+    {
+        return std::views::iota(std::uint32_t{0}, GetVertexCount()) |
+               std::views::transform([this](std::uint32_t i) { return GetExtra(i); });
+    }
+    SSkinVertexExtra GetExtra(std::uint32_t i) const { return KeepsExtras() ? m_vExtras[i] : c_sPlainExtra; }
+    bool KeepsExtras() const { return m_vExtras.size() == m_vVertices.size(); }
+    // The side records, or plain ones in vScratch when the skin dropped them.
+    std::span<const SSkinVertexExtra> ReadExtras(std::vector<SSkinVertexExtra>& vScratch) const;
+    void DropPlainExtras();
     std::span<SSkinVertexShape> Shapes() { return m_vShapes; }
     std::span<const SSkinVertexShape> Shapes() const { return m_vShapes; }
     std::span<std::uint32_t> Indices() { return m_vIndices; }
@@ -172,7 +186,7 @@ public:
     // False when some float of a vertex or of the anchor is infinite or NaN.
     bool IsFinite() const;
     // Empties the skin, and puts its anchor at the origin, unless it is finite. Returns whether it was. A finite skin
-    // drops its plain level-of-detail and blend records.
+    // drops its plain side records and level-of-detail and blend records.
     bool KeepOnlyIfFinite();
     void GrowBox(RylBoundingBox& box) const;
     float ComputeSurfaceArea() const;

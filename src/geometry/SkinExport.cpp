@@ -148,7 +148,7 @@ SCompactMesh CSkin::ExtractNonDegenerateMesh() const
             {
                 vNewIndices[uiOld] = static_cast<std::uint32_t>(mesh.m_vVertices.size());
                 mesh.m_vVertices.push_back(m_vVertices[uiOld]);
-                mesh.m_vExtras.push_back(m_vExtras[uiOld]);
+                mesh.m_vExtras.push_back(GetExtra(uiOld));
                 mesh.m_vLodBlends.push_back({GetLodPosition(uiOld), GetBlendDetailUv(uiOld)});
                 if (!m_vShapes.empty())
                     mesh.m_vShapes.push_back(m_vShapes[uiOld]);

@@ -127,6 +127,7 @@ bool CSkin::KeepOnlyIfFinite()
 {
     if (IsFinite())
     {
+        DropPlainExtras();
         DropPlainLodBlends();
         return true;
     }
@@ -172,6 +173,7 @@ float CSkin::ComputeCentroid(RylVector3& vecCentre) const
 void CSkin::SaveTexCoords()
 {
     m_pSavedTexCoords = std::make_unique<std::vector<SSavedTexCoords>>(m_vVertices.size());
+    Extras();
     for (std::size_t i = 0; i < m_vVertices.size(); ++i)
     {
         (*m_pSavedTexCoords)[i] = {m_vVertices[i].m_vecBaseUv, m_vExtras[i].m_vecUnwrappedUv};
@@ -184,6 +186,7 @@ void CSkin::RestoreTexCoords()
     // Coordinates saved for another set of vertices mean nothing for these.
     if (m_pSavedTexCoords && m_pSavedTexCoords->size() == m_vVertices.size())
     {
+        Extras();
         for (std::size_t i = 0; i < m_vVertices.size(); ++i)
         {
             m_vVertices[i].m_vecBaseUv = (*m_pSavedTexCoords)[i].m_vecBase;
@@ -196,7 +199,7 @@ void CSkin::RestoreTexCoords()
 void CSkin::UseUnwrappedAsBaseTexCoords()
 {
     for (std::size_t i = 0; i < m_vVertices.size(); ++i)
-        m_vVertices[i].m_vecBaseUv = m_vExtras[i].m_vecUnwrappedUv;
+        m_vVertices[i].m_vecBaseUv = GetExtra(static_cast<std::uint32_t>(i)).m_vecUnwrappedUv;
 }
 
 void CSkin::CollectUnwrappedUvs(std::vector<RylVector2>* pUvs, std::vector<SSkinVertex>* pVertices) const
@@ -205,7 +208,7 @@ void CSkin::CollectUnwrappedUvs(std::vector<RylVector2>* pUvs, std::vector<SSkin
         return;
     for (const std::uint32_t uiIndex : m_vIndices)
     {
-        pUvs->push_back(m_vExtras[uiIndex].m_vecUnwrappedUv);
+        pUvs->push_back(GetExtra(uiIndex).m_vecUnwrappedUv);
         if (pVertices)
             pVertices->push_back(m_vVertices[uiIndex]);
     }

@@ -92,6 +92,9 @@ struct SSkinVertexExtra
 };
 static_assert(sizeof(SSkinVertexExtra) == 6 * sizeof(float));
 
+// The side record of a vertex that is open, with no occlusion computed, and not yet in a lightmap.
+inline constexpr SSkinVertexExtra c_sPlainExtra{c_vecResetOcclusion, {}};
+
 // What the builders of branches, fronds and leaf meshes note of each vertex for what is built on it later; ray hits
 // interpolate both. A leaf card has none, which spares six floats on each of its corners.
 struct SSkinVertexShape

@@ -53,6 +53,8 @@ void WriteVertexArrays(RylXMLInterface& xml, const CSkin& skin, bool bWithDetail
 {
     const auto vertices = skin.Vertices();
     const RylVector3 vecOrigin = skin.GetOrigin();
+    std::vector<SSkinVertexExtra> vScratch;
+    const std::span<const SSkinVertexExtra> extras = skin.ReadExtras(vScratch);
 
     WriteArray(xml, "Positions", vertices, [&](const SSkinVertex& v) { return v.m_vecPosition + vecOrigin; });
     WriteArray(xml, "Normals", vertices, &SSkinVertex::m_vecNormal);
@@ -63,7 +65,7 @@ void WriteVertexArrays(RylXMLInterface& xml, const CSkin& skin, bool bWithDetail
     for (std::uint32_t i = 0; i < vLodPositions.size(); ++i)
         vLodPositions[i] = skin.GetLodPosition(i) + vecOrigin;
     xml.WriteBinary("LodPositions", vLodPositions.data(), std::span(vLodPositions).size_bytes());
-    WriteArray(xml, "AmbientOcclusion", skin.Extras(), &SSkinVertexExtra::m_vecOcclusion);
+    WriteArray(xml, "AmbientOcclusion", extras, &SSkinVertexExtra::m_vecOcclusion);
     WriteArray(xml, "WindData", vertices, StoredWind);
     if (bWithDetail)
         WriteArray(xml, "DetailTexCoords", vertices, &SSkinVertex::m_vecDetailUv);
@@ -83,7 +85,7 @@ void WriteVertexArrays(RylXMLInterface& xml, const CSkin& skin, bool bWithDetail
             return RylVector3(v.m_vecWindExtra.x, v.m_vecWindExtra.y, v.m_fWindExtra3);
         });
     }
-    WriteArray(xml, "UnwrappedUVs", skin.Extras(), &SSkinVertexExtra::m_vecUnwrappedUv);
+    WriteArray(xml, "UnwrappedUVs", extras, &SSkinVertexExtra::m_vecUnwrappedUv);
 }
 
 void WriteIndices(RylXMLInterface& xml, const SIndexListNames& names, std::span<const std::uint32_t> indices)
@@ -167,7 +169,8 @@ void CSkin::SaveCompressedAmbientOcclusion(RylXMLInterface& xml, const std::stri
     xml.WriteInt("m_uiNumVertices", static_cast<int>(GetVertexCount()));
     if (!m_vVertices.empty())
     {
-        WriteArray(xml, "CompressedAO", Extras(), [](const SSkinVertexExtra& extra) {
+        std::vector<SSkinVertexExtra> vScratch;
+        WriteArray(xml, "CompressedAO", ReadExtras(vScratch), [](const SSkinVertexExtra& extra) {
             return static_cast<std::uint8_t>(Clamp01(extra.m_vecOcclusion.w) * c_fFullByte);
         });
     }
@@ -191,6 +194,7 @@ void CSkin::ApplyStoredAmbientOcclusion(bool bResetWhenAbsent, bool bClearPendin
     if (m_vVertices.capacity() == 0 || (!HasPendingAmbientOcclusion() && !bResetWhenAbsent))
         return;
 
+    Extras();
     const bool bFits = HasPendingAmbientOcclusion() && m_pPendingOcclusion->size() == m_vExtras.size();
     for (std::size_t i = 0; i < m_vExtras.size(); ++i)
         m_vExtras[i].m_vecOcclusion = bFits ? (*m_pPendingOcclusion)[i] : c_vecResetOcclusion;

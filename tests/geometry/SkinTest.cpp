@@ -7,6 +7,7 @@
 #include <bit>
 #include <cfloat>
 #include <cmath>
+#include <utility>
 
 using testing::ElementsAre;
 
@@ -217,6 +218,34 @@ TEST(Skin, ExportCarriesEveryStoredSlotToItsDrawnPlace)
     skin.ResizeVertices(5);
     EXPECT_EQ(skin.GetLodPosition(1), RylVector3(4, 4, 4));
     EXPECT_EQ(skin.GetLodPosition(3), skin.Vertices()[3].m_vecPosition);
+}
+
+TEST(Skin, PlainSideRecordsAreDroppedAndReadBackAsTheyWere)
+{
+    CSkin skin = MakeSquareSkin();
+    std::ranges::fill(skin.Extras(), c_sPlainExtra);
+    skin.Extras()[1].m_vecUnwrappedUv = {0.25f, 0.5f};
+    skin.DropPlainExtras();
+    ASSERT_TRUE(skin.KeepsExtras());
+
+    skin.Extras()[1] = c_sPlainExtra;
+    SDrawnVertex aBefore[4];
+    RylBoundingBox box;
+    skin.ExportVertices(aBefore, box, /*bUnwrappedAsDetail=*/true);
+    skin.DropPlainExtras();
+    EXPECT_FALSE(skin.KeepsExtras());
+    SDrawnVertex aAfter[4];
+    skin.ExportVertices(aAfter, box, true);
+    EXPECT_TRUE(std::ranges::equal(aAfter, aBefore));
+    EXPECT_TRUE(std::ranges::all_of(std::as_const(skin).Extras(),
+                                    [](const SSkinVertexExtra& e) { return e == c_sPlainExtra; }));
+
+    // Written again, they come back plain, and a skin that grows gives its new vertices the usual defaults.
+    skin.Extras()[2].m_vecOcclusion.w = 0.5f;
+    skin.ResizeVertices(5);
+    EXPECT_EQ(skin.GetExtra(0), c_sPlainExtra);
+    EXPECT_EQ(skin.GetExtra(2).m_vecOcclusion.w, 0.5f);
+    EXPECT_EQ(skin.GetExtra(4), SSkinVertexExtra());
 }
 
 TEST(Skin, OctreeMovesWithItButIsNeitherCopiedNorLeftStale)

@@ -62,7 +62,7 @@ struct SFrondScale
 // The frond builder leaves each vertex's pivot where its occlusion will go.
 RylVector3 GetPivot(const CSkin& skin, uint32_t uiVertex)
 {
-    const RylVector4& vecSlots = skin.Extras()[uiVertex].m_vecOcclusion;
+    const RylVector4 vecSlots = skin.GetExtra(uiVertex).m_vecOcclusion;
     return {vecSlots.x, vecSlots.y, vecSlots.z};
 }
 
