@@ -1,5 +1,5 @@
 // One sample of a spine. Growth gives it a position and a frame; as a cross-section of a level of detail it also
-// carries what the rings, fronds, wind and growth animation attach to it.
+// carries what children, welds and drawing read of it after the build: its rings, wind and growth animation.
 #pragma once
 
 #include "framework/math/RylMatrix3.h"
@@ -33,13 +33,8 @@ struct SSpinePoint : SSpineFrame
 
     int m_nRingStart = -1; // in the part's branch skin
     int m_nRingVertexCount = 0;
-    int m_nFrondRowStart = -1; // in the part's frond skin
-    int m_nFrondRowCount = 0;
     int m_nFirstTriangleIndex = 0; // of the band between this ring and the next
-
-    float m_fUnpulledTexV = 0.0f; // the base V before growth animation pulls the texture
-    float m_fBaseTexV = 0.0f;
-    float m_fDetailTexV = 0.0f;
     RylVector3 m_vecGrowthVector;
-    bool m_bFrondSkipped = false;
+    // What only a build reads (texture heights, the fronds' rows) it keeps in its own scratch, not here: every branch
+    // keeps its cross-sections for as long as it lives.
 };

@@ -79,6 +79,7 @@ struct SBranchCage
     void Clear()
     {
         m_vSegmentPoints.clear();
+        m_vSegmentTexV.clear();
         m_vRingVertices.clear();
         m_vCageFaces.clear();
         m_vCageFaceMarks.clear();
@@ -86,6 +87,7 @@ struct SBranchCage
     }
 
     std::vector<SSpinePoint> m_vSegmentPoints; // one for each ring
+    std::vector<RylVector2> m_vSegmentTexV;    // the base and the detail V of each ring
     std::vector<SCageVertex> m_vRingVertices;  // ring after ring
     std::vector<SCagePolygon> m_vCageFaces;
     std::vector<SQuadFace> m_vCageFaceMarks; // indexed like the polygons, up to the end of the tube

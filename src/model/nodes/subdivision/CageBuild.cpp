@@ -162,6 +162,7 @@ float SCageBuild::GetLeastCapRadius() const
 void ResampleSpine(const SCageBuild& build, const GrownSpine& vSpine)
 {
     std::vector<SSpinePoint>& vPoints = build.m_sCage.m_vSegmentPoints;
+    std::vector<RylVector2>& vTexV = build.m_sCage.m_vSegmentTexV;
     for (const float t : ChooseRingPercents(build))
     {
         SSpinePoint point;
@@ -171,8 +172,8 @@ void ResampleSpine(const SCageBuild& build, const GrownSpine& vSpine)
             point.m_fDistance =
                 vPoints.back().m_fDistance + Distance(point.m_vecPosition, vPoints.back().m_vecPosition);
         point.m_fRadius = point.m_fBaseRadius = std::max(build.m_cNode.GetGrownRadius(t), build.GetLeastRingRadius());
-        point.m_fBaseTexV = ComputeTexV(build.m_sBase, point, build.Edit(ESubDiv::BaseVTile).EvaluateCurve(t));
-        point.m_fDetailTexV = ComputeTexV(build.m_sDetail, point, 1.0f);
+        vTexV.emplace_back(ComputeTexV(build.m_sBase, point, build.Edit(ESubDiv::BaseVTile).EvaluateCurve(t)),
+                           ComputeTexV(build.m_sDetail, point, 1.0f));
         vPoints.push_back(point);
     }
     SmoothFrames(vPoints);

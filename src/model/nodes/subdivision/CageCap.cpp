@@ -17,14 +17,16 @@ class CCapBuilder
 public:
     explicit CCapBuilder(const SCageBuild& build)
         : m_sBuild(build), m_sEnd(build.m_sCage.m_vSegmentPoints.back()),
-          m_fCoverage(Clamp01(build.Value(CapCoverage))), m_fTextureAngle(build.Value(CapTextureAngle))
+          m_vecEndTexV(build.m_sCage.m_vSegmentTexV.back()), m_fCoverage(Clamp01(build.Value(CapCoverage))),
+          m_fTextureAngle(build.Value(CapTextureAngle))
     {
         const SSpinePoint& before = build.m_sCage.m_vSegmentPoints.end()[-2];
         m_vecAxis = m_sEnd.m_vecPosition - before.m_vecPosition;
         if (const float fStep = m_vecAxis.Normalize(); fStep != 0.0f)
         {
-            m_fBaseVRate = (m_sEnd.m_fBaseTexV - before.m_fBaseTexV) / fStep;
-            m_fDetailVRate = (m_sEnd.m_fDetailTexV - before.m_fDetailTexV) / fStep;
+            const RylVector2& vecBeforeTexV = build.m_sCage.m_vSegmentTexV.end()[-2];
+            m_fBaseVRate = (m_vecEndTexV.x - vecBeforeTexV.x) / fStep;
+            m_fDetailVRate = (m_vecEndTexV.y - vecBeforeTexV.y) / fStep;
         }
         m_vecBulge = m_vecAxis * (build.Value(CapOffset) * m_sEnd.m_fRadius);
     }
@@ -60,7 +62,7 @@ public:
         const Edge vOuter = m_vEdge;
         std::vector<float> vDistances(vOuter.size());
         for (SCageCorner& corner : m_vEdge)
-            corner.m_vecDetailUv.y = m_sBuild.m_sDetail.ClampV(m_sEnd.m_fDetailTexV);
+            corner.m_vecDetailUv.y = m_sBuild.m_sDetail.ClampV(m_vecEndTexV.y);
 
         for (const SRimStep& step : PlanRim())
         {
@@ -71,8 +73,7 @@ public:
                 corner.m_vecPosition = Lerp(corner.m_vecPosition, m_vecCapCentre, step.m_fInwards) + step.m_vecRise;
                 vDistances[k] += Distance(corner.m_vecPosition, m_vEdge[k].m_vecPosition);
                 corner.m_vecBaseUv.y += vDistances[k] * m_fBaseVRate;
-                corner.m_vecDetailUv.y =
-                    m_sBuild.m_sDetail.ClampV(m_sEnd.m_fDetailTexV + vDistances[k] * m_fDetailVRate);
+                corner.m_vecDetailUv.y = m_sBuild.m_sDetail.ClampV(m_vecEndTexV.y + vDistances[k] * m_fDetailVRate);
             }
             AppendRow(std::move(vNext), SUBDIV_BRANCH_SKIN);
         }
@@ -184,6 +185,7 @@ private:
 
     const SCageBuild& m_sBuild;
     const SSpinePoint& m_sEnd;
+    const RylVector2 m_vecEndTexV; // its base and detail V
     const float m_fCoverage;
     const float m_fTextureAngle; // in turns
     RylVector3 m_vecAxis;

@@ -78,9 +78,9 @@ float ComputeTexU(const STexCoordSettings& settings, float fRepeat, float fTurn,
 
 void MapRing(SCageBuild& build, int nRing, float fDetailURepeat)
 {
-    const SSpinePoint& point = build.m_sCage.m_vSegmentPoints[nRing];
-    const float fBaseV = point.m_fBaseTexV;
-    const float fDetailV = build.m_sDetail.ClampV(point.m_fDetailTexV);
+    const RylVector2& vecTexV = build.m_sCage.m_vSegmentTexV[nRing];
+    const float fBaseV = vecTexV.x;
+    const float fDetailV = build.m_sDetail.ClampV(vecTexV.y);
     ForEachVertex(build, nRing, [&](int nColumn, SCageVertex& vertex) {
         const float fTurn = build.GetTurn(nColumn);
         vertex.m_vecBaseUv = {ComputeTexU(build.m_sBase, build.m_sCage.m_fBaseURepeat, fTurn, fBaseV), fBaseV};
@@ -109,8 +109,9 @@ void ComputeJoinTexCoords(SCageBuild& build)
     const float fDensity = fPerimeter / (c_fTwoPi * first.m_fRadius) * build.Value(TextureDensity);
     const float fBack = Distance(vecSum / static_cast<float>(build.m_nRingSize), first.m_vecPosition) * fDensity /
                         (second.m_fDistance - first.m_fDistance);
-    build.m_fJoinBaseV = Lerp(first.m_fBaseTexV, second.m_fBaseTexV, -fBack);
-    build.m_fJoinDetailV = build.m_sDetail.ClampV(Lerp(first.m_fDetailTexV, second.m_fDetailTexV, -fBack));
+    const std::vector<RylVector2>& vTexV = build.m_sCage.m_vSegmentTexV;
+    build.m_fJoinBaseV = Lerp(vTexV[0].x, vTexV[1].x, -fBack);
+    build.m_fJoinDetailV = build.m_sDetail.ClampV(Lerp(vTexV[0].y, vTexV[1].y, -fBack));
 }
 
 // ---- Displacement ----

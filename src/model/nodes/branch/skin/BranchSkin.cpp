@@ -156,10 +156,13 @@ void BuildBranchSkin(CSpineNode& node, SSpineLod& lod, const SLodStep& step)
     if (shape.m_bWelded)
         lod.m_bBlendsIntoParent = shape.m_bWelded = WeldToParent(build);
 
+    SForkV forkV;
     for (int nPart = 0; nPart < shape.GetPartCount(); ++nPart)
     {
         OptimizeCrossSections(build, nPart);
-        BuildRingTexCoords(build, nPart);
+        const SForkV endV = BuildRingTexCoords(build, nPart, forkV);
+        if (nPart == c_nMainPart)
+            forkV = endV;
     }
     if (bJoinsFork)
         BuildForkWeb(build, forkAxis);

@@ -12,6 +12,8 @@
 
 namespace
 {
+thread_local SFrondRows s_sRows;
+
 int ResolveMeshId(const CSpineNode& node)
 {
     const int nChoice = node.Edit(EBranch::FrondMaterial).GetInheritedChoice();
@@ -46,17 +48,12 @@ void DeleteFronds(SSpinePart& part)
 {
     part.m_pFrondSkin.reset();
     part.m_pFrondMeshSkin.reset();
-    for (SSpinePoint& section : part.m_vSamples)
-    {
-        section.m_nFrondRowStart = -1;
-        section.m_nFrondRowCount = 0;
-    }
 }
 
 void BuildFrondIndices(const SFrondBuild& build)
 {
     CSkin& skin = *build.m_sPart.m_pFrondSkin;
-    const auto uiRowCount = static_cast<uint32_t>(build.GetRange()[0].m_nFrondRowCount);
+    const auto uiRowCount = static_cast<uint32_t>(build.m_sRows.m_nPoints);
     const uint32_t uiLastRow = skin.GetVertexCount() - uiRowCount;
     const uint32_t uiQuads = uiLastRow / uiRowCount * (uiRowCount - 1);
 
@@ -95,12 +92,12 @@ void RepeatFaces(std::span<uint32_t> indices, uint32_t uiFronds, uint32_t uiFron
 }
 
 // Makes the section's row in a later frond from that in the first.
-void CopyRow(CSkin& skin, const SSpinePoint& section, uint32_t uiFrondStart, float fDegrees, bool bMirrorU,
-             bool bCollapses)
+void CopyRow(CSkin& skin, const SSpinePoint& section, int nRowStart, int nRowCount, uint32_t uiFrondStart,
+             float fDegrees, bool bMirrorU, bool bCollapses)
 {
     RylMatrix3 matTurn = RylMatrix3::Rotation(section.m_matFrame.Row(2), fDegrees);
     matTurn.Orthonormalize();
-    for (int i = section.m_nFrondRowStart; i < section.m_nFrondRowStart + section.m_nFrondRowCount; ++i)
+    for (int i = nRowStart; i < nRowStart + nRowCount; ++i)
     {
         SSkinVertex& vertex = skin.Vertices()[uiFrondStart + i] = skin.Vertices()[i];
         vertex.m_vecPosition = section.m_vecPosition + (vertex.m_vecPosition - section.m_vecPosition) * matTurn;
@@ -140,13 +137,17 @@ bool ReplicateFronds(const SFrondBuild& build)
     const bool bAlternates = build.Edit(EBranch::FrondFlip).GetChoiceIndex() != 0;
     const SLodStep& step = build.m_sStep;
     const std::span<SSpinePoint> range = build.GetRange();
-    for (const SSpinePoint& section : range)
+    for (size_t uiSection = 0; uiSection < range.size(); ++uiSection)
     {
+        if (!build.m_sRows.IsKept(uiSection))
+            continue;
+        const SSpinePoint& section = range[uiSection];
         const float fProfile = spacing.EvaluateCurve(DivideOrZero(section.m_fPercent - range.front().m_fPercent,
                                                                   range.back().m_fPercent - range.front().m_fPercent));
         for (int nFrond = 1; nFrond < nFronds; ++nFrond)
         {
-            CopyRow(skin, section, nFrond * uiFrondVertices, fStep * static_cast<float>(nFrond) * fProfile,
+            CopyRow(skin, section, build.m_sRows.m_vStarts[uiSection], build.m_sRows.m_nPoints,
+                    nFrond * uiFrondVertices, fStep * static_cast<float>(nFrond) * fProfile,
                     bAlternates && nFrond % 2 == 1, step.m_bNextCullsFronds || nFrond >= step.m_nNextFrondCount);
         }
     }
@@ -172,8 +173,10 @@ SFrondBuild::SFrondBuild(CSpineNode& node, SSpineLod& lod, const SLodStep& step,
       m_bLeafStyle(IsOn(EBranch::LeafStyleFronds)),
       m_bNamesMesh(Edit(EBranch::FrondMaterial).GetInheritedChoice() != 0), m_nMeshId(ResolveMeshId(node)),
       m_pMesh(m_nMeshId != 0 ? std::as_const(m_cModel.GetAssets()).GetMesh(m_nMeshId) : nullptr),
-      m_nFlip(ResolveFlip(node))
+      m_nFlip(ResolveFlip(node)), m_sRows(s_sRows)
 {
+    m_sRows.m_vStarts.clear();
+    m_sRows.m_nPoints = 0;
 }
 
 std::span<SSpinePoint> SFrondBuild::GetRange() const
@@ -182,9 +185,9 @@ std::span<SSpinePoint> SFrondBuild::GetRange() const
     return std::span(m_sPart.m_vSamples).subspan(nStart, m_sPart.m_nFrondEndSample - nStart + 1);
 }
 
-std::span<SSkinVertex> SFrondBuild::GetRow(const SSpinePoint& section) const
+std::span<SSkinVertex> SFrondBuild::GetRow(size_t uiSection) const
 {
-    return m_sPart.m_pFrondSkin->Vertices().subspan(section.m_nFrondRowStart, section.m_nFrondRowCount);
+    return m_sPart.m_pFrondSkin->Vertices().subspan(m_sRows.m_vStarts[uiSection], m_sRows.m_nPoints);
 }
 
 CRandomStream SFrondBuild::MakeWindStream() const

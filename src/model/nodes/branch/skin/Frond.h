@@ -26,13 +26,23 @@ inline constexpr float c_fDegreesPerFrondRoll = -180.0f;
 inline constexpr float c_fMostLeafWindWeight = 10.0f;
 inline constexpr float c_fLeafWindPhaseRange = 100.0f;
 
+// Where the strip keeps the row of each cross-section of the frond range. A build fills it and reads it; the node keeps
+// only the skin.
+struct SFrondRows
+{
+    bool IsKept(size_t uiSection) const { return m_vStarts[uiSection] >= 0; }
+
+    std::vector<int> m_vStarts; // -1 for a cross-section at which the frond bends too little to need a row
+    int m_nPoints = 0;          // in every row
+};
+
 struct SFrondBuild : SBranchBuild
 {
     SFrondBuild(CSpineNode& node, SSpineLod& lod, const SLodStep& step, int nPart);
 
     // The cross-sections from the start of the frond to its end.
     std::span<SSpinePoint> GetRange() const;
-    std::span<SSkinVertex> GetRow(const SSpinePoint& section) const;
+    std::span<SSkinVertex> GetRow(size_t uiSection) const; // of a kept cross-section of the range
     // The draws that give a leaf-style frond its phases.
     CRandomStream MakeWindStream() const;
 
@@ -43,6 +53,7 @@ struct SFrondBuild : SBranchBuild
     const int m_nMeshId;
     const SAssetMesh* const m_pMesh; // null too when the mesh named is missing
     const int m_nFlip;               // of EFrondFlip
+    SFrondRows& m_sRows;             // the scratch of this thread, reused from build to build
 };
 
 // The vertices of the first frond. False when there would be too many.

@@ -42,15 +42,16 @@ void SetWindDirections(const SFrondBuild& build, SSkinVertex& vertex)
         vertex.m_vecWindExtra = {1.0f, DirectionSortKey(build.GetRange()[0].m_matFrame.Row(2))};
 }
 
-void ComputeRowFrames(const SFrondBuild& build, const SSpinePoint& section, const SRowBending& bending)
+void ComputeRowFrames(const SFrondBuild& build, size_t uiSection, const SRowBending& bending)
 {
     // The kept rows follow one another in the skin.
+    const SSpinePoint& section = build.GetRange()[uiSection];
     const std::span<SSkinVertex> all = build.m_sPart.m_pFrondSkin->Vertices();
-    const int nCount = section.m_nFrondRowCount;
-    const std::span<SSkinVertex> row = build.GetRow(section);
-    const std::span<SSkinVertex> before = all.subspan(std::max(section.m_nFrondRowStart - nCount, 0));
-    const std::span<SSkinVertex> after =
-        all.subspan(std::min<size_t>(section.m_nFrondRowStart + nCount, all.size() - nCount));
+    const int nCount = build.m_sRows.m_nPoints;
+    const int nRowStart = build.m_sRows.m_vStarts[uiSection];
+    const std::span<SSkinVertex> row = build.GetRow(uiSection);
+    const std::span<SSkinVertex> before = all.subspan(std::max(nRowStart - nCount, 0));
+    const std::span<SSkinVertex> after = all.subspan(std::min<size_t>(nRowStart + nCount, all.size() - nCount));
     const RylMatrix3& matFrame = section.m_matFrame;
     const RylVector3 vecStartDirection = build.m_cNode.GetStartFrame().Row(1);
 
@@ -86,8 +87,7 @@ void ComputeFrondFrames(const SFrondBuild& build)
     const std::span<SSpinePoint> range = build.GetRange();
     for (size_t i = 0; i < range.size(); ++i)
     {
-        if (!range[i].m_bFrondSkipped)
-            ComputeRowFrames(build, range[i],
-                             GetBending(build, static_cast<float>(i) / static_cast<float>(range.size())));
+        if (build.m_sRows.IsKept(i))
+            ComputeRowFrames(build, i, GetBending(build, static_cast<float>(i) / static_cast<float>(range.size())));
     }
 }

@@ -95,17 +95,20 @@ int AssignRows(const SFrondBuild& build, int nPoints)
 {
     const COffsetProperty& optimization = build.Edit(EBranch::SegmentsFrondOptimization);
     const float fThreshold = build.m_bNamesMesh ? 0.0f : optimization.GetFloat() * c_fDegreesPerOptimization;
-    const std::span<SSpinePoint> range = build.GetRange();
+    const std::span<const SSpinePoint> range = build.GetRange();
+    SFrondRows& rows = build.m_sRows;
+    rows.m_nPoints = nPoints;
+    rows.m_vStarts.resize(range.size());
     int nVertices = 0;
     for (size_t i = 0; i < range.size(); ++i)
     {
-        SSpinePoint& section = range[i];
-        section.m_bFrondSkipped = fThreshold != 0.0f && i > 0 && i + 1 < range.size() &&
-                                  optimization.EvaluateCurve(GetPlaceAlongFrond(build.m_sPart, section)) * fThreshold >
-                                      AngleBetweenVectors(section.m_matFrame.Row(2), range[i + 1].m_matFrame.Row(2));
-        section.m_nFrondRowStart = section.m_bFrondSkipped ? -1 : nVertices;
-        section.m_nFrondRowCount = section.m_bFrondSkipped ? 0 : nPoints;
-        nVertices += section.m_nFrondRowCount;
+        const SSpinePoint& section = range[i];
+        const bool bSkipped = fThreshold != 0.0f && i > 0 && i + 1 < range.size() &&
+                              optimization.EvaluateCurve(GetPlaceAlongFrond(build.m_sPart, section)) * fThreshold >
+                                  AngleBetweenVectors(section.m_matFrame.Row(2), range[i + 1].m_matFrame.Row(2));
+        rows.m_vStarts[i] = bSkipped ? -1 : nVertices;
+        if (!bSkipped)
+            nVertices += nPoints;
     }
     return nVertices;
 }
@@ -136,11 +139,12 @@ public:
     {
     }
 
-    void Build(const SSpinePoint& section)
+    void Build(size_t uiSection)
     {
+        const SSpinePoint& section = m_sBuild.GetRange()[uiSection];
         const float fAlong = GetPlaceAlongFrond(m_sBuild.m_sPart, section);
-        const std::span<SSkinVertex> row = m_sBuild.GetRow(section);
-        PlaceVertices(section, fAlong, row);
+        const std::span<SSkinVertex> row = m_sBuild.GetRow(uiSection);
+        PlaceVertices(section, m_sBuild.m_sRows.m_vStarts[uiSection], fAlong, row);
         if (m_sBuild.m_bLeafStyle)
             SetLeafWind(section, row);
         else
@@ -153,7 +157,7 @@ private:
     float Profile(EBranch eRecord, float fX) const { return m_sBuild.Edit(eRecord).EvaluateCurve(fX); }
     bool IsMappingFlipped() const { return m_sBuild.m_nFlip & FROND_FLIP_MAPPING; }
 
-    void PlaceVertices(const SSpinePoint& section, float fAlong, std::span<SSkinVertex> row) const
+    void PlaceVertices(const SSpinePoint& section, int nRowStart, float fAlong, std::span<SSkinVertex> row) const
     {
         const float fLeast = m_sSize.m_fHalfWidth * c_fLeastWidthShare;
         const float fWidthProfile = Profile(EBranch::FrondWidth, fAlong);
@@ -165,9 +169,10 @@ private:
         matFrame.RotateZ(m_fRoll * Profile(EBranch::FrondRoll, fAlong) + 90.0f);
 
         CSkin& skin = *m_sBuild.m_sPart.m_pFrondSkin;
-        for (int i = 0; i < section.m_nFrondRowCount; ++i)
+        const auto nCount = static_cast<int>(row.size());
+        for (int i = 0; i < nCount; ++i)
         {
-            const float fAcross = FractionOfRow(i, section.m_nFrondRowCount);
+            const float fAcross = FractionOfRow(i, nCount);
             const RylVector2 vecUv(IsMappingFlipped() ? fAcross : 1.0f - fAcross, fAlong);
             const RylVector2 vecImageUv = ComponentProduct(m_vecImageTile, vecUv) + m_vecImageShift;
             const float fImage = m_cDisplacement.Sample(vecImageUv.x, vecImageUv.y) - CDisplacementSource::c_fNeutral;
@@ -179,16 +184,16 @@ private:
 
             SSkinVertex& vertex = row[i];
             vertex.m_vecPosition = vecPosition;
-            skin.LodBlends()[section.m_nFrondRowStart + i].m_vecLodPosition =
+            skin.LodBlends()[nRowStart + i].m_vecLodPosition =
                 m_sBuild.m_sStep.m_bNextCullsFronds ? section.m_vecPosition : vecPosition;
             vertex.m_vecBaseUv = vecUv;
             vertex.m_vecWind = ToVector4(section.m_afWindValues);
             vertex.m_fBlendWeight = 1.0f;
             m_sBuild.m_cNode.GetGeometryBox().Grow(vecPosition);
 
-            SSkinVertexExtra& extra = skin.Extras()[section.m_nFrondRowStart + i];
+            SSkinVertexExtra& extra = skin.Extras()[nRowStart + i];
             extra.m_vecOcclusion = {section.m_vecPosition, 0.0f};
-            SSkinVertexShape& shape = skin.Shapes()[section.m_nFrondRowStart + i];
+            SSkinVertexShape& shape = skin.Shapes()[nRowStart + i];
             shape.m_vecRingU = {0.0f, 1.0f, 0.0f, 1.0f};
         }
     }
@@ -263,10 +268,10 @@ bool BuildFrondStrip(const SFrondBuild& build)
     thread_local std::vector<float> vContour;
     ComputeContour(build, nPoints, vContour);
     CStripRows rows(build, size, vContour);
-    for (const SSpinePoint& section : build.GetRange())
+    for (size_t i = 0; i < build.GetRange().size(); ++i)
     {
-        if (!section.m_bFrondSkipped)
-            rows.Build(section);
+        if (build.m_sRows.IsKept(i))
+            rows.Build(i);
     }
     return true;
 }

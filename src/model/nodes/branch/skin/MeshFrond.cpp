@@ -66,7 +66,7 @@ void ComputeGuideLengths(const SFrondBuild& build, SGuides& guides)
     float fReach = 0.0f;
     for (size_t i = 0; i < range.size(); ++i)
     {
-        MeasureRow(build.GetRow(range[i]), guides.m_vRowLengths[i]);
+        MeasureRow(build.GetRow(i), guides.m_vRowLengths[i]);
         fReach = std::max(fReach, range[i].m_fDistance - range[0].m_fDistance);
         guides.m_vReach.push_back(fReach);
     }
@@ -210,11 +210,12 @@ private:
     // The point at a share of the row's length.
     SRowPoint SampleFrondRow(const SSpinePoint& section, float fAcross) const
     {
-        const std::vector<float>& vLengths = m_sGuides.m_vRowLengths[&section - m_range.data()];
+        const auto uiSection = static_cast<size_t>(&section - m_range.data());
+        const std::vector<float>& vLengths = m_sGuides.m_vRowLengths[uiSection];
         const float fTarget = fAcross * vLengths.back();
         const auto i = std::upper_bound(vLengths.begin() + 1, vLengths.end() - 1, fTarget) - vLengths.begin() - 1;
         const float t = DivideOrZero(fTarget - vLengths[i], vLengths[i + 1] - vLengths[i]);
-        const std::span<SSkinVertex> row = m_sBuild.GetRow(section);
+        const std::span<SSkinVertex> row = m_sBuild.GetRow(uiSection);
         return {LerpStripVertex(row[i], row[i + 1], t, m_sBuild.m_bLeafStyle),
                 row[i + 1].m_vecPosition - row[i].m_vecPosition};
     }

@@ -21,6 +21,14 @@ enum class EDisplacementMapping
 
 // ---- V, along the branch ----
 
+// The heights of both layers at one ring, in the build's scratch: the skin keeps them in its vertices.
+struct SRingV
+{
+    float m_fBase = 0.0f;
+    float m_fUnpulledBase = 0.0f; // before growth animation pulls the texture
+    float m_fDetail = 0.0f;
+};
+
 // A thinner arm repeats the texture more often.
 float GetArmVScale(const SBranchBuild& build, int nPart)
 {
@@ -30,28 +38,30 @@ float GetArmVScale(const SBranchBuild& build, int nPart)
     return DivideOrZero(1.0f, fSide * build.Value(EBranch::ForkRadiusScale));
 }
 
-void ComputeRingV(const SBranchBuild& build, int nPart, const STexCoordSettings& base, const STexCoordSettings& detail)
+void ComputeRingV(const SBranchBuild& build, int nPart, const STexCoordSettings& base, const STexCoordSettings& detail,
+                  const SForkV& fork, std::vector<SRingV>& vRingV)
 {
     const COffsetProperty& tileProfile = build.Edit(EBranch::BaseVTile);
     const float fArmScale = GetArmVScale(build, nPart);
     const float fSlenderness = DivideOrZero(build.m_sShape.m_fRadius, build.m_sShape.m_fSpineLength);
-    std::vector<SSpinePoint>& vSections = build.m_sLod.Part(nPart).m_vSamples;
+    const std::vector<SSpinePoint>& vSections = build.m_sLod.Part(nPart).m_vSamples;
+    vRingV.resize(vSections.size());
 
     float fBaseV = base.m_fVOffset;
     float fDetailV = detail.m_fVOffset;
     float fDistance = 0.0f;
     if (nPart != c_nMainPart)
     {
-        const SSpinePoint& fork = build.m_sLod.Part(c_nMainPart).m_vSamples.back();
-        fBaseV = fork.m_fBaseTexV;
-        fDetailV = fork.m_fDetailTexV;
+        fBaseV = fork.m_fBase;
+        fDetailV = fork.m_fDetail;
         fDistance = vSections[0].m_fDistance;
     }
 
     // As the profile falls below 1, the texture shortens with the radius and keeps its proportions.
     float fStretch = 1.0f;
-    for (SSpinePoint& section : vSections)
+    for (size_t i = 0; i < vSections.size(); ++i)
     {
+        const SSpinePoint& section = vSections[i];
         const float fStep = section.m_fDistance - std::exchange(fDistance, section.m_fDistance);
         const float fProfile = tileProfile.EvaluateCurve(section.m_fPercent);
         const float fThickness = fStep != 0.0f ? section.m_fRadius / fStep : 1.0f;
@@ -62,25 +72,24 @@ void ComputeRingV(const SBranchBuild& build, int nPart, const STexCoordSettings&
                                    : fStep * fStretch * base.m_fVTile * c_fVTileScale * fArmScale + fBaseV;
         fDetailV = detail.m_bVAbsolute ? detail.m_fVTile * section.m_fPercent + detail.m_fVOffset
                                        : fStep * fStretch * detail.m_fVTile * c_fVTileScale + fDetailV;
-        section.m_fUnpulledTexV = section.m_fBaseTexV = fBaseV;
-        section.m_fDetailTexV = fDetailV;
+        vRingV[i] = {.m_fBase = fBaseV, .m_fUnpulledBase = fBaseV, .m_fDetail = fDetailV};
     }
 }
 
 // The tip of a growing branch carries the end of the grown branch's texture, and draws the rest after it.
-void PullTexture(const SBranchBuild& build, std::vector<SSpinePoint>& vSections, const STexCoordSettings& base)
+void PullTexture(const SBranchBuild& build, std::vector<SRingV>& vRingV, const STexCoordSettings& base)
 {
-    const auto [itLowest, itHighest] = std::ranges::minmax_element(vSections, {}, &SSpinePoint::m_fBaseTexV);
-    const float fHighestV = itHighest->m_fBaseTexV;
+    const auto [itLowest, itHighest] = std::ranges::minmax_element(vRingV, {}, &SRingV::m_fBase);
+    const float fHighestV = itHighest->m_fBase;
     const float fRatio = build.m_cNode.GetGrowthLengthRatio();
-    if (!(itLowest->m_fBaseTexV < fHighestV) || fRatio == 0.0f)
+    if (!(itLowest->m_fBase < fHighestV) || fRatio == 0.0f)
         return;
 
     const float fGrownV =
         base.m_fVOffset + (base.m_bVAbsolute ? base.m_fVTile * build.Edit(EBranch::BaseVTile).EvaluateCurve(1.0f)
                                              : base.m_fVTile * build.m_sShape.m_fSpineLength * c_fVTileScale);
-    for (SSpinePoint& section : vSections)
-        section.m_fBaseTexV = fGrownV - (fHighestV - section.m_fBaseTexV) / fRatio;
+    for (SRingV& ringV : vRingV)
+        ringV.m_fBase = fGrownV - (fHighestV - ringV.m_fBase) / fRatio;
 }
 
 // ---- U, around it ----
@@ -106,16 +115,16 @@ public:
     {
     }
 
-    void Apply(const SSpinePoint& section, std::span<SSkinVertex> ring, std::span<SSkinVertexShape> shapes) const
+    void Apply(const SSpinePoint& section, const SRingV& ringV, std::span<SSkinVertex> ring,
+               std::span<SSkinVertexShape> shapes) const
     {
-        const float fDetailV = m_sDetail.ClampV(section.m_fDetailTexV);
-        const float fUnclampedV = m_sDetail.MapV(section.m_fDetailTexV);
+        const float fDetailV = m_sDetail.ClampV(ringV.m_fDetail);
+        const float fUnclampedV = m_sDetail.MapV(ringV.m_fDetail);
         for (int i = 0; i < section.m_nRingVertexCount; ++i)
         {
             const float fFraction = FractionOfRow(i, section.m_nRingVertexCount);
-            ring[i].m_vecBaseUv = {m_fBaseRepeats * fFraction + m_sBase.m_fUOffset +
-                                       m_sBase.m_fTwist * section.m_fBaseTexV,
-                                   section.m_fBaseTexV};
+            ring[i].m_vecBaseUv = {m_fBaseRepeats * fFraction + m_sBase.m_fUOffset + m_sBase.m_fTwist * ringV.m_fBase,
+                                   ringV.m_fBase};
             if (m_sDetail.m_bUClamp)
             {
                 ring[i].m_vecDetailUv = {m_cWindow.ClampU(fFraction * 360.0f), fDetailV};
@@ -161,8 +170,9 @@ private:
 class CRingDisplacement
 {
 public:
-    CRingDisplacement(const SBranchBuild& build, SSpinePart& part, const STexCoordSettings& base)
-        : m_sPart(part), m_sBase(base),
+    CRingDisplacement(const SBranchBuild& build, SSpinePart& part, const std::vector<SRingV>& vRingV,
+                      const STexCoordSettings& base)
+        : m_sPart(part), m_vRingV(vRingV), m_sBase(base),
           m_cSource(build, EBranch::BranchDisplacementSource, build.m_cNode.GetBranchMaterial()),
           m_cAmount(build.Edit(EBranch::BranchDisplacementAmount)), m_cJaggedness(build.Edit(EBranch::Jaggedness)),
           m_cRadius(build.Edit(EBranch::Radius)),
@@ -187,13 +197,13 @@ public:
     }
 
 private:
-    RylVector2 GetImageUv(const SSpinePoint& section, const SSkinVertex& vertex, float fFraction) const
+    RylVector2 GetImageUv(size_t uiRing, const SSkinVertex& vertex, float fFraction) const
     {
         RylVector2 vecUv = vertex.m_vecBaseUv;
         if (m_bOwnMapping)
-            vecUv = {fFraction, m_bGrowing ? m_sPart.m_sAnchor.m_fPercent : section.m_fPercent};
+            vecUv = {fFraction, m_bGrowing ? m_sPart.m_sAnchor.m_fPercent : m_sPart.m_vSamples[uiRing].m_fPercent};
         else if (m_bStaysInPlace)
-            vecUv.y = section.m_fUnpulledTexV;
+            vecUv.y = m_vRingV[uiRing].m_fUnpulledBase;
         return ComponentProduct(m_vecTile, vecUv) + m_vecShift;
     }
 
@@ -207,7 +217,7 @@ private:
         for (int i = 0; i < section.m_nRingVertexCount; ++i)
         {
             const float fFraction = FractionOfRow(i, section.m_nRingVertexCount);
-            const RylVector2 vecUv = GetImageUv(section, ring[i], fFraction);
+            const RylVector2 vecUv = GetImageUv(uiRing, ring[i], fFraction);
             const float fHeight = m_cSource.Sample(vecUv.x, vecUv.y) - CDisplacementSource::c_fNeutral + m_fOffset;
 
             RylVector3 vecOutward = ring[i].m_vecPosition - section.m_vecPosition;
@@ -244,7 +254,7 @@ private:
         {
             SSkinVertex& vertex = ring[i];
             const RylVector2 vecUv =
-                GetImageUv(section, vertex, FractionOfRow(i, section.m_nRingVertexCount)) * m_fJaggednessTile;
+                GetImageUv(uiRing, vertex, FractionOfRow(i, section.m_nRingVertexCount)) * m_fJaggednessTile;
             const float fHeight = m_cSource.Sample(vecUv.x, vecUv.y) - CDisplacementSource::c_fNeutral;
             const float fShift = Clamp(fHeight * fAmount, -fRoom, fRoom) * fProfile;
             vertex.m_vecPosition += section.m_matFrame.Row(2) * fShift;
@@ -253,6 +263,7 @@ private:
     }
 
     SSpinePart& m_sPart;
+    const std::vector<SRingV>& m_vRingV;
     const STexCoordSettings& m_sBase;
     CDisplacementSource m_cSource;
     const COffsetProperty& m_cAmount;
@@ -284,24 +295,25 @@ void FinishRing(const SSpinePoint& section, std::span<SSkinVertex> ring, std::sp
 }
 } // namespace
 
-void BuildRingTexCoords(const SBranchBuild& build, int nPart)
+SForkV BuildRingTexCoords(const SBranchBuild& build, int nPart, const SForkV& fork)
 {
     SSpinePart& part = build.m_sLod.Part(nPart);
     const STexCoordSettings base = GetBaseTexCoordSettings(build.m_cNode);
     const STexCoordSettings detail = GetDetailTexCoordSettings(build.m_cNode);
-    ComputeRingV(build, nPart, base, detail);
+    thread_local std::vector<SRingV> vRingV;
+    ComputeRingV(build, nPart, base, detail, fork, vRingV);
     if (build.IsGrowing() && build.IsOn(EBranch::GrowthPullTexture))
-        PullTexture(build, part.m_vSamples, base);
+        PullTexture(build, vRingV, base);
 
     const CRingMapping mapping(build, base, detail);
-    const CRingDisplacement displacement(build, part, base);
+    const CRingDisplacement displacement(build, part, vRingV, base);
     const auto eCorrection = build.m_cNode.GetChoiceAs<EUCorrection>(EBranch::BaseUCorrection);
     for (size_t i = 0; i < part.m_vSamples.size(); ++i)
     {
         const SSpinePoint& section = part.m_vSamples[i];
         const std::span<SSkinVertex> ring = GetRing(*part.m_pBranchSkin, section);
         const std::span<SSkinVertexShape> shapes = GetRingShapes(*part.m_pBranchSkin, section);
-        mapping.Apply(section, ring, shapes);
+        mapping.Apply(section, vRingV[i], ring, shapes);
         if (eCorrection == EUCorrection::Early)
             mapping.CorrectU(ring, shapes);
         // A welded ring has to stay on the parent's surface.
@@ -313,4 +325,7 @@ void BuildRingTexCoords(const SBranchBuild& build, int nPart)
         FinishRing(section, ring, shapes, GetRingLodBlends(*part.m_pBranchSkin, section),
                    build.m_sStep.m_bNextCullsBranch);
     }
+    if (vRingV.empty())
+        return fork;
+    return {.m_fBase = vRingV.back().m_fBase, .m_fDetail = vRingV.back().m_fDetail};
 }

@@ -21,8 +21,14 @@ void SpreadForkRing(const SBranchBuild& build);
 SForkAxis ComputeForkAxis(const SBranchBuild& build);
 // False when the parent's surface is not found.
 bool WeldToParent(const SBranchBuild& build);
-// Texture coordinates and displacement.
-void BuildRingTexCoords(const SBranchBuild& build, int nPart);
+// Where the main part's texture ends, for the arms to carry it on.
+struct SForkV
+{
+    float m_fBase = 0.0f;
+    float m_fDetail = 0.0f;
+};
+// Texture coordinates and displacement. An arm starts from the fork's V; the main part answers its own at its end.
+SForkV BuildRingTexCoords(const SBranchBuild& build, int nPart, const SForkV& fork);
 void BuildForkWeb(const SBranchBuild& build, const SForkAxis& axis);
 void BuildVertexFrames(const SBranchBuild& build, int nPart);
 // With bBorder, a band to one more ring that follows the last.

@@ -277,3 +277,31 @@ TEST_F(Tube, AForkWhoseRingsDoNotMatchIsLeftUnjoinedWithAWarning)
     EXPECT_FALSE(CanJoinFork(SBranchBuild(trunk, lod, step)));
     EXPECT_TRUE(m_app.Printed("due to an odd segment count at the bifurcation spot"));
 }
+
+// The arms carry on the bark from where the main part's ends, whether or not growth pulls it toward the tip.
+TEST_F(Tube, BarkRunsOnAcrossAForkAndAGrowingTipEndsAtTheGrownTexture)
+{
+    CSpineNode& trunk = ComputeBranch(AddPlainBranch(m_model, m_pTree, c_vFork));
+    SSpineLod& lod = trunk.GetLods()[0];
+    const float fForkV = GetRing(lod.Part(c_nMainPart), lod.Part(c_nMainPart).m_vSamples.size() - 1)[0].m_vecBaseUv.y;
+    EXPECT_GT(fForkV, 0.0f);
+    for (const int nArm : {c_nLeftArm, c_nRightArm})
+    {
+        const std::span<SSkinVertex> first = GetRing(lod.Part(nArm), 0);
+        EXPECT_FLOAT_EQ(first[0].m_vecBaseUv.y, fForkV) << nArm;
+        EXPECT_GT(GetRing(lod.Part(nArm), lod.Part(nArm).m_vSamples.size() - 1)[0].m_vecBaseUv.y, fForkV) << nArm;
+    }
+
+    // Half grown, the tip shows the end of the grown branch's texture unless the texture stays put.
+    const auto GetTipV = [&](const Settings& vSettings) {
+        SSpinePart& part = ComputeMainPart(AddPlainBranch(m_model, m_pTree, vSettings));
+        return GetRing(part, part.m_vSamples.size() - 1)[0].m_vecBaseUv.y;
+    };
+    const float fGrownV = GetTipV({});
+    m_model.SetTimelineData({.m_bGrowth = true});
+    const Settings vHalfGrown = {{"Growth:Start Scalars:Size", 0.5}};
+    const float fPulledV = GetTipV(vHalfGrown);
+    const float fUnpulledV = GetTipV(vHalfGrown + Settings{{"Growth:Mapping:Pull texture", 0}});
+    EXPECT_NEAR(fPulledV, fGrownV, 0.05f * fGrownV);
+    EXPECT_LT(fUnpulledV, 0.75f * fGrownV);
+}
