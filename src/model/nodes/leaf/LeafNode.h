@@ -26,6 +26,12 @@ struct SLeafLod
 class CLeafLods
 {
 public:
+    CLeafLods() = default;
+    // The node's own. A move would leave the count behind with the heap's array, which the source would then read
+    // from its single place.
+    CLeafLods(const CLeafLods&) = delete;
+    CLeafLods& operator=(const CLeafLods&) = delete;
+
     // Drops every level and makes uiCount empty ones.
     void Reset(size_t uiCount);
     // Keeps the first levels, as many as there are room for.
