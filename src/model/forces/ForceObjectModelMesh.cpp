@@ -52,6 +52,10 @@ CSkin CForceObject::GetModelSpaceSkin(int nLod) const
     const RylMatrix4 mat = GetMatrix();
     const RylMatrix3 matRotation = GetRotationMatrix();
     CSkin skin = m_vLods[nLod].m_cSkin;
+    // A copy does not take the display settings; the exports show the force's own occlusion, whatever is drawn.
+    skin.SetAmbientOcclusionDisplay(/*bOff=*/false, GetFloat(EForce::OcclusionOffset),
+                                    GetFloat(EForce::OcclusionContrast), GetFloat(EForce::OcclusionMin),
+                                    GetFloat(EForce::OcclusionMax), m_cLocalBox, /*bRelativeExport=*/false);
     for (SSkinVertex& vertex : skin.Vertices())
     {
         vertex.m_vecPosition = mat.TransformPoint(vertex.m_vecPosition);

@@ -162,6 +162,31 @@ TEST_F(MeshForce, OcclusionSurvivesRebuildsAndADocument)
     EXPECT_EQ(Occlusion(1), 1.0f);
 }
 
+TEST_F(MeshForce, ExportsShowTheOcclusionThroughTheForcesOwnValues)
+{
+    IncludeWithThreeLods();
+    SOcclusionPoints points;
+    m_pForce->CollectOcclusionGeometry(0, ~0u, points);
+    const std::vector<RylVector4> vValues(points.m_vPositions.size(), {0, 0, 1, 0.25f});
+    SOcclusionResults results{vValues};
+    m_pForce->ApplyOcclusionResults(0, ~0u, results);
+
+    RylXMLInterface xml;
+    xml.NewDocument("Tree");
+    ASSERT_TRUE(m_pForce->WriteGeometryXml(xml, 0));
+    ASSERT_TRUE(xml.GoToChild("Geometry") && xml.GoToChild("Vertices"));
+    // (0.25 + offset 0.3 - 0.5) * contrast 1 + 0.5, within min 0.1 and max 1
+    std::istringstream column(xml.ReadString("AmbientOcclusion"));
+    float fValue = 0.0f;
+    int nCount = 0;
+    while (column >> fValue)
+    {
+        EXPECT_FLOAT_EQ(fValue, 0.55f);
+        ++nCount;
+    }
+    EXPECT_GT(nCount, 0);
+}
+
 TEST_F(MeshForce, ADocumentDoesNotDecideTheNumberOfLevels)
 {
     IncludeWithThreeLods();

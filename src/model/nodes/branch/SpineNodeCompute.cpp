@@ -47,12 +47,10 @@ void DeleteFrondSkins(SSpinePart& part)
 // The size of the fronds at one level of detail and at the next.
 struct SFrondScale
 {
-    void Apply(CSkin& skin, uint32_t uiVertex, const RylVector3& vecPivot) const
+    void Apply(SSkinVertex& vertex, SSkinVertexLodBlend& lod, const RylVector3& vecPivot) const
     {
-        RylVector3& vecPosition = skin.Vertices()[uiVertex].m_vecPosition;
-        RylVector3& vecLodPosition = skin.LodBlends()[uiVertex].m_vecLodPosition;
-        vecPosition = vecPivot + (vecPosition - vecPivot) * m_fOwn;
-        vecLodPosition = vecPivot + (vecLodPosition - vecPivot) * m_fNext;
+        vertex.m_vecPosition = vecPivot + (vertex.m_vecPosition - vecPivot) * m_fOwn;
+        lod.m_vecLodPosition = vecPivot + (lod.m_vecLodPosition - vecPivot) * m_fNext;
     }
 
     float m_fOwn = 1.0f;
@@ -66,22 +64,27 @@ RylVector3 GetPivot(const CSkin& skin, uint32_t uiVertex)
     return {vecSlots.x, vecSlots.y, vecSlots.z};
 }
 
-// Strips that stand in for leaves also become relative to their anchor here.
+// Strips that stand in for leaves also become relative to their anchor here. The level-of-detail records are taken
+// before any vertex moves: a skin that had dropped them makes them again from the positions as they are then.
 void ScaleFrondStrips(CSkin& skin, const SFrondScale& scale, bool bLeafStyle)
 {
     const RylVector3 vecAnchor = bLeafStyle ? skin.GetAnchor() : RylVector3();
+    const std::span<SSkinVertexLodBlend> lods = skin.LodBlends();
+    const std::span<SSkinVertex> vertices = skin.Vertices();
     for (uint32_t i = 0; i < skin.GetVertexCount(); ++i)
     {
-        skin.Vertices()[i].m_vecPosition -= vecAnchor;
-        skin.LodBlends()[i].m_vecLodPosition -= vecAnchor;
-        scale.Apply(skin, i, GetPivot(skin, i) - vecAnchor);
+        vertices[i].m_vecPosition -= vecAnchor;
+        lods[i].m_vecLodPosition -= vecAnchor;
+        scale.Apply(vertices[i], lods[i], GetPivot(skin, i) - vecAnchor);
     }
 }
 
 void ScaleMeshFronds(CSkin& skin, const SFrondScale& scale, bool bLeafStyle)
 {
+    const std::span<SSkinVertexLodBlend> lods = skin.LodBlends();
+    const std::span<SSkinVertex> vertices = skin.Vertices();
     for (uint32_t i = 0; i < skin.GetVertexCount(); ++i)
-        scale.Apply(skin, i, bLeafStyle ? RylVector3() : GetPivot(skin, i));
+        scale.Apply(vertices[i], lods[i], bLeafStyle ? RylVector3() : GetPivot(skin, i));
 }
 
 // Fowler-Noll-Vo, over whole words.

@@ -171,7 +171,6 @@ void PlaceRing(const SBranchBuild& build, CSkin& skin, const SSpinePoint& sectio
     const std::vector<RylVector2>& vUnitRing = GetUnitRing(section.m_nRingVertexCount);
     const std::span<SSkinVertex> ring = GetRing(skin, section);
     const std::span<SSkinVertexExtra> extras = GetRingExtras(skin, section);
-    const std::span<SSkinVertexShape> shapes = GetRingShapes(skin, section);
     RylBoundingBox box = build.m_cNode.GetGeometryBox();
     for (int i = 0; i < section.m_nRingVertexCount; ++i)
     {
