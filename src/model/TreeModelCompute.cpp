@@ -31,29 +31,6 @@ void VisitInTreeOrder(CNode* pNode, TVisitor&& Visit)
         VisitInTreeOrder(pChild, Visit);
 }
 
-// In the bone pass only leaves and cages do more than pass it on to their children, a leaf writes only its own skin,
-// and no kind takes a bone id. Without cages, which build in the order of the walk, the subtrees below the starts can
-// then be numbered on all threads: the starts are opened level by level, down to the leaves at most, until there are
-// enough subtrees to share out.
-std::vector<CNode*> SplitIntoSubtrees(std::span<CNode* const> vStarts, size_t uiEnough)
-{
-    std::vector<CNode*> vNodes(vStarts.begin(), vStarts.end());
-    std::vector<CNode*> vBelow;
-    while (vNodes.size() < uiEnough && !std::ranges::all_of(vNodes, &CNode::IsLeafNode))
-    {
-        vBelow.clear();
-        for (CNode* pNode : vNodes)
-        {
-            if (pNode->IsLeafNode())
-                vBelow.push_back(pNode);
-            else
-                std::ranges::copy(pNode->GetChildNodes(), std::back_inserter(vBelow));
-        }
-        std::swap(vNodes, vBelow);
-    }
-    return vNodes;
-}
-
 // A node that was loaded without a parent is in no tree, but its generator still owns it.
 void AppendNodesOutsideTree(const CGenerator& cGenerator, std::vector<CNode*>& vInTree)
 {
@@ -196,21 +173,18 @@ void CTreeModel::AssignBoneIds(std::span<CNode* const> vStarts)
 {
     const bool bHasCages = std::ranges::any_of(
         m_vGenerators, [](const CGenerator* pGenerator) { return pGenerator->GetTemplateNode()->IsCageNode(); });
-    const size_t uiEnough = size_t(omp_get_max_threads()) * 16;
-    const std::vector<CNode*> vSubtrees =
-        bHasCages ? std::vector(vStarts.begin(), vStarts.end()) : SplitIntoSubtrees(vStarts, uiEnough);
-    const int nCount = static_cast<int>(vSubtrees.size());
-    const bool bParallel = !bHasCages && vSubtrees.size() >= uiEnough;
+    // No kind numbers a bone of its own, so every leaf hangs from the root's bone 0, which a skin holds from the start
+    // and no other code changes. Without a cage, which builds in this walk, the walk would change nothing.
+    if (!bHasCages)
+        return;
 
+    // Cages build as the walk reaches them, in tree order.
     for (int32_t nLod = 0; nLod < m_sLod.m_nComputedCount; ++nLod)
     {
         m_uiNextBoneId = 1;
         SBone sRoot;
-        CWorkerExceptions failures;
-#pragma omp parallel for schedule(dynamic) if (bParallel)
-        for (int i = 0; i < nCount; ++i)
-            failures.Run([&] { vSubtrees[i]->AssignBoneId(nLod, sRoot); });
-        failures.Rethrow();
+        for (CNode* pStart : vStarts)
+            pStart->AssignBoneId(nLod, sRoot);
         sRoot.SumMass();
         sRoot.CountDescendants();
         sRoot.SetDepth(0);
