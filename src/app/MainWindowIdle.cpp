@@ -38,9 +38,12 @@ void MainWindow::OnIdle()
     UpdateTitle();
     m_cMenus.Update();
 
+    // What a held button holds back is served when it is released: the release wakes the pump (GestureEnded), so a
+    // button held still asks for no passes. An open popup can close without a release or a key that ends a gesture,
+    // so while one is open the pump looks again now and then.
     if (bAnimating)
         m_cIdle.Wake(std::max(CIdlePump::c_nNextFrame - int(passTime.elapsed()), CIdlePump::c_nAtOnce));
-    else if (bInAction)
+    else if (QApplication::activePopupWidget())
         m_cIdle.Wake(CIdlePump::c_nWhileBusy);
 }
 

@@ -69,6 +69,13 @@ TEST_F(ViewEdits, AnObjectDraggedByItsBodyShowsWhereItWent)
         QTest::mouseMove(pwView, ptFrom + QPoint(15 * nStep, 0));
         WaitForIdlePass(*m_pMain);
     }
+    // Held still, the drag asks for no more passes; its release closes the undo step (Settle waits for that).
+    const CIdlePump& pump = m_pMain->GetIdlePump();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !pump.IsPassDue(); }, 5000)) << "the passes go on while the button rests";
+    const uint64_t uiPasses = pump.GetPassCount();
+    QTest::qWait(300);
+    EXPECT_EQ(pump.GetPassCount(), uiPasses);
+    EXPECT_TRUE(Window().IsUndoStepOpen());
     QTest::mouseRelease(pwView, Qt::LeftButton, {}, ptFrom + QPoint(60, 0));
     Settle();
 
