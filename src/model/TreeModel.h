@@ -185,7 +185,7 @@ public:
     void ToggleComputeDisabled();
 
     // Numbers the bones of every computed level of detail, from 1, below the start nodes or the root. Nodes would take
-    // their numbers from TakeBoneId(); as none does, a tree without cages is numbered on all threads.
+    // their numbers from TakeBoneId(); as none does, only a tree with cages, which build in this walk, is walked.
     void AssignBoneIds();
     void AssignBoneIds(std::span<CNode* const> vStarts);
     uint32_t TakeBoneId() { return m_uiNextBoneId++; }
