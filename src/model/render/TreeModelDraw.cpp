@@ -161,6 +161,12 @@ void CTreeModel::DrawRenderBatches()
         return;
 
     const bool bSpikes = m_sDegradation.m_bEnabled && m_sDegradation.m_bDrawProxiesAsSpikes;
+    // Smoothing changes nothing that is filled, but with it on llvmpipe sends every triangle down a slower path (the
+    // reference tree's paint took 1.7 times as long), so only lines have it.
+    const bool bLineSmoothing = glIsEnabled(GL_LINE_SMOOTH);
+    GLint aiPolygonMode[2] = {GL_FILL, GL_FILL};
+    glGetIntegerv(GL_POLYGON_MODE, aiPolygonMode);
+    const bool bFilling = aiPolygonMode[0] == GL_FILL;
     for (auto& [key, batch] : *pRow)
     {
         const EGeometryKind eKind = key.m_eKind;
@@ -170,6 +176,11 @@ void CTreeModel::DrawRenderBatches()
             continue;
 
         const CGlAttribGuard state(GL_ENABLE_BIT | GL_POLYGON_BIT);
+        if (bFilling && !buffer.m_bLines)
+        {
+            glDisable(GL_LINE_SMOOTH);
+            glDisable(GL_POINT_SMOOTH);
+        }
         if (!m_bDrawingHighlight)
         {
             SetKindState(eKind);
@@ -184,6 +195,7 @@ void CTreeModel::DrawRenderBatches()
         {
             SetHighlightColor(RylColor());
             glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
+            SetGlEnabled(GL_LINE_SMOOTH, bLineSmoothing);
             DrawBatch(eKind, buffer, true);
         }
     }
