@@ -1,9 +1,9 @@
 #include "assets/Assets.h"
 #include "framework/files/Files.h"
 #include "model/forces/ForceObject.h"
+#include "support/framework/TimeRatio.h"
 #include "support/model/DocumentFixture.h"
 
-#include <chrono>
 #include <set>
 
 namespace
@@ -166,21 +166,24 @@ TEST_F(Templates, BringingFourTimesTheMaterialsTakesAboutFourTimesAsLong)
                          "</LightScalar></ColorSet><Material ID='" + strId + "' Name='M'><ColorID>" + strId +
                          "</ColorID></Material>";
         }
-        return m_folder.Write("many.qnp", strAssets + "</Assets></Quercoria>");
+        return m_folder.Write("many" + std::to_string(nCount) + ".qnp", strAssets + "</Assets></Quercoria>");
     };
-    const auto Seconds = [&](const std::string& strPath) {
-        const auto start = std::chrono::steady_clock::now();
-        EXPECT_TRUE(m_document.LoadTemplate(strPath));
-        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const std::string strFew = Template(2000);
+    const std::string strPath = Template(8000);
+    // Each timed load goes into a document of its own, so that the rounds see the same work.
+    const auto LoadIntoFresh = [](const std::string& strTemplate) {
+        return [&strTemplate] {
+            CTestDocument fresh;
+            EXPECT_TRUE(fresh.LoadTemplate(strTemplate));
+        };
     };
+    EXPECT_LT(LeastTimeRatio(LoadIntoFresh(strPath), LoadIntoFresh(strFew), 5), 8.0);
 
     const size_t uiColorSets = assets.GetColorSets().size();
     const size_t uiMaterials = assets.GetMaterials().size();
-    const double dFew = Seconds(Template(2000));
+    ASSERT_TRUE(m_document.LoadTemplate(strFew));
     ASSERT_EQ(assets.GetColorSets().size(), uiColorSets + 2001);
-    const std::string strPath = Template(8000);
-    const double dMany = Seconds(strPath);
-    EXPECT_LT(dMany / dFew, 8.0);
+    ASSERT_TRUE(m_document.LoadTemplate(strPath));
     // The records' names and IDs are those that adding them one by one gives.
     ASSERT_EQ(assets.GetColorSets().size(), uiColorSets + 10001);
     ASSERT_EQ(assets.GetMaterials().size(), uiMaterials + 10000);
@@ -194,7 +197,7 @@ TEST_F(Templates, BringingFourTimesTheMaterialsTakesAboutFourTimesAsLong)
     EXPECT_EQ(setIds.size(), uiMaterials + 10000);
 
     // Brought again, every one is found alike.
-    Seconds(strPath);
+    ASSERT_TRUE(m_document.LoadTemplate(strPath));
     EXPECT_EQ(assets.GetColorSets().size(), uiColorSets + 10001);
     EXPECT_EQ(assets.GetMaterials().size(), uiMaterials + 10000);
 }
