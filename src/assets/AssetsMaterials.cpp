@@ -54,30 +54,18 @@ bool AreAlike(const SAssetColorSet& a, SAssetColorSet b)
     return a == b;
 }
 
-// Equal for colour sets that are alike, so that those alike share a bucket.
-size_t HashSettings(const SAssetColorSet& colorSet)
+// Equal for colour sets that are alike, so that those alike share a bucket: made of the fields that a document stores.
+size_t HashSettings(SAssetColorSet colorSet)
 {
     size_t uiHash = 0;
-    const auto mix = [&uiHash](auto value) {
+    const auto mix = [&uiHash](const char* /*pszName*/, auto value, const auto& /*missing*/) {
         // Plus and minus zero are equal, and must hash so.
         if constexpr (std::is_floating_point_v<decltype(value)>)
             value = value == 0 ? 0 : value;
         uiHash = uiHash * 1000003 ^ std::hash<decltype(value)>()(value);
     };
-    mix(colorSet.Diffuse);
-    mix(colorSet.LightScalar);
-    mix(colorSet.DiffuseAlphaScalar);
-    mix(colorSet.ActualAmbient);
-    mix(colorSet.LinkedAmbient);
-    mix(colorSet.Contrast);
-    mix(colorSet.UseSpecular);
-    mix(colorSet.Specular);
-    mix(colorSet.Shininess);
-    mix(colorSet.UseTransmission);
-    mix(colorSet.Transmission);
-    mix(colorSet.TransmissionViewDependence);
-    mix(colorSet.TransmissionShadowLightness);
-    mix(colorSet.Culling);
+    SColorSetExtras extras; // left as they are, the same for every colour set
+    VisitFields(mix, colorSet, extras);
     return uiHash;
 }
 

@@ -59,12 +59,15 @@ CShader::~CShader()
 void CShader::DeletePrograms()
 {
     for (SProgram* pProgram : {&m_sMain, &m_sDensity, &m_sPlain})
-    {
-        if (pProgram->m_uiName != 0)
-            glDeleteProgram(pProgram->m_uiName);
-        *pProgram = {};
-    }
+        DeleteProgram(*pProgram);
     m_bPlainTried = false;
+}
+
+void CShader::DeleteProgram(SProgram& program)
+{
+    if (program.m_uiName != 0)
+        glDeleteProgram(program.m_uiName);
+    program = {};
 }
 
 bool CShader::Build(const std::string& strVertexPath, const std::string& strVertexPrefix,
@@ -75,21 +78,16 @@ bool CShader::Build(const std::string& strVertexPath, const std::string& strVert
     m_strError.clear();
     m_oPlainSources.reset();
 
-    const GLuint uiVertex =
-        m_cManager.GetShaderObject(strVertexPath, EShaderStage::Vertex, strVertexPrefix, m_strError);
-    const auto linkWith = [&](SProgram& program, const std::string& strPath) {
-        const GLuint uiFragment =
-            m_cManager.GetShaderObject(strPath, EShaderStage::Fragment, strFragmentPrefix, m_strError);
-        return uiFragment != 0 && Link(program, uiVertex, uiFragment, m_strError);
-    };
-
-    const bool bBuilt = uiVertex != 0 && linkWith(m_sMain, strFragmentPath) && m_sMain.m_nUniformLocation != -1 &&
-                        (!bDensity || linkWith(m_sDensity, GetPath(strFragmentPath) + "fs_density.fx"));
+    const SSources sources{strVertexPath, strVertexPrefix, strFragmentPath, strFragmentPrefix};
+    SSources density = sources;
+    density.m_strFragmentPath = GetPath(strFragmentPath) + "fs_density.fx";
+    const bool bBuilt = LinkSources(m_sMain, sources, m_strError) && m_sMain.m_nUniformLocation != -1 &&
+                        (!bDensity || LinkSources(m_sDensity, density, m_strError));
     if (!bBuilt)
         DeletePrograms();
     else if (bPlain)
-        m_oPlainSources = SPlainSources{strVertexPath, strVertexPrefix + c_pszPlainDefine, strFragmentPath,
-                                        strFragmentPrefix + c_pszPlainDefine};
+        m_oPlainSources = SSources{strVertexPath, strVertexPrefix + c_pszPlainDefine, strFragmentPath,
+                                   strFragmentPrefix + c_pszPlainDefine};
     return bBuilt;
 }
 
@@ -99,23 +97,23 @@ bool CShader::BuildPlain() const
         return false;
     if (!std::exchange(m_bPlainTried, true))
     {
-        const SPlainSources& sources = *m_oPlainSources;
-        std::string strError;
-        const GLuint uiVertex = m_cManager.GetShaderObject(sources.m_strVertexPath, EShaderStage::Vertex,
-                                                           sources.m_strVertexPrefix, strError);
-        const GLuint uiFragment = uiVertex
-                                      ? m_cManager.GetShaderObject(sources.m_strFragmentPath, EShaderStage::Fragment,
-                                                                   sources.m_strFragmentPrefix, strError)
-                                      : 0;
         // The main program draws the same picture, only more slowly: a failure here is no reason to stop.
-        if (!uiFragment || !Link(m_sPlain, uiVertex, uiFragment, strError) || m_sPlain.m_nUniformLocation == -1)
-        {
-            if (m_sPlain.m_uiName != 0)
-                glDeleteProgram(m_sPlain.m_uiName);
-            m_sPlain = {};
-        }
+        std::string strError;
+        if (!LinkSources(m_sPlain, *m_oPlainSources, strError) || m_sPlain.m_nUniformLocation == -1)
+            DeleteProgram(m_sPlain);
     }
     return m_sPlain.m_uiName != 0;
+}
+
+bool CShader::LinkSources(SProgram& program, const SSources& sources, std::string& strError) const
+{
+    const GLuint uiVertex =
+        m_cManager.GetShaderObject(sources.m_strVertexPath, EShaderStage::Vertex, sources.m_strVertexPrefix, strError);
+    const GLuint uiFragment = uiVertex != 0
+                                  ? m_cManager.GetShaderObject(sources.m_strFragmentPath, EShaderStage::Fragment,
+                                                               sources.m_strFragmentPrefix, strError)
+                                  : 0;
+    return uiFragment != 0 && Link(program, uiVertex, uiFragment, strError);
 }
 
 bool CShader::Link(SProgram& program, unsigned int uiVertexObject, unsigned int uiFragmentObject, std::string& strError)

@@ -34,9 +34,21 @@ private:
         int m_nUniformLocation = -1;
     };
 
+    // The files that a program is linked from, each compiled with its prefix.
+    struct SSources
+    {
+        std::string m_strVertexPath;
+        std::string m_strVertexPrefix;
+        std::string m_strFragmentPath;
+        std::string m_strFragmentPrefix;
+    };
+
+    // False with the reason in strError; the program may then hold a name that did not link, for the caller to delete.
+    bool LinkSources(SProgram& program, const SSources& sources, std::string& strError) const;
     static bool Link(SProgram& program, unsigned int uiVertexObject, unsigned int uiFragmentObject,
                      std::string& strError);
     void DeletePrograms();
+    static void DeleteProgram(SProgram& program);
     // False when the plain program cannot be had; the main program then draws.
     bool BuildPlain() const;
 
@@ -46,14 +58,7 @@ private:
     SProgram m_sDensity;
 
     // What the plain program is built from. It is built while drawing, from a const Bind.
-    struct SPlainSources
-    {
-        std::string m_strVertexPath;
-        std::string m_strVertexPrefix;
-        std::string m_strFragmentPath;
-        std::string m_strFragmentPrefix;
-    };
-    std::optional<SPlainSources> m_oPlainSources; // empty when there is to be no plain program
+    std::optional<SSources> m_oPlainSources; // empty when there is to be no plain program
     mutable SProgram m_sPlain;
     mutable bool m_bPlainTried = false;
 };

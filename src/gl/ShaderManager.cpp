@@ -53,16 +53,9 @@ unsigned int CShaderManager::GetShaderObject(const std::string& strPath, EShader
 
 bool CShaderManager::DrawsPlain() const
 {
-    const auto component = [this](EShaderUniformSlot eSlot, int nComponent) {
-        return m_afUniforms[size_t(4 * int(eSlot) + nComponent)];
-    };
-    // Written as the shaders test them, so that a NaN goes the same way.
-    return m_bPlainAllowed && !(component(EShaderUniformSlot::WindTime, 3) > 0.5f) &&
-           !(component(EShaderUniformSlot::LevelOfDetail, 0) < 1.0f) &&
-           !(component(EShaderUniformSlot::MaterialBlend, 2) > 0.0f) &&
-           !(component(EShaderUniformSlot::PassFlags, 2) > 0.5f) &&
-           !(component(EShaderUniformSlot::PassFlags, 3) > 0.5f) &&
-           !(component(EShaderUniformSlot::NormalMapView, 0) > 0.5f);
+    return m_bPlainAllowed && std::ranges::none_of(c_aPlainSwitches, [this](const SPlainSwitch& on) {
+               return on.IsOn(m_afUniforms[size_t(4 * int(on.m_eSlot) + on.m_nComponent)]);
+           });
 }
 
 void CShaderManager::ClearCache()

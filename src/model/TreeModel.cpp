@@ -50,15 +50,8 @@ void CTreeModel::DeleteContents(bool bObjects, bool bTemplates)
         m_mapLinkEnds.clear();
         m_vLinks.Clear();
         m_vGenerators.Clear();
-        // With the generators gone, nothing holds on to a force: they go together, not each looked for in turn.
-        m_oReadingForceNames.reset();
-        for (CForceObject* pForce : m_vForceObjects)
-            GetOwner().RemoveSceneObject(pForce);
-        m_setChangedForces.clear();
-        m_setHeldForceChanges.clear();
-        m_vLightmapUvs.clear();
-        m_vLightmapUvOwners.clear();
-        m_vForceObjects.DeleteAll();
+        // With the generators gone, nothing holds on to a force.
+        DeleteUnheldForces(nullptr);
         while (!m_vCollisionObjects.empty())
             RemoveCollisionObject(m_vCollisionObjects.front());
 

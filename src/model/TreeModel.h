@@ -673,6 +673,9 @@ private:
     // ---- Forces ----
 
     void PropagateForceChanges();
+    // Deletes the force, or with null every force, and what the model keeps of it; no generator may hold one any
+    // longer. Every force goes at once, not each looked for in turn in the list.
+    void DeleteUnheldForces(CForceObject* pForce);
 
     bool m_bForceListChanged = false;
     std::set<const CForceObject*> m_setChangedForces;    // reported in the order of the force list

@@ -8,6 +8,7 @@
 #include "model/forces/ForceObject.h"
 #include "model/graph/Generator.h"
 
+#include <span>
 #include <unordered_set>
 #include <utility>
 
@@ -106,18 +107,31 @@ void CTreeModel::RemoveForceObject(CForceObject* pForce)
     // The generators and their nodes let go of the force while it still exists.
     std::vector<CForceObject*> vRemaining = m_vForceObjects;
     std::erase(vRemaining, pForce);
+    const std::unordered_set<const CForceObject*> setGoing = {pForce};
     for (CGenerator* pGenerator : m_vGenerators)
     {
-        pGenerator->OnForceChanged(pForce);
+        pGenerator->OnForcesChanged(setGoing);
         pGenerator->SyncForceGroups(vRemaining);
     }
+    DeleteUnheldForces(pForce);
+}
 
-    GetOwner().RemoveSceneObject(pForce);
-    m_setChangedForces.erase(pForce);
-    m_setHeldForceChanges.erase(pForce);
+void CTreeModel::DeleteUnheldForces(CForceObject* pForce)
+{
+    m_oReadingForceNames.reset();
+    const std::span<CForceObject* const> vGoing = pForce ? std::span(&pForce, 1) : std::span(m_vForceObjects.Get());
+    for (CForceObject* pGoing : vGoing)
+    {
+        GetOwner().RemoveSceneObject(pGoing);
+        m_setChangedForces.erase(pGoing);
+        m_setHeldForceChanges.erase(pGoing);
+    }
     m_vLightmapUvs.clear();
     m_vLightmapUvOwners.clear();
-    m_vForceObjects.Delete(pForce);
+    if (pForce)
+        m_vForceObjects.Delete(pForce);
+    else
+        m_vForceObjects.DeleteAll();
     MarkBatchesForRebuild();
 }
 

@@ -79,29 +79,32 @@ void CTakenNames::Add(const std::string& strName)
 {
     ++m_mapCounts[strName];
     if (const auto split = SplitAtLastBlank(strName))
-        ++m_mapNumbers[split->first][split->second];
+        ++m_mapBases[split->first].m_mapNumbers[split->second];
 }
 
 void CTakenNames::Remove(const std::string& strName)
 {
+    const auto split = SplitAtLastBlank(strName);
+    const auto itBase = split ? m_mapBases.find(split->first) : m_mapBases.end();
     if (const auto it = m_mapCounts.find(strName); it != m_mapCounts.end() && --it->second == 0)
     {
         m_mapCounts.erase(it);
         // A run of taken names ends before the one that is free now.
-        const size_t uiBlank = strName.rfind(' ');
-        const auto itRun = uiBlank == std::string::npos ? m_mapRuns.end() : m_mapRuns.find(strName.substr(0, uiBlank));
-        const auto number = itRun == m_mapRuns.end() ? std::nullopt : CandidateNumber(strName, itRun->first);
-        if (number && itRun->second.m_uiFrom <= *number && *number < itRun->second.m_uiTo)
-            itRun->second.m_uiTo = *number;
+        const auto number = itBase == m_mapBases.end() ? std::nullopt : CandidateNumber(strName, itBase->first);
+        if (number)
+        {
+            SRun& run = itBase->second.m_sRun;
+            if (run.m_uiFrom <= *number && *number < run.m_uiTo)
+                run.m_uiTo = *number;
+        }
     }
-    const auto split = SplitAtLastBlank(strName);
-    const auto itBase = split ? m_mapNumbers.find(split->first) : m_mapNumbers.end();
-    if (itBase == m_mapNumbers.end())
+    if (itBase == m_mapBases.end())
         return;
-    if (const auto it = itBase->second.find(split->second); it != itBase->second.end() && --it->second == 0)
-        itBase->second.erase(it);
-    if (itBase->second.empty())
-        m_mapNumbers.erase(itBase);
+    std::map<uint32_t, int>& mapNumbers = itBase->second.m_mapNumbers;
+    if (const auto it = mapNumbers.find(split->second); it != mapNumbers.end() && --it->second == 0)
+        mapNumbers.erase(it);
+    if (mapNumbers.empty())
+        m_mapBases.erase(itBase);
 }
 
 bool CTakenNames::IsTaken(const std::string& strName, const std::string* pLeftOut) const
@@ -116,23 +119,26 @@ std::string CTakenNames::MakeUnique(const std::string& strName, const std::strin
         return strName;
 
     const std::string strBase = strName.substr(0, strName.rfind(' '));
+    const auto itBase = m_mapBases.find(strBase);
+    // Without a numbered name of the base, the first number above 1 is free.
+    if (itBase == m_mapBases.end())
+        return strBase + " 2";
+    const SBase& base = itBase->second;
+
     const auto leftOut = pLeftOut ? SplitAtLastBlank(*pLeftOut) : std::nullopt;
     uint32_t uiHighest = 1;
-    if (const auto itBase = m_mapNumbers.find(strBase); itBase != m_mapNumbers.end())
+    for (auto it = base.m_mapNumbers.rbegin(); it != base.m_mapNumbers.rend(); ++it)
     {
-        for (auto it = itBase->second.rbegin(); it != itBase->second.rend(); ++it)
+        const bool bOnlyTheLeftOut =
+            it->second == 1 && leftOut && leftOut->first == strBase && leftOut->second == it->first;
+        if (!bOnlyTheLeftOut)
         {
-            const bool bOnlyTheLeftOut =
-                it->second == 1 && leftOut && leftOut->first == strBase && leftOut->second == it->first;
-            if (!bOnlyTheLeftOut)
-            {
-                uiHighest = std::max(uiHighest, it->first);
-                break;
-            }
+            uiHighest = std::max(uiHighest, it->first);
+            break;
         }
     }
     const uint64_t uiFirst = uint64_t{uiHighest} + 1;
-    SRun& run = m_mapRuns[strBase];
+    SRun& run = base.m_sRun;
     uint64_t uiNumber = uiFirst;
     if (run.m_uiFrom <= uiFirst && uiFirst < run.m_uiTo)
     {

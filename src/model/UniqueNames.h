@@ -31,11 +31,15 @@ private:
         uint64_t m_uiFrom = 0;
         uint64_t m_uiTo = 0;
     };
+    // What is held of the names that are a base, a blank and a word with no blank.
+    struct SBase
+    {
+        std::map<uint32_t, int> m_mapNumbers; // the numbers that the words begin with
+        mutable SRun m_sRun;
+    };
 
     bool IsTaken(const std::string& strName, const std::string* pLeftOut) const;
 
     std::unordered_map<std::string, int> m_mapCounts;
-    // The numbers after the last blank of the names, by the text before it.
-    std::unordered_map<std::string, std::map<uint32_t, int>> m_mapNumbers;
-    mutable std::unordered_map<std::string, SRun> m_mapRuns;
+    std::unordered_map<std::string, SBase> m_mapBases;
 };

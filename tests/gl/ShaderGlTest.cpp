@@ -6,6 +6,9 @@
 
 #include <gmock/gmock.h>
 
+#include <cmath>
+#include <limits>
+
 using testing::HasSubstr;
 
 namespace
@@ -99,18 +102,20 @@ TEST_F(ShaderGl, ThePlainProgramDrawsOnlyWhereTheUniformsSwitchNothingOn)
     pFull->Bind();
     EXPECT_EQ(DrawnColor(), c_uiRed);
 
-    // Each of what the plain program leaves out, switched on as the shaders test it.
-    const std::pair<EShaderUniformSlot, std::pair<int, float>> aOn[] = {
-        {EShaderUniformSlot::WindTime, {3, 1.0f}},       {EShaderUniformSlot::LevelOfDetail, {0, 0.999f}},
-        {EShaderUniformSlot::MaterialBlend, {2, 0.01f}}, {EShaderUniformSlot::PassFlags, {2, 1.0f}},
-        {EShaderUniformSlot::PassFlags, {3, 1.0f}},      {EShaderUniformSlot::NormalMapView, {0, 1.0f}}};
-    for (const auto& [eSlot, on] : aOn)
+    // Each of what the plain program leaves out, at its edge and just past it, and a NaN, which fails every
+    // comparison and so switches nothing on.
+    for (const SPlainSwitch& on : c_aPlainSwitches)
     {
-        const float fWas = m_shaders.GetVector4(eSlot)[size_t(on.first)];
-        m_shaders.SetComponent(eSlot, on.first, on.second);
-        pPlain->Bind();
-        EXPECT_EQ(DrawnColor(), c_uiRed) << int(eSlot) << " " << on.first;
-        m_shaders.SetComponent(eSlot, on.first, fWas);
+        const float fWas = m_shaders.GetVector4(on.m_eSlot)[size_t(on.m_nComponent)];
+        const float fPast = std::nextafter(on.m_fEdge, on.m_bOnBelow ? -1.0f : 2.0f);
+        for (const auto& [fValue, uiExpected] :
+             {std::pair{on.m_fEdge, c_uiGreen}, {fPast, c_uiRed}, {std::numeric_limits<float>::quiet_NaN(), c_uiGreen}})
+        {
+            m_shaders.SetComponent(on.m_eSlot, on.m_nComponent, fValue);
+            pPlain->Bind();
+            EXPECT_EQ(DrawnColor(), uiExpected) << int(on.m_eSlot) << " " << on.m_nComponent << " " << fValue;
+        }
+        m_shaders.SetComponent(on.m_eSlot, on.m_nComponent, fWas);
     }
     pPlain->Bind(/*bDensity=*/true); // it has no density program
     EXPECT_EQ(DrawnColor(), c_uiRed);

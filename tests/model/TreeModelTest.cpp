@@ -1,6 +1,7 @@
 #include "framework/xml/RylXMLInterface.h"
 #include "model/UniqueNames.h"
 #include "model/forces/ForceObject.h"
+#include "support/framework/TimeRatio.h"
 #include "support/model/ModelFixture.h"
 
 #include <gmock/gmock.h>
@@ -281,14 +282,7 @@ TEST_F(TreeModel, ManyChangedForcesReachTheGeneratorsAndGoInTimeInProportionToTh
         return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     };
     // Sixteen times the forces: about 16 times as long, where going through all of them for each gives about 90.
-    double dMany = 1e9;
-    double dFew = 1e9;
-    for (int nRound = 0; nRound < 2; ++nRound) // in turn, so that a busy minute slows both alike
-    {
-        dMany = std::min(dMany, Seconds(32000));
-        dFew = std::min(dFew, Seconds(2000));
-    }
-    EXPECT_LT(dMany / dFew, 40.0);
+    EXPECT_LT(LeastSecondsRatio([&] { return Seconds(32000); }, [&] { return Seconds(2000); }, 2), 40.0);
 }
 
 TEST(UniqueNames, NumbersForcesAboveTheHighestAndCollisionObjectsFromOne)
@@ -333,9 +327,7 @@ TEST(UniqueNames, ARunOfTakenNamesPastTheNumbersReadIsGoneThroughOnce)
         EXPECT_EQ(strLast, "A " + std::to_string(4294967296 + 2 * uiCount - 1));
         return dSeconds;
     };
-    const double dFew = std::min(Seconds(2000), Seconds(2000));
-    const double dMany = std::min(Seconds(8000), Seconds(8000));
-    EXPECT_LT(dMany / dFew, 8.0);
+    EXPECT_LT(LeastSecondsRatio([&] { return Seconds(8000); }, [&] { return Seconds(2000); }, 2), 8.0);
 }
 
 TEST(UniqueNames, HeldNamesGiveWhatGoingThroughThemGives)

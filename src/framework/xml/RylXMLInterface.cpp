@@ -389,15 +389,15 @@ void RylXMLInterface::WriteFinishedChildren(bool bAll)
 
 bool RylXMLInterface::LoadFile(const std::string& strPath, const ReadProgress& progress)
 {
-    // Once the caller has said stop, it hears no more.
-    bool bStopped = false;
-    const ReadProgress watched =
-        !progress ? ReadProgress() : [&](EReadStage eStage, uint64_t uiDone, uint64_t uiTotal) {
-            bStopped = bStopped || !progress(eStage, uiDone, uiTotal);
-            return !bStopped;
-        };
+    // A read that failed, or that the caller stopped and so tells no more, leaves nothing to parse.
     SGzipExtras extras;
-    std::string strBytes = ReadGzipFile(strPath, &extras, watched).value_or(std::string());
+    std::optional<std::string> bytes = ReadGzipFile(strPath, &extras, progress);
+    if (!bytes)
+    {
+        Clear();
+        return false;
+    }
+    std::string& strBytes = *bytes;
     const std::string_view strText = strBytes;
 
     // One byte parts the XML from an appended model. When the marker is only part of some name, the text before it
@@ -423,7 +423,7 @@ bool RylXMLInterface::LoadFile(const std::string& strPath, const ReadProgress& p
         return true;
     };
     // The parser cannot tell how far it has come, nor be stopped midway: the progress hears that it starts.
-    if (bStopped || (watched && !watched(EReadStage::Parsing, 0, 0)) || !Parse())
+    if ((progress && !progress(EReadStage::Parsing, 0, 0)) || !Parse())
     {
         Clear();
         return false;

@@ -112,7 +112,8 @@ public:
     // Positions the node's random streams and gives it its values: all of them with bFull, else those of changed seeds.
     void InitializeNode(CNode* pNode, bool bForces = false, bool bFull = true) const;
 
-    // The value of a curve property for a node, read at the node's own position on its parent.
+    // The value of a curve property for a node, read at the node's own position on its parent. Without a node, the
+    // parent curve is read at 0 and nothing cascades.
     static float EvaluateForNode(const CNode* pNode, const CSplineProperty* pProperty, CRandomStream* pStream);
     // The value for a child that is about to be placed at x on pNode.
     static float EvaluateCascade(const CNode* pNode, const CSplineProperty* pProperty, CRandomStream* pStream, float x);
@@ -189,8 +190,7 @@ public:
 
     const std::vector<CForceGroup>& GetForceGroups() const { return m_vForceGroups; }
     void SyncForceGroups(const std::vector<CForceObject*>& vForces);
-    void OnForceChanged(const CForceObject* pForce);
-    // As OnForceChanged for each, going through the generator's forces once.
+    // The nodes take up the forces' new settings; the generator's forces are gone through once for all of them.
     void OnForcesChanged(const std::unordered_set<const CForceObject*>& setForces);
     bool HasSelectedEnabledForce() const;
     void FlagEnabledForceObjects() const;

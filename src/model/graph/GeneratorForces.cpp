@@ -61,19 +61,6 @@ void CGenerator::AddForceEntriesToNode(CNode* pNode) const
     }
 }
 
-void CGenerator::OnForceChanged(const CForceObject* pForce)
-{
-    const auto itGroup = std::ranges::find(m_vForceGroups, pForce, &CForceGroup::GetForceObject);
-    if (itGroup == m_vForceGroups.end())
-        return;
-
-    RefreshIfDirty();
-    for (CNode* pNode : m_aNodes)
-        pNode->OnForceChanged(static_cast<int>(itGroup - m_vForceGroups.begin()));
-    if (std::ranges::any_of(m_aNodes, &CNode::NeedsCompute))
-        m_pTreeModel->InvalidateCages(this);
-}
-
 void CGenerator::OnForcesChanged(const std::unordered_set<const CForceObject*>& setForces)
 {
     std::vector<int> vGroups;

@@ -112,7 +112,7 @@ float CGenerator::EvaluateForNode(const CNode* pNode, const CSplineProperty* pPr
     if (!pProperty->HasFlag(ESplineFlag::HasParentCurve))
         return pStream && pProperty->HasFlag(ESplineFlag::HasVariance) ? Varied() : pProperty->GetCurveValue();
     if (pProperty->GetParentLevel() <= 0)
-        return pProperty->Evaluate(pNode->GetRelativeStartPercent(), pStream);
+        return pProperty->Evaluate(pNode ? pNode->GetRelativeStartPercent() : 0.0f, pStream);
 
     const float fValue = Cascade(pNode, *pProperty, pProperty->GetParentLevel(), ENegativeCascade::Mirrored) *
                          (pStream ? Varied() : pProperty->GetCurveValue());
@@ -218,13 +218,9 @@ void CGenerator::SetSharedValue(size_t uiIndex, COffsetProperty& value) const
         return;
     }
 
+    // A shared value's parent curve, if any, is 1 everywhere, and its draws change nothing.
     const auto& curve = *static_cast<const CSplineProperty*>(m_vProperties[uiIndex]);
-    float fValue = curve.GetCurveValue();
-    if (curve.HasFlag(ESplineFlag::HasParentCurve) && curve.GetParentLevel() <= 0)
-        fValue = curve.Evaluate(0.0f, nullptr); // the parent curve is 1 everywhere
-    else if (curve.HasFlag(ESplineFlag::HasParentCurve) && curve.HasFlag(ESplineFlag::Integer))
-        fValue += 0.5f; // after a cascade of exactly 1
-    value.SetFloat(fValue, curve.GetProfileSpline());
+    value.SetFloat(EvaluateForNode(nullptr, &curve, nullptr), curve.GetProfileSpline());
     if (record.m_bVarianceOff)
         value.SetInheritedValue(curve.GetVariance());
 }

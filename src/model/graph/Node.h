@@ -578,6 +578,8 @@ private:
     void PassOn(void (CNode::*pfnAdd)(const SBufferRequest&), const SBufferRequest& request, bool bLeafGeometry);
 
     COffsetProperty& GetWritableValue(size_t uiRecord);
+    // From the current layout, which there must be, to pLayout or with null to one value per record.
+    void MoveValues(const CNodeValueLayout* pLayout);
 
     const CPropertyTable& m_cPropertyTable;
     // One value per slot of the layout, or per record without one; each holds the user's edit, if any.

@@ -57,12 +57,23 @@ COffsetProperty& CNode::GetWritableValue(size_t uiRecord)
 
 void CNode::UseValueLayout(const CNodeValueLayout& layout)
 {
-    if (!m_pValueLayout || m_pValueLayout == &layout)
-        return;
-    auto pValues = std::make_unique<COffsetProperty[]>(layout.GetSlotCount());
-    for (size_t i = 0; i < layout.GetRecordCount(); ++i)
+    if (m_pValueLayout && m_pValueLayout != &layout)
+        MoveValues(&layout);
+}
+
+void CNode::KeepOwnValues()
+{
+    if (m_pValueLayout)
+        MoveValues(nullptr);
+}
+
+void CNode::MoveValues(const CNodeValueLayout* pLayout)
+{
+    const size_t uiRecords = pLayout ? pLayout->GetRecordCount() : GetPropertyRecords().size();
+    auto pValues = std::make_unique<COffsetProperty[]>(pLayout ? pLayout->GetSlotCount() : uiRecords);
+    for (size_t i = 0; i < uiRecords; ++i)
     {
-        const int nSlot = layout.GetSlot(i);
+        const int nSlot = pLayout ? pLayout->GetSlot(i) : static_cast<int>(i);
         if (nSlot == CNodeValueLayout::c_nShared)
             continue;
         const int nOldSlot = m_pValueLayout->GetSlot(i);
@@ -70,23 +81,7 @@ void CNode::UseValueLayout(const CNodeValueLayout& layout)
                                                                  : std::move(m_pValues[nOldSlot]);
     }
     m_pValues = std::move(pValues);
-    m_pValueLayout = &layout;
-}
-
-void CNode::KeepOwnValues()
-{
-    if (!m_pValueLayout)
-        return;
-    const size_t uiRecords = GetPropertyRecords().size();
-    auto pValues = std::make_unique<COffsetProperty[]>(uiRecords);
-    for (size_t i = 0; i < uiRecords; ++i)
-    {
-        const int nSlot = m_pValueLayout->GetSlot(i);
-        pValues[i] = nSlot == CNodeValueLayout::c_nShared ? m_pValueLayout->GetSharedValue(i).CopyValue()
-                                                          : std::move(m_pValues[nSlot]);
-    }
-    m_pValues = std::move(pValues);
-    m_pValueLayout = nullptr;
+    m_pValueLayout = pLayout;
 }
 
 // ---- Creating the properties ----
