@@ -4,7 +4,6 @@
 #include "framework/app/Messages.h"
 #include "framework/app/RylSysApp.h"
 #include "framework/app/WorkerExceptions.h"
-#include "geometry/Bone.h"
 #include "model/TreeModel.h"
 #include "model/forces/ForceObject.h"
 #include "model/graph/Generator.h"
@@ -97,7 +96,7 @@ bool CComputeRun::Run()
 
     UpdateExtentsBelow();
     StoreExtents();
-    AssignBoneIds(); // cages build here, and may leave skins out too
+    m_cModel.AssignBoneIds(); // cages build here, and may leave skins out too
     ReportWhatWasLeftOut();
     m_cModel.m_bWholeTreeDue = false;
     return true;
@@ -261,11 +260,8 @@ bool CComputeRun::RunPass(int nPass)
     SWave sNext;
     if (CNode* pRoot = m_cModel.m_pRootNode; pRoot && (m_bWholeTree || IsWorthVisiting(*pRoot)))
     {
-        ResizeWave(sWave, 1);
         pRoot->SetVisitDue(true);
-        sWave.m_vNodes[0] = pRoot;
-        if (NoteChange(pRoot->NeedsWork(), /*bBelowChange=*/false, sWave, 0))
-            m_vChangedSubtrees.push_back(pRoot);
+        sWave.m_vNodes.assign(1, pRoot);
     }
 
     while (!sWave.m_vNodes.empty())
@@ -387,8 +383,6 @@ void CComputeRun::NoteNode(SWave& sWave, int i, int nPass, SBatch& sBatch) const
             // there.
             pChild->SetVisitDue(true);
             sBatch.m_vChildren.push_back(pChild);
-            if (!m_bWholeTree)
-                sBatch.m_vOwnWork.push_back(pChild->NeedsWork());
             sBatch.m_bHasSubDivNodes = sBatch.m_bHasSubDivNodes || pChild->IsSubDivNode();
             ++nJoining;
         }
@@ -422,8 +416,7 @@ void CComputeRun::GatherNextWave(SWave& sWave, [[maybe_unused]] int nPass, SWave
 
     std::vector<int>& vStarts = sWave.m_vChildStarts;
     std::partial_sum(vStarts.begin(), vStarts.end(), vStarts.begin());
-    ResizeWave(sNext, vStarts.back());
-    std::vector<char> vChangeStarts(vStarts.back()); // which nodes of the next wave start a changed subtree
+    sNext.m_vNodes.resize(vStarts.back());
     const int nCount = static_cast<int>(sWave.m_vNodes.size());
     const int nBatches = static_cast<int>(sWave.m_vBatches.size());
     bool bHasSubDivNodes = false;
@@ -440,21 +433,9 @@ void CComputeRun::GatherNextWave(SWave& sWave, [[maybe_unused]] int nPass, SWave
             CNode* pNode = sWave.m_vNodes[i];
             // The worker counted these children; nothing since may change which of them join.
             assert(CountJoiningChildren(*pNode, nPass) == vStarts[i + 1] - vStarts[i]);
-            if (!m_bWholeTree)
-            {
-                for (int nSlot = vStarts[i]; nSlot < vStarts[i + 1]; ++nSlot)
-                    vChangeStarts[nSlot] =
-                        NoteChange(sBatch.m_vOwnWork[nSlot - vStarts[nFirst]], sWave.m_vBelowChange[i], sNext, nSlot);
-            }
             if (!sWave.m_vNotes[i].m_bMarkSettled)
                 SettleVisitMark(*pNode);
         }
-    }
-
-    for (size_t i = 0; i < vChangeStarts.size(); ++i)
-    {
-        if (vChangeStarts[i])
-            m_vChangedSubtrees.push_back(sNext.m_vNodes[i]);
     }
 
     sNext.m_bHasSubDivNodes = bHasSubDivNodes;
@@ -506,21 +487,6 @@ bool CComputeRun::ReachesChildren(const CNode& cNode) const
     if (cNode.IsHidden() || cNode.GetCollisionMark() || cNode.HasChildGenerationFailed())
         return false;
     return !m_cModel.m_sDegradation.HoldsBackChildren() || !cNode.IsSelfOrGeneratorSelected();
-}
-
-void CComputeRun::ResizeWave(SWave& sWave, int nSize) const
-{
-    sWave.m_vNodes.resize(nSize);
-    sWave.m_vBelowChange.resize(m_bWholeTree ? 0 : nSize);
-}
-
-// Returns whether the node starts a changed subtree: it has work of its own and nothing above it had.
-bool CComputeRun::NoteChange(bool bOwnWork, bool bBelowChange, SWave& sWave, int nSlot) const
-{
-    if (m_bWholeTree)
-        return false;
-    sWave.m_vBelowChange[nSlot] = bOwnWork || bBelowChange;
-    return bOwnWork && !bBelowChange;
 }
 
 // Its children have been looked at. Work that it could not do, hidden or held back, keeps it marked.
@@ -588,16 +554,6 @@ void CComputeRun::StoreExtents()
     m_cModel.SetExtents(m_cExtents);
     const RylVector3 vecSize = m_cExtents.GetSize();
     m_cModel.m_fModelSize = m_cExtents.IsValid() ? std::max({vecSize.x, vecSize.y, vecSize.z}) : 0.0f;
-}
-
-// Leaves take the number of the bone that they hang from, and no kind above them numbers one: each changed subtree is
-// numbered as the pass from the root would number it. Cages build in this pass, and make the run visit the whole tree.
-void CComputeRun::AssignBoneIds()
-{
-    if (m_bWholeTree)
-        m_cModel.AssignBoneIds();
-    else
-        m_cModel.AssignBoneIds(m_vChangedSubtrees);
 }
 
 void CComputeRun::KeepWorkForNextRun()

@@ -47,14 +47,11 @@ private:
     struct alignas(64) SBatch
     {
         std::vector<CNode*> m_vChildren;
-        std::vector<char> m_vOwnWork; // where only changed nodes are visited: whether each child has work of its own
         bool m_bHasSubDivNodes = false;
     };
     struct SWave
     {
         std::vector<CNode*> m_vNodes;
-        // Where only changed nodes are visited: for each node, whether it or one above it had work of its own
-        std::vector<char> m_vBelowChange;
         // A zero, then for each node the number of its children that join the next wave, counted by the workers; the
         // gather sums these into the places where each node's children start
         std::vector<int> m_vChildStarts;
@@ -87,8 +84,6 @@ private:
     bool ReachesChildren(const CNode& cNode) const;
     int CountJoiningChildren(const CNode& cNode, int nPass) const;
     bool JoinsNextWave(const CNode& cChild, int nPass) const;
-    void ResizeWave(SWave& sWave, int nSize) const;
-    bool NoteChange(bool bOwnWork, bool bBelowChange, SWave& sWave, int nSlot) const;
     static void SettleVisitMark(CNode& cNode);
 
     bool MustVisitWholeTree() const;
@@ -96,7 +91,6 @@ private:
     void UpdateExtentsBelow();
     RylBoundingBox GetReachedExtents(const CNode& cNode) const;
     void StoreExtents();
-    void AssignBoneIds();
     // One alert for each budget that the compute ran out of.
     void ReportWhatWasLeftOut() const;
     void KeepWorkForNextRun();
@@ -111,6 +105,5 @@ private:
     bool m_bCollectionsWereUsed = false;
     std::set<int> m_setUsedCollections;
     RylBoundingBox m_cExtents;
-    std::vector<SWave> m_vFirstPassWaves;   // kept for their extents
-    std::vector<CNode*> m_vChangedSubtrees; // the topmost nodes that had work of their own, in wave order
+    std::vector<SWave> m_vFirstPassWaves; // kept for their extents
 };

@@ -30,7 +30,6 @@
 #include <memory>
 #include <optional>
 #include <set>
-#include <span>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -184,11 +183,9 @@ public:
     uint32_t GetComputeRunCount() const { return m_uiComputeRuns; }
     void ToggleComputeDisabled();
 
-    // Numbers the bones of every computed level of detail, from 1, below the start nodes or the root. Nodes would take
-    // their numbers from TakeBoneId(); as none does, only a tree with cages, which build in this walk, is walked.
+    // The walk from the root after a compute, once for every computed level of detail, in which leaves take the bone
+    // that they hang from and cages build. No kind numbers a bone of its own, so only a tree with cages is walked.
     void AssignBoneIds();
-    void AssignBoneIds(std::span<CNode* const> vStarts);
-    uint32_t TakeBoneId() { return m_uiNextBoneId++; }
     // Says that a generator has gained a node or that children have moved among their siblings, so that the
     // generators' lists must be put in tree order again after the next compute.
     void NoteNodeOrderChange() { m_bNodeOrderChanged = true; }
@@ -645,7 +642,6 @@ private:
     bool ComputeIfPending();
     void PutNodesInTreeOrder();
 
-    uint32_t m_uiNextBoneId = 1;
     uint32_t m_uiComputeRuns = 0;
     bool m_bNodeOrderChanged = true;
     bool m_bWholeTreeDue = true; // the visit marks cannot be trusted: the next compute looks at every node

@@ -5,15 +5,12 @@
 #include "framework/app/Messages.h"
 #include "framework/app/RylSysApp.h"
 #include "framework/app/ScopedProgress.h"
-#include "framework/app/WorkerExceptions.h"
 #include "geometry/Bone.h"
 #include "model/ComputeRun.h"
 #include "model/TreeModel.h"
 #include "model/forces/ForceObject.h"
 #include "model/graph/Generator.h"
 #include "model/nodes/root/StartNode.h"
-
-#include <omp.h>
 
 #include <algorithm>
 #include <iterator>
@@ -165,29 +162,18 @@ void CTreeModel::PutNodesInTreeOrder()
 
 void CTreeModel::AssignBoneIds()
 {
-    if (CNode* pRoot = m_pRootNode)
-        AssignBoneIds(std::span(&pRoot, 1));
-}
-
-void CTreeModel::AssignBoneIds(std::span<CNode* const> vStarts)
-{
     const bool bHasCages = std::ranges::any_of(
         m_vGenerators, [](const CGenerator* pGenerator) { return pGenerator->GetTemplateNode()->IsCageNode(); });
     // No kind numbers a bone of its own, so every leaf hangs from the root's bone 0, which a skin holds from the start
     // and no other code changes. Without a cage, which builds in this walk, the walk would change nothing.
-    if (!bHasCages)
+    if (!m_pRootNode || !bHasCages)
         return;
 
-    // Cages build as the walk reaches them, in tree order.
+    // Cages build as the walk reaches them, in tree order. The root bone gains no others, so it needs no sums.
     for (int32_t nLod = 0; nLod < m_sLod.m_nComputedCount; ++nLod)
     {
-        m_uiNextBoneId = 1;
         SBone sRoot;
-        for (CNode* pStart : vStarts)
-            pStart->AssignBoneId(nLod, sRoot);
-        sRoot.SumMass();
-        sRoot.CountDescendants();
-        sRoot.SetDepth(0);
+        m_pRootNode->AssignBoneId(nLod, sRoot);
     }
 }
 
