@@ -63,15 +63,14 @@ void CSkin::Assign(const CSkin& other)
         return;
 
     if (other.m_vVertices.empty())
+    {
         ClearVertices(true);
-    m_vVertices = other.m_vVertices;
-    m_vExtras = other.m_vExtras;
-    m_vShapes = other.m_vShapes;
-    if (other.m_vLodBlends.empty())
-        Empty(m_vLodBlends, true);
+        m_bKeepsShapes = other.m_bKeepsShapes;
+    }
     else
-        m_vLodBlends = other.m_vLodBlends;
-    m_bKeepsShapes = other.m_bKeepsShapes;
+    {
+        AssignVertices(other);
+    }
     CopyOrFree(m_vIndices, other.m_vIndices);
     CopyOrFree(m_vQuadIndices, other.m_vQuadIndices);
     m_pPendingOcclusion.reset();
@@ -89,6 +88,17 @@ void CSkin::Assign(const CSkin& other)
         BuildTrianglePlaneCache();
 }
 
+void CSkin::AssignVertices(const CSkin& other)
+{
+    // A list that the other skin has dropped, or does not keep, is freed here too.
+    m_vVertices = other.m_vVertices;
+    CopyOrFree(m_vExtras, other.m_vExtras);
+    CopyOrFree(m_vShapes, other.m_vShapes);
+    CopyOrFree(m_vLodBlends, other.m_vLodBlends);
+    m_bKeepsShapes = other.m_bKeepsShapes;
+    DropSearchData();
+}
+
 // Called whenever the counts change, after which the octree and the cache could name triangles that are gone.
 void CSkin::DropSearchData()
 {
@@ -97,11 +107,18 @@ void CSkin::DropSearchData()
 
 void CSkin::ResizeVertices(std::uint32_t uiCount)
 {
-    LodBlends(); // the vertices that stay keep where they go, and their side records
-    Extras();
-    ResizeExactly(m_vLodBlends, uiCount);
+    // Dropped records read the same for the vertices that stay, so they stay dropped, unless a vertex is added: it gets
+    // the default records, which a dropped list does not give.
+    if (uiCount > m_vVertices.size())
+    {
+        LodBlends();
+        Extras();
+    }
+    if (KeepsLodBlends())
+        ResizeExactly(m_vLodBlends, uiCount);
+    if (KeepsExtras())
+        ResizeExactly(m_vExtras, uiCount);
     ResizeExactly(m_vVertices, uiCount);
-    ResizeExactly(m_vExtras, uiCount);
     if (m_bKeepsShapes)
         ResizeExactly(m_vShapes, uiCount);
     DropSearchData();
@@ -175,14 +192,6 @@ std::span<SSkinVertexExtra> CSkin::Extras()
         m_vExtras.assign(m_vVertices.size(), c_sPlainExtra);
     }
     return m_vExtras;
-}
-
-std::span<const SSkinVertexExtra> CSkin::ReadExtras(std::vector<SSkinVertexExtra>& vScratch) const
-{
-    if (KeepsExtras())
-        return m_vExtras;
-    vScratch.assign(m_vVertices.size(), c_sPlainExtra);
-    return vScratch;
 }
 
 void CSkin::DropPlainExtras()

@@ -72,6 +72,9 @@ public:
     // Copies the geometry, the anchor, the bone and the pending occlusion, but not the extents, the occlusion display
     // settings, the octree or saved texture coordinates.
     void Assign(const CSkin& other);
+    // Copies the vertices with their side, shape and level-of-detail records as they are, dropped ones dropped, and
+    // nothing else.
+    void AssignVertices(const CSkin& other);
 
     // Sizes. Memory grows to exactly what is asked for and is released only on request. Elements below the old count
     // stay as they are and further ones get their defaults, so Clear() first to start afresh.
@@ -118,8 +121,6 @@ public:
     }
     SSkinVertexExtra GetExtra(std::uint32_t i) const { return KeepsExtras() ? m_vExtras[i] : c_sPlainExtra; }
     bool KeepsExtras() const { return m_vExtras.size() == m_vVertices.size(); }
-    // The side records, or plain ones in vScratch when the skin dropped them.
-    std::span<const SSkinVertexExtra> ReadExtras(std::vector<SSkinVertexExtra>& vScratch) const;
     void DropPlainExtras();
     std::span<SSkinVertexShape> Shapes() { return m_vShapes; }
     std::span<const SSkinVertexShape> Shapes() const { return m_vShapes; }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <bit>
 #include <functional>
+#include <ranges>
 #include <utility>
 
 static_assert(std::endian::native == std::endian::little);
@@ -22,11 +23,12 @@ constexpr SIndexListNames c_sPlainIndices{"m_uiNumIndices", "m_pIndices"};
 constexpr SIndexListNames c_sBlendedIndices{"m_uiNumBlendedIndices", "m_pBlendedIndices"};
 
 // One value for each record; the projection is a function or a pointer to a field.
-template <typename TRecord, typename TProjection>
-void WriteArray(RylXMLInterface& xml, const char* pszName, std::span<const TRecord> records, TProjection projection)
+template <std::ranges::sized_range TRecords, typename TProjection>
+void WriteArray(RylXMLInterface& xml, const char* pszName, TRecords&& records, TProjection projection)
 {
-    std::vector<std::remove_cvref_t<std::invoke_result_t<TProjection, const TRecord&>>> vValues(records.size());
-    std::ranges::transform(records, vValues.begin(), std::identity(), projection);
+    using TValue = std::remove_cvref_t<std::invoke_result_t<TProjection, std::ranges::range_reference_t<TRecords>>>;
+    std::vector<TValue> vValues(std::ranges::size(records));
+    std::ranges::transform(records, vValues.begin(), projection);
     xml.WriteBinary(pszName, vValues.data(), std::span(vValues).size_bytes());
 }
 
@@ -52,19 +54,16 @@ RylVector4 StoredWind(const SSkinVertex& vertex)
 void WriteVertexArrays(RylXMLInterface& xml, const CSkin& skin, bool bWithDetail, bool bWithWindExtra, bool bBlended)
 {
     const auto vertices = skin.Vertices();
+    const auto extras = skin.Extras();
+    const auto indices = std::views::iota(std::uint32_t{0}, skin.GetVertexCount());
     const RylVector3 vecOrigin = skin.GetOrigin();
-    std::vector<SSkinVertexExtra> vScratch;
-    const std::span<const SSkinVertexExtra> extras = skin.ReadExtras(vScratch);
 
     WriteArray(xml, "Positions", vertices, [&](const SSkinVertex& v) { return v.m_vecPosition + vecOrigin; });
     WriteArray(xml, "Normals", vertices, &SSkinVertex::m_vecNormal);
     WriteArray(xml, "Binormals", vertices, &SSkinVertex::m_vecBinormal);
     WriteArray(xml, "Tangents", vertices, &SSkinVertex::m_vecTangent);
     WriteArray(xml, "BaseTexCoords", vertices, &SSkinVertex::m_vecBaseUv);
-    std::vector<RylVector3> vLodPositions(vertices.size());
-    for (std::uint32_t i = 0; i < vLodPositions.size(); ++i)
-        vLodPositions[i] = skin.GetLodPosition(i) + vecOrigin;
-    xml.WriteBinary("LodPositions", vLodPositions.data(), std::span(vLodPositions).size_bytes());
+    WriteArray(xml, "LodPositions", indices, [&](std::uint32_t i) { return skin.GetLodPosition(i) + vecOrigin; });
     WriteArray(xml, "AmbientOcclusion", extras, &SSkinVertexExtra::m_vecOcclusion);
     WriteArray(xml, "WindData", vertices, StoredWind);
     if (bWithDetail)
@@ -74,10 +73,7 @@ void WriteVertexArrays(RylXMLInterface& xml, const CSkin& skin, bool bWithDetail
         WriteArray(xml, "BlendTexCoords", vertices, [](const SSkinVertex& v) {
             return RylVector3(v.m_vecBlendUv.x, v.m_vecBlendUv.y, v.m_fBlendWeight);
         });
-        std::vector<RylVector2> vBlendDetailUvs(vertices.size());
-        for (std::uint32_t i = 0; i < vBlendDetailUvs.size(); ++i)
-            vBlendDetailUvs[i] = skin.GetBlendDetailUv(i);
-        xml.WriteBinary("BlendDetailTexCoords", vBlendDetailUvs.data(), std::span(vBlendDetailUvs).size_bytes());
+        WriteArray(xml, "BlendDetailTexCoords", indices, [&](std::uint32_t i) { return skin.GetBlendDetailUv(i); });
     }
     if (bWithWindExtra)
     {
@@ -169,8 +165,7 @@ void CSkin::SaveCompressedAmbientOcclusion(RylXMLInterface& xml, const std::stri
     xml.WriteInt("m_uiNumVertices", static_cast<int>(GetVertexCount()));
     if (!m_vVertices.empty())
     {
-        std::vector<SSkinVertexExtra> vScratch;
-        WriteArray(xml, "CompressedAO", ReadExtras(vScratch), [](const SSkinVertexExtra& extra) {
+        WriteArray(xml, "CompressedAO", Extras(), [](const SSkinVertexExtra& extra) {
             return static_cast<std::uint8_t>(Clamp01(extra.m_vecOcclusion.w) * c_fFullByte);
         });
     }

@@ -248,6 +248,43 @@ TEST(Skin, PlainSideRecordsAreDroppedAndReadBackAsTheyWere)
     EXPECT_EQ(skin.GetExtra(4), SSkinVertexExtra());
 }
 
+TEST(Skin, CopiedVerticesKeepTheRecordsThatTheSourceKeepsAndDropTheOthers)
+{
+    CSkin source = MakeSquareSkin();
+    std::ranges::fill(source.Extras(), c_sPlainExtra);
+    source.DropPlainExtras();
+    source.LodBlends()[2].m_vecLodPosition = {1, 2, 3};
+    source.KeepShapes(false);
+
+    // The target's own records, which the copy must not leave behind.
+    CSkin target = MakeSquareSkin();
+    target.Extras()[1].m_vecOcclusion.w = 0.25f;
+    target.AssignVertices(source);
+    EXPECT_EQ(List(target.Vertices()), List(source.Vertices()));
+    EXPECT_FALSE(target.KeepsExtras());
+    EXPECT_EQ(target.GetExtra(1), c_sPlainExtra);
+    EXPECT_EQ(target.GetLodPosition(2), RylVector3(1, 2, 3));
+    EXPECT_FALSE(target.KeepsShapes());
+    EXPECT_TRUE(target.Shapes().empty());
+
+    source.Extras()[3].m_vecOcclusion.w = 0.5f;
+    source.ClearLodBlends();
+    source.KeepShapes(true);
+    target.AssignVertices(source);
+    EXPECT_EQ(target.GetExtra(3).m_vecOcclusion.w, 0.5f);
+    EXPECT_FALSE(target.KeepsLodBlends());
+    EXPECT_EQ(target.GetLodPosition(2), target.Vertices()[2].m_vecPosition);
+    EXPECT_EQ(target.Shapes().size(), 4u);
+
+    // Trimmed, dropped records stay dropped and still read plain.
+    target.Extras()[3] = c_sPlainExtra;
+    target.DropPlainExtras();
+    target.ResizeVertices(3);
+    EXPECT_FALSE(target.KeepsExtras());
+    EXPECT_EQ(target.GetExtra(2), c_sPlainExtra);
+    EXPECT_EQ(target.GetLodPosition(2), target.Vertices()[2].m_vecPosition);
+}
+
 TEST(Skin, OctreeMovesWithItButIsNeitherCopiedNorLeftStale)
 {
     const auto IsHit = [](const CSkin& skin) {

@@ -59,12 +59,7 @@ CSkin* CLeafNode::PrepareLod(SLeafLod& lod, bool bRemoved)
 // Leaves the target its own stored occlusion.
 void CLeafNode::CopyLod(const CSkin& source, CSkin& target)
 {
-    target.KeepShapes(source.KeepsShapes());
-    target.SetVertices(source.Vertices());
-    if (!source.KeptLodBlends().empty())
-        std::ranges::copy(source.KeptLodBlends(), target.LodBlends().begin());
-    std::ranges::copy(source.Extras(), target.Extras().begin());
-    std::ranges::copy(source.Shapes(), target.Shapes().begin());
+    target.AssignVertices(source);
     SetFaces(target, source.Indices(), source.QuadIndices());
 }
 

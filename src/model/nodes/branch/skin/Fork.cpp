@@ -27,8 +27,7 @@ struct SRingWithLods
 SRingWithLods GetPartRingWithLods(const SBranchBuild& build, int nPart, size_t uiRing)
 {
     SSpinePart& part = build.m_sLod.Part(nPart);
-    return {GetRing(*part.m_pBranchSkin, part.m_vSamples[uiRing]),
-            GetRingLodBlends(*part.m_pBranchSkin, part.m_vSamples[uiRing])};
+    return {GetPartRing(build, nPart, uiRing), GetRingLodBlends(*part.m_pBranchSkin, part.m_vSamples[uiRing])};
 }
 
 // The fork ring, or the one that many before it.
@@ -200,8 +199,8 @@ void BuildForkWeb(const SBranchBuild& build, const SForkAxis& axis)
 void StitchFork(const SBranchBuild& build)
 {
     const std::span<SSkinVertex> fork = GetForkRing(build);
-    const std::span<SSkinVertex> left = GetPartRing(build, c_nLeftArm, 0);
-    const std::span<SSkinVertex> right = GetPartRing(build, c_nRightArm, 0);
+    const auto [left, leftLods] = GetPartRingWithLods(build, c_nLeftArm, 0);
+    const auto [right, rightLods] = GetPartRingWithLods(build, c_nRightArm, 0);
     const size_t uiLast = fork.size() - 1;
     const size_t uiHalf = fork.size() / 2;
 
@@ -212,8 +211,6 @@ void StitchFork(const SBranchBuild& build)
     for (size_t i = 0; i <= uiHalf; ++i)
         AverageVertexFrames(right[i], fork[i]);
 
-    const std::span<SSkinVertexLodBlend> leftLods = GetPartRingWithLods(build, c_nLeftArm, 0).m_lods;
-    const std::span<SSkinVertexLodBlend> rightLods = GetPartRingWithLods(build, c_nRightArm, 0).m_lods;
     for (size_t i = 1; i < uiHalf; ++i)
         JoinWebVertices(left[i], right[uiLast - i], leftLods[i].m_vecLodPosition,
                         rightLods[uiLast - i].m_vecLodPosition, build.m_sStep.m_bNextCullsBranch);

@@ -97,18 +97,20 @@ void CopyRow(CSkin& skin, const SSpinePoint& section, int nRowStart, int nRowCou
 {
     RylMatrix3 matTurn = RylMatrix3::Rotation(section.m_matFrame.Row(2), fDegrees);
     matTurn.Orthonormalize();
+    const std::span<SSkinVertexLodBlend> lods = skin.LodBlends();
+    const std::span<SSkinVertexExtra> extras = skin.Extras();
     for (int i = nRowStart; i < nRowStart + nRowCount; ++i)
     {
         SSkinVertex& vertex = skin.Vertices()[uiFrondStart + i] = skin.Vertices()[i];
         vertex.m_vecPosition = section.m_vecPosition + (vertex.m_vecPosition - section.m_vecPosition) * matTurn;
-        skin.LodBlends()[uiFrondStart + i].m_vecLodPosition = bCollapses ? section.m_vecPosition : vertex.m_vecPosition;
+        lods[uiFrondStart + i].m_vecLodPosition = bCollapses ? section.m_vecPosition : vertex.m_vecPosition;
         vertex.m_vecNormal = vertex.m_vecNormal * matTurn;
         vertex.m_vecBinormal = vertex.m_vecBinormal * matTurn;
         vertex.m_vecTangent = vertex.m_vecTangent * matTurn;
         if (bMirrorU)
             vertex.m_vecBaseUv.x = 1.0f - vertex.m_vecBaseUv.x;
 
-        skin.Extras()[uiFrondStart + i] = skin.Extras()[i];
+        extras[uiFrondStart + i] = extras[i];
         skin.Shapes()[uiFrondStart + i] = skin.Shapes()[i];
     }
 }

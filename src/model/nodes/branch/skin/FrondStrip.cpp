@@ -169,6 +169,9 @@ private:
         matFrame.RotateZ(m_fRoll * Profile(EBranch::FrondRoll, fAlong) + 90.0f);
 
         CSkin& skin = *m_sBuild.m_sPart.m_pFrondSkin;
+        const std::span<SSkinVertexLodBlend> lods = skin.LodBlends().subspan(nRowStart, row.size());
+        const std::span<SSkinVertexExtra> extras = skin.Extras().subspan(nRowStart, row.size());
+        const std::span<SSkinVertexShape> shapes = skin.Shapes().subspan(nRowStart, row.size());
         const auto nCount = static_cast<int>(row.size());
         for (int i = 0; i < nCount; ++i)
         {
@@ -184,17 +187,14 @@ private:
 
             SSkinVertex& vertex = row[i];
             vertex.m_vecPosition = vecPosition;
-            skin.LodBlends()[nRowStart + i].m_vecLodPosition =
-                m_sBuild.m_sStep.m_bNextCullsFronds ? section.m_vecPosition : vecPosition;
+            lods[i].m_vecLodPosition = m_sBuild.m_sStep.m_bNextCullsFronds ? section.m_vecPosition : vecPosition;
             vertex.m_vecBaseUv = vecUv;
             vertex.m_vecWind = ToVector4(section.m_afWindValues);
             vertex.m_fBlendWeight = 1.0f;
             m_sBuild.m_cNode.GetGeometryBox().Grow(vecPosition);
 
-            SSkinVertexExtra& extra = skin.Extras()[nRowStart + i];
-            extra.m_vecOcclusion = {section.m_vecPosition, 0.0f};
-            SSkinVertexShape& shape = skin.Shapes()[nRowStart + i];
-            shape.m_vecRingU = {0.0f, 1.0f, 0.0f, 1.0f};
+            extras[i].m_vecOcclusion = {section.m_vecPosition, 0.0f};
+            shapes[i].m_vecRingU = {0.0f, 1.0f, 0.0f, 1.0f};
         }
     }
 

@@ -100,9 +100,9 @@ class CMeshBender
 public:
     CMeshBender(const SFrondBuild& build, const SAssetMeshLod& level, const SGuides& guides, CSkin& skin)
         : m_sBuild(build), m_sMesh(*build.m_pMesh), m_sLevel(level), m_sGuides(guides), m_cSkin(skin),
-          m_range(build.GetRange()), m_boxMesh(level.OrigExtents), m_fMeshScale(m_sMesh.GetLodScale(level)),
-          m_fLength(m_range.back().m_fDistance - m_range.front().m_fDistance), m_fLift(GetLift()),
-          m_fRoll(build.Value(EBranch::FrondRoll) * c_fDegreesPerFrondRoll),
+          m_extras(skin.Extras()), m_lods(skin.LodBlends()), m_range(build.GetRange()), m_boxMesh(level.OrigExtents),
+          m_fMeshScale(m_sMesh.GetLodScale(level)), m_fLength(m_range.back().m_fDistance - m_range.front().m_fDistance),
+          m_fLift(GetLift()), m_fRoll(build.Value(EBranch::FrondRoll) * c_fDegreesPerFrondRoll),
           m_fNormalBias(build.Value(EBranch::FrondMeshNormalBias)), m_fRipple(build.Value(EBranch::WindRippleScale)),
           m_fWindWeight(build.Value(EBranch::WindWeight)),
           m_fRippleDirectionKey(DirectionSortKey(m_sMesh.RippleDirection * build.m_cNode.GetStartFrame())),
@@ -159,7 +159,7 @@ public:
         BlendFrame(source, matFrond, vertex);
 
         const RylVector3 vecOnSpine = segment.Interpolate(&SSpinePoint::m_vecPosition);
-        SSkinVertexExtra& extra = m_cSkin.Extras()[uiVertex];
+        SSkinVertexExtra& extra = m_extras[uiVertex];
         extra.m_vecOcclusion = {vecOnSpine, 0.0f};
         extra.m_vecUnwrappedUv = source.LightmapTexCoord;
 
@@ -169,7 +169,7 @@ public:
             MakeLeaf(uiVertex, vertex);
         else
             SetRipple(fAcross, vertex);
-        m_cSkin.LodBlends()[uiVertex].m_vecLodPosition =
+        m_lods[uiVertex].m_vecLodPosition =
             m_sBuild.m_sStep.m_bNextCullsFronds ? vecOnSpine - m_cSkin.GetOrigin() : vertex.m_vecPosition;
         return true;
     }
@@ -284,6 +284,8 @@ private:
     const SAssetMeshLod& m_sLevel;
     const SGuides& m_sGuides;
     CSkin& m_cSkin;
+    std::span<SSkinVertexExtra> m_extras; // the skin has its vertices before the bender starts
+    std::span<SSkinVertexLodBlend> m_lods;
     std::span<const SSpinePoint> m_range;
     RylBoundingBox m_boxMesh; // what is spread over the strip, in the units of the mesh's file
     float m_fMeshScale;

@@ -245,6 +245,7 @@ private:
         }
 
         const STexCoordSettings& detail = m_sParentDetail;
+        const std::span<SSkinVertexLodBlend> lods = m_cSkin.LodBlends();
         for (uint32_t i = 0; i < m_cSkin.GetVertexCount(); ++i)
         {
             RylVector2 vecUv = m_cSkin.Shapes()[i].m_vecUnclampedDetailUv;
@@ -252,7 +253,7 @@ private:
                 vecUv.x = Clamp(vecUv.x, detail.m_fClampLeft, detail.m_fClampRight);
             if (detail.m_bVClamp && !detail.m_bVAbsolute)
                 vecUv.y = Clamp(vecUv.y, detail.m_fClampBottom, detail.m_fClampTop);
-            m_cSkin.LodBlends()[i].m_vecBlendDetailUv = vecUv;
+            lods[i].m_vecBlendDetailUv = vecUv;
         }
     }
 
