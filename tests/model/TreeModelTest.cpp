@@ -282,7 +282,7 @@ TEST_F(TreeModel, ManyChangedForcesReachTheGeneratorsAndGoInTimeInProportionToTh
         return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     };
     // Sixteen times the forces: about 16 times as long, where going through all of them for each gives about 90.
-    EXPECT_LT(LeastSecondsRatio([&] { return Seconds(32000); }, [&] { return Seconds(2000); }, 2), 40.0);
+    EXPECT_LT(LeastSecondsRatio([&] { return Seconds(32000); }, [&] { return Seconds(2000); }, 3), 40.0);
 }
 
 TEST(UniqueNames, NumbersForcesAboveTheHighestAndCollisionObjectsFromOne)
