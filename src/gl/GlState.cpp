@@ -52,6 +52,26 @@ CGlEnableGuard::CGlEnableGuard(GLenum eCapability, bool bEnabled)
     SetGlEnabled(eCapability, bEnabled);
 }
 
+CGlFilledSmoothingGuard::CGlFilledSmoothingGuard()
+{
+    GLint aiMode[2] = {GL_FILL, GL_FILL};
+    glGetIntegerv(GL_POLYGON_MODE, aiMode);
+    if (aiMode[0] != GL_FILL || aiMode[1] != GL_FILL)
+        return;
+    m_bLines = glIsEnabled(GL_LINE_SMOOTH);
+    m_bPoints = glIsEnabled(GL_POINT_SMOOTH);
+    glDisable(GL_LINE_SMOOTH);
+    glDisable(GL_POINT_SMOOTH);
+}
+
+CGlFilledSmoothingGuard::~CGlFilledSmoothingGuard()
+{
+    if (m_bLines)
+        glEnable(GL_LINE_SMOOTH);
+    if (m_bPoints)
+        glEnable(GL_POINT_SMOOTH);
+}
+
 CGlMatrixGuard::CGlMatrixGuard(GLenum eMode) : m_eMode(eMode)
 {
     glMatrixMode(eMode);

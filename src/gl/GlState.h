@@ -67,6 +67,19 @@ private:
     bool m_bWasEnabled;
 };
 
+// Turns line and point smoothing off while polygons are drawn filled, where it changes no pixel: with either on,
+// llvmpipe sends every triangle down a slower path.
+class CGlFilledSmoothingGuard : CGlGuard
+{
+public:
+    [[nodiscard]] CGlFilledSmoothingGuard();
+    ~CGlFilledSmoothingGuard();
+
+private:
+    bool m_bLines = false;
+    bool m_bPoints = false;
+};
+
 // Selects a matrix stack and restores its matrix. GL_MODELVIEW, which all drawing code expects, is selected at the end.
 class CGlMatrixGuard : CGlGuard
 {

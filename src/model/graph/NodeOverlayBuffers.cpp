@@ -1,6 +1,7 @@
 #include "model/graph/NodeOverlayBuffers.h"
 
 #include "framework/app/RylSysApp.h"
+#include "gl/GlState.h"
 
 void SNodeOverlayBuffers::AddMarkerVertex(RylImmediateModeBuffer& buffer, const RylVector3& vecPosition,
                                           float fHighlight, const std::array<float, 4>& afWind)
@@ -59,7 +60,10 @@ void SNodeOverlayBuffers::Finish()
 void SNodeOverlayBuffers::Draw(bool bQuads) const
 {
     if (!m_cSurfaces.IsEmpty())
+    {
+        const CGlFilledSmoothingGuard smoothing;
         m_cSurfaces.DrawIndexed(bQuads ? RylPrimitive::Quads : RylPrimitive::Triangles);
+    }
     if (!m_cLines.IsEmpty())
         m_cLines.DrawIndexed(RylPrimitive::Lines);
     if (!m_cPoints.IsEmpty())
@@ -68,12 +72,13 @@ void SNodeOverlayBuffers::Draw(bool bQuads) const
 
 void SNodeOverlayBuffers::DrawBetween(const SIndexMarks& anFrom, const SIndexMarks& anTo, bool bQuads) const
 {
-    const std::array<std::pair<const RylImmediateModeBuffer*, RylPrimitive>, 3> aBuffers = {
-        std::pair(&m_cSurfaces, bQuads ? RylPrimitive::Quads : RylPrimitive::Triangles),
-        std::pair(&m_cLines, RylPrimitive::Lines), std::pair(&m_cPoints, RylPrimitive::Points)};
-    for (size_t i = 0; i < aBuffers.size(); ++i)
+    if (anTo[0] > anFrom[0])
     {
-        if (anTo[i] > anFrom[i])
-            aBuffers[i].first->DrawIndexed(aBuffers[i].second, anFrom[i], anTo[i] - anFrom[i]);
+        const CGlFilledSmoothingGuard smoothing;
+        m_cSurfaces.DrawIndexed(bQuads ? RylPrimitive::Quads : RylPrimitive::Triangles, anFrom[0], anTo[0] - anFrom[0]);
     }
+    if (anTo[1] > anFrom[1])
+        m_cLines.DrawIndexed(RylPrimitive::Lines, anFrom[1], anTo[1] - anFrom[1]);
+    if (anTo[2] > anFrom[2])
+        m_cPoints.DrawIndexed(RylPrimitive::Points, anFrom[2], anTo[2] - anFrom[2]);
 }

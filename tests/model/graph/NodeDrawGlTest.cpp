@@ -1,7 +1,10 @@
 #include "support/gl/GlFixture.h"
 
 #include "gl/CameraView.h"
+#include "model/graph/NodeOverlayBuffers.h"
 #include "support/model/ModelFixture.h"
+
+#include <algorithm>
 
 using NodeDraw = CGlTest;
 
@@ -19,4 +22,48 @@ TEST_F(NodeDraw, DrawsOnlyTheGeometryThatTheDrawFlagsAllow)
     model.m_uiDrawFlags &= ~DRAW_ZONES;
     model.m_pRootNode->Draw(0, false, SCameraView());
     EXPECT_EQ(CountDrawnPixels(), 0);
+}
+
+// Filled surfaces are drawn with smoothing off, which must change no pixel of theirs nor of the lines and points after.
+TEST_F(NodeDraw, OverlaySurfacesDrawAsWithSmoothingOnAndTheLinesStaySmooth)
+{
+    SNodeOverlayBuffers buffers;
+    for (const auto& [x, y] : {std::pair(-0.9f, -0.7f), {0.3f, -0.8f}, {0.1f, 0.6f}})
+        SNodeOverlayBuffers::AddMarkerVertex(buffers.m_cSurfaces, {x, y, 0.0f}, 1.0f);
+    buffers.AddLine({-0.8f, 0.9f, 0.0f}, {0.9f, -0.3f, 0.0f}, 1.0f);
+    buffers.AddPoint({0.7f, 0.7f, 0.0f}, 1.0f);
+    buffers.Finish();
+
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glPointSize(5.0f);
+    for (const GLenum eMode : {GL_FILL, GL_LINE})
+    {
+        glPolygonMode(GL_FRONT_AND_BACK, eMode);
+        glEnable(GL_LINE_SMOOTH);
+        glEnable(GL_POINT_SMOOTH);
+        Clear();
+        buffers.m_cSurfaces.DrawIndexed(RylPrimitive::Triangles);
+        buffers.m_cLines.DrawIndexed(RylPrimitive::Lines);
+        buffers.m_cPoints.DrawIndexed(RylPrimitive::Points);
+        const std::vector<uint32_t> vSmooth = Pixels();
+        // Smoothing shows: some pixels are partly covered.
+        EXPECT_TRUE(std::ranges::any_of(vSmooth, [](uint32_t uiPixel) {
+            return (uiPixel & 0xFF) > 0 && (uiPixel & 0xFF) < 0xFF;
+        })) << eMode;
+
+        Clear();
+        buffers.Draw(false);
+        EXPECT_EQ(Pixels(), vSmooth) << eMode;
+        EXPECT_TRUE(glIsEnabled(GL_LINE_SMOOTH) && glIsEnabled(GL_POINT_SMOOTH)) << eMode;
+
+        const SNodeOverlayBuffers::SIndexMarks anNone{};
+        Clear();
+        buffers.DrawBetween(anNone, buffers.GetIndexMarks(), false);
+        EXPECT_EQ(Pixels(), vSmooth) << eMode;
+    }
+    glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+    glDisable(GL_BLEND);
+    glDisable(GL_LINE_SMOOTH);
+    glDisable(GL_POINT_SMOOTH);
 }
