@@ -161,12 +161,6 @@ void CTreeModel::DrawRenderBatches()
         return;
 
     const bool bSpikes = m_sDegradation.m_bEnabled && m_sDegradation.m_bDrawProxiesAsSpikes;
-    // Smoothing changes nothing that is filled, but with it on llvmpipe sends every triangle down a slower path (the
-    // reference tree's paint took 1.7 times as long), so only lines have it.
-    const bool bLineSmoothing = glIsEnabled(GL_LINE_SMOOTH);
-    GLint aiPolygonMode[2] = {GL_FILL, GL_FILL};
-    glGetIntegerv(GL_POLYGON_MODE, aiPolygonMode);
-    const bool bFilling = aiPolygonMode[0] == GL_FILL;
     for (auto& [key, batch] : *pRow)
     {
         const EGeometryKind eKind = key.m_eKind;
@@ -176,11 +170,6 @@ void CTreeModel::DrawRenderBatches()
             continue;
 
         const CGlAttribGuard state(GL_ENABLE_BIT | GL_POLYGON_BIT);
-        if (bFilling && !buffer.m_bLines)
-        {
-            glDisable(GL_LINE_SMOOTH);
-            glDisable(GL_POINT_SMOOTH);
-        }
         if (!m_bDrawingHighlight)
         {
             SetKindState(eKind);
@@ -188,14 +177,22 @@ void CTreeModel::DrawRenderBatches()
             if (eKind == GEOMETRY_OUTLINES || m_eRenderMode == ERenderMode::Overdraw)
                 SetHighlightColor(RylColor());
         }
-        DrawBatch(eKind, buffer, m_bDrawingHighlight);
+        if (buffer.m_bLines)
+        {
+            DrawBatch(eKind, buffer, m_bDrawingHighlight);
+        }
+        else
+        {
+            // The reference tree's paint took 1.7 times as long with smoothing on.
+            const CGlFilledSmoothingGuard smoothing;
+            DrawBatch(eKind, buffer, m_bDrawingHighlight);
+        }
 
         // A zone without a material shows its mesh.
         if (eKind == GEOMETRY_ZONES && key.m_nMaterialId == 0 && !m_bDrawingHighlight && !m_bRenderingShadowMap)
         {
             SetHighlightColor(RylColor());
             glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
-            SetGlEnabled(GL_LINE_SMOOTH, bLineSmoothing);
             DrawBatch(eKind, buffer, true);
         }
     }
