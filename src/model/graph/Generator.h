@@ -73,6 +73,8 @@ public:
     void CollectNodes(std::vector<CNode*>& vNodes) const; // appends
 
     void AddNode(CNode* pNode);
+    // Nodes that a compute made and gave their force entries, in the order in which it made them.
+    void AddComputedNodes(std::span<CNode* const> vNodes);
     void SetNodes(std::vector<CNode*> vNodes);
     // Takes nodes off the lists without deleting them; DeleteNodes (ObjectManager.h) does both.
     // The list is sorted by address, for searching only.

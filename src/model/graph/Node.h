@@ -532,9 +532,15 @@ protected:
     uint32_t m_uiManipulatorsRun = 0;    // the compute after which the kind's handles were made
 
 private:
+    // New children of one generator, in the order in which they were made.
+    struct SAddedChildren
+    {
+        CGenerator* m_pGenerator;
+        std::vector<CNode*> m_vNodes;
+    };
     struct SChildChanges
     {
-        std::vector<CNode*> m_vAdded;
+        std::vector<SAddedChildren> m_vAdded;
         std::vector<CNode*> m_vSurplus;
         bool m_bReordered = false; // children of different generators changed places
     };
