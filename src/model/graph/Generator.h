@@ -299,6 +299,7 @@ private:
     void SetSharedValue(size_t uiIndex, COffsetProperty& value) const;
     void ReinitializeNodes(bool bForces);
     void ApplyPropertyToNodes(size_t uiIndex);
+    bool LeavesNodeAlone(const CNodeValueLayout* pLayout, size_t uiIndex) const;
     void ApplyPropertyToNode(CNode& node, size_t uiIndex, std::span<CRandomStream> vStreams,
                              int& nSharedGroupChoice) const;
     void ApplyMaterialGroup(CNode& node, size_t uiIndex, CRandomStream* pStream, int& nSharedGroupChoice) const;

@@ -278,12 +278,14 @@ void CGenerator::InitializeNode(CNode* pNode, bool bForces, bool bFull) const
     bool bDirty = bForces || bFull;
     bool bGeometryDirty = false;
     int nSharedGroupChoice = c_nNoRow;
+    const CNodeValueLayout* pLayout = pNode->GetValueLayout();
     for (size_t i = 0; i < m_aPropertyRecords.size(); ++i)
     {
         const SPropertyRecord& record = m_aPropertyRecords[i];
         if (bFull || (IsKindSeed(record.m_nSeedIndex) && m_vRandomSeeds[record.m_nSeedIndex].m_bChanged))
         {
-            ApplyPropertyToNode(*pNode, i, std::span(aStreams).first(m_vRandomSeeds.size()), nSharedGroupChoice);
+            if (!LeavesNodeAlone(pLayout, i))
+                ApplyPropertyToNode(*pNode, i, std::span(aStreams).first(m_vRandomSeeds.size()), nSharedGroupChoice);
             bDirty |= record.m_bDirtyNode;
             bGeometryDirty |= record.m_bDirtyNodeGeometry;
         }
@@ -307,6 +309,15 @@ void CGenerator::ApplyPropertyToNodes(size_t uiIndex)
         ApplyPropertyToNode(node, uiIndex, {}, nSharedGroupChoice);
         MarkNode(node, record.m_bDirtyNode, record.m_bDirtyNodeGeometry);
     });
+}
+
+// Most of a fresh node's records are shared and draw nothing, and applying them would change nothing.
+bool CGenerator::LeavesNodeAlone(const CNodeValueLayout* pLayout, size_t uiIndex) const
+{
+    const int nSeed = m_aPropertyRecords[uiIndex].m_nSeedIndex;
+    return pLayout && pLayout->GetSlot(uiIndex) == CNodeValueLayout::c_nShared &&
+           pLayout->GetSharedDraws(uiIndex) == 0 && static_cast<int>(uiIndex) != m_nFirstGroupRecord &&
+           (nSeed < 0 || IsKindSeed(nSeed));
 }
 
 void CGenerator::ApplyPropertyToNode(CNode& node, size_t uiIndex, std::span<CRandomStream> vStreams,
