@@ -14,6 +14,7 @@
 #pragma once
 
 #include "framework/math/RylBoundingBox.h"
+#include "model/graph/Node.h"
 
 #include <set>
 #include <vector>
@@ -48,6 +49,8 @@ private:
     {
         std::vector<CNode*> m_vChildren;
         std::vector<char> m_vOwnWork; // where only changed nodes are visited: whether each child has work of its own
+        // The children that its nodes made, to be registered on the main thread without reading the nodes again
+        std::vector<CNode::SAddedChildren> m_vAddedChildren;
         bool m_bHasSubDivNodes = false;
     };
     struct SWave

@@ -245,6 +245,15 @@ public:
     // One worker's step. It changes only this node and what hangs below it, so the nodes of a level run in parallel;
     // CommitChildChanges must follow once they have joined.
     void Update(bool bSecondPass);
+    // New children of one generator, in the order in which they were made.
+    struct SAddedChildren
+    {
+        CGenerator* m_pGenerator;
+        std::vector<CNode*> m_vNodes;
+    };
+    // Hands the children made since the last commit to a worker that registers them later, in wave order, and which
+    // gave them their force entries already.
+    void TakeAddedChildren(std::vector<SAddedChildren>& vInto);
     // Registers the new children with their generators and appends the unlinked surplus ones, to be deleted.
     void CommitChildChanges(std::vector<CNode*>& vSurplus);
     // Whether the main thread has work after the wave: child changes to commit, or FinishUpdate.
@@ -532,12 +541,6 @@ protected:
     uint32_t m_uiManipulatorsRun = 0;    // the compute after which the kind's handles were made
 
 private:
-    // New children of one generator, in the order in which they were made.
-    struct SAddedChildren
-    {
-        CGenerator* m_pGenerator;
-        std::vector<CNode*> m_vNodes;
-    };
     struct SChildChanges
     {
         std::vector<SAddedChildren> m_vAdded;

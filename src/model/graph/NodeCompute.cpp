@@ -457,6 +457,16 @@ CNode::SChildChanges& CNode::GetChildChanges()
     return *m_pChildChanges;
 }
 
+void CNode::TakeAddedChildren(std::vector<SAddedChildren>& vInto)
+{
+    if (!m_pChildChanges || m_pChildChanges->m_vAdded.empty())
+        return;
+    std::ranges::move(m_pChildChanges->m_vAdded, std::back_inserter(vInto));
+    m_pChildChanges->m_vAdded.clear();
+    if (m_pChildChanges->m_vSurplus.empty() && !m_pChildChanges->m_bReordered)
+        m_pChildChanges.reset();
+}
+
 void CNode::CommitChildChanges(std::vector<CNode*>& vSurplus)
 {
     const std::unique_ptr<SChildChanges> pChanges = std::move(m_pChildChanges);
