@@ -37,10 +37,10 @@ struct SListedNode
     const CGenerator* m_pGenerator;
 };
 
-// The whole tree in order, each node with its generator. The walk waits on each node in turn, so the top of the tree
-// is split into single nodes and whole subtrees, down to the first level with enough subtrees for the workers, and
-// each worker lists the subtrees that it takes; the lists are joined in the top's order.
-std::vector<SListedNode> ListInTreeOrder(CNode* pRoot, size_t uiNodes)
+// The whole tree in order, each node with its generator, in lists that follow each other. The walk waits on each node
+// in turn, so the top of the tree is split into single nodes and whole subtrees, down to the first level with enough
+// subtrees for the workers, and each worker lists the subtrees that it takes.
+std::vector<std::vector<SListedNode>> ListInTreeOrder(CNode* pRoot, size_t uiNodes)
 {
     constexpr size_t c_uiSubtrees = 64;
     constexpr int c_nMostLevels = 8;
@@ -83,12 +83,7 @@ std::vector<SListedNode> ListInTreeOrder(CNode* pRoot, size_t uiNodes)
         });
     }
     failures.Rethrow();
-
-    std::vector<SListedNode> vInOrder;
-    vInOrder.reserve(uiNodes);
-    for (const std::vector<SListedNode>& vList : vLists)
-        vInOrder.insert(vInOrder.end(), vList.begin(), vList.end());
-    return vInOrder;
+    return vLists;
 }
 
 // A node that was loaded without a parent is in no tree, but its generator still owns it.
@@ -217,8 +212,11 @@ void CTreeModel::PutNodesInTreeOrder()
         mapNodes[pGenerator].reserve(pGenerator->GetNodeCount());
         uiNodes += pGenerator->GetNodeCount();
     }
-    for (const auto& [pNode, pGenerator] : ListInTreeOrder(m_pRootNode, uiNodes))
-        mapNodes[pGenerator].push_back(pNode);
+    for (const std::vector<SListedNode>& vList : ListInTreeOrder(m_pRootNode, uiNodes))
+    {
+        for (const auto& [pNode, pGenerator] : vList)
+            mapNodes[pGenerator].push_back(pNode);
+    }
 
     for (CGenerator* pGenerator : m_vGenerators)
     {
