@@ -336,6 +336,10 @@ private:
     SSharedProperties m_sShared;
     std::vector<SGeneratorSeed> m_vRandomSeeds;
     std::unique_ptr<CNodeValueLayout> m_pValueLayout; // none for the root generator, whose node holds all its values
+    // Of the records, those that a node's first values take something from, in order; the others are shared and draw
+    // nothing. Made with the layout.
+    std::vector<uint16_t> m_vAppliedRecords;
+    bool m_bAnyRecordDirtiesGeometry = false;
     std::vector<CForceGroup> m_vForceGroups;
     std::vector<SCollectionSwitch> m_vCollectionSwitches;
     int m_nFirstGroupRecord = -1; // the material group whose row the others may share

@@ -247,6 +247,15 @@ void CGenerator::UpdateValueLayout()
         SetSharedValue(i, pLayout->GetSharedValue(i));
     }
 
+    m_vAppliedRecords.clear();
+    m_bAnyRecordDirtiesGeometry = false;
+    for (size_t i = 0; i < m_aPropertyRecords.size(); ++i)
+    {
+        if (!LeavesNodeAlone(pLayout.get(), i))
+            m_vAppliedRecords.push_back(static_cast<uint16_t>(i));
+        m_bAnyRecordDirtiesGeometry |= m_aPropertyRecords[i].m_bDirtyNodeGeometry;
+    }
+
     if (m_pValueLayout && m_pValueLayout->HasSameSlots(*pLayout))
     {
         *m_pValueLayout = std::move(*pLayout);
@@ -278,16 +287,24 @@ void CGenerator::InitializeNode(CNode* pNode, bool bForces, bool bFull) const
     bool bDirty = bForces || bFull;
     bool bGeometryDirty = false;
     int nSharedGroupChoice = c_nNoRow;
-    const CNodeValueLayout* pLayout = pNode->GetValueLayout();
-    for (size_t i = 0; i < m_aPropertyRecords.size(); ++i)
+    const std::span<CRandomStream> vStreams = std::span(aStreams).first(m_vRandomSeeds.size());
+    if (bFull && m_pValueLayout && pNode->GetValueLayout() == m_pValueLayout.get())
     {
-        const SPropertyRecord& record = m_aPropertyRecords[i];
-        if (bFull || (IsKindSeed(record.m_nSeedIndex) && m_vRandomSeeds[record.m_nSeedIndex].m_bChanged))
+        for (const uint16_t uiRecord : m_vAppliedRecords)
+            ApplyPropertyToNode(*pNode, uiRecord, vStreams, nSharedGroupChoice);
+        bGeometryDirty = m_bAnyRecordDirtiesGeometry;
+    }
+    else
+    {
+        for (size_t i = 0; i < m_aPropertyRecords.size(); ++i)
         {
-            if (!LeavesNodeAlone(pLayout, i))
-                ApplyPropertyToNode(*pNode, i, std::span(aStreams).first(m_vRandomSeeds.size()), nSharedGroupChoice);
-            bDirty |= record.m_bDirtyNode;
-            bGeometryDirty |= record.m_bDirtyNodeGeometry;
+            const SPropertyRecord& record = m_aPropertyRecords[i];
+            if (bFull || (IsKindSeed(record.m_nSeedIndex) && m_vRandomSeeds[record.m_nSeedIndex].m_bChanged))
+            {
+                ApplyPropertyToNode(*pNode, i, vStreams, nSharedGroupChoice);
+                bDirty |= record.m_bDirtyNode;
+                bGeometryDirty |= record.m_bDirtyNodeGeometry;
+            }
         }
     }
 
