@@ -251,8 +251,8 @@ public:
         CGenerator* m_pGenerator;
         std::vector<CNode*> m_vNodes;
     };
-    // Hands the children made since the last commit to a worker that registers them later, in wave order, and which
-    // gave them their force entries already.
+    // Moves the children made since the last commit into the list, for the main thread to register with their
+    // generators once the wave has joined, in wave order; they have their force entries already.
     void TakeAddedChildren(std::vector<SAddedChildren>& vInto);
     // Registers the new children with their generators and appends the unlinked surplus ones, to be deleted.
     void CommitChildChanges(std::vector<CNode*>& vSurplus);
