@@ -297,6 +297,11 @@ bool CComputeRun::RunWave(SWave& sWave, int nPass)
 
     const bool bCompleted = UpdateNodes(sWave, nPass);
 
+    for (const SBatch& sBatch : sWave.m_vBatches)
+    {
+        for (const CNode::SAddedChildren& added : sBatch.m_vAddedChildren)
+            added.m_pGenerator->AddComputedNodes(added.m_vNodes);
+    }
     std::vector<CNode*> vSurplus;
     for (size_t i = 0; i < sWave.m_vNodes.size(); ++i)
     {
@@ -366,6 +371,7 @@ void CComputeRun::NoteNode(SWave& sWave, int i, int nPass, SBatch& sBatch) const
 {
     CNode& cNode = *sWave.m_vNodes[i];
     SNodeNote& note = sWave.m_vNotes[i];
+    cNode.TakeAddedChildren(sBatch.m_vAddedChildren);
     note.m_bWorkAfterUpdate = cNode.HasWorkAfterUpdate();
     note.m_bHasChildren = !cNode.GetChildren().empty();
     note.m_bReachesChildren = note.m_bHasChildren && ReachesChildren(cNode);

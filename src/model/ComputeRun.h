@@ -14,6 +14,7 @@
 #pragma once
 
 #include "framework/math/RylBoundingBox.h"
+#include "model/graph/Node.h"
 
 #include <set>
 #include <vector>
@@ -47,6 +48,8 @@ private:
     struct alignas(64) SBatch
     {
         std::vector<CNode*> m_vChildren;
+        // The children that its nodes made, to be registered on the main thread without reading the nodes again
+        std::vector<CNode::SAddedChildren> m_vAddedChildren;
         bool m_bHasSubDivNodes = false;
     };
     struct SWave

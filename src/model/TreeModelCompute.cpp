@@ -5,12 +5,15 @@
 #include "framework/app/Messages.h"
 #include "framework/app/RylSysApp.h"
 #include "framework/app/ScopedProgress.h"
+#include "framework/app/WorkerExceptions.h"
 #include "geometry/Bone.h"
 #include "model/ComputeRun.h"
 #include "model/TreeModel.h"
 #include "model/forces/ForceObject.h"
 #include "model/graph/Generator.h"
 #include "model/nodes/root/StartNode.h"
+
+#include <omp.h>
 
 #include <algorithm>
 #include <iterator>
@@ -26,6 +29,61 @@ void VisitInTreeOrder(CNode* pNode, TVisitor&& Visit)
     Visit(pNode);
     for (CNode* pChild : pNode->GetChildNodes())
         VisitInTreeOrder(pChild, Visit);
+}
+
+struct SListedNode
+{
+    CNode* m_pNode;
+    const CGenerator* m_pGenerator;
+};
+
+// The whole tree in order, each node with its generator, in lists that follow each other. The walk waits on each node
+// in turn, so the top of the tree is split into single nodes and whole subtrees, down to the first level with enough
+// subtrees for the workers, and each worker lists the subtrees that it takes.
+std::vector<std::vector<SListedNode>> ListInTreeOrder(CNode* pRoot, size_t uiNodes)
+{
+    constexpr size_t c_uiSubtrees = 64;
+    constexpr int c_nMostLevels = 8;
+    constexpr size_t c_uiMinNodesForThreads = 4096;
+    struct SPiece
+    {
+        CNode* m_pNode;
+        bool m_bWhole; // the node and all below it
+    };
+    std::vector<SPiece> vPieces{{pRoot, true}};
+    size_t uiSubtrees = 1;
+    for (int nLevel = 0; nLevel < c_nMostLevels && uiSubtrees > 0 && uiSubtrees < c_uiSubtrees; ++nLevel)
+    {
+        std::vector<SPiece> vDeeper;
+        uiSubtrees = 0;
+        for (const SPiece& piece : vPieces)
+        {
+            vDeeper.push_back({piece.m_pNode, false});
+            if (!piece.m_bWhole)
+                continue;
+            for (CNode* pChild : piece.m_pNode->GetChildNodes())
+                vDeeper.push_back({pChild, true});
+            uiSubtrees += piece.m_pNode->GetChildren().size();
+        }
+        vPieces = std::move(vDeeper);
+    }
+
+    const int nPieces = static_cast<int>(vPieces.size());
+    std::vector<std::vector<SListedNode>> vLists(vPieces.size());
+    CWorkerExceptions failures;
+#pragma omp parallel for schedule(dynamic) if (uiNodes >= c_uiMinNodesForThreads)
+    for (int i = 0; i < nPieces; ++i)
+    {
+        failures.Run([&] {
+            const auto List = [&](CNode* pNode) { vLists[i].push_back({pNode, pNode->GetGenerator()}); };
+            if (vPieces[i].m_bWhole)
+                VisitInTreeOrder(vPieces[i].m_pNode, List);
+            else
+                List(vPieces[i].m_pNode);
+        });
+    }
+    failures.Rethrow();
+    return vLists;
 }
 
 // A node that was loaded without a parent is in no tree, but its generator still owns it.
@@ -147,8 +205,18 @@ void CTreeModel::PutNodesInTreeOrder()
     if (!m_pRootNode || !std::exchange(m_bNodeOrderChanged, false))
         return;
 
+    size_t uiNodes = 0;
     std::unordered_map<const CGenerator*, std::vector<CNode*>> mapNodes;
-    VisitInTreeOrder(m_pRootNode, [&](CNode* pNode) { mapNodes[pNode->GetGenerator()].push_back(pNode); });
+    for (const CGenerator* pGenerator : m_vGenerators)
+    {
+        mapNodes[pGenerator].reserve(pGenerator->GetNodeCount());
+        uiNodes += pGenerator->GetNodeCount();
+    }
+    for (const std::vector<SListedNode>& vList : ListInTreeOrder(m_pRootNode, uiNodes))
+    {
+        for (const auto& [pNode, pGenerator] : vList)
+            mapNodes[pGenerator].push_back(pNode);
+    }
 
     for (CGenerator* pGenerator : m_vGenerators)
     {

@@ -65,6 +65,14 @@ void CGenerator::AddNode(CNode* pNode)
     m_aShownNodes.push_back(pNode);
 }
 
+void CGenerator::AddComputedNodes(std::span<CNode* const> vNodes)
+{
+    if (m_pTreeModel)
+        m_pTreeModel->NoteNodeOrderChange();
+    m_aNodes.insert(m_aNodes.end(), vNodes.begin(), vNodes.end());
+    m_aShownNodes.insert(m_aShownNodes.end(), vNodes.begin(), vNodes.end());
+}
+
 void CGenerator::SetNodes(std::vector<CNode*> vNodes)
 {
     m_aNodes = std::move(vNodes);

@@ -73,6 +73,8 @@ public:
     void CollectNodes(std::vector<CNode*>& vNodes) const; // appends
 
     void AddNode(CNode* pNode);
+    // Nodes that a compute made and gave their force entries, in the order in which it made them.
+    void AddComputedNodes(std::span<CNode* const> vNodes);
     void SetNodes(std::vector<CNode*> vNodes);
     // Takes nodes off the lists without deleting them; DeleteNodes (ObjectManager.h) does both.
     // The list is sorted by address, for searching only.
@@ -297,6 +299,7 @@ private:
     void SetSharedValue(size_t uiIndex, COffsetProperty& value) const;
     void ReinitializeNodes(bool bForces);
     void ApplyPropertyToNodes(size_t uiIndex);
+    bool LeavesNodeAlone(const CNodeValueLayout* pLayout, size_t uiIndex) const;
     void ApplyPropertyToNode(CNode& node, size_t uiIndex, std::span<CRandomStream> vStreams,
                              int& nSharedGroupChoice) const;
     void ApplyMaterialGroup(CNode& node, size_t uiIndex, CRandomStream* pStream, int& nSharedGroupChoice) const;
@@ -333,6 +336,10 @@ private:
     SSharedProperties m_sShared;
     std::vector<SGeneratorSeed> m_vRandomSeeds;
     std::unique_ptr<CNodeValueLayout> m_pValueLayout; // none for the root generator, whose node holds all its values
+    // Of the records, those that a node's first values take something from, in order; the others are shared and draw
+    // nothing. Made with the layout.
+    std::vector<uint16_t> m_vAppliedRecords;
+    bool m_bAnyRecordDirtiesGeometry = false;
     std::vector<CForceGroup> m_vForceGroups;
     std::vector<SCollectionSwitch> m_vCollectionSwitches;
     int m_nFirstGroupRecord = -1; // the material group whose row the others may share

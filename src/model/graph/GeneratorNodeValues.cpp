@@ -243,6 +243,15 @@ void CGenerator::UpdateValueLayout()
         SetSharedValue(i, pLayout->GetSharedValue(i));
     }
 
+    m_vAppliedRecords.clear();
+    m_bAnyRecordDirtiesGeometry = false;
+    for (size_t i = 0; i < m_aPropertyRecords.size(); ++i)
+    {
+        if (!LeavesNodeAlone(pLayout.get(), i))
+            m_vAppliedRecords.push_back(static_cast<uint16_t>(i));
+        m_bAnyRecordDirtiesGeometry |= m_aPropertyRecords[i].m_bDirtyNodeGeometry;
+    }
+
     if (m_pValueLayout && m_pValueLayout->HasSameSlots(*pLayout))
     {
         *m_pValueLayout = std::move(*pLayout);
@@ -274,14 +283,24 @@ void CGenerator::InitializeNode(CNode* pNode, bool bForces, bool bFull) const
     bool bDirty = bForces || bFull;
     bool bGeometryDirty = false;
     int nSharedGroupChoice = c_nNoRow;
-    for (size_t i = 0; i < m_aPropertyRecords.size(); ++i)
+    const std::span<CRandomStream> vStreams = std::span(aStreams).first(m_vRandomSeeds.size());
+    if (bFull && m_pValueLayout && pNode->GetValueLayout() == m_pValueLayout.get())
     {
-        const SPropertyRecord& record = m_aPropertyRecords[i];
-        if (bFull || (IsKindSeed(record.m_nSeedIndex) && m_vRandomSeeds[record.m_nSeedIndex].m_bChanged))
+        for (const uint16_t uiRecord : m_vAppliedRecords)
+            ApplyPropertyToNode(*pNode, uiRecord, vStreams, nSharedGroupChoice);
+        bGeometryDirty = m_bAnyRecordDirtiesGeometry;
+    }
+    else
+    {
+        for (size_t i = 0; i < m_aPropertyRecords.size(); ++i)
         {
-            ApplyPropertyToNode(*pNode, i, std::span(aStreams).first(m_vRandomSeeds.size()), nSharedGroupChoice);
-            bDirty |= record.m_bDirtyNode;
-            bGeometryDirty |= record.m_bDirtyNodeGeometry;
+            const SPropertyRecord& record = m_aPropertyRecords[i];
+            if (bFull || (IsKindSeed(record.m_nSeedIndex) && m_vRandomSeeds[record.m_nSeedIndex].m_bChanged))
+            {
+                ApplyPropertyToNode(*pNode, i, vStreams, nSharedGroupChoice);
+                bDirty |= record.m_bDirtyNode;
+                bGeometryDirty |= record.m_bDirtyNodeGeometry;
+            }
         }
     }
 
@@ -303,6 +322,15 @@ void CGenerator::ApplyPropertyToNodes(size_t uiIndex)
         ApplyPropertyToNode(node, uiIndex, {}, nSharedGroupChoice);
         MarkNode(node, record.m_bDirtyNode, record.m_bDirtyNodeGeometry);
     });
+}
+
+// Most of a fresh node's records are shared and draw nothing, and applying them would change nothing.
+bool CGenerator::LeavesNodeAlone(const CNodeValueLayout* pLayout, size_t uiIndex) const
+{
+    const int nSeed = m_aPropertyRecords[uiIndex].m_nSeedIndex;
+    return pLayout && pLayout->GetSlot(uiIndex) == CNodeValueLayout::c_nShared &&
+           pLayout->GetSharedDraws(uiIndex) == 0 && static_cast<int>(uiIndex) != m_nFirstGroupRecord &&
+           (nSeed < 0 || IsKindSeed(nSeed));
 }
 
 void CGenerator::ApplyPropertyToNode(CNode& node, size_t uiIndex, std::span<CRandomStream> vStreams,

@@ -245,6 +245,15 @@ public:
     // One worker's step. It changes only this node and what hangs below it, so the nodes of a level run in parallel;
     // CommitChildChanges must follow once they have joined.
     void Update(bool bSecondPass);
+    // New children of one generator, in the order in which they were made.
+    struct SAddedChildren
+    {
+        CGenerator* m_pGenerator;
+        std::vector<CNode*> m_vNodes;
+    };
+    // Moves the children made since the last commit into the list, for the main thread to register with their
+    // generators once the wave has joined, in wave order; they have their force entries already.
+    void TakeAddedChildren(std::vector<SAddedChildren>& vInto);
     // Registers the new children with their generators and appends the unlinked surplus ones, to be deleted.
     void CommitChildChanges(std::vector<CNode*>& vSurplus);
     // Whether the main thread has work after the wave: child changes to commit, or FinishUpdate.
@@ -534,7 +543,7 @@ protected:
 private:
     struct SChildChanges
     {
-        std::vector<CNode*> m_vAdded;
+        std::vector<SAddedChildren> m_vAdded;
         std::vector<CNode*> m_vSurplus;
         bool m_bReordered = false; // children of different generators changed places
     };

@@ -383,12 +383,17 @@ void CNode::PlaceChildren(CGenerator& generator, const std::vector<SChildPlaceme
         InsertChild(pChild, nullptr);
 
     const size_t uiKept = vChildren.size();
-    while (vChildren.size() < vPlacements.size())
+    if (uiKept < vPlacements.size())
     {
-        CNode* pChild = vChildren.emplace_back(generator.CreateNode());
-        generator.AddForceEntriesToNode(pChild);
-        AddChild(pChild);
-        GetChildChanges().m_vAdded.push_back(pChild);
+        std::vector<CNode*>& vAdded = GetChildChanges().m_vAdded.emplace_back(&generator).m_vNodes;
+        vAdded.reserve(vPlacements.size() - uiKept);
+        while (vChildren.size() < vPlacements.size())
+        {
+            CNode* pChild = vChildren.emplace_back(generator.CreateNode());
+            generator.AddForceEntriesToNode(pChild);
+            AddChild(pChild);
+            vAdded.push_back(pChild);
+        }
     }
     NameNewChildren(*this, generator, vChildren, uiKept);
 
@@ -452,13 +457,24 @@ CNode::SChildChanges& CNode::GetChildChanges()
     return *m_pChildChanges;
 }
 
+void CNode::TakeAddedChildren(std::vector<SAddedChildren>& vInto)
+{
+    if (!m_pChildChanges || m_pChildChanges->m_vAdded.empty())
+        return;
+    std::ranges::move(m_pChildChanges->m_vAdded, std::back_inserter(vInto));
+    m_pChildChanges->m_vAdded.clear();
+    if (m_pChildChanges->m_vSurplus.empty() && !m_pChildChanges->m_bReordered)
+        m_pChildChanges.reset();
+}
+
 void CNode::CommitChildChanges(std::vector<CNode*>& vSurplus)
 {
     const std::unique_ptr<SChildChanges> pChanges = std::move(m_pChildChanges);
     if (!pChanges)
         return;
-    for (CNode* pChild : pChanges->m_vAdded)
-        pChild->m_pGenerator->AddNode(pChild);
+    // The children have their force entries already, so the generators' lists take them without reading them again.
+    for (const SAddedChildren& added : pChanges->m_vAdded)
+        added.m_pGenerator->AddComputedNodes(added.m_vNodes);
     if (pChanges->m_bReordered)
         m_pGenerator->GetTreeModel()->NoteNodeOrderChange();
     vSurplus.insert(vSurplus.end(), pChanges->m_vSurplus.begin(), pChanges->m_vSurplus.end());
