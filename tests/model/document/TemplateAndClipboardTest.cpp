@@ -169,7 +169,7 @@ TEST_F(Templates, BringingFourTimesTheMaterialsTakesAboutFourTimesAsLong)
         return m_folder.Write("many" + std::to_string(nCount) + ".qnp", strAssets + "</Assets></Quercoria>");
     };
     const std::string strFew = Template(2000);
-    const std::string strPath = Template(8000);
+    const std::string strMany = Template(8000);
     // Each timed load goes into a document of its own, so that the rounds see the same work.
     const auto LoadIntoFresh = [](const std::string& strTemplate) {
         return [&strTemplate] {
@@ -177,13 +177,13 @@ TEST_F(Templates, BringingFourTimesTheMaterialsTakesAboutFourTimesAsLong)
             EXPECT_TRUE(fresh.LoadTemplate(strTemplate));
         };
     };
-    EXPECT_LT(LeastTimeRatio(LoadIntoFresh(strPath), LoadIntoFresh(strFew), 5), 8.0);
+    EXPECT_LT(LeastTimeRatio(LoadIntoFresh(strMany), LoadIntoFresh(strFew), 5), 8.0);
 
     const size_t uiColorSets = assets.GetColorSets().size();
     const size_t uiMaterials = assets.GetMaterials().size();
     ASSERT_TRUE(m_document.LoadTemplate(strFew));
     ASSERT_EQ(assets.GetColorSets().size(), uiColorSets + 2001);
-    ASSERT_TRUE(m_document.LoadTemplate(strPath));
+    ASSERT_TRUE(m_document.LoadTemplate(strMany));
     // The records' names and IDs are those that adding them one by one gives.
     ASSERT_EQ(assets.GetColorSets().size(), uiColorSets + 10001);
     ASSERT_EQ(assets.GetMaterials().size(), uiMaterials + 10000);
@@ -197,7 +197,7 @@ TEST_F(Templates, BringingFourTimesTheMaterialsTakesAboutFourTimesAsLong)
     EXPECT_EQ(setIds.size(), uiMaterials + 10000);
 
     // Brought again, every one is found alike.
-    ASSERT_TRUE(m_document.LoadTemplate(strPath));
+    ASSERT_TRUE(m_document.LoadTemplate(strMany));
     EXPECT_EQ(assets.GetColorSets().size(), uiColorSets + 10001);
     EXPECT_EQ(assets.GetMaterials().size(), uiMaterials + 10000);
 }
