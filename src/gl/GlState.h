@@ -68,7 +68,7 @@ private:
 };
 
 // Turns line and point smoothing off while polygons are drawn filled, where it changes no pixel: with either on,
-// llvmpipe sends every triangle down a slower path.
+// llvmpipe sends triangles drawn with a polygon offset down a slower path.
 class CGlFilledSmoothingGuard : CGlGuard
 {
 public:

@@ -102,14 +102,27 @@ TEST_F(ShaderGl, ThePlainProgramDrawsOnlyWhereTheUniformsSwitchNothingOn)
     pFull->Bind();
     EXPECT_EQ(DrawnColor(), c_uiRed);
 
-    // Each of what the plain program leaves out, at its edge and just past it, and a NaN, which fails every
-    // comparison and so switches nothing on.
-    for (const SPlainSwitch& on : c_aPlainSwitches)
+    // Each of what the plain program leaves out, as "uniforms.fx" tests it: off at its edge and on just past it. A NaN
+    // fails every comparison and so switches nothing on.
+    struct SSwitch
+    {
+        EShaderUniformSlot m_eSlot;
+        int m_nComponent;
+        float m_fEdge;
+        float m_fPast;
+    };
+    const SSwitch aSwitches[] = {{EShaderUniformSlot::WindTime, 3, 0.5f, std::nextafter(0.5f, 1.0f)},
+                                 {EShaderUniformSlot::LevelOfDetail, 0, 1.0f, std::nextafter(1.0f, 0.0f)},
+                                 {EShaderUniformSlot::MaterialBlend, 2, 0.0f, std::nextafter(0.0f, 1.0f)},
+                                 {EShaderUniformSlot::PassFlags, 2, 0.5f, std::nextafter(0.5f, 1.0f)},
+                                 {EShaderUniformSlot::PassFlags, 3, 0.5f, std::nextafter(0.5f, 1.0f)},
+                                 {EShaderUniformSlot::NormalMapView, 0, 0.5f, std::nextafter(0.5f, 1.0f)}};
+    for (const SSwitch& on : aSwitches)
     {
         const float fWas = m_shaders.GetVector4(on.m_eSlot)[size_t(on.m_nComponent)];
-        const float fPast = std::nextafter(on.m_fEdge, on.m_bOnBelow ? -1.0f : 2.0f);
-        for (const auto& [fValue, uiExpected] :
-             {std::pair{on.m_fEdge, c_uiGreen}, {fPast, c_uiRed}, {std::numeric_limits<float>::quiet_NaN(), c_uiGreen}})
+        for (const auto& [fValue, uiExpected] : {std::pair{on.m_fEdge, c_uiGreen},
+                                                 {on.m_fPast, c_uiRed},
+                                                 {std::numeric_limits<float>::quiet_NaN(), c_uiGreen}})
         {
             m_shaders.SetComponent(on.m_eSlot, on.m_nComponent, fValue);
             pPlain->Bind();

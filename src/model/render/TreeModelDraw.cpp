@@ -183,7 +183,7 @@ void CTreeModel::DrawRenderBatches()
         }
         else
         {
-            // The reference tree's paint took 1.7 times as long with smoothing on.
+            // Lines keep their smoothing; with it on, the reference tree's paint took half as long again.
             const CGlFilledSmoothingGuard smoothing;
             DrawBatch(eKind, buffer, m_bDrawingHighlight);
         }

@@ -4,6 +4,7 @@
 #include "support/framework/TimeRatio.h"
 #include "support/model/DocumentFixture.h"
 
+#include <chrono>
 #include <set>
 
 namespace
@@ -155,35 +156,43 @@ TEST_F(Templates, BringingFourTimesTheMaterialsTakesAboutFourTimesAsLong)
 {
     CAssets& assets = m_model.GetAssets();
     // Each material has a colour set of its own. Two more are alike but for their name and the sign of a zero.
-    const auto Template = [&](int nCount) {
+    const auto Template = [&](int nCount, int nFirstValue) {
         std::string strAssets = "<Quercoria><Assets>"
                                 "<ColorSet ID='2' Name='Minus'><Contrast>-0</Contrast></ColorSet>"
                                 "<ColorSet ID='3' Name='Plus'><Contrast>0</Contrast></ColorSet>";
         for (int i = 0; i < nCount; ++i)
         {
             const std::string strId = std::to_string(i + 10);
-            strAssets += "<ColorSet ID='" + strId + "' Name='C'><LightScalar>" + std::to_string(nCount + i) +
+            strAssets += "<ColorSet ID='" + strId + "' Name='C'><LightScalar>" + std::to_string(nFirstValue + i) +
                          "</LightScalar></ColorSet><Material ID='" + strId + "' Name='M'><ColorID>" + strId +
                          "</ColorID></Material>";
         }
-        return m_folder.Write("many" + std::to_string(nCount) + ".qnp", strAssets + "</Assets></Quercoria>");
+        return m_folder.Write("many" + std::to_string(nCount) + "-" + std::to_string(nFirstValue) + ".qnp",
+                              strAssets + "</Assets></Quercoria>");
     };
-    const std::string strFew = Template(2000);
-    const std::string strPath = Template(8000);
-    // Each timed load goes into a document of its own, so that the rounds see the same work.
-    const auto LoadIntoFresh = [](const std::string& strTemplate) {
-        return [&strTemplate] {
+    const std::string strFew = Template(2000, 2000);
+    const std::string strMany = Template(8000, 8000);
+    // Each timed merge goes into a document of its own that holds as many other records already (their IDs taken,
+    // their colour sets unlike), so that every round sees the same work.
+    const auto SecondsToMerge = [](const std::string& strHeld, const std::string& strBrought) {
+        return [&strHeld, &strBrought] {
             CTestDocument fresh;
-            EXPECT_TRUE(fresh.LoadTemplate(strTemplate));
+            EXPECT_TRUE(fresh.LoadTemplate(strHeld));
+            const auto start = std::chrono::steady_clock::now();
+            EXPECT_TRUE(fresh.LoadTemplate(strBrought));
+            return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         };
     };
-    EXPECT_LT(LeastTimeRatio(LoadIntoFresh(strPath), LoadIntoFresh(strFew), 5), 8.0);
+    const std::string strHeldFew = Template(2000, 100000);
+    const std::string strHeldMany = Template(8000, 100000);
+    // About four to six times as long, where going through every record for each gives sixteen.
+    EXPECT_LT(LeastSecondsRatio(SecondsToMerge(strHeldMany, strMany), SecondsToMerge(strHeldFew, strFew), 5), 10.0);
 
     const size_t uiColorSets = assets.GetColorSets().size();
     const size_t uiMaterials = assets.GetMaterials().size();
     ASSERT_TRUE(m_document.LoadTemplate(strFew));
     ASSERT_EQ(assets.GetColorSets().size(), uiColorSets + 2001);
-    ASSERT_TRUE(m_document.LoadTemplate(strPath));
+    ASSERT_TRUE(m_document.LoadTemplate(strMany));
     // The records' names and IDs are those that adding them one by one gives.
     ASSERT_EQ(assets.GetColorSets().size(), uiColorSets + 10001);
     ASSERT_EQ(assets.GetMaterials().size(), uiMaterials + 10000);
@@ -197,7 +206,7 @@ TEST_F(Templates, BringingFourTimesTheMaterialsTakesAboutFourTimesAsLong)
     EXPECT_EQ(setIds.size(), uiMaterials + 10000);
 
     // Brought again, every one is found alike.
-    ASSERT_TRUE(m_document.LoadTemplate(strPath));
+    ASSERT_TRUE(m_document.LoadTemplate(strMany));
     EXPECT_EQ(assets.GetColorSets().size(), uiColorSets + 10001);
     EXPECT_EQ(assets.GetMaterials().size(), uiMaterials + 10000);
 }
