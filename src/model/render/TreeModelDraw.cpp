@@ -177,14 +177,11 @@ void CTreeModel::DrawRenderBatches()
             if (eKind == GEOMETRY_OUTLINES || m_eRenderMode == ERenderMode::Overdraw)
                 SetHighlightColor(RylColor());
         }
-        if (buffer.m_bLines)
-        {
-            DrawBatch(eKind, buffer, m_bDrawingHighlight);
-        }
-        else
         {
             // Lines keep their smoothing; with it on, the reference tree's paint took half as long again.
-            const CGlFilledSmoothingGuard smoothing;
+            std::optional<CGlFilledSmoothingGuard> smoothing;
+            if (!buffer.m_bLines)
+                smoothing.emplace();
             DrawBatch(eKind, buffer, m_bDrawingHighlight);
         }
 
