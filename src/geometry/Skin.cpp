@@ -82,8 +82,8 @@ void CSkin::Assign(const CSkin& other)
     m_bRelative = other.m_bRelative;
     m_bOcclusionHidden = other.m_bOcclusionHidden;
 
+    // Both ways of taking the vertices above have dropped the search data.
     m_pSavedTexCoords.reset();
-    DropSearchData();
     if (other.m_pSearch)
         BuildTrianglePlaneCache();
 }

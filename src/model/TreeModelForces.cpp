@@ -100,7 +100,6 @@ CForceObject* CTreeModel::AddForceObject(std::unique_ptr<CForceObject> pNewForce
 
 void CTreeModel::RemoveForceObject(CForceObject* pForce)
 {
-    m_oReadingForceNames.reset();
     if (!m_vForceObjects.Contains(pForce))
         return;
 

@@ -8,6 +8,7 @@
 #include "app/documents/RecentFiles.h"
 #include "model/wind/Fan.h"
 #include "tree_window/TreeWindow.h"
+#include "tree_window/menus/MenuChoices.h"
 #include "tree_window/menus/WindowMenus.h"
 #include "widgets/Theme.h"
 
@@ -15,36 +16,10 @@
 #include <QDockWidget>
 #include <QMenuBar>
 
+#include <span>
+
 namespace
 {
-// A key after a tab is only shown: it belongs to the view, and works while that has the focus.
-constexpr std::pair<const char*, uint32_t> c_aDrawFlags[] = {{"Leaves\t1", DRAW_LEAF_CARDS | DRAW_LEAF_MESHES},
-                                                             {"Fronds\t2", DRAW_FRONDS},
-                                                             {"Branches\t3", DRAW_BRANCHES},
-                                                             {"Zones\t4", DRAW_ZONES},
-                                                             {"Proxies\t5", DRAW_PROXIES},
-                                                             {"Bones", DRAW_BONES},
-                                                             {"Frame", DRAW_FRAME},
-                                                             {"Hints", DRAW_HINTS},
-                                                             {"Normals", DRAW_NORMALS},
-                                                             {"Cages", DRAW_CAGES}};
-
-constexpr std::pair<const char*, ERenderMode> c_aRenderModes[] = {
-    {"Realistic\tCtrl+1", ERenderMode::Realistic},
-    {"Realistic (no shadows)\tCtrl+2", ERenderMode::RealisticNoShadows},
-    {"Unlit\tCtrl+3", ERenderMode::Unlit},
-    {"Untextured\tCtrl+4", ERenderMode::Untextured},
-    {"Wireframe\tCtrl+5", ERenderMode::Wireframe},
-    {"Ambient occlusion/dimming\tCtrl+6", ERenderMode::AmbientOcclusion},
-    {"Normal map\tCtrl+7", ERenderMode::NormalMap},
-    {"Geometry normal map\tCtrl+8", ERenderMode::GeometryNormalMap},
-    {"Overdraw visualization\tCtrl+9", ERenderMode::Overdraw},
-    {"Lightmap density\tCtrl+0", ERenderMode::LightmapDensity}};
-
-constexpr std::pair<const char*, EFanVisibility> c_aFanChoices[] = {{"Always", EFanVisibility::Always},
-                                                                    {"When wind is on", EFanVisibility::WhenWindIsOn},
-                                                                    {"Never", EFanVisibility::Never}};
-
 // The pages on using the program, as the contents list them.
 constexpr std::pair<const char*, const char*> c_aHelpTopics[] = {{"&Getting started", "start"},
                                                                  {"&Navigation", "navigation"},
@@ -283,11 +258,16 @@ void CMainMenus::FillViewMenu(QMenu* pMenu)
 
 void CMainMenus::FillShowMenu(QMenu* pMenu)
 {
-    for (const auto& row : c_aDrawFlags)
+    // A key after a tab is only shown: it belongs to the view, and works while that has the focus.
+    using SFlagChoices = std::span<const SMenuChoice<uint32_t>>;
+    for (const SFlagChoices flags : {SFlagChoices(c_aGeometryFlags), SFlagChoices(c_aExtraFlags)})
     {
-        AddToggle(
-            pMenu, {row.first}, [&row](CTreeWindow& window) { window.ToggleDrawFlags(row.second); },
-            [&row](CTreeWindow& window) { return (window.m_cTreeModel.m_uiDrawFlags & row.second) != 0; });
+        for (const SMenuChoice<uint32_t>& row : flags)
+        {
+            AddToggle(
+                pMenu, {row.m_pszText}, [&row](CTreeWindow& window) { window.ToggleDrawFlags(row.m_value); },
+                [&row](CTreeWindow& window) { return (window.m_cTreeModel.m_uiDrawFlags & row.m_value) != 0; });
+        }
     }
     pMenu->addSeparator();
     AddToggle(pMenu, {"Edges"}, &CTreeWindow::SlotScribed,
@@ -297,22 +277,24 @@ void CMainMenus::FillShowMenu(QMenu* pMenu)
 void CMainMenus::FillRenderModeMenu(QMenu* pMenu)
 {
     auto* pGroup = new QActionGroup(pMenu);
-    for (const auto& row : c_aRenderModes)
+    for (const SMenuChoice<ERenderMode>& row : c_aRenderModes)
     {
+        if (!row.m_pszText) // the view's separators are left out here
+            continue;
         pGroup->addAction(AddToggle(
-            pMenu, {row.first}, [&row](CTreeWindow& window) { window.m_cTreeModel.SetRenderMode(row.second); },
-            [&row](CTreeWindow& window) { return window.m_cTreeModel.m_eRenderMode == row.second; }));
+            pMenu, {row.m_pszText}, [&row](CTreeWindow& window) { window.m_cTreeModel.SetRenderMode(row.m_value); },
+            [&row](CTreeWindow& window) { return window.m_cTreeModel.m_eRenderMode == row.m_value; }));
     }
 }
 
 void CMainMenus::FillFanMenu(QMenu* pMenu)
 {
     auto* pGroup = new QActionGroup(pMenu);
-    for (const auto& row : c_aFanChoices)
+    for (const SMenuChoice<EFanVisibility>& row : c_aFanVisibilities)
     {
         pGroup->addAction(AddToggle(
-            pMenu, {row.first}, [&row](CTreeWindow&) { SysApp().SetFanVisibility(row.second); },
-            [&row](CTreeWindow&) { return SysApp().GetFanVisibility() == row.second; }));
+            pMenu, {row.m_pszText}, [&row](CTreeWindow&) { SysApp().SetFanVisibility(row.m_value); },
+            [&row](CTreeWindow&) { return SysApp().GetFanVisibility() == row.m_value; }));
     }
 }
 

@@ -11,6 +11,7 @@
 #include "model/forces/FixedMaterial.h"
 #include "model/forces/LightWidget.h"
 #include "model/forces/RylLight.h"
+#include "model/render/DrawState.h"
 
 namespace
 {
@@ -77,12 +78,7 @@ void CLightWidget::DrawDirectionWidget(const RylLight& light, const SCameraView&
     const CGlMatrixGuard modelView(GL_MODELVIEW);
     glLoadMatrixf(GetWidgetModelView(view).Data());
 
-    glDisable(GL_SAMPLE_ALPHA_TO_COVERAGE);
-    glDisable(GL_ALPHA_TEST);
-    for (const GLenum eCapability : {GL_MULTISAMPLE, GL_BLEND, GL_CULL_FACE})
-        glEnable(eCapability);
-    glCullFace(GL_BACK);
-    glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+    SetIconState();
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     DrawLamp(light);
     DrawScalar(light.GetColorScalar());

@@ -59,15 +59,7 @@ void SNodeOverlayBuffers::Finish()
 
 void SNodeOverlayBuffers::Draw(bool bQuads) const
 {
-    if (!m_cSurfaces.IsEmpty())
-    {
-        const CGlFilledSmoothingGuard smoothing;
-        m_cSurfaces.DrawIndexed(bQuads ? RylPrimitive::Quads : RylPrimitive::Triangles);
-    }
-    if (!m_cLines.IsEmpty())
-        m_cLines.DrawIndexed(RylPrimitive::Lines);
-    if (!m_cPoints.IsEmpty())
-        m_cPoints.DrawIndexed(RylPrimitive::Points);
+    DrawBetween({}, GetIndexMarks(), bQuads);
 }
 
 void SNodeOverlayBuffers::DrawBetween(const SIndexMarks& anFrom, const SIndexMarks& anTo, bool bQuads) const

@@ -37,6 +37,17 @@ inline void SetPlainColorState(bool bBlend)
     SetAlphaBlending(bBlend);
 }
 
+// The icons in a corner of the view: multisampled and blended, front faces filled, no alpha test.
+inline void SetIconState()
+{
+    glDisable(GL_SAMPLE_ALPHA_TO_COVERAGE);
+    glDisable(GL_ALPHA_TEST);
+    for (const GLenum eCapability : {GL_MULTISAMPLE, GL_BLEND, GL_CULL_FACE})
+        glEnable(eCapability);
+    glCullFace(GL_BACK);
+    glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+}
+
 inline void SetPolygonOffset(float fFactor, float fUnits)
 {
     glEnable(GL_POLYGON_OFFSET_FILL);

@@ -177,16 +177,12 @@ void CTreeModel::DrawRenderBatches()
             if (eKind == GEOMETRY_OUTLINES || m_eRenderMode == ERenderMode::Overdraw)
                 SetHighlightColor(RylColor());
         }
-        if (buffer.m_bLines)
-        {
-            DrawBatch(eKind, buffer, m_bDrawingHighlight);
-        }
-        else
-        {
-            // Lines keep their smoothing; with it on, the reference tree's paint took half as long again.
-            const CGlFilledSmoothingGuard smoothing;
-            DrawBatch(eKind, buffer, m_bDrawingHighlight);
-        }
+        // Lines keep their smoothing; with it on, the reference tree's paint took half as long again.
+        std::optional<CGlFilledSmoothingGuard> smoothing;
+        if (!buffer.m_bLines)
+            smoothing.emplace();
+        DrawBatch(eKind, buffer, m_bDrawingHighlight);
+        smoothing.reset(); // before a zone's mesh is drawn as lines, below
 
         // A zone without a material shows its mesh.
         if (eKind == GEOMETRY_ZONES && key.m_nMaterialId == 0 && !m_bDrawingHighlight && !m_bRenderingShadowMap)

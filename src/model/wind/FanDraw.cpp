@@ -7,6 +7,7 @@
 #include "gl/GlState.h"
 #include "model/TreeModel.h"
 #include "model/forces/FixedMaterial.h"
+#include "model/render/DrawState.h"
 #include "model/wind/Fan.h"
 #include "model/wind/PerlinNoiseKernel.h"
 #include "model/wind/WindState.h"
@@ -92,12 +93,7 @@ void CFan::DrawFanIcon(const SCameraView& sView) const
     const CGlProgramGuard cFixedFunction(0);
     const CGlAttribGuard cState(GL_ENABLE_BIT | GL_CURRENT_BIT | GL_LIGHTING_BIT | GL_TEXTURE_BIT | GL_POLYGON_BIT |
                                 GL_VIEWPORT_BIT);
-    glDisable(GL_SAMPLE_ALPHA_TO_COVERAGE);
-    glDisable(GL_ALPHA_TEST);
-    for (const GLenum eCapability : {GL_MULTISAMPLE, GL_BLEND, GL_CULL_FACE})
-        glEnable(eCapability);
-    glCullFace(GL_BACK);
-    glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+    SetIconState();
 
     const SViewportRect& sRect = sView.m_sViewport;
     glViewport(sRect.m_nX + sRect.m_nWidth - c_nInsetSize, sRect.m_nY + sRect.m_nHeight - 2 * c_nInsetSize,

@@ -2,6 +2,7 @@
 #include "framework/app/RylSysApp.h"
 #include "framework/properties/RylProperty.h"
 #include "model/wind/Fan.h"
+#include "tree_window/menus/MenuChoices.h"
 #include "tree_window/menus/MenuEntries.h"
 #include "tree_window/menus/WindowMenus.h"
 
@@ -9,45 +10,12 @@
 
 namespace
 {
-// A row without a text is a separator.
-template <typename TValue>
-struct SChoice
-{
-    const char* m_pszText = nullptr;
-    TValue m_value{};
-};
-
-constexpr SChoice<ERenderMode> c_aRenderModes[] = {{"Realistic\tCtrl+1", ERenderMode::Realistic},
-                                                   {"Realistic (no shadows)\tCtrl+2", ERenderMode::RealisticNoShadows},
-                                                   {"Unlit\tCtrl+3", ERenderMode::Unlit},
-                                                   {"Untextured\tCtrl+4", ERenderMode::Untextured},
-                                                   {},
-                                                   {"Wireframe\tCtrl+5", ERenderMode::Wireframe},
-                                                   {"Ambient occlusion/dimming\tCtrl+6", ERenderMode::AmbientOcclusion},
-                                                   {"Normal map\tCtrl+7", ERenderMode::NormalMap},
-                                                   {"Geometry normal map\tCtrl+8", ERenderMode::GeometryNormalMap},
-                                                   {"Overdraw visualization\tCtrl+9", ERenderMode::Overdraw},
-                                                   {},
-                                                   {"Lightmap density\tCtrl+0", ERenderMode::LightmapDensity}};
-
-constexpr SChoice<uint32_t> c_aGeometryFlags[] = {{"Leaves\t1", DRAW_LEAF_CARDS | DRAW_LEAF_MESHES},
-                                                  {"Fronds\t2", DRAW_FRONDS},
-                                                  {"Branches\t3", DRAW_BRANCHES},
-                                                  {"Zones\t4", DRAW_ZONES},
-                                                  {"Proxies\t5", DRAW_PROXIES}};
-
-constexpr SChoice<uint32_t> c_aExtraFlags[] = {{"Bones", DRAW_BONES},
-                                               {"Frame", DRAW_FRAME},
-                                               {"Hints", DRAW_HINTS},
-                                               {"Normals", DRAW_NORMALS},
-                                               {"Cages", DRAW_CAGES}};
-
 // The model draws the first list, and takes the nearest of them for any other style.
-constexpr SChoice<int> c_aDrawnStyles[] = {{"Outline", 1}, {"Wireframe", 2}, {"Box", 4}};
-constexpr SChoice<int> c_aAllStyles[] = {{"Highlight", 0}, {"Outline", 1}, {"Wireframe", 2},
-                                         {"Frame", 3},     {"Box", 4},     {"None", 5}};
+constexpr SMenuChoice<int> c_aDrawnStyles[] = {{"Outline", 1}, {"Wireframe", 2}, {"Box", 4}};
+constexpr SMenuChoice<int> c_aAllStyles[] = {{"Highlight", 0}, {"Outline", 1}, {"Wireframe", 2},
+                                             {"Frame", 3},     {"Box", 4},     {"None", 5}};
 
-constexpr SChoice<ESelectionAction> c_aSelectionActions[] = {
+constexpr SMenuChoice<ESelectionAction> c_aSelectionActions[] = {
     {"Parent\tDown", ESelectionAction::Parent},
     {"Next sibling\tRight", ESelectionAction::NextSibling},
     {"Previous sibling\tLeft", ESelectionAction::PreviousSibling},
@@ -55,18 +23,14 @@ constexpr SChoice<ESelectionAction> c_aSelectionActions[] = {
     {"Child\tUp", ESelectionAction::Child},
     {"All children", ESelectionAction::AllChildren}};
 
-constexpr SChoice<EWindConditions> c_aWindConditions[] = {
+constexpr SMenuChoice<EWindConditions> c_aWindConditions[] = {
     {"Breezy", EWindConditions::Breezy},
     {"Calm, occasional gusts", EWindConditions::CalmWithGusts},
     {"Calm, occasional breezes", EWindConditions::CalmWithBreezes},
     {"Calm", EWindConditions::Calm},
     {"Stormy", EWindConditions::Stormy}};
 
-constexpr SChoice<EFanVisibility> c_aFanVisibilities[] = {{"Always", EFanVisibility::Always},
-                                                          {"When wind is on", EFanVisibility::WhenWindIsOn},
-                                                          {"Never", EFanVisibility::Never}};
-
-void AddSelectionStyleEntries(QMenu& menu, CTreeWindow& window, std::span<const SChoice<int>> styles)
+void AddSelectionStyleEntries(QMenu& menu, CTreeWindow& window, std::span<const SMenuChoice<int>> styles)
 {
     const SSelectionCounts& counts = CountSelection(window.m_cTreeModel);
     AddEntry(menu, window, "Toggle highlighting\t~", &CTreeWindow::SlotToggleHighlighting)

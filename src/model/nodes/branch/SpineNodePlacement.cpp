@@ -85,14 +85,7 @@ bool CSpineNode::PlaceChild(const SPlacementRequest& request, SPlacementSpot& sp
     if (!segment)
         return false;
 
-    if (request.m_pLocation)
-    {
-        const float fSpan = segment->m_pAfter->m_fDistance - segment->m_pBefore->m_fDistance;
-        *request.m_pLocation = {nPart, segment->m_nBefore, fSpan * segment->m_fWeight};
-    }
-    spot.m_vecPosition = segment->Interpolate(&SSpinePoint::m_vecPosition) - GetSinkOffset();
-    spot.m_fPathDistance = segment->Interpolate(&SSpinePoint::m_fDistance) + m_fPathDistance;
-    spot.m_matFrame = spot.m_matStartInverse = segment->GetTurnedFrame(request.m_fTurn);
+    PlaceOnSegment(*segment, nPart, request, spot);
     if (const auto uncut = FindSpineSegment(lod.Part(c_nMainPart).m_vGrowthSamples, request.m_fPercent))
         spot.m_matFrame = uncut->GetTurnedFrame(request.m_fTurn);
     return PassesBranchMasks(*this, request, spot);

@@ -82,6 +82,8 @@ void CLeafNode::BuildCardLod(CSkin& skin) const
 
     skin.KeepShapes(false); // nothing is built on a card
     skin.ResizeVertices(std::size(c_aCorners));
+    const std::span<SSkinVertex> vertices = skin.Vertices();
+    const std::span<SSkinVertexExtra> extras = skin.Extras();
     for (size_t i = 0; i < std::size(c_aCorners); ++i)
     {
         const RylVector2 vecHalf = c_aCorners[i].m_vecSide * 0.5f;
@@ -89,8 +91,8 @@ void CLeafNode::BuildCardLod(CSkin& skin) const
                                 Value(c_aCorners[i].m_eOffset) * fJitter};
         vertex.m_vecBaseUv = {0.5f + vecHalf.x * fMirror, 0.5f + vecHalf.y};
         vertex.m_vecDetailUv = extra.m_vecUnwrappedUv = vertex.m_vecBaseUv;
-        skin.Vertices()[i] = vertex;
-        skin.Extras()[i] = extra;
+        vertices[i] = vertex;
+        extras[i] = extra;
     }
 
     SetFaces(skin, c_auiTriangles, std::span(c_auiQuad).first(GetTreeModel()->UseQuadsForFrondsAndLeaves() ? 4 : 0));

@@ -113,12 +113,14 @@ void CLeafNode::PlaceMeshVertices(CSkin& skin, const SAssetMeshLod& level, const
     const float fDimmed = Clamp01(1.0f - dimming.GetFloat());
     const float fClearance = c_fAnchorClearance * m_fWidth;
 
+    const std::span<SSkinVertex> vertices = skin.Vertices();
+    const std::span<SSkinVertexExtra> extras = skin.Extras();
     for (size_t i = 0; i < level.Vertices.size(); ++i)
     {
         const SAssetMeshVertex& source = level.Vertices[i];
         const float fDistance = GetVertexDistance(level, i);
 
-        SSkinVertex& vertex = skin.Vertices()[i];
+        SSkinVertex& vertex = vertices[i];
         vertex.m_vecPosition = (source.Position * build.m_fScale) * matPlace;
         if (vertex.m_vecPosition.Length() < fClearance)
             vertex.m_vecPosition.z += fClearance;
@@ -137,7 +139,7 @@ void CLeafNode::PlaceMeshVertices(CSkin& skin, const SAssetMeshLod& level, const
                 vertex.m_vecNormal * (stream.DrawSigned() * fJitter * jitter.EvaluateCurve(fDistance));
         }
 
-        SSkinVertexExtra& extra = skin.Extras()[i];
+        SSkinVertexExtra& extra = extras[i];
         extra.m_vecOcclusion = {0.0f, 0.0f, 0.0f, Lerp(1.0f, fDimmed, dimming.EvaluateCurve(fDistance))};
         extra.m_vecUnwrappedUv = source.LightmapTexCoord;
     }

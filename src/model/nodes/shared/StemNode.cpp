@@ -149,6 +149,19 @@ RylVector3 CStemNode::GetSinkOffset() const
     return vSamples.size() > 1 ? GetEffectiveSink() * vSamples[1].m_matFrame.Row(2) : RylVector3();
 }
 
+void CStemNode::PlaceOnSegment(const SSpineSegment& segment, int nPart, const SPlacementRequest& request,
+                               SPlacementSpot& spot) const
+{
+    if (request.m_pLocation)
+    {
+        const float fSpan = segment.m_pAfter->m_fDistance - segment.m_pBefore->m_fDistance;
+        *request.m_pLocation = {nPart, segment.m_nBefore, fSpan * segment.m_fWeight};
+    }
+    spot.m_vecPosition = segment.Interpolate(&SSpinePoint::m_vecPosition) - GetSinkOffset();
+    spot.m_fPathDistance = segment.Interpolate(&SSpinePoint::m_fDistance) + m_fPathDistance;
+    spot.m_matFrame = spot.m_matStartInverse = segment.GetTurnedFrame(request.m_fTurn);
+}
+
 std::vector<RylVector2> CStemNode::GetSpineProfile() const
 {
     const std::vector<SSpinePoint>& vSamples = GetMainSamples();

@@ -7,6 +7,7 @@
 #include "model/nodes/shared/SpinePoint.h"
 
 struct SHandDrawnCurve;
+struct SSpineSegment;
 
 // Children see this share of their parent's radius.
 constexpr float c_fChildRadiusShare = 0.85f;
@@ -133,6 +134,9 @@ protected:
     bool IsOnShow() const { return !m_bPruned && !m_bDeleted && !IsSelfOrGeneratorHidden(); }
     // What sinking takes off every position.
     RylVector3 GetSinkOffset() const;
+    // A child's spot where the segment of that part reaches, and its place on the part when asked for.
+    void PlaceOnSegment(const SSpineSegment& segment, int nPart, const SPlacementRequest& request,
+                        SPlacementSpot& spot) const;
     // False when the document gets no geometry of this node.
     bool WriteGeometryHeader(RylXMLInterface& xml) const;
     // Carries the drawing to where the node now sits. None when it has no length.

@@ -9,14 +9,7 @@ bool CSubDivNode::PlaceChild(const SPlacementRequest& request, SPlacementSpot& s
     if (m_bJoinFailed || !segment)
         return false;
 
-    if (request.m_pLocation)
-    {
-        const float fSpan = segment->m_pAfter->m_fDistance - segment->m_pBefore->m_fDistance;
-        *request.m_pLocation = {0, segment->m_nBefore, fSpan * segment->m_fWeight};
-    }
-    spot.m_vecPosition = segment->Interpolate(&SSpinePoint::m_vecPosition) - GetSinkOffset();
-    spot.m_fPathDistance = segment->Interpolate(&SSpinePoint::m_fDistance) + m_fPathDistance;
-    spot.m_matFrame = spot.m_matStartInverse = segment->GetTurnedFrame(request.m_fTurn);
+    PlaceOnSegment(*segment, 0, request, spot);
     return true;
 }
 

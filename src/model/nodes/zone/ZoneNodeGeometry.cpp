@@ -95,10 +95,12 @@ void CZoneNode::BuildMeshSkin(const SAssetMesh& mesh, const SAssetMeshLod& level
 
     const float fScale = GetMeshScale(mesh, level);
     const SNodeWindData wind = CNode::GetWindDataAtPercent(m_fAbsoluteStartPercent, m_uiSeedId);
+    const std::span<SSkinVertex> vertices = skin.Vertices();
+    const std::span<SSkinVertexExtra> extras = skin.Extras();
     for (size_t i = 0; i < level.Vertices.size(); ++i)
     {
         const SAssetMeshVertex& source = level.Vertices[i];
-        SSkinVertex& vertex = skin.Vertices()[i];
+        SSkinVertex& vertex = vertices[i];
         vertex.m_vecPosition = (source.Position * fScale) * matFrame + vecShift;
         vertex.m_vecNormal = source.Normal * matFrame;
         vertex.m_vecTangent = source.Tangent * matFrame;
@@ -108,8 +110,8 @@ void CZoneNode::BuildMeshSkin(const SAssetMesh& mesh, const SAssetMeshLod& level
         vertex.m_fBlendWeight = 1.0f;
         vertex.m_vecWind = {wind.m_afValues[0], wind.m_afValues[1], wind.m_afValues[2], wind.m_afValues[3]};
 
-        skin.Extras()[i].m_vecOcclusion = c_vecResetOcclusion;
-        skin.Extras()[i].m_vecUnwrappedUv = source.LightmapTexCoord;
+        extras[i].m_vecOcclusion = c_vecResetOcclusion;
+        extras[i].m_vecUnwrappedUv = source.LightmapTexCoord;
     }
     skin.ClearLodBlends();
 }

@@ -143,6 +143,7 @@ public:
         const size_t uiStart = m_sEnd.m_nRingStart + m_rim.size();
         const std::span<SSkinVertex> border = m_cBranchSkin.Vertices().subspan(uiStart, m_rim.size());
         const std::span<SSkinVertexShape> rimShapes = GetRingShapes(m_cBranchSkin, m_sEnd);
+        const std::span<SSkinVertexShape> borderShapes = m_cBranchSkin.Shapes().subspan(uiStart, m_rim.size());
         for (int i = 0; i <= m_nAround; ++i)
         {
             const SSkinVertex& edge = GetVertex(0, i);
@@ -158,8 +159,7 @@ public:
             vertex.m_vecDetailUv = m_rim[i].m_vecDetailUv;
             ExtendBranch(vertex, edge.m_vecPosition, Distance(m_rim[i].m_vecPosition, edge.m_vecPosition));
 
-            SSkinVertexShape& shape = m_cBranchSkin.Shapes()[uiStart + i];
-            shape.m_vecRingU = rimShapes[i].m_vecRingU;
+            borderShapes[i].m_vecRingU = rimShapes[i].m_vecRingU;
         }
     }
 

@@ -99,9 +99,11 @@ void CopyRow(CSkin& skin, const SSpinePoint& section, int nRowStart, int nRowCou
     matTurn.Orthonormalize();
     const std::span<SSkinVertexLodBlend> lods = skin.LodBlends();
     const std::span<SSkinVertexExtra> extras = skin.Extras();
+    const std::span<SSkinVertexShape> shapes = skin.Shapes();
+    const std::span<SSkinVertex> vertices = skin.Vertices();
     for (int i = nRowStart; i < nRowStart + nRowCount; ++i)
     {
-        SSkinVertex& vertex = skin.Vertices()[uiFrondStart + i] = skin.Vertices()[i];
+        SSkinVertex& vertex = vertices[uiFrondStart + i] = vertices[i];
         vertex.m_vecPosition = section.m_vecPosition + (vertex.m_vecPosition - section.m_vecPosition) * matTurn;
         lods[uiFrondStart + i].m_vecLodPosition = bCollapses ? section.m_vecPosition : vertex.m_vecPosition;
         vertex.m_vecNormal = vertex.m_vecNormal * matTurn;
@@ -111,7 +113,7 @@ void CopyRow(CSkin& skin, const SSpinePoint& section, int nRowStart, int nRowCou
             vertex.m_vecBaseUv.x = 1.0f - vertex.m_vecBaseUv.x;
 
         extras[uiFrondStart + i] = extras[i];
-        skin.Shapes()[uiFrondStart + i] = skin.Shapes()[i];
+        shapes[uiFrondStart + i] = shapes[i];
     }
 }
 

@@ -246,9 +246,10 @@ private:
 
         const STexCoordSettings& detail = m_sParentDetail;
         const std::span<SSkinVertexLodBlend> lods = m_cSkin.LodBlends();
+        const std::span<const SSkinVertexShape> shapes = m_cSkin.Shapes();
         for (uint32_t i = 0; i < m_cSkin.GetVertexCount(); ++i)
         {
-            RylVector2 vecUv = m_cSkin.Shapes()[i].m_vecUnclampedDetailUv;
+            RylVector2 vecUv = shapes[i].m_vecUnclampedDetailUv;
             if (detail.m_bUClamp)
                 vecUv.x = Clamp(vecUv.x, detail.m_fClampLeft, detail.m_fClampRight);
             if (detail.m_bVClamp && !detail.m_bVAbsolute)
