@@ -62,8 +62,10 @@ std::vector<std::vector<SListedNode>> ListInTreeOrder(CNode* pRoot, size_t uiNod
             if (!piece.m_bWhole)
                 continue;
             for (CNode* pChild : piece.m_pNode->GetChildNodes())
+            {
                 vDeeper.push_back({pChild, true});
-            uiSubtrees += piece.m_pNode->GetChildren().size();
+                ++uiSubtrees;
+            }
         }
         vPieces = std::move(vDeeper);
     }

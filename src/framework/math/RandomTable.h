@@ -30,6 +30,13 @@ public:
         return g_afRandomTable[m_uiPosition];
     }
 
+    // Takes that many draws at once, as long as they are fewer than the table holds.
+    void Skip(uint32_t uiDraws)
+    {
+        const uint32_t uiPosition = m_uiPosition + uiDraws;
+        m_uiPosition = uiPosition < c_uiRandomTableSize ? uiPosition : uiPosition - c_uiRandomTableSize;
+    }
+
     // Each of these takes exactly one draw.
     float DrawRange(float fFrom, float fTo)
     {

@@ -58,11 +58,8 @@ void CGenerator::CollectNodes(std::vector<CNode*>& vNodes) const
 
 void CGenerator::AddNode(CNode* pNode)
 {
-    if (m_pTreeModel)
-        m_pTreeModel->NoteNodeOrderChange();
     AddForceEntriesToNode(pNode);
-    m_aNodes.push_back(pNode);
-    m_aShownNodes.push_back(pNode);
+    AddComputedNodes(std::span(&pNode, 1));
 }
 
 void CGenerator::AddComputedNodes(std::span<CNode* const> vNodes)

@@ -300,6 +300,14 @@ private:
     void ReinitializeNodes(bool bForces);
     void ApplyPropertyToNodes(size_t uiIndex);
     bool LeavesNodeAlone(const CNodeValueLayout* pLayout, size_t uiIndex) const;
+    struct SAppliedRecord
+    {
+        uint16_t m_uiRecord;
+        bool m_bOnlyDraws;       // shared: the node takes nothing but the draws below
+        int8_t m_nStream;        // the kind's seed that it draws from, or -1
+        uint8_t m_uiSharedDraws; // how many
+    };
+    SAppliedRecord DescribeAppliedRecord(const CNodeValueLayout& layout, size_t uiIndex) const;
     void ApplyPropertyToNode(CNode& node, size_t uiIndex, std::span<CRandomStream> vStreams,
                              int& nSharedGroupChoice) const;
     void ApplyMaterialGroup(CNode& node, size_t uiIndex, CRandomStream* pStream, int& nSharedGroupChoice) const;
@@ -337,8 +345,9 @@ private:
     std::vector<SGeneratorSeed> m_vRandomSeeds;
     std::unique_ptr<CNodeValueLayout> m_pValueLayout; // none for the root generator, whose node holds all its values
     // Of the records, those that a node's first values take something from, in order; the others are shared and draw
-    // nothing. Made with the layout.
-    std::vector<uint16_t> m_vAppliedRecords;
+    // nothing. Made with the layout. A shared record that only draws says here what it draws, so that giving a fresh
+    // node its values reads neither the kind's table nor the layout for it.
+    std::vector<SAppliedRecord> m_vAppliedRecords;
     bool m_bAnyRecordDirtiesGeometry = false;
     std::vector<CForceGroup> m_vForceGroups;
     std::vector<SCollectionSwitch> m_vCollectionSwitches;

@@ -248,7 +248,7 @@ void CGenerator::UpdateValueLayout()
     for (size_t i = 0; i < m_aPropertyRecords.size(); ++i)
     {
         if (!LeavesNodeAlone(pLayout.get(), i))
-            m_vAppliedRecords.push_back(static_cast<uint16_t>(i));
+            m_vAppliedRecords.push_back(DescribeAppliedRecord(*pLayout, i));
         m_bAnyRecordDirtiesGeometry |= m_aPropertyRecords[i].m_bDirtyNodeGeometry;
     }
 
@@ -286,8 +286,13 @@ void CGenerator::InitializeNode(CNode* pNode, bool bForces, bool bFull) const
     const std::span<CRandomStream> vStreams = std::span(aStreams).first(m_vRandomSeeds.size());
     if (bFull && m_pValueLayout && pNode->GetValueLayout() == m_pValueLayout.get())
     {
-        for (const uint16_t uiRecord : m_vAppliedRecords)
-            ApplyPropertyToNode(*pNode, uiRecord, vStreams, nSharedGroupChoice);
+        for (const SAppliedRecord& applied : m_vAppliedRecords)
+        {
+            if (!applied.m_bOnlyDraws)
+                ApplyPropertyToNode(*pNode, applied.m_uiRecord, vStreams, nSharedGroupChoice);
+            else if (applied.m_nStream >= 0)
+                vStreams[static_cast<size_t>(applied.m_nStream)].Skip(applied.m_uiSharedDraws);
+        }
         bGeometryDirty = m_bAnyRecordDirtiesGeometry;
     }
     else
@@ -331,6 +336,16 @@ bool CGenerator::LeavesNodeAlone(const CNodeValueLayout* pLayout, size_t uiIndex
     return pLayout && pLayout->GetSlot(uiIndex) == CNodeValueLayout::c_nShared &&
            pLayout->GetSharedDraws(uiIndex) == 0 && static_cast<int>(uiIndex) != m_nFirstGroupRecord &&
            (nSeed < 0 || IsKindSeed(nSeed));
+}
+
+// What ApplyPropertyToNode does to a node of the layout for the record, when that is only to take the shared draws.
+CGenerator::SAppliedRecord CGenerator::DescribeAppliedRecord(const CNodeValueLayout& layout, size_t uiIndex) const
+{
+    const int nSeed = m_aPropertyRecords[uiIndex].m_nSeedIndex;
+    const bool bOnlyDraws = layout.GetSlot(uiIndex) == CNodeValueLayout::c_nShared &&
+                            static_cast<int>(uiIndex) != m_nFirstGroupRecord && (nSeed < 0 || IsKindSeed(nSeed));
+    return {static_cast<uint16_t>(uiIndex), bOnlyDraws, static_cast<int8_t>(IsKindSeed(nSeed) ? nSeed : -1),
+            static_cast<uint8_t>(layout.GetSharedDraws(uiIndex))};
 }
 
 void CGenerator::ApplyPropertyToNode(CNode& node, size_t uiIndex, std::span<CRandomStream> vStreams,

@@ -69,9 +69,10 @@ CTreeModel* CNode::GetTreeModel() const
 
 CNode* CNode::GetParentNode() const
 {
-    // Only the root hangs below something that is not a node: the model.
-    if (m_pGenerator && !m_pGenerator->IsRootGenerator())
-        return static_cast<CNode*>(GetParent());
+    // Only the root hangs below something that is not a node: the model. No link leads to the root's generator, so
+    // its one node is the root.
+    if (m_pGenerator)
+        return m_pGenerator->IsRootGenerator() ? nullptr : static_cast<CNode*>(GetParent());
     return dynamic_cast<CNode*>(GetParent());
 }
 

@@ -71,7 +71,9 @@ void CNode::MoveValues(const CNodeValueLayout* pLayout)
 {
     const size_t uiRecords = pLayout ? pLayout->GetRecordCount() : GetPropertyRecords().size();
     auto pValues = std::make_unique<COffsetProperty[]>(pLayout ? pLayout->GetSlotCount() : uiRecords);
-    for (size_t i = 0; i < uiRecords; ++i)
+    // A node that its generator has not given values yet holds only defaults, as the new slots do.
+    const bool bFresh = m_pValueLayout == &m_cPropertyTable.GetDefaultLayout();
+    for (size_t i = 0; i < uiRecords && !bFresh; ++i)
     {
         const int nSlot = pLayout ? pLayout->GetSlot(i) : static_cast<int>(i);
         if (nSlot == CNodeValueLayout::c_nShared)

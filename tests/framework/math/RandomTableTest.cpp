@@ -26,3 +26,19 @@ TEST(RandomStream, AdvancesBeforeReadingAndWraps)
     for (const float fExpected : {0.359298f, 0.548814f, 0.592845f})
         EXPECT_EQ(stream.Draw(), fExpected);
 }
+
+TEST(RandomStream, SkipsAsManyDrawsAsItIsGiven)
+{
+    for (const uint32_t uiSeed : {0u, 9990u, 9998u})
+    {
+        for (const uint32_t uiDraws : {0u, 1u, 2u, 9u, 255u})
+        {
+            CRandomStream drawn(uiSeed);
+            for (uint32_t i = 0; i < uiDraws; ++i)
+                drawn.Draw();
+            CRandomStream skipped(uiSeed);
+            skipped.Skip(uiDraws);
+            EXPECT_EQ(skipped, drawn) << "seed " << uiSeed << ", " << uiDraws << " draws";
+        }
+    }
+}
