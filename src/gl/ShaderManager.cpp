@@ -6,6 +6,27 @@
 
 #include <algorithm>
 
+namespace
+{
+// One of what the plain programs leave out, switched on when its uniform component is past the edge: the test that
+// the shaders make of it in "uniforms.fx", so that a NaN goes the same way.
+struct SPlainSwitch
+{
+    EShaderUniformSlot m_eSlot;
+    int m_nComponent;
+    float m_fEdge;
+    bool m_bOnBelow; // on below the edge, where the others are on above it
+
+    bool IsOn(float fValue) const { return m_bOnBelow ? fValue < m_fEdge : fValue > m_fEdge; }
+};
+
+// The wind, a blend towards the next level of detail, a weld, a transmission mask, an unlit view and the normal map.
+constexpr SPlainSwitch c_aPlainSwitches[] = {
+    {EShaderUniformSlot::WindTime, 3, 0.5f, false},      {EShaderUniformSlot::LevelOfDetail, 0, 1.0f, true},
+    {EShaderUniformSlot::MaterialBlend, 2, 0.0f, false}, {EShaderUniformSlot::PassFlags, 2, 0.5f, false},
+    {EShaderUniformSlot::PassFlags, 3, 0.5f, false},     {EShaderUniformSlot::NormalMapView, 0, 0.5f, false}};
+} // namespace
+
 CShaderManager::CShaderManager()
 {
     for (int i = 0; i < c_nShadowOffsetCount; ++i)

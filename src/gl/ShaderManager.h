@@ -23,24 +23,6 @@ struct SShaderLight
     std::array<float, 4> m_afSpecular = {};
 };
 
-// One of what the plain programs leave out, switched on when its uniform component is past the edge: the test that
-// the shaders make of it in "uniforms.fx", so that a NaN goes the same way.
-struct SPlainSwitch
-{
-    EShaderUniformSlot m_eSlot;
-    int m_nComponent;
-    float m_fEdge;
-    bool m_bOnBelow; // on below the edge, where the others are on above it
-
-    bool IsOn(float fValue) const { return m_bOnBelow ? fValue < m_fEdge : fValue > m_fEdge; }
-};
-
-// The wind, a blend towards the next level of detail, a weld, a transmission mask, an unlit view and the normal map.
-inline constexpr SPlainSwitch c_aPlainSwitches[] = {
-    {EShaderUniformSlot::WindTime, 3, 0.5f, false},      {EShaderUniformSlot::LevelOfDetail, 0, 1.0f, true},
-    {EShaderUniformSlot::MaterialBlend, 2, 0.0f, false}, {EShaderUniformSlot::PassFlags, 2, 0.5f, false},
-    {EShaderUniformSlot::PassFlags, 3, 0.5f, false},     {EShaderUniformSlot::NormalMapView, 0, 0.5f, false}};
-
 class CShaderManager
 {
 public:
@@ -83,9 +65,9 @@ public:
 
     void UploadUniforms(int nLocation) const;
 
-    // True when the uniforms switch on none of c_aPlainSwitches. A software renderer runs every branch of a shader
-    // whatever its uniforms say, so such draws are cheaper with the plain program, which draws the same picture for
-    // them.
+    // True when the uniforms switch on none of what the plain programs leave out ("uniforms.fx"). A software renderer
+    // runs every branch of a shader whatever its uniforms say, so such draws are cheaper with the plain program, which
+    // draws the same picture for them.
     bool DrawsPlain() const;
     // Whether programs built with bPlain may use their plain program; they may unless this said no.
     void AllowPlainPrograms(bool bAllow) { m_bPlainAllowed = bAllow; }
