@@ -3,8 +3,11 @@
 // and the start of an orbit ask for. With --export it also writes the view's batches and settings, which the bare
 // renderer (benchmarks/bare) draws for comparison.
 //
-// usage: quercoria_window_frames TREE.qzh [--frames N] [--export FILE] [--multisampling INDEX] [--shadow-samples INDEX]
-// The two indices are those of the preferences dialog's lists, stored as the user's choice before the window opens.
+// usage: quercoria_window_frames TREE.qzh [--frames N] [--export FILE] [--grab FILE.png] [--multisampling INDEX]
+//                                [--shadow-samples INDEX]
+// --grab writes the view's last frame as a picture, to compare builds pixel by pixel. The two indices are those of the
+// preferences dialog's lists, stored as the user's choice before the window opens. A tree whose generators have no
+// "Leaves:Size" skips the property edit.
 
 #include "app/EditorDocks.h"
 #include "app/MainWindow.h"
@@ -34,6 +37,7 @@
 #include <cstdio>
 #include <fstream>
 #include <iostream>
+#include <ranges>
 
 namespace
 {
@@ -41,6 +45,7 @@ struct SOptions
 {
     QString m_strTree;
     QString m_strExport;
+    QString m_strGrab;
     int m_nFrames = 9;
     int m_nMultisampling = -1; // the machine's default
     int m_nShadowSamples = -1;
@@ -270,6 +275,8 @@ std::optional<SOptions> ReadOptions(const QStringList& vArguments)
             options.m_nFrames = vArguments[++i].toInt();
         else if (strArgument == "--export" && bHasValue)
             options.m_strExport = vArguments[++i];
+        else if (strArgument == "--grab" && bHasValue)
+            options.m_strGrab = vArguments[++i];
         else if (strArgument == "--multisampling" && bHasValue)
             options.m_nMultisampling = vArguments[++i].toInt();
         else if (strArgument == "--shadow-samples" && bHasValue)
@@ -293,8 +300,8 @@ int main(int argc, char* argv[])
     const std::optional<SOptions> options = ReadOptions(QCoreApplication::arguments());
     if (!options)
     {
-        std::cerr << "usage: quercoria_window_frames TREE.qzh [--frames N] [--export FILE] [--multisampling INDEX] "
-                     "[--shadow-samples INDEX]\n";
+        std::cerr << "usage: quercoria_window_frames TREE.qzh [--frames N] [--export FILE] [--grab FILE.png] "
+                     "[--multisampling INDEX] [--shadow-samples INDEX]\n";
         return 2;
     }
 
@@ -344,12 +351,18 @@ int main(int argc, char* argv[])
         bench.Send(bench.m_view, QEvent::MouseButtonPress, pt, Qt::LeftButton, Qt::LeftButton);
         bench.Send(bench.m_view, QEvent::MouseButtonRelease, pt, Qt::LeftButton, Qt::NoButton);
     });
-    CGenerator* pLast = model.m_vGenerators.back();
-    bench.Report("property edit and its compute", [&] {
-        SysApp().RecordUndo(pLast, "property change");
-        SetProperty(pLast, "Leaves:Size", 0.9);
-        SysApp().RequestRedraw();
+    // The last generator that has leaves: a tree without any skips the edit.
+    const auto itLeaves = std::ranges::find_if(model.m_vGenerators | std::views::reverse, [](CGenerator* pGenerator) {
+        return pGenerator->FindProperty("Leaves:Size") != nullptr;
     });
+    if (itLeaves.base() == model.m_vGenerators.begin())
+        std::printf("property edit and its compute skipped: no generator has Leaves:Size\n");
+    else
+        bench.Report("property edit and its compute", [&, pLeaves = *itLeaves] {
+            SysApp().RecordUndo(pLeaves, "property change");
+            SetProperty(pLeaves, "Leaves:Size", 0.9);
+            SysApp().RequestRedraw();
+        });
     bench.Report("start of an orbit", [&] {
         const QPoint pt = bench.m_view.rect().center();
         bench.Send(bench.m_view, QEvent::MouseButtonPress, pt, Qt::LeftButton, Qt::LeftButton);
@@ -361,5 +374,10 @@ int main(int argc, char* argv[])
 
     if (!options->m_strExport.isEmpty())
         bench.Export(options->m_strExport);
+    if (!options->m_strGrab.isEmpty() && !bench.m_view.grabFramebuffer().save(options->m_strGrab))
+    {
+        std::cerr << "cannot write " << options->m_strGrab.toStdString() << "\n";
+        return 1;
+    }
     return 0;
 }

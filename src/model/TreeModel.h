@@ -55,6 +55,8 @@ struct SAssetColorSet;
 struct SAssetDragData;
 struct SAssetMesh;
 struct SCameraView;
+struct SRenderBatch;
+struct SRenderBatchKey;
 struct SRenderResources;
 
 class CTreeModel : public RylDisplayObject, public CAssetObserver
@@ -715,6 +717,9 @@ private:
     void DrawTree();
     void SetUpBatchState();
     void DrawRenderBatches();
+    bool DrawsLeavesFirst() const;
+    // False when the batch is not drawn in this pass.
+    bool DrawRowBatch(const SRenderBatchKey& key, SRenderBatch& batch);
     void DrawBatch(EGeometryKind eKind, CRenderBuffer& buffer, bool bFlat);
     void DrawNodeAndForceOverlays();
     void DrawSelectionHighlight();

@@ -40,6 +40,11 @@ void SetTransparencyState(ETransparencyStyle eStyle)
     glAlphaFunc(GL_GREATER, bCoverage || bBlend ? c_fSoftAlphaThreshold : c_fHardAlphaThreshold);
 }
 
+bool IsLeafCardKind(EGeometryKind eKind)
+{
+    return eKind == GEOMETRY_LEAF_CARDS_1 || eKind == GEOMETRY_LEAF_CARDS_2;
+}
+
 void SetKindState(EGeometryKind eKind)
 {
     // Surfaces step back a little, so that the lines drawn on them show.
@@ -160,39 +165,68 @@ void CTreeModel::DrawRenderBatches()
     if (!pRow || m_sDegradation.m_bFrameOnly)
         return;
 
-    const bool bSpikes = m_sDegradation.m_bEnabled && m_sDegradation.m_bDrawProxiesAsSpikes;
-    for (auto& [key, batch] : *pRow)
+    const bool bLeavesFirst = DrawsLeavesFirst();
+    if (bLeavesFirst)
     {
-        const EGeometryKind eKind = key.m_eKind;
-        CRenderBuffer& buffer = m_bDrawingHighlight ? batch.m_cSelected : batch.m_cPlain;
-        if (!(m_uiDrawFlags & c_auiKindDrawFlags[eKind]) || buffer.GetIndexCount() == 0 ||
-            ((m_bRenderingShadowMap || m_bRenderingOcclusionSamples) && eKind == GEOMETRY_OUTLINES))
-            continue;
-
-        const CGlAttribGuard state(GL_ENABLE_BIT | GL_POLYGON_BIT);
-        if (!m_bDrawingHighlight)
-        {
-            SetKindState(eKind);
-            BindBatchMaterial(0, key.m_nMaterialId, bSpikes && eKind == GEOMETRY_PROXIES);
-            if (eKind == GEOMETRY_OUTLINES || m_eRenderMode == ERenderMode::Overdraw)
-                SetHighlightColor(RylColor());
-        }
-        // Lines keep their smoothing; with it on, the reference tree's paint took half as long again.
-        std::optional<CGlFilledSmoothingGuard> smoothing;
-        if (!buffer.m_bLines)
-            smoothing.emplace();
-        DrawBatch(eKind, buffer, m_bDrawingHighlight);
-        smoothing.reset(); // before a zone's mesh is drawn as lines, below
-
-        // A zone without a material shows its mesh.
-        if (eKind == GEOMETRY_ZONES && key.m_nMaterialId == 0 && !m_bDrawingHighlight && !m_bRenderingShadowMap)
-        {
-            SetHighlightColor(RylColor());
-            glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
-            DrawBatch(eKind, buffer, true);
-        }
+        bool bDrawn = false;
+        for (auto& [key, batch] : *pRow)
+            bDrawn = (IsLeafCardKind(key.m_eKind) && DrawRowBatch(key, batch)) || bDrawn;
+        // Hands the cards to the graphics at once: a renderer that draws in software then shades them while this
+        // thread sets up the rest.
+        if (bDrawn)
+            glFlush();
     }
+    for (auto& [key, batch] : *pRow)
+        if (!bLeavesFirst || !IsLeafCardKind(key.m_eKind))
+            DrawRowBatch(key, batch);
     CShader::Unbind();
+}
+
+// Without blending the depth test keeps the nearest surface in whatever order the batches come, so the leaf cards,
+// whose cut-out pixels cost the most, can go first and be shaded while the branches' many vertices are still being set
+// up. Only two surfaces at the same depth in a pixel would show the other one: leaf meshes, whose stems sit in the
+// bark, did so in one pixel of a sample, so they keep their place after the branches. The shadow map, the occlusion
+// samples and the highlight gain nothing from it and keep the batches' order.
+bool CTreeModel::DrawsLeavesFirst() const
+{
+    using enum ETransparencyStyle;
+    return !m_bRenderingShadowMap && !m_bRenderingOcclusionSamples && !m_bDrawingHighlight &&
+           m_eRenderMode != ERenderMode::Wireframe && m_eRenderMode != ERenderMode::Overdraw &&
+           m_eTransparencyStyle != Blend && m_eTransparencyStyle != BlendAndAlphaTest;
+}
+
+bool CTreeModel::DrawRowBatch(const SRenderBatchKey& key, SRenderBatch& batch)
+{
+    const EGeometryKind eKind = key.m_eKind;
+    CRenderBuffer& buffer = m_bDrawingHighlight ? batch.m_cSelected : batch.m_cPlain;
+    if (!(m_uiDrawFlags & c_auiKindDrawFlags[eKind]) || buffer.GetIndexCount() == 0 ||
+        ((m_bRenderingShadowMap || m_bRenderingOcclusionSamples) && eKind == GEOMETRY_OUTLINES))
+        return false;
+
+    const CGlAttribGuard state(GL_ENABLE_BIT | GL_POLYGON_BIT);
+    if (!m_bDrawingHighlight)
+    {
+        const bool bSpikes = m_sDegradation.m_bEnabled && m_sDegradation.m_bDrawProxiesAsSpikes;
+        SetKindState(eKind);
+        BindBatchMaterial(0, key.m_nMaterialId, bSpikes && eKind == GEOMETRY_PROXIES);
+        if (eKind == GEOMETRY_OUTLINES || m_eRenderMode == ERenderMode::Overdraw)
+            SetHighlightColor(RylColor());
+    }
+    // Lines keep their smoothing; with it on, the reference tree's paint took half as long again.
+    std::optional<CGlFilledSmoothingGuard> smoothing;
+    if (!buffer.m_bLines)
+        smoothing.emplace();
+    DrawBatch(eKind, buffer, m_bDrawingHighlight);
+    smoothing.reset(); // before a zone's mesh is drawn as lines, below
+
+    // A zone without a material shows its mesh.
+    if (eKind == GEOMETRY_ZONES && key.m_nMaterialId == 0 && !m_bDrawingHighlight && !m_bRenderingShadowMap)
+    {
+        SetHighlightColor(RylColor());
+        glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
+        DrawBatch(eKind, buffer, true);
+    }
+    return true;
 }
 
 void CTreeModel::DrawBatch(EGeometryKind eKind, CRenderBuffer& buffer, bool bFlat)

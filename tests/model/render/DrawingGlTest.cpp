@@ -442,3 +442,25 @@ TEST_F(Drawing, WithoutVertexTexturesOnlyRollingWindIsDropped)
     EXPECT_EQ(set.Get(EShaderFamily::GroundPlane, EShaderVariant::Lit), nullptr);
     EXPECT_NE(shaders.GetLastError().find("fs_pick.fx"), std::string::npos);
 }
+
+// The leaves may be drawn before the branches; whatever the order, a branch behind a leaf card shows through its
+// cut-out, and blending, which would then have nothing behind the card to blend with, keeps the batches' order.
+TEST_F(Drawing, ABranchBehindALeafShowsThroughItsCutOutInEveryTransparencyStyle)
+{
+    m_model.SetRenderMode(ERenderMode::Unlit);
+    m_node.m_vShapes.clear();
+    m_node.AddSquare(GEOMETRY_BRANCHES, m_vecCentre + RylVector3(0.0f, 1.0f, 0.0f), 4.0f);
+    const SRgb branch = GetPixel(Render(), c_nSize / 2 + 10);
+    ASSERT_NE(branch, SRgb{});
+    ASSERT_NE(branch, (SRgb{0, 200, 0}));
+    m_node.AddSquare(GEOMETRY_LEAF_CARDS_1, m_vecCentre, 4.0f, AddHalfLeafMaterial().ID);
+
+    using enum ETransparencyStyle;
+    for (const ETransparencyStyle eStyle : {AlphaToCoverage, AlphaTest, Blend, BlendAndAlphaTest})
+    {
+        m_model.m_eTransparencyStyle = eStyle;
+        const RylImage image = Render();
+        EXPECT_EQ(GetPixel(image, c_nSize / 2 - 10), (SRgb{0, 200, 0})) << int(eStyle);
+        EXPECT_EQ(GetPixel(image, c_nSize / 2 + 10), branch) << int(eStyle);
+    }
+}
