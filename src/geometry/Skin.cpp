@@ -93,7 +93,17 @@ void CSkin::AssignVertices(const CSkin& other)
     // A list that the other skin has dropped, or does not keep, is freed here too.
     m_vVertices = other.m_vVertices;
     CopyOrFree(m_vExtras, other.m_vExtras);
-    CopyOrFree(m_vShapes, other.m_vShapes);
+    if (!other.m_pShapes)
+    {
+        m_pShapes.reset();
+    }
+    else
+    {
+        if (!m_pShapes)
+            m_pShapes = std::make_unique<SShapes>();
+        CopyOrFree(m_pShapes->m_vRecords, other.m_pShapes->m_vRecords);
+        m_pShapes->m_vRingUs = other.m_pShapes->m_vRingUs;
+    }
     CopyOrFree(m_vLodBlends, other.m_vLodBlends);
     m_bKeepsShapes = other.m_bKeepsShapes;
     DropSearchData();
@@ -119,8 +129,12 @@ void CSkin::ResizeVertices(std::uint32_t uiCount)
     if (KeepsExtras())
         ResizeExactly(m_vExtras, uiCount);
     ResizeExactly(m_vVertices, uiCount);
-    if (m_bKeepsShapes)
-        ResizeExactly(m_vShapes, uiCount);
+    if (m_bKeepsShapes && (m_pShapes || uiCount > 0))
+    {
+        if (!m_pShapes)
+            m_pShapes = std::make_unique<SShapes>();
+        ResizeExactly(m_pShapes->m_vRecords, uiCount);
+    }
     DropSearchData();
 }
 
@@ -141,7 +155,15 @@ void CSkin::ClearVertices(bool bFree)
     m_nBoneId = 0;
     Empty(m_vVertices, bFree);
     Empty(m_vExtras, bFree);
-    Empty(m_vShapes, bFree);
+    if (bFree)
+    {
+        m_pShapes.reset();
+    }
+    else if (m_pShapes)
+    {
+        m_pShapes->m_vRecords.clear();
+        m_pShapes->m_vRingUs.clear();
+    }
     Empty(m_vLodBlends, bFree);
     DropSearchData();
 }
@@ -277,10 +299,26 @@ void CSkin::KeepShapes(bool bKeep)
     if (bKeep == m_bKeepsShapes)
         return;
     m_bKeepsShapes = bKeep;
-    if (bKeep)
-        ResizeExactly(m_vShapes, m_vVertices.size());
-    else
-        Empty(m_vShapes, true);
+    if (!bKeep)
+        m_pShapes.reset();
+    else if (!m_vVertices.empty())
+        ResizeExactly((m_pShapes = std::make_unique<SShapes>())->m_vRecords, m_vVertices.size());
+}
+
+void CSkin::ReserveRingUs(std::size_t uiMore)
+{
+    if (m_pShapes)
+        m_pShapes->m_vRingUs.reserve(m_pShapes->m_vRingUs.size() + uiMore);
+}
+
+std::uint32_t CSkin::AddRingU(const RylVector4& vecRingU)
+{
+    // A skin without shape records has nothing to name a range.
+    if (!m_pShapes)
+        return SSkinVertexShape::c_uiNoRingU;
+    std::vector<RylVector4>& vRingUs = m_pShapes->m_vRingUs;
+    vRingUs.push_back(vecRingU);
+    return static_cast<std::uint32_t>(vRingUs.size() - 1);
 }
 
 void CSkin::AddStripIndex(STriangleStrip& strip, std::uint32_t uiIndex, std::uint32_t& uiCursor)

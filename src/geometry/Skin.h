@@ -26,7 +26,7 @@ struct SCompactMesh
 {
     std::vector<SSkinVertex> m_vVertices;
     std::vector<SSkinVertexExtra> m_vExtras;
-    std::vector<SSkinVertexShape> m_vShapes;       // empty when the skin keeps none
+    std::vector<SSkinShapeSample> m_vShapes;       // empty when the skin keeps none
     std::vector<SSkinVertexLodBlend> m_vLodBlends; // one for each vertex
     std::vector<std::uint32_t> m_vIndices;
 };
@@ -122,8 +122,30 @@ public:
     SSkinVertexExtra GetExtra(std::uint32_t i) const { return KeepsExtras() ? m_vExtras[i] : c_sPlainExtra; }
     bool KeepsExtras() const { return m_vExtras.size() == m_vVertices.size(); }
     void DropPlainExtras();
-    std::span<SSkinVertexShape> Shapes() { return m_vShapes; }
-    std::span<const SSkinVertexShape> Shapes() const { return m_vShapes; }
+    std::span<SSkinVertexShape> Shapes()
+    {
+        return m_pShapes ? std::span(m_pShapes->m_vRecords) : std::span<SSkinVertexShape>();
+    }
+    std::span<const SSkinVertexShape> Shapes() const
+    {
+        return m_pShapes ? std::span(m_pShapes->m_vRecords) : std::span<const SSkinVertexShape>();
+    }
+    // Keeps a ring's range of texture u (first and last base u, first and last detail u) and returns the place that
+    // its vertices' shape records name (none without shape records). The list lasts until the vertices are cleared.
+    std::uint32_t AddRingU(const RylVector4& vecRingU);
+    // Makes room for as many more ranges at once.
+    void ReserveRingUs(std::size_t uiMore);
+    // Of a skin with shape records: the range that vertex i names (zeros where it names none), and its whole record.
+    RylVector4 GetRingU(std::uint32_t i) const
+    {
+        const std::vector<RylVector4>& vRingUs = m_pShapes->m_vRingUs;
+        const std::uint32_t uiRingU = m_pShapes->m_vRecords[i].m_uiRingU;
+        return uiRingU < vRingUs.size() ? vRingUs[uiRingU] : RylVector4();
+    }
+    SSkinShapeSample GetShapeSample(std::uint32_t i) const
+    {
+        return {m_pShapes->m_vRecords[i].m_vecUnclampedDetailUv, GetRingU(i)};
+    }
     std::span<std::uint32_t> Indices() { return m_vIndices; }
     std::span<const std::uint32_t> Indices() const { return m_vIndices; }
 
@@ -207,9 +229,9 @@ public:
     STrianglePlane GetTrianglePlane(std::uint32_t uiTriangle) const;
     // These two need the octree. A hit fills position, frame, base and detail coordinates, and the unclamped detail
     // coordinates and ring range of the shape record (none of a skin without them).
-    bool IntersectRay(const SRay& ray, SSkinVertex& vertex, SSkinVertexShape& shape, float& fDistance) const;
+    bool IntersectRay(const SRay& ray, SSkinVertex& vertex, SSkinShapeSample& shape, float& fDistance) const;
     void IntersectRayAll(const SRay& ray, std::vector<SRayHit>& vHits) const;
-    bool IntersectRayTriangles(const SRay& ray, SSkinVertex& vertex, SSkinVertexShape& shape, float& fDistance,
+    bool IntersectRayTriangles(const SRay& ray, SSkinVertex& vertex, SSkinShapeSample& shape, float& fDistance,
                                const SRayTriangleOptions& options = {}) const;
     // Returns the nearest triangle that faces the point, or -1.
     int ClosestPoint(const RylVector3& vecPoint, RylVector3& vecClosest, float& fDistance) const;
@@ -259,7 +281,7 @@ private:
     };
 
     void InterpolateHit(std::uint32_t uiTriangle, const STriangleHit& hit, const RylVector3& vecOrigin,
-                        SSkinVertex& vertex, SSkinVertexShape& shape) const;
+                        SSkinVertex& vertex, SSkinShapeSample& shape) const;
     void DropSearchData();
     const COctree* GetOctree() const { return m_pSearch ? m_pSearch->m_pOctree.get() : nullptr; }
     void AppendVertexToBuffer(RylImmediateModeBuffer& buffer, std::uint32_t uiVertex) const;
@@ -267,13 +289,20 @@ private:
 
     std::vector<SSkinVertex> m_vVertices;
     std::vector<SSkinVertexExtra> m_vExtras;
-    std::vector<SSkinVertexShape> m_vShapes;
     std::vector<SSkinVertexLodBlend> m_vLodBlends; // one for each vertex, or none while they are plain
     std::vector<std::uint32_t> m_vIndices;
     std::vector<std::uint32_t> m_vQuadIndices;
     // Only a loaded skin, one being unwrapped and one searched hold these, so a skin carries them as one pointer each.
     std::unique_ptr<std::vector<RylVector4>> m_pPendingOcclusion;
     std::unique_ptr<std::vector<SSavedTexCoords>> m_pSavedTexCoords;
+    // The shape records and the rings' ranges of u that they name, held while the skin keeps shapes and has had
+    // vertices: a leaf card never does.
+    struct SShapes
+    {
+        std::vector<SSkinVertexShape> m_vRecords;
+        std::vector<RylVector4> m_vRingUs;
+    };
+    std::unique_ptr<SShapes> m_pShapes;
     std::unique_ptr<SSearchData> m_pSearch;
 
     RylVector3 m_vecAnchor;

@@ -61,7 +61,7 @@ constexpr SColumn c_aColumns[] = {
 };
 // clang-format on
 
-SExportRecord MakeRecord(const SSkinVertex& vertex, const SSkinVertexExtra& extra, const SSkinVertexShape& shape,
+SExportRecord MakeRecord(const SSkinVertex& vertex, const SSkinVertexExtra& extra, const SSkinShapeSample& shape,
                          const SSkinVertexLodBlend& lod, float fOcclusion, const RylVector3& vecAnchor,
                          std::int32_t nBoneId)
 {
@@ -91,7 +91,7 @@ std::vector<SExportRecord> MakeRecords(const SCompactMesh& mesh, const CSkin& sk
     vRecords.reserve(mesh.m_vVertices.size());
     for (std::size_t i = 0; i < mesh.m_vVertices.size(); ++i)
     {
-        const SSkinVertexShape shape = mesh.m_vShapes.empty() ? SSkinVertexShape() : mesh.m_vShapes[i];
+        const SSkinShapeSample shape = mesh.m_vShapes.empty() ? SSkinShapeSample() : mesh.m_vShapes[i];
         vRecords.push_back(MakeRecord(mesh.m_vVertices[i], mesh.m_vExtras[i], shape, mesh.m_vLodBlends[i],
                                       skin.GetDisplayOcclusion(mesh.m_vExtras[i]), skin.GetAnchor(), skin.GetBoneId()));
     }
@@ -150,8 +150,8 @@ SCompactMesh CSkin::ExtractNonDegenerateMesh() const
                 mesh.m_vVertices.push_back(m_vVertices[uiOld]);
                 mesh.m_vExtras.push_back(GetExtra(uiOld));
                 mesh.m_vLodBlends.push_back({GetLodPosition(uiOld), GetBlendDetailUv(uiOld)});
-                if (!m_vShapes.empty())
-                    mesh.m_vShapes.push_back(m_vShapes[uiOld]);
+                if (m_pShapes)
+                    mesh.m_vShapes.push_back(GetShapeSample(uiOld));
             }
             mesh.m_vIndices.push_back(vNewIndices[uiOld]);
         }

@@ -58,8 +58,9 @@ void CSkin::AppendBackFaces()
         m_vVertices[uiCount + i].m_vecNormal = -m_vVertices[i].m_vecNormal;
         m_vExtras[uiCount + i] = m_vExtras[i];
     }
-    if (m_bKeepsShapes)
-        std::ranges::copy(std::span(m_vShapes).first(uiCount), m_vShapes.begin() + uiCount);
+    const std::span<SSkinVertexShape> shapes = Shapes();
+    if (!shapes.empty())
+        std::ranges::copy(shapes.first(uiCount), shapes.begin() + uiCount);
     std::ranges::copy(std::span(m_vLodBlends).first(uiCount), m_vLodBlends.begin() + uiCount);
     AppendReversedFaces(m_vIndices, 3, uiCount);
     AppendReversedFaces(m_vQuadIndices, 4, uiCount);

@@ -64,7 +64,7 @@ STrianglePlane CSkin::GetTrianglePlane(std::uint32_t uiTriangle) const
 }
 
 void CSkin::InterpolateHit(std::uint32_t uiTriangle, const STriangleHit& hit, const RylVector3& vecOrigin,
-                           SSkinVertex& vertex, SSkinVertexShape& shape) const
+                           SSkinVertex& vertex, SSkinShapeSample& shape) const
 {
     const std::uint32_t* pCorners = &m_vIndices[uiTriangle];
     const auto Blend = [&](const auto& vRecords, auto& result, auto... fields) {
@@ -75,12 +75,17 @@ void CSkin::InterpolateHit(std::uint32_t uiTriangle, const STriangleHit& hit, co
     Blend(m_vVertices, vertex, &SSkinVertex::m_vecPosition, &SSkinVertex::m_vecNormal, &SSkinVertex::m_vecBinormal,
           &SSkinVertex::m_vecTangent, &SSkinVertex::m_vecBaseUv, &SSkinVertex::m_vecDetailUv);
     shape = {};
-    if (!m_vShapes.empty())
-        Blend(m_vShapes, shape, &SSkinVertexShape::m_vecUnclampedDetailUv, &SSkinVertexShape::m_vecRingU);
+    if (const std::span<const SSkinVertexShape> shapes = Shapes(); !shapes.empty())
+    {
+        shape.m_vecUnclampedDetailUv =
+            hit.Interpolate(shapes[pCorners[0]].m_vecUnclampedDetailUv, shapes[pCorners[1]].m_vecUnclampedDetailUv,
+                            shapes[pCorners[2]].m_vecUnclampedDetailUv);
+        shape.m_vecRingU = hit.Interpolate(GetRingU(pCorners[0]), GetRingU(pCorners[1]), GetRingU(pCorners[2]));
+    }
     vertex.m_vecPosition += vecOrigin;
 }
 
-bool CSkin::IntersectRay(const SRay& ray, SSkinVertex& vertex, SSkinVertexShape& shape, float& fDistance) const
+bool CSkin::IntersectRay(const SRay& ray, SSkinVertex& vertex, SSkinShapeSample& shape, float& fDistance) const
 {
     const COctree* pOctree = GetOctree();
     if (!pOctree)
@@ -104,7 +109,7 @@ void CSkin::IntersectRayAll(const SRay& ray, std::vector<SRayHit>& vHits) const
         hit.m_vecPoint += GetOrigin();
 }
 
-bool CSkin::IntersectRayTriangles(const SRay& ray, SSkinVertex& vertex, SSkinVertexShape& shape, float& fDistance,
+bool CSkin::IntersectRayTriangles(const SRay& ray, SSkinVertex& vertex, SSkinShapeSample& shape, float& fDistance,
                                   const SRayTriangleOptions& options) const
 {
     // Evenly spaced children aim at the very edges of their parent's skin, where rounding would let a ray through.

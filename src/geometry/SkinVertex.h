@@ -96,12 +96,25 @@ static_assert(sizeof(SSkinVertexExtra) == 6 * sizeof(float));
 inline constexpr SSkinVertexExtra c_sPlainExtra{c_vecResetOcclusion, {}};
 
 // What the builders of branches, fronds and leaf meshes note of each vertex for what is built on it later; ray hits
-// interpolate both. A leaf card has none, which spares six floats on each of its corners.
+// interpolate both. A leaf card has none, which spares three slots on each of its corners. The ring's range of texture
+// u is the same for every vertex of a ring, so the skin keeps each range once (CSkin::AddRingU) and the vertex its
+// place in that list.
 struct SSkinVertexShape
+{
+    static constexpr std::uint32_t c_uiNoRingU = UINT32_MAX; // a range of zeros
+
+    RylVector2 m_vecUnclampedDetailUv;
+    std::uint32_t m_uiRingU = c_uiNoRingU;
+
+    bool operator==(const SSkinVertexShape&) const = default;
+};
+static_assert(sizeof(SSkinVertexShape) == 3 * sizeof(float));
+
+// A shape record with its ring's range in full, as a ray hit interpolates it and an export writes it.
+struct SSkinShapeSample
 {
     RylVector2 m_vecUnclampedDetailUv;
     RylVector4 m_vecRingU; // first and last base u and detail u of a ring
 
-    bool operator==(const SSkinVertexShape&) const = default;
+    bool operator==(const SSkinShapeSample&) const = default;
 };
-static_assert(sizeof(SSkinVertexShape) == 6 * sizeof(float));

@@ -107,7 +107,7 @@ void ExpectSameHits(const CSkin& skin, const SRay& ray, int& nHits)
     const SBruteForceHits expected = HitEveryTriangle(skin, ray);
 
     SSkinVertex vertex;
-    SSkinVertexShape shape;
+    SSkinShapeSample shape;
     float fDistance = -1.0f;
     ASSERT_EQ(skin.IntersectRay(ray, vertex, shape, fDistance), expected.m_fNearest.has_value());
     if (expected.m_fNearest)
@@ -231,7 +231,7 @@ TEST(SkinQueries, RayOptionsNarrowTheSearch)
     for (const auto& [options, fExpected] : aCases)
     {
         SSkinVertex vertex;
-        SSkinVertexShape shape;
+        SSkinShapeSample shape;
         float fDistance = -1.0f;
         const bool bHit =
             skin.IntersectRayTriangles({{0.25f, 0.5f, 2}, -c_vecUnitZ}, vertex, shape, fDistance, options);

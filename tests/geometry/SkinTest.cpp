@@ -285,11 +285,50 @@ TEST(Skin, CopiedVerticesKeepTheRecordsThatTheSourceKeepsAndDropTheOthers)
     EXPECT_EQ(target.GetLodPosition(2), target.Vertices()[2].m_vecPosition);
 }
 
+TEST(Skin, ShapeRecordsNameTheirRingsRangeOfUWhichHitsCopiesAndBackFacesKeep)
+{
+    // The square's lower edge as one ring and its third corner as another; the fourth corner names none.
+    CSkin skin = MakeSquareSkin();
+    const std::uint32_t uiLower = skin.AddRingU({0, 1, 0, 2});
+    const std::uint32_t uiUpper = skin.AddRingU({1, 3, 2, 4});
+    skin.Shapes()[0].m_uiRingU = skin.Shapes()[1].m_uiRingU = uiLower;
+    skin.Shapes()[2].m_uiRingU = uiUpper;
+    EXPECT_EQ(skin.GetRingU(2), RylVector4(1, 3, 2, 4));
+    EXPECT_EQ(skin.GetRingU(3), RylVector4());
+
+    // A hit on the triangle (0, 1, 2) a quarter of the way up weighs the upper ring by a quarter.
+    const auto Hit = [](const CSkin& target) {
+        SSkinVertex vertex;
+        SSkinShapeSample shape;
+        float fDistance = 0.0f;
+        EXPECT_TRUE(target.IntersectRayTriangles({{0.75f, 0.25f, 1}, -c_vecUnitZ}, vertex, shape, fDistance));
+        return shape.m_vecRingU;
+    };
+    const float afExpected[] = {0.25f, 1.5f, 0.5f, 2.5f};
+    const CSkin copy = skin;
+    for (const CSkin* pSkin : {static_cast<const CSkin*>(&skin), &copy})
+    {
+        const RylVector4 vecRingU = Hit(*pSkin);
+        EXPECT_TRUE(AreNear(&vecRingU.x, afExpected, 4, 1e-5f));
+    }
+    EXPECT_EQ(copy.GetShapeSample(2), (SSkinShapeSample{{}, {1, 3, 2, 4}}));
+
+    skin.AppendBackFaces();
+    EXPECT_EQ(skin.GetRingU(6), RylVector4(1, 3, 2, 4));
+    EXPECT_EQ(skin.GetRingU(7), RylVector4());
+
+    // Cleared vertices take their ranges with them, and new ones name none.
+    skin.Clear();
+    skin.ResizeVertices(4);
+    EXPECT_EQ(skin.GetRingU(2), RylVector4());
+    EXPECT_EQ(skin.AddRingU({5, 6, 7, 8}), 0u);
+}
+
 TEST(Skin, OctreeMovesWithItButIsNeitherCopiedNorLeftStale)
 {
     const auto IsHit = [](const CSkin& skin) {
         SSkinVertex vertex;
-        SSkinVertexShape shape;
+        SSkinShapeSample shape;
         float fDistance = 0.0f;
         return skin.IntersectRay({{0.3f, 0.6f, 1}, -c_vecUnitZ}, vertex, shape, fDistance);
     };

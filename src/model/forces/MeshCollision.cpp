@@ -125,7 +125,7 @@ RylVector3 ComputeMeshAttractOffset(const CSkin& skin, float fStrength, const SA
 bool StepTouchesMesh(const CSkin& skin, const SGrowthStep& sStep, float fClearance)
 {
     SSkinVertex vertex;
-    SSkinVertexShape shape;
+    SSkinShapeSample shape;
     float fDistance = 0.0f;
     if (skin.IntersectRay({sStep.m_vecPosition, sStep.m_vecDirection}, vertex, shape, fDistance) &&
         fDistance < std::max(fClearance, sStep.m_fLength))

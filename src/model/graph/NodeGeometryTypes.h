@@ -13,7 +13,7 @@ class RylDisplayObject;
 struct SSurfaceHit
 {
     SSkinVertex m_sVertex;
-    SSkinVertexShape m_sShape;
+    SSkinShapeSample m_sShape;
     int m_nPart = 0; // 1 or 2 on the arms of a fork
 };
 

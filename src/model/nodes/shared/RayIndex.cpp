@@ -42,7 +42,7 @@ void CRayIndex::MakeBoxes(const CSkin& skin) const
     m_bBoxesDue.store(false, std::memory_order_release);
 }
 
-bool CRayIndex::Intersect(const CSkin& skin, const SRay& ray, SSkinVertex& vertex, SSkinVertexShape& shape,
+bool CRayIndex::Intersect(const CSkin& skin, const SRay& ray, SSkinVertex& vertex, SSkinShapeSample& shape,
                           float& fDistance, const SRayTriangleOptions& options) const
 {
     if (m_bBoxesDue.load(std::memory_order_acquire))
@@ -61,7 +61,7 @@ bool CRayIndex::Intersect(const CSkin& skin, const SRay& ray, SSkinVertex& verte
         run.m_uiFirstPosition = std::max(options.m_uiFirstPosition, uiRun * c_uiIndicesPerRun);
         run.m_uiEndPosition = std::min(options.m_uiEndPosition, (uiRun + 1) * c_uiIndicesPerRun);
         SSkinVertex runVertex;
-        SSkinVertexShape runShape;
+        SSkinShapeSample runShape;
         float fRunDistance = 0.0f;
         if (!skin.IntersectRayTriangles(ray, runVertex, runShape, fRunDistance, run) ||
             (bFound && fRunDistance >= fDistance))

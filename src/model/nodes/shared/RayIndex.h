@@ -21,7 +21,7 @@ public:
 
     // Gives the answer of CSkin::IntersectRayTriangles for a skin in model space, with or without boxes. Threads may
     // test at the same time.
-    bool Intersect(const CSkin& skin, const SRay& ray, SSkinVertex& vertex, SSkinVertexShape& shape, float& fDistance,
+    bool Intersect(const CSkin& skin, const SRay& ray, SSkinVertex& vertex, SSkinShapeSample& shape, float& fDistance,
                    const SRayTriangleOptions& options) const;
 
 private:

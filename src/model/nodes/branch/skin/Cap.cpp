@@ -159,7 +159,7 @@ public:
             vertex.m_vecDetailUv = m_rim[i].m_vecDetailUv;
             ExtendBranch(vertex, edge.m_vecPosition, Distance(m_rim[i].m_vecPosition, edge.m_vecPosition));
 
-            borderShapes[i].m_vecRingU = rimShapes[i].m_vecRingU;
+            borderShapes[i].m_uiRingU = rimShapes[i].m_uiRingU;
         }
     }
 

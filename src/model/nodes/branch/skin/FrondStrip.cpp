@@ -135,7 +135,9 @@ public:
           m_fRippleShare(build.IsGrowing() ? build.m_cNode.GetGrowthLengthRatio() : 1.0f),
           m_eMapping(build.m_cNode.GetChoiceAs<EFrondMapping>(EBranch::FrondMapping)),
           m_cStream(build.MakeWindStream()), m_fFrondPhase(m_cStream.Draw() * c_fLeafWindPhaseRange),
-          m_fDirectionKey(GetLeafDirectionKey(build))
+          m_fDirectionKey(GetLeafDirectionKey(build)),
+          // Every row of the strip spans the whole of the texture's width.
+          m_uiRingU(build.m_sPart.m_pFrondSkin->AddRingU({0.0f, 1.0f, 0.0f, 1.0f}))
     {
     }
 
@@ -194,7 +196,7 @@ private:
             m_sBuild.m_cNode.GetGeometryBox().Grow(vecPosition);
 
             extras[i].m_vecOcclusion = {section.m_vecPosition, 0.0f};
-            shapes[i].m_vecRingU = {0.0f, 1.0f, 0.0f, 1.0f};
+            shapes[i].m_uiRingU = m_uiRingU;
         }
     }
 
@@ -251,6 +253,7 @@ private:
     CRandomStream m_cStream;
     float m_fFrondPhase;
     float m_fDirectionKey;
+    std::uint32_t m_uiRingU;
 };
 } // namespace
 

@@ -280,17 +280,17 @@ private:
     bool m_bStaysInPlace; // the image does not follow the pulled texture
 };
 
-void FinishRing(const SSpinePoint& section, std::span<SSkinVertex> ring, std::span<SSkinVertexShape> shapes,
-                std::span<SSkinVertexLodBlend> lods, bool bCollapses)
+void FinishRing(CSkin& skin, const SSpinePoint& section, std::span<SSkinVertex> ring,
+                std::span<SSkinVertexShape> shapes, std::span<SSkinVertexLodBlend> lods, bool bCollapses)
 {
     const RylVector4 vecWind = ToVector4(section.m_afWindValues);
-    const RylVector4 vecRingU(ring.front().m_vecBaseUv.x, ring.back().m_vecBaseUv.x, ring.front().m_vecDetailUv.x,
-                              ring.back().m_vecDetailUv.x);
+    const std::uint32_t uiRingU = skin.AddRingU({ring.front().m_vecBaseUv.x, ring.back().m_vecBaseUv.x,
+                                                 ring.front().m_vecDetailUv.x, ring.back().m_vecDetailUv.x});
     for (size_t i = 0; i < ring.size(); ++i)
     {
         lods[i].m_vecLodPosition = bCollapses ? section.m_vecPosition : ring[i].m_vecPosition;
         ring[i].m_vecWind = vecWind;
-        shapes[i].m_vecRingU = vecRingU;
+        shapes[i].m_uiRingU = uiRingU;
     }
 }
 } // namespace
@@ -308,6 +308,7 @@ SForkV BuildRingTexCoords(const SBranchBuild& build, int nPart, const SForkV& fo
     const CRingMapping mapping(build, base, detail);
     const CRingDisplacement displacement(build, part, vRingV, base);
     const auto eCorrection = build.m_cNode.GetChoiceAs<EUCorrection>(EBranch::BaseUCorrection);
+    part.m_pBranchSkin->ReserveRingUs(part.m_vSamples.size());
     for (size_t i = 0; i < part.m_vSamples.size(); ++i)
     {
         const SSpinePoint& section = part.m_vSamples[i];
@@ -322,7 +323,7 @@ SForkV BuildRingTexCoords(const SBranchBuild& build, int nPart, const SForkV& fo
         CloseSeam(ring);
         if (eCorrection == EUCorrection::Late)
             mapping.CorrectU(ring, shapes);
-        FinishRing(section, ring, shapes, GetRingLodBlends(*part.m_pBranchSkin, section),
+        FinishRing(*part.m_pBranchSkin, section, ring, shapes, GetRingLodBlends(*part.m_pBranchSkin, section),
                    build.m_sStep.m_bNextCullsBranch);
     }
     if (vRingV.empty())

@@ -122,6 +122,7 @@ private:
     {
         const std::span<SSkinVertexLodBlend> baseRecords =
             m_cSkin.LodBlends().subspan(m_vSections[0].m_nRingStart, m_base.size());
+        m_cSkin.ReserveRingUs(m_base.size());
         for (size_t i = 0; i < m_base.size(); ++i)
         {
             const SSkinVertex& hit = m_vHits[i].m_sVertex;
@@ -138,10 +139,10 @@ private:
 
             // A hit carries no occlusion.
             m_baseExtras[i].m_vecOcclusion = SSkinVertexExtra().m_vecOcclusion;
-            const SSkinVertexShape& hitShape = m_vHits[i].m_sShape;
+            const SSkinShapeSample& hitShape = m_vHits[i].m_sShape;
             SSkinVertexShape& shape = m_baseShapes[i];
             shape.m_vecUnclampedDetailUv = hitShape.m_vecUnclampedDetailUv;
-            shape.m_vecRingU = hitShape.m_vecRingU;
+            shape.m_uiRingU = m_cSkin.AddRingU(hitShape.m_vecRingU);
             if (m_sParentDetail.m_bVClamp && m_sParentDetail.m_bVAbsolute)
                 shape.m_vecUnclampedDetailUv.y = hit.m_vecDetailUv.y;
 
@@ -154,10 +155,17 @@ private:
     {
         RepairSeam(
             m_base.size(), [this](size_t i) -> float& { return m_base[i].m_vecBlendUv.x; },
-            [this](size_t i) { return RylVector2(m_baseShapes[i].m_vecRingU.x, m_baseShapes[i].m_vecRingU.y); });
+            [this](size_t i) { return BaseRingU(i, 0); });
         return RepairSeam(
             m_base.size(), [this](size_t i) -> float& { return m_baseShapes[i].m_vecUnclampedDetailUv.x; },
-            [this](size_t i) { return RylVector2(m_baseShapes[i].m_vecRingU.z, m_baseShapes[i].m_vecRingU.w); });
+            [this](size_t i) { return BaseRingU(i, 2); });
+    }
+
+    // Two of the range of u of the first ring's vertex i: the base pair from 0, the detail pair from 2.
+    RylVector2 BaseRingU(size_t i, int nFirst) const
+    {
+        const RylVector4 vecRingU = m_cSkin.GetRingU(static_cast<uint32_t>(m_vSections[0].m_nRingStart + i));
+        return nFirst == 0 ? RylVector2(vecRingU.x, vecRingU.y) : RylVector2(vecRingU.z, vecRingU.w);
     }
 
     // Whether one stretch of this branch's own material lies under the whole of the first ring.
