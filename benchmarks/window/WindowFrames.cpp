@@ -231,6 +231,10 @@ void CWindowBench::Export(const QString& strPath) const
     file.write(reinterpret_cast<const char*>(box.m_vecMin.Data()), 3 * sizeof(float));
     file.write(reinterpret_cast<const char*>(box.m_vecMax.Data()), 3 * sizeof(float));
 
+    // Cards face the camera as the view's vertex program turns them: the bare renderer draws what the view does.
+    model.UpdateBillboardMatrix(view);
+    const RylMatrix3 matCardTurn = model.m_matView.Transposed().GetBasis();
+
     std::vector<const std::pair<const SRenderBatchKey, SRenderBatch>*> vShown;
     for (const auto& entry : model.GetRenderResources().m_vRenderBatches.at(size_t(model.m_sLod.m_nCurrentIndex)))
     {
@@ -246,10 +250,13 @@ void CWindowBench::Export(const QString& strPath) const
         Write(file, int32_t(buffer.GetPrimitive()));
         Write(file, int32_t(buffer.GetVertices().size()));
         Write(file, int32_t(buffer.GetIndexCount()));
-        const bool bAnchored = IsDrawnAboutAnchor(pEntry->first.m_eKind);
+        const EGeometryKind eKind = pEntry->first.m_eKind;
+        const bool bAnchored = IsDrawnAboutAnchor(eKind);
+        const bool bCards = eKind == GEOMETRY_LEAF_CARDS_1 || eKind == GEOMETRY_LEAF_CARDS_2;
         for (const SDrawnVertex& vertex : buffer.GetVertices())
         {
-            const RylVector3 vecPosition = bAnchored ? vertex.m_vecPosition + vertex.m_vecAnchor : vertex.m_vecPosition;
+            const RylVector3 vecCorner = bCards ? vertex.m_vecPosition * matCardTurn : vertex.m_vecPosition;
+            const RylVector3 vecPosition = bAnchored ? vecCorner + vertex.m_vecAnchor : vecCorner;
             const std::array<float, 8> afVertex = {vecPosition.x,        vecPosition.y,        vecPosition.z,
                                                    vertex.m_vecNormal.x, vertex.m_vecNormal.y, vertex.m_vecNormal.z,
                                                    vertex.m_vecBaseUv.x, vertex.m_vecBaseUv.y};
