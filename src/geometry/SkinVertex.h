@@ -96,9 +96,9 @@ static_assert(sizeof(SSkinVertexExtra) == 6 * sizeof(float));
 inline constexpr SSkinVertexExtra c_sPlainExtra{c_vecResetOcclusion, {}};
 
 // What the builders of branches, fronds and leaf meshes note of each vertex for what is built on it later; ray hits
-// interpolate both. A leaf card has none, which spares three slots on each of its corners. The ring's range of texture
-// u is the same for every vertex of a ring, so the skin keeps each range once (CSkin::AddRingU) and the vertex its
-// place in that list.
+// interpolate both, as an SSkinShapeSample. A leaf card has none, which spares three slots on each of its corners. The
+// ring's range of texture u is the same for every vertex of a ring, so the skin keeps each range once (CSkin::AddRingU)
+// and the vertex its place in that list.
 struct SSkinVertexShape
 {
     static constexpr std::uint32_t c_uiNoRingU = UINT32_MAX; // a range of zeros
