@@ -122,7 +122,6 @@ private:
     {
         const std::span<SSkinVertexLodBlend> baseRecords =
             m_cSkin.LodBlends().subspan(m_vSections[0].m_nRingStart, m_base.size());
-        m_cSkin.ReserveRingUs(m_base.size());
         for (size_t i = 0; i < m_base.size(); ++i)
         {
             const SSkinVertex& hit = m_vHits[i].m_sVertex;
@@ -142,7 +141,6 @@ private:
             const SSkinShapeSample& hitShape = m_vHits[i].m_sShape;
             SSkinVertexShape& shape = m_baseShapes[i];
             shape.m_vecUnclampedDetailUv = hitShape.m_vecUnclampedDetailUv;
-            shape.m_uiRingU = m_cSkin.AddRingU(hitShape.m_vecRingU);
             if (m_sParentDetail.m_bVClamp && m_sParentDetail.m_bVAbsolute)
                 shape.m_vecUnclampedDetailUv.y = hit.m_vecDetailUv.y;
 
@@ -161,10 +159,11 @@ private:
             [this](size_t i) { return BaseRingU(i, 2); });
     }
 
-    // Two of the range of u of the first ring's vertex i: the base pair from 0, the detail pair from 2.
+    // Two of the range of u under the first ring's vertex i, from the parent's surface where it was hit: the base pair
+    // from 0, the detail pair from 2. The ring's own range comes when its texture coordinates are built.
     RylVector2 BaseRingU(size_t i, int nFirst) const
     {
-        const RylVector4 vecRingU = m_cSkin.GetRingU(static_cast<uint32_t>(m_vSections[0].m_nRingStart + i));
+        const RylVector4& vecRingU = m_vHits[i].m_sShape.m_vecRingU;
         return nFirst == 0 ? RylVector2(vecRingU.x, vecRingU.y) : RylVector2(vecRingU.z, vecRingU.w);
     }
 
