@@ -99,10 +99,9 @@ void CSkin::AssignVertices(const CSkin& other)
     }
     else
     {
-        if (!m_pShapes)
-            m_pShapes = std::make_unique<SShapes>();
-        CopyOrFree(m_pShapes->m_vRecords, other.m_pShapes->m_vRecords);
-        m_pShapes->m_vRingUs = other.m_pShapes->m_vRingUs;
+        SShapes& shapes = HoldShapes();
+        CopyOrFree(shapes.m_vRecords, other.m_pShapes->m_vRecords);
+        shapes.m_vRingUs = other.m_pShapes->m_vRingUs;
     }
     CopyOrFree(m_vLodBlends, other.m_vLodBlends);
     m_bKeepsShapes = other.m_bKeepsShapes;
@@ -130,11 +129,7 @@ void CSkin::ResizeVertices(std::uint32_t uiCount)
         ResizeExactly(m_vExtras, uiCount);
     ResizeExactly(m_vVertices, uiCount);
     if (m_bKeepsShapes && (m_pShapes || uiCount > 0))
-    {
-        if (!m_pShapes)
-            m_pShapes = std::make_unique<SShapes>();
-        ResizeExactly(m_pShapes->m_vRecords, uiCount);
-    }
+        ResizeExactly(HoldShapes().m_vRecords, uiCount);
     DropSearchData();
 }
 
@@ -302,7 +297,14 @@ void CSkin::KeepShapes(bool bKeep)
     if (!bKeep)
         m_pShapes.reset();
     else if (!m_vVertices.empty())
-        ResizeExactly((m_pShapes = std::make_unique<SShapes>())->m_vRecords, m_vVertices.size());
+        ResizeExactly(HoldShapes().m_vRecords, m_vVertices.size());
+}
+
+CSkin::SShapes& CSkin::HoldShapes()
+{
+    if (!m_pShapes)
+        m_pShapes = std::make_unique<SShapes>();
+    return *m_pShapes;
 }
 
 void CSkin::ReserveRingUs(std::size_t uiMore)

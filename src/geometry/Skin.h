@@ -302,6 +302,7 @@ private:
         std::vector<SSkinVertexShape> m_vRecords;
         std::vector<RylVector4> m_vRingUs;
     };
+    SShapes& HoldShapes(); // made at the first need
     std::unique_ptr<SShapes> m_pShapes;
     std::unique_ptr<SSearchData> m_pSearch;
 
