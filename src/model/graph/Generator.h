@@ -299,7 +299,6 @@ private:
     void SetSharedValue(size_t uiIndex, COffsetProperty& value) const;
     void ReinitializeNodes(bool bForces);
     void ApplyPropertyToNodes(size_t uiIndex);
-    bool LeavesNodeAlone(const CNodeValueLayout* pLayout, size_t uiIndex) const;
     struct SAppliedRecord
     {
         uint16_t m_uiRecord;

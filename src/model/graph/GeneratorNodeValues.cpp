@@ -247,8 +247,10 @@ void CGenerator::UpdateValueLayout()
     m_bAnyRecordDirtiesGeometry = false;
     for (size_t i = 0; i < m_aPropertyRecords.size(); ++i)
     {
-        if (!LeavesNodeAlone(pLayout.get(), i))
-            m_vAppliedRecords.push_back(DescribeAppliedRecord(*pLayout, i));
+        // Most of a fresh node's records are shared and draw nothing, and applying them would change nothing.
+        const SAppliedRecord applied = DescribeAppliedRecord(*pLayout, i);
+        if (!applied.m_bOnlyDraws || pLayout->GetSharedDraws(i) > 0)
+            m_vAppliedRecords.push_back(applied);
         m_bAnyRecordDirtiesGeometry |= m_aPropertyRecords[i].m_bDirtyNodeGeometry;
     }
 
@@ -327,15 +329,6 @@ void CGenerator::ApplyPropertyToNodes(size_t uiIndex)
         ApplyPropertyToNode(node, uiIndex, {}, nSharedGroupChoice);
         MarkNode(node, record.m_bDirtyNode, record.m_bDirtyNodeGeometry);
     });
-}
-
-// Most of a fresh node's records are shared and draw nothing, and applying them would change nothing.
-bool CGenerator::LeavesNodeAlone(const CNodeValueLayout* pLayout, size_t uiIndex) const
-{
-    const int nSeed = m_aPropertyRecords[uiIndex].m_nSeedIndex;
-    return pLayout && pLayout->GetSlot(uiIndex) == CNodeValueLayout::c_nShared &&
-           pLayout->GetSharedDraws(uiIndex) == 0 && static_cast<int>(uiIndex) != m_nFirstGroupRecord &&
-           (nSeed < 0 || IsKindSeed(nSeed));
 }
 
 // What ApplyPropertyToNode does to a node of the layout for the record, when that is only to take the shared draws.
