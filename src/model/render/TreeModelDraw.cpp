@@ -232,7 +232,7 @@ bool CTreeModel::DrawRowBatch(const SRenderBatchKey& key, SRenderBatch& batch)
 void CTreeModel::DrawBatch(EGeometryKind eKind, CRenderBuffer& buffer, bool bFlat)
 {
     BindShaderForKind(eKind, m_bRenderingShadowMap, bFlat);
-    const bool bCards = eKind == GEOMETRY_LEAF_CARDS_1 || eKind == GEOMETRY_LEAF_CARDS_2;
+    const bool bCards = IsLeafCardKind(eKind);
     const bool bAnchored = eKind > GEOMETRY_FRONDS; // leaves, zones and proxies
     if (bAnchored && !IsGlProgramBound())
         buffer.DrawAnchored(bCards ? m_matView.Transposed().GetBasis() : RylMatrix3());
