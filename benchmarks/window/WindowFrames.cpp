@@ -343,6 +343,9 @@ int main(int argc, char* argv[])
     const std::vector<double> vFrames = bench.Orbit(options->m_nFrames);
     std::printf("%-28s median %.0f ms of %zu (from %.0f to %.0f)\n", "paint while orbiting", Median(vFrames),
                 vFrames.size(), *std::ranges::min_element(vFrames), *std::ranges::max_element(vFrames));
+    // The batches as the orbit drew them: the actions below change the tree (the edit makes its leaves smaller).
+    if (!options->m_strExport.isEmpty())
+        bench.Export(options->m_strExport);
 
     QWidget& editor = *main.GetDocks().GetGenerationDock().GetEditor().GetHostWidget();
     CTreeModel& model = pWindow->m_cTreeModel;
@@ -379,8 +382,6 @@ int main(int argc, char* argv[])
                Qt::NoButton);
     bench.WaitQuiet();
 
-    if (!options->m_strExport.isEmpty())
-        bench.Export(options->m_strExport);
     if (!options->m_strGrab.isEmpty() && !bench.m_view.grabFramebuffer().save(options->m_strGrab))
     {
         std::cerr << "cannot write " << options->m_strGrab.toStdString() << "\n";
