@@ -592,6 +592,8 @@ public:
     // Once for each view, before anything is drawn with the model's programs.
     void SetViewShaderConstants(const SCameraView& sView);
     void UpdateBillboardMatrix(const SCameraView& sView);
+    // Whether the view's pass draws the leaf cards before the other batches.
+    bool DrawsLeavesFirst() const;
     // Once for each frame.
     void AdvanceWindForFrame() { UpdateWindShaderConstants(false); }
     void UpdateWindShaderConstants(bool bWindOff);
@@ -717,7 +719,6 @@ private:
     void DrawTree();
     void SetUpBatchState();
     void DrawRenderBatches();
-    bool DrawsLeavesFirst() const;
     // False when the batch is not drawn in this pass.
     bool DrawRowBatch(const SRenderBatchKey& key, SRenderBatch& batch);
     void DrawBatch(EGeometryKind eKind, CRenderBuffer& buffer, bool bFlat);
