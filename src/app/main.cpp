@@ -49,8 +49,8 @@ EExitStatus Run(int argc, char* argv[])
     int nQtArguments = std::min(argc, 1); // the others are not Qt's to interpret
     if (!command->NeedsDisplay())
     {
-        // Not for the window: there the drivers' and Qt's threads would hold huge pages that they hardly use, and the
-        // broadleaf sample's window would take a quarter more memory.
+        // Not for the window: there the drivers' and Qt's threads would each hold huge pages that they hardly use,
+        // which costs the window memory and gains it no speed.
         RestartWithHeapSettings(argv);
         // Qt finds the program's folder and its image formats through this object, which needs no display.
         const QCoreApplication application(nQtArguments, argv);
