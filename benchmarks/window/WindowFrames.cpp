@@ -17,7 +17,6 @@
 #include "display/3dDisplaySystem.h"
 #include "editors/generation/GenerationEditor.h"
 #include "editors/generation/GenerationEditorDock.h"
-#include "gl/ViewFormat.h"
 #include "model/forces/RylLight.h"
 #include "model/render/RenderResources.h"
 #include "support/model/ModelFixture.h"
@@ -321,15 +320,12 @@ int main(int argc, char* argv[])
         return 1;
     }
 
-    const std::string strRenderer = GetRendererName();
-    SPreferences::UseDefaultsFor(strRenderer);
-    SPreferences prefs = SPreferences::Load();
-    if (options->m_nMultisampling >= 0)
-        prefs.m_nMultisampling = options->m_nMultisampling;
-    if (options->m_nShadowSamples >= 0)
-        prefs.m_nShadowSamples = options->m_nShadowSamples;
-    prefs.Save();
-    SetViewSamples(prefs.GetMultisampleCount());
+    const std::string strRenderer = FitViewsToRenderer([&](SPreferences& prefs) {
+        if (options->m_nMultisampling >= 0)
+            prefs.m_nMultisampling = options->m_nMultisampling;
+        if (options->m_nShadowSamples >= 0)
+            prefs.m_nShadowSamples = options->m_nShadowSamples;
+    });
     std::printf("renderer %s\n", strRenderer.c_str());
 
     MainWindow main;

@@ -1,9 +1,7 @@
 #include "app/ComputeCommand.h"
-#include "app/Preferences.h"
 #include "app/WindowedRun.h"
 #include "app/services/GlContexts.h"
 #include "framework/app/HeapSettings.h"
-#include "gl/ViewFormat.h"
 
 #include <QApplication>
 
@@ -65,8 +63,7 @@ EExitStatus Run(int argc, char* argv[])
 
     ConfigureOpenGl();
     const QApplication application(nQtArguments, argv);
-    SPreferences::UseDefaultsFor(GetRendererName());
-    SetViewSamples(SPreferences::Load().GetMultisampleCount());
+    FitViewsToRenderer();
     return RunWindowed(*command);
 }
 } // namespace
