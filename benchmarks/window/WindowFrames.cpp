@@ -9,6 +9,7 @@
 // preferences dialog's lists, stored as the user's choice before the window opens. A tree whose generators have no
 // "Leaves:Size" skips the property edit.
 
+#include "FrameTimes.h"
 #include "app/EditorDocks.h"
 #include "app/MainWindow.h"
 #include "app/Preferences.h"
@@ -94,12 +95,6 @@ void Sleep(int nMs)
 double Milliseconds(qint64 nNanoseconds)
 {
     return double(nNanoseconds) / 1e6;
-}
-
-double Median(std::vector<double> v)
-{
-    std::ranges::sort(v);
-    return v.empty() ? 0.0 : v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2.0;
 }
 
 class CWindowBench
@@ -337,8 +332,7 @@ int main(int argc, char* argv[])
     bench.WaitQuiet(3000);
 
     const std::vector<double> vFrames = bench.Orbit(options->m_nFrames);
-    std::printf("%-28s median %.0f ms of %zu (from %.0f to %.0f)\n", "paint while orbiting", Median(vFrames),
-                vFrames.size(), *std::ranges::min_element(vFrames), *std::ranges::max_element(vFrames));
+    PrintFrameTimes("paint while orbiting", vFrames);
     // The batches as the orbit drew them: the actions below change the tree (the edit makes its leaves smaller).
     if (!options->m_strExport.isEmpty())
         bench.Export(options->m_strExport);
