@@ -35,6 +35,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <fstream>
 #include <iostream>
 #include <ranges>
@@ -150,17 +151,20 @@ public:
         QApplication::sendEvent(&widget, &event);
     }
 
-    // The frames that the action brought, and the time from it to the last of them.
+    // The frames that the action brought, the time from it to the last of them, and the processor time that all the
+    // threads of the process took from the action until the window was quiet again.
     void Report(const char* pszAction, const std::function<void()>& fnAct) const
     {
         WaitQuiet();
         const int nBefore = m_watch.m_nFrames;
         const qint64 nStart = m_watch.m_timer.nsecsElapsed();
+        const std::clock_t cpuStart = std::clock();
         fnAct();
         WaitQuiet();
+        const double fCpuMs = 1000.0 * double(std::clock() - cpuStart) / CLOCKS_PER_SEC;
         const int nFrames = m_watch.m_nFrames - nBefore;
-        std::printf("%-28s %d paint(s), %.0f ms to the last\n", pszAction, nFrames,
-                    nFrames ? Milliseconds(m_watch.m_nLastFrame - nStart) : 0.0);
+        std::printf("%-28s %d paint(s), %.0f ms to the last, %.0f ms of processor time\n", pszAction, nFrames,
+                    nFrames ? Milliseconds(m_watch.m_nLastFrame - nStart) : 0.0, fCpuMs);
     }
 
     std::vector<double> Orbit(int nFrames) const
