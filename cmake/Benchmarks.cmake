@@ -15,6 +15,9 @@ add_executable(quercoria_window_frames benchmarks/window/WindowFrames.cpp)
 target_link_libraries(quercoria_window_frames PRIVATE app model_test_support Qt6::Test)
 add_executable(quercoria_bare benchmarks/bare/BareRenderer.cpp)
 target_link_libraries(quercoria_bare PRIVATE Qt6::Gui Qt6::OpenGL OpenGL::GL)
+# Both print their frames through benchmarks/FrameTimes.h.
+target_include_directories(quercoria_window_frames PRIVATE ${PROJECT_SOURCE_DIR}/benchmarks)
+target_include_directories(quercoria_bare PRIVATE ${PROJECT_SOURCE_DIR}/benchmarks)
 
 # The pictures of the program on the help pages, taken from the screen; scripts/make-art screenshots runs it.
 add_executable(quercoria_screenshots benchmarks/screenshots/Screenshots.cpp)

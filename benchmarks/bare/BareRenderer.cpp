@@ -5,6 +5,8 @@
 //
 // usage: quercoria_bare BATCHES [--frames N]   (BATCHES as quercoria_window_frames --export writes them)
 
+#include "FrameTimes.h"
+
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QMatrix4x4>
@@ -187,12 +189,6 @@ void main()
 }
 )";
 
-double Median(std::vector<double> v)
-{
-    std::ranges::sort(v);
-    return v.empty() ? 0.0 : v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2.0;
-}
-
 class CBareWindow : public QOpenGLWindow, protected QOpenGLFunctions_2_1
 {
 public:
@@ -257,7 +253,7 @@ protected:
         glBindTexture(GL_TEXTURE_2D, m_uiShadowTexture);
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, m_uiTexture);
-        DrawBatches(m_uiProgram, true);
+        DrawBatches(true);
     }
 
 private:
@@ -292,7 +288,7 @@ private:
         glUniformMatrix4fv(glGetUniformLocation(uiProgram, pszName), 1, GL_FALSE, mat.constData());
     }
 
-    void DrawBatches(GLuint, bool bWithNormals)
+    void DrawBatches(bool bWithNormals)
     {
         constexpr GLsizei c_nStride = 8 * sizeof(float);
         glBindBuffer(GL_ARRAY_BUFFER, m_uiVertices);
@@ -348,7 +344,7 @@ private:
         glUniform1f(glGetUniformLocation(m_uiDepthProgram, "u_fAlphaReference"), m_scene.m_fAlphaReference);
         glUniform1i(glGetUniformLocation(m_uiDepthProgram, "u_samDiffuse"), 0);
         glBindTexture(GL_TEXTURE_2D, m_uiTexture);
-        DrawBatches(m_uiDepthProgram, false);
+        DrawBatches(false);
         glDisableVertexAttribArray(1);
         glFinish();
         framebuffers.glBindFramebuffer(GL_FRAMEBUFFER, defaultFramebufferObject());
@@ -371,8 +367,7 @@ private:
         }
         if (int(m_vTimes.size()) >= m_nFrames)
         {
-            std::printf("%-28s median %.0f ms of %zu (from %.0f to %.0f)\n", "paint while orbiting", Median(m_vTimes),
-                        m_vTimes.size(), *std::ranges::min_element(m_vTimes), *std::ranges::max_element(m_vTimes));
+            PrintFrameTimes("paint while orbiting", m_vTimes);
             QGuiApplication::quit();
             return;
         }

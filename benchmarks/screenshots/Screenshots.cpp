@@ -7,7 +7,6 @@
 
 #include "app/EditorDocks.h"
 #include "app/MainWindow.h"
-#include "app/Preferences.h"
 #include "app/commands/FileCommands.h"
 #include "app/documents/DocumentTabs.h"
 #include "app/services/GlContexts.h"
@@ -19,7 +18,6 @@
 #include "editors/properties/PropertyBar.h"
 #include "editors/properties/ScrollableToolbox.h"
 #include "editors/properties/ScrollableToolboxItem.h"
-#include "gl/ViewFormat.h"
 #include "model/graph/Generator.h"
 #include "tree_window/TreeWindow.h"
 #include "widgets/Theme.h"
@@ -281,8 +279,7 @@ int main(int argc, char* argv[])
         return 1;
 
     ApplyTheme();
-    SPreferences::UseDefaultsFor(GetRendererName());
-    SetViewSamples(SPreferences::Load().GetMultisampleCount());
+    FitViewsToRenderer();
     MainWindow main;
     CScreenshots shots(main, vArguments[2]);
     main.GetFiles().New();

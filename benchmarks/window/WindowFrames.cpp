@@ -9,6 +9,7 @@
 // preferences dialog's lists, stored as the user's choice before the window opens. A tree whose generators have no
 // "Leaves:Size" skips the property edit.
 
+#include "FrameTimes.h"
 #include "app/EditorDocks.h"
 #include "app/MainWindow.h"
 #include "app/Preferences.h"
@@ -17,7 +18,6 @@
 #include "display/3dDisplaySystem.h"
 #include "editors/generation/GenerationEditor.h"
 #include "editors/generation/GenerationEditorDock.h"
-#include "gl/ViewFormat.h"
 #include "model/forces/RylLight.h"
 #include "model/render/RenderResources.h"
 #include "support/model/ModelFixture.h"
@@ -35,6 +35,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <fstream>
 #include <iostream>
 #include <ranges>
@@ -97,12 +98,6 @@ double Milliseconds(qint64 nNanoseconds)
     return double(nNanoseconds) / 1e6;
 }
 
-double Median(std::vector<double> v)
-{
-    std::ranges::sort(v);
-    return v.empty() ? 0.0 : v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2.0;
-}
-
 class CWindowBench
 {
 public:
@@ -156,17 +151,20 @@ public:
         QApplication::sendEvent(&widget, &event);
     }
 
-    // The frames that the action brought, and the time from it to the last of them.
+    // The frames that the action brought, the time from it to the last of them, and the processor time that all the
+    // threads of the process took from the action until the window was quiet again.
     void Report(const char* pszAction, const std::function<void()>& fnAct) const
     {
         WaitQuiet();
         const int nBefore = m_watch.m_nFrames;
         const qint64 nStart = m_watch.m_timer.nsecsElapsed();
+        const std::clock_t cpuStart = std::clock();
         fnAct();
         WaitQuiet();
+        const double fCpuMs = 1000.0 * double(std::clock() - cpuStart) / CLOCKS_PER_SEC;
         const int nFrames = m_watch.m_nFrames - nBefore;
-        std::printf("%-28s %d paint(s), %.0f ms to the last\n", pszAction, nFrames,
-                    nFrames ? Milliseconds(m_watch.m_nLastFrame - nStart) : 0.0);
+        std::printf("%-28s %d paint(s), %.0f ms to the last, %.0f ms of processor time\n", pszAction, nFrames,
+                    nFrames ? Milliseconds(m_watch.m_nLastFrame - nStart) : 0.0, fCpuMs);
     }
 
     std::vector<double> Orbit(int nFrames) const
@@ -329,15 +327,12 @@ int main(int argc, char* argv[])
         return 1;
     }
 
-    const std::string strRenderer = GetRendererName();
-    SPreferences::UseDefaultsFor(strRenderer);
-    SPreferences prefs = SPreferences::Load();
-    if (options->m_nMultisampling >= 0)
-        prefs.m_nMultisampling = options->m_nMultisampling;
-    if (options->m_nShadowSamples >= 0)
-        prefs.m_nShadowSamples = options->m_nShadowSamples;
-    prefs.Save();
-    SetViewSamples(prefs.GetMultisampleCount());
+    const std::string strRenderer = FitViewsToRenderer([&](SPreferences& prefs) {
+        if (options->m_nMultisampling >= 0)
+            prefs.m_nMultisampling = options->m_nMultisampling;
+        if (options->m_nShadowSamples >= 0)
+            prefs.m_nShadowSamples = options->m_nShadowSamples;
+    });
     std::printf("renderer %s\n", strRenderer.c_str());
 
     MainWindow main;
@@ -349,8 +344,7 @@ int main(int argc, char* argv[])
     bench.WaitQuiet(3000);
 
     const std::vector<double> vFrames = bench.Orbit(options->m_nFrames);
-    std::printf("%-28s median %.0f ms of %zu (from %.0f to %.0f)\n", "paint while orbiting", Median(vFrames),
-                vFrames.size(), *std::ranges::min_element(vFrames), *std::ranges::max_element(vFrames));
+    PrintFrameTimes("paint while orbiting", vFrames);
     // The batches as the orbit drew them: the actions below change the tree (the edit makes its leaves smaller).
     if (!options->m_strExport.isEmpty())
         bench.Export(options->m_strExport);

@@ -1,9 +1,7 @@
 #include "app/ComputeCommand.h"
-#include "app/Preferences.h"
 #include "app/WindowedRun.h"
 #include "app/services/GlContexts.h"
 #include "framework/app/HeapSettings.h"
-#include "gl/ViewFormat.h"
 
 #include <QApplication>
 
@@ -49,8 +47,8 @@ EExitStatus Run(int argc, char* argv[])
     int nQtArguments = std::min(argc, 1); // the others are not Qt's to interpret
     if (!command->NeedsDisplay())
     {
-        // Not for the window: there the drivers' and Qt's threads would hold huge pages that they hardly use, and the
-        // broadleaf sample's window would take a quarter more memory.
+        // Not for the window: there the drivers' and Qt's threads would each hold huge pages that they hardly use,
+        // which costs the window memory and gains it no speed.
         RestartWithHeapSettings(argv);
         // Qt finds the program's folder and its image formats through this object, which needs no display.
         const QCoreApplication application(nQtArguments, argv);
@@ -65,8 +63,7 @@ EExitStatus Run(int argc, char* argv[])
 
     ConfigureOpenGl();
     const QApplication application(nQtArguments, argv);
-    SPreferences::UseDefaultsFor(GetRendererName());
-    SetViewSamples(SPreferences::Load().GetMultisampleCount());
+    FitViewsToRenderer();
     return RunWindowed(*command);
 }
 } // namespace

@@ -1,6 +1,8 @@
 #include "support/display/DisplayFixture.h"
 
 #include "assets/Assets.h"
+#include "display/ViewMath.h"
+#include "geometry/Intersection.h"
 #include "model/forces/RylLight.h"
 #include "support/model/ModelRenderer.h"
 
@@ -108,25 +110,40 @@ private:
 // The candidates near the pointer are drawn from a buffer for each kind of geometry, not one for each node.
 TEST_F(Picking, AClickUploadsAsMuchForManyNodesUnderThePointerAsForOne)
 {
+    // A node drawn on its own uploads its geometry at least once, so with more nodes under the pointer than this beside
+    // the trunk, uploads for each node would break the bound.
+    constexpr int c_nSpareUploads = 4;
     m_shell.m_bVertexBuffers = true;
     CGenerator* pTrunk = AddTrunk();
+    const RylVector2 vecPixel = PixelOf(c_vecOnTrunk);
     const auto CountUploadsOfAClick = [&] {
         const CUploadCounter counter;
-        Click(PixelOf(c_vecOnTrunk));
+        Click(vecPixel);
         return counter.GetCount();
     };
     const int nOneNode = CountUploadsOfAClick();
     ASSERT_TRUE(pTrunk->IsSelected());
 
+    // Branches along the trunk, several of them about the pointer.
     CGenerator* pBranches = m_document->Add("Spine", pTrunk, 40, "Branches");
     SetProperty(pBranches, "Spine:Length", 2.0);
     m_document->Idle();
     m_document->SelectOnly({});
     Frame();
+    // Every node whose bounds the line of sight through the pixel crosses is a candidate of the click.
+    const SRaySlopes ray = [&] {
+        const SRay sight = GetPixelRay(m_display.GetActiveView(), vecPixel).value();
+        return PrecomputeRaySlopes(sight.m_vecOrigin, sight.m_vecDirection);
+    }();
+    const auto nBranchesUnderThePointer = std::ranges::count_if(pBranches->GetNodes(), [&](const CNode* pNode) {
+        return RayIntersectsBox(ray, pNode->GetExtents()).has_value();
+    });
+    ASSERT_GT(nBranchesUnderThePointer, c_nSpareUploads);
+
     const int nManyNodes = CountUploadsOfAClick();
     EXPECT_TRUE(pTrunk->IsSelected() || pBranches->IsSelected());
     EXPECT_GT(nOneNode, 0);
-    EXPECT_LE(nManyNodes, nOneNode + 4) << nOneNode;
+    EXPECT_LE(nManyNodes, nOneNode + c_nSpareUploads) << nOneNode;
 }
 
 TEST_F(Picking, AHoverIsAnsweredOnceAndLeavesThePictureAlone)

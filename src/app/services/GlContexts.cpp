@@ -1,5 +1,8 @@
 #include "app/services/GlContexts.h"
 
+#include "app/Preferences.h"
+#include "gl/ViewFormat.h"
+
 #include <QCoreApplication>
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
@@ -32,6 +35,20 @@ std::string GetRendererName()
     std::string strName = pszName ? pszName : "";
     pContext->doneCurrent();
     return strName;
+}
+
+std::string FitViewsToRenderer(const std::function<void(SPreferences&)>& fnChoose)
+{
+    std::string strRenderer = GetRendererName();
+    SPreferences::UseDefaultsFor(strRenderer);
+    SPreferences prefs = SPreferences::Load();
+    if (fnChoose)
+    {
+        fnChoose(prefs);
+        prefs.Save();
+    }
+    SetViewSamples(prefs.GetMultisampleCount());
+    return strRenderer;
 }
 
 CSharedGlContext::CSharedGlContext() = default;

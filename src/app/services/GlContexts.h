@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -9,12 +10,18 @@ class QOffscreenSurface;
 class QOpenGLContext;
 class QOpenGLWidget;
 class QSurface;
+struct SPreferences;
 
 // Must run before the application object exists.
 void ConfigureOpenGl();
 // The name that OpenGL gives its renderer (GL_RENDERER), read in the shared context; empty without OpenGL. Needs the
 // application object.
 std::string GetRendererName();
+// Fits the preferences' defaults to that renderer (SPreferences::UseDefaultsFor), and has the views made from now on
+// multisample as the preferences then say. fnChoose, when given, changes the preferences before that, and they are
+// stored as the user's choice. Needs the application object, and comes before the first view. Returns the renderer's
+// name.
+std::string FitViewsToRenderer(const std::function<void(SPreferences&)>& fnChoose = {});
 
 // Provides a context for work outside painting, also while no document is open. It makes its own only when no other
 // is current.

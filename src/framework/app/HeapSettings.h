@@ -6,9 +6,10 @@
 // made stays. Call it in main before any thread starts. It returns only when the program goes on as it is.
 void RestartWithSetting(const char* pszName, const char* pszValue, char* argv[]);
 
-// A compute fills hundreds of megabytes of fresh memory on many threads at once. The allocator's defaults grow each
-// thread's heap a page at a time, under the lock of the process's memory map, and every page faults in on its own;
-// on transparent huge pages and in large steps the same compute runs in a third of the time.
+// A compute fills a great deal of fresh memory on many threads at once. With the allocator's defaults each thread's
+// heap grows a page at a time, under the lock of the process's memory map, and every page faults in on its own. This
+// starts the program again with its heaps on transparent huge pages and the main heap grown in large steps, so that a
+// compute waits far less on faults and on that lock.
 void RestartWithHeapSettings(char* argv[]);
 
 // Each thread's heap reserves 64 MiB of address space however little it holds, so under a limit on the address space
