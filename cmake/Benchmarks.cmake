@@ -19,6 +19,11 @@ target_link_libraries(quercoria_bare PRIVATE Qt6::Gui Qt6::OpenGL OpenGL::GL)
 target_include_directories(quercoria_window_frames PRIVATE ${PROJECT_SOURCE_DIR}/benchmarks)
 target_include_directories(quercoria_bare PRIVATE ${PROJECT_SOURCE_DIR}/benchmarks)
 
+# The time from starting the program to its first frame of a tree, read from the screen of a private display;
+# scripts/bench first-frame runs it.
+add_executable(quercoria_first_frame benchmarks/first_frame/FirstFrame.cpp)
+target_link_libraries(quercoria_first_frame PRIVATE Qt6::Gui)
+
 # The pictures of the program on the help pages, taken from the screen; scripts/make-art screenshots runs it.
 add_executable(quercoria_screenshots benchmarks/screenshots/Screenshots.cpp)
 target_link_libraries(quercoria_screenshots PRIVATE app Qt6::Test)

@@ -29,12 +29,15 @@ build() {
         cmake --build --preset "$preset" ${1:+--target "$@"} >&2)
 }
 
-# on_private_display COMMAND...: runs it on a virtual screen with a window manager and throw-away settings.
+# on_private_display COMMAND...: runs it on a virtual screen with a window manager and throw-away settings. With
+# PRIVATE_SCREEN_FOLDER set, the server keeps the screen's pixels in the file Xvfb_screen0 there, to be read from
+# outside.
 on_private_display() {
-    local home status=0
+    local home status=0 server='-screen 0 1600x1000x24 -noreset'
     home=$(mktemp -d)
+    [[ -n ${PRIVATE_SCREEN_FOLDER:-} ]] && server+=" -fbdir $PRIVATE_SCREEN_FOLDER"
     XDG_CONFIG_HOME=$home/config XDG_DATA_HOME=$home/data XDG_RUNTIME_DIR=$home QT_QPA_PLATFORM=xcb \
-        xvfb-run --auto-servernum --server-args='-screen 0 1600x1000x24 -noreset' bash -c '
+        xvfb-run --auto-servernum --server-args="$server" bash -c '
             openbox --startup "touch $XDG_RUNTIME_DIR/ready" >/dev/null 2>&1 &
             for _ in $(seq 100); do [[ -e $XDG_RUNTIME_DIR/ready ]] && break; sleep 0.1; done
             exec "$@"' bash "$@" || status=$?
