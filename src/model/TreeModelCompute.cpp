@@ -239,14 +239,12 @@ void CTreeModel::AssignBoneIds()
     if (!m_pRootNode || !bHasCages)
         return;
 
-    // Cages build as the walk reaches them, in tree order; then the hierarchy's sums and depths, from its root.
+    // Cages build as the walk reaches them, in tree order. The root bone gains no others, so it has no sums or depths
+    // to set, and nothing keeps it.
     for (int32_t nLod = 0; nLod < m_sLod.m_nComputedCount; ++nLod)
     {
         SBone sRoot;
         m_pRootNode->AssignBoneId(nLod, sRoot);
-        sRoot.SumMass();
-        sRoot.CountDescendants();
-        sRoot.SetDepth(0);
     }
 }
 
