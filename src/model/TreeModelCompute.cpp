@@ -234,8 +234,8 @@ void CTreeModel::AssignBoneIds()
 {
     const bool bHasCages = std::ranges::any_of(
         m_vGenerators, [](const CGenerator* pGenerator) { return pGenerator->GetTemplateNode()->IsCageNode(); });
-    // No kind numbers a bone of its own, so every leaf hangs from the root's bone 0, which a skin holds from the start
-    // and no other code changes. Without a cage, which builds in this walk, the walk would change nothing.
+    // No kind numbers a bone of its own, so every skin keeps the root's bone 0, which it holds from the start and which
+    // no code changes. Without a cage, which builds in this walk, the walk would change nothing.
     if (!m_pRootNode || !bHasCages)
         return;
 

@@ -129,7 +129,6 @@ public:
 
     void BuildLodBasis(CGenerator& generator) override;
     void BuildGeometry() override;
-    void AssignBoneId(int nLod, SBone& parentBone) override;
     bool GetMeshAssetGeometry(EGeometryKind eKind, int nLod, SMeshAssetPiece& piece) const override;
 
     // ---- Lighting, occlusion and lightmap (LeafNodeLighting.cpp) ----
