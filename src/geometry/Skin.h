@@ -153,8 +153,6 @@ public:
     // record for each vertex; DropPlainLodBlends frees them when every vertex stays where it is and blends nothing,
     // as on most skins, and LodBlends() makes them again from the positions when they are next written.
     std::span<SSkinVertexLodBlend> LodBlends();
-    // None while they are dropped.
-    std::span<const SSkinVertexLodBlend> KeptLodBlends() const { return m_vLodBlends; }
     RylVector3 GetLodPosition(std::uint32_t i) const
     {
         return KeepsLodBlends() ? m_vLodBlends[i].m_vecLodPosition : m_vVertices[i].m_vecPosition;

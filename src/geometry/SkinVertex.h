@@ -83,6 +83,8 @@ static_assert(sizeof(SSkinVertexLodBlend) == 5 * sizeof(float));
 inline constexpr RylVector4 c_vecResetOcclusion{0.0f, 0.0f, 0.0f, 1.0f};
 
 // What every vertex carries besides the data that is drawn. The bone is the skin's, one for all its vertices.
+// Made by default, as for the vertices that a growing skin adds, its occlusion is (1, 0, 0, 1). That is not the plain
+// record (c_sPlainExtra), which a skin drops and reads back: its occlusion is the reset one, (0, 0, 0, 1).
 struct SSkinVertexExtra
 {
     RylVector4 m_vecOcclusion{1.0f, 0.0f, 0.0f, 1.0f};
@@ -92,7 +94,8 @@ struct SSkinVertexExtra
 };
 static_assert(sizeof(SSkinVertexExtra) == 6 * sizeof(float));
 
-// The side record of a vertex that is open, with no occlusion computed, and not yet in a lightmap.
+// The side record of a vertex that is open, with no occlusion computed, and not yet in a lightmap. It is not the record
+// made by default (see SSkinVertexExtra).
 inline constexpr SSkinVertexExtra c_sPlainExtra{c_vecResetOcclusion, {}};
 
 // What the builders of branches, fronds and leaf meshes note of each vertex for what is built on it later; ray hits

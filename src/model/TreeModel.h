@@ -533,7 +533,6 @@ public:
     // False where nothing draws the model, as in a compute from the command line: the batches then only count.
     bool m_bBatchesDrawn = true;
     uint32_t m_uiBatchBuildCount = 0;              // tells a view that what is drawn may have changed
-    std::vector<bool> m_vbLodRowsToBuild = {true}; // one entry for each computed level of detail
     SModelStatistics m_sStatistics;
     SModelStatistics m_sStatisticsSecond; // of the selection
 

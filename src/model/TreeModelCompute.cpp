@@ -234,19 +234,17 @@ void CTreeModel::AssignBoneIds()
 {
     const bool bHasCages = std::ranges::any_of(
         m_vGenerators, [](const CGenerator* pGenerator) { return pGenerator->GetTemplateNode()->IsCageNode(); });
-    // No kind numbers a bone of its own, so every leaf hangs from the root's bone 0, which a skin holds from the start
-    // and no other code changes. Without a cage, which builds in this walk, the walk would change nothing.
+    // No kind numbers a bone of its own, so every skin keeps the root's bone 0, which it holds from the start and which
+    // no code changes. Without a cage, which builds in this walk, the walk would change nothing.
     if (!m_pRootNode || !bHasCages)
         return;
 
-    // Cages build as the walk reaches them, in tree order; then the hierarchy's sums and depths, from its root.
+    // Cages build as the walk reaches them, in tree order. The root bone gains no others, so it has no sums or depths
+    // to set, and nothing keeps it.
     for (int32_t nLod = 0; nLod < m_sLod.m_nComputedCount; ++nLod)
     {
         SBone sRoot;
         m_pRootNode->AssignBoneId(nLod, sRoot);
-        sRoot.SumMass();
-        sRoot.CountDescendants();
-        sRoot.SetDepth(0);
     }
 }
 

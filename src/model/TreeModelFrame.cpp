@@ -124,7 +124,6 @@ void CTreeModel::SetLodCount(int32_t nCount)
     m_sLod.m_nCount = std::max(nCount, 1);
     m_sLod.m_nComputedCount = m_sLod.m_bEnabled ? m_sLod.m_nCount : 1;
     m_sLod.m_nCurrentIndex = std::min(m_sLod.m_nCurrentIndex, m_sLod.m_nComputedCount - 1);
-    m_vbLodRowsToBuild.assign(static_cast<size_t>(m_sLod.m_nComputedCount), true);
     MarkBatchesForRebuild();
 
     for (CForceObject* pForce : m_vForceObjects)

@@ -69,7 +69,7 @@ TEST_F(TreeModelFrame, TheLevelNeverLeavesTheComputedOnes)
     EnableLod(-2, ELodPreviewStyle::Manual);
     m_model.SelectLodAndValidate({});
     EXPECT_EQ(m_lod.m_nCurrentIndex, 0);
-    EXPECT_EQ(m_model.m_vbLodRowsToBuild, std::vector<bool>{true});
+    EXPECT_EQ(m_lod.m_nComputedCount, 1);
 }
 
 TEST(LodSelection, MapsDistanceToLevelAndBlend)

@@ -14,23 +14,6 @@
 
 namespace
 {
-// False when the node has no such geometry.
-bool DrawGroup(CNode& node, CTreeModel& model, const SDrawGroup& group)
-{
-    const int nLod = model.m_sLod.m_nCurrentIndex;
-    SNodeOverlayBuffers buffers;
-    group.AddGeometry(node, nLod, buffers);
-    if (buffers.IsEmpty())
-        return false;
-
-    buffers.Finish();
-    node.BindKindMaterial(group.m_eKind, nLod);
-    model.BindShaderForKind(group.m_eKind, true);
-    buffers.Draw(group.UsesQuads(model));
-    model.EndShadedDraw();
-    return true;
-}
-
 void BindWhiteTexture()
 {
     constexpr int c_nSide = 4;
@@ -48,10 +31,17 @@ void BindWhiteTexture()
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, c_nSide, c_nSide, 0, GL_RGBA, GL_UNSIGNED_BYTE, vPixels.data());
 }
-} // namespace
 
-// As each node's Draw would, one after another; the geometry of each kind goes to OpenGL once for all of them.
-void CNode::DrawEach(CTreeModel& model, std::span<CNode* const> vNodes, const std::function<void(size_t)>& fnBefore)
+bool IsDrawn(const CNode& node)
+{
+    return !node.IsDeleted() && !node.IsHidden();
+}
+
+// Draws the nodes in turn, each with its state and outline and then each kind of its geometry; the geometry of each kind
+// goes to OpenGL once for all of them. fnBefore(index) runs before each node that is drawn, fnAfterKind(node) after
+// each kind of geometry that it has.
+void DrawNodes(CTreeModel& model, std::span<CNode* const> vNodes, const std::function<void(size_t)>& fnBefore,
+               const std::function<void(CNode&)>& fnAfterKind)
 {
     const std::span<const SDrawGroup> groups = GetDrawGroups();
     const int nLod = model.m_sLod.m_nCurrentIndex;
@@ -63,8 +53,7 @@ void CNode::DrawEach(CTreeModel& model, std::span<CNode* const> vNodes, const st
         for (size_t g = 0; g < groups.size(); ++g)
         {
             vMarks.push_back(vBuffers[g].GetIndexMarks());
-            if (!pNode->m_bDeleted && !pNode->IsHidden() &&
-                (model.m_uiDrawFlags & c_auiKindDrawFlags[groups[g].m_eKind]))
+            if (IsDrawn(*pNode) && (model.m_uiDrawFlags & c_auiKindDrawFlags[groups[g].m_eKind]))
                 groups[g].AddGeometry(*pNode, nLod, vBuffers[g]);
         }
     }
@@ -77,7 +66,7 @@ void CNode::DrawEach(CTreeModel& model, std::span<CNode* const> vNodes, const st
     for (size_t i = 0; i < vNodes.size(); ++i)
     {
         CNode& node = *vNodes[i];
-        if (node.m_bDeleted || node.IsHidden())
+        if (!IsDrawn(node))
             continue;
         fnBefore(i);
         const CGlAttribGuard enables(GL_ENABLE_BIT);
@@ -92,8 +81,15 @@ void CNode::DrawEach(CTreeModel& model, std::span<CNode* const> vNodes, const st
             model.BindShaderForKind(groups[g].m_eKind, true);
             vBuffers[g].DrawBetween(anFrom, anTo, groups[g].UsesQuads(model));
             model.EndShadedDraw();
+            fnAfterKind(node);
         }
     }
+}
+} // namespace
+
+void CNode::DrawEach(CTreeModel& model, std::span<CNode* const> vNodes, const std::function<void(size_t)>& fnBefore)
+{
+    DrawNodes(model, vNodes, fnBefore, [](CNode&) {});
 }
 
 void CNode::BeginDraw(CTreeModel& model)
@@ -106,21 +102,16 @@ void CNode::BeginDraw(CTreeModel& model)
 
 void CNode::Draw(int, bool, const SCameraView&)
 {
-    if (m_bDeleted || IsHidden())
+    if (!IsDrawn(*this))
         return;
 
     CTreeModel& model = *GetTreeModel();
-    const CGlAttribGuard enables(GL_ENABLE_BIT);
-    BeginDraw(model);
-
-    for (const SDrawGroup& group : GetDrawGroups())
-    {
-        if (!(model.m_uiDrawFlags & c_auiKindDrawFlags[group.m_eKind]) || !DrawGroup(*this, model, group))
-            continue;
+    CNode* const pThis = this;
+    DrawNodes(model, std::span(&pThis, 1), [](size_t) {}, [&model](CNode& node) {
         // A dropped asset replaces the material of the part under the pointer.
-        if (model.m_bDrawingDepthPick && UpdateDepthPick(this))
+        if (model.m_bDrawingDepthPick && UpdateDepthPick(&node))
             model.GetAssets().SaveBoundMaterial();
-    }
+    });
 }
 
 namespace

@@ -40,7 +40,8 @@ void MakeHandDrawnTarget(const CTreeModel& model, const CGenerator* pSource, CGe
 
 // The nodes that are about to be deleted, each once and after its parent.
 // The unlinked subtrees do not overlap, so a node is found twice only where the caller named it twice. A whole tree is
-// deleted at the end of every run, when its memory is at its peak: a sorted list costs a fifth of a hash set there.
+// deleted at the end of every run, when its memory is at its peak, so the nodes are searched in a sorted copy of the
+// list, which needs no block per node as a hash set would.
 struct SDoomedNodes
 {
     std::vector<CNode*> m_vNodes;             // in the order of the subtrees, each parent before its children

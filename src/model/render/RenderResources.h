@@ -46,7 +46,7 @@ struct SRenderResources
 
     std::vector<RenderBatchRow> m_vRenderBatches;
     // For each row, the geometry kinds (bit = 1 << kind) whose batches its next build fills anew; the others keep what
-    // they hold, on the graphics card too.
+    // they hold, on the graphics card too. A row with none is up to date.
     std::vector<uint32_t> m_vuiKindsToBuild;
     int32_t m_nCountedLod = -1; // the level that the statistics describe
 

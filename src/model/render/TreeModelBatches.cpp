@@ -61,11 +61,11 @@ void CTreeModel::UpdateRenderBatches()
     // A cage is made of its children's polygons, so it cannot be shown with them held back.
     const CScopedValue degradation(m_sDegradation.m_bInteractiveEnabled,
                                    m_sDegradation.m_bInteractiveEnabled && !m_bSelectionHasCage);
-    if (m_bBatchesNeedReset || m_pRenderResources->m_vRenderBatches.size() != m_vbLodRowsToBuild.size())
+    if (m_bBatchesNeedReset || std::ssize(m_pRenderResources->m_vRenderBatches) != m_sLod.m_nComputedCount)
         ResetRenderBatches();
 
     const int32_t nLod = m_sLod.m_nCurrentIndex;
-    if (m_pRenderResources->FindRow(nLod) && m_vbLodRowsToBuild[size_t(nLod)])
+    if (m_pRenderResources->FindRow(nLod) && m_pRenderResources->m_vuiKindsToBuild[size_t(nLod)] != 0)
         BuildRenderBatches(nLod, false);
     else if (nLod != m_pRenderResources->m_nCountedLod)
         GatherStatistics();
@@ -74,7 +74,7 @@ void CTreeModel::UpdateRenderBatches()
 void CTreeModel::BuildRenderBatches(int32_t nLod, bool bHighlight)
 {
     RenderBatchRow* pRow = m_pRenderResources->FindRow(nLod);
-    if (!pRow || size_t(nLod) >= m_vbLodRowsToBuild.size())
+    if (!pRow || nLod >= m_sLod.m_nComputedCount)
         return;
 
     // The highlight is made anew each time; the plain batches only of the kinds whose skins changed.
@@ -109,7 +109,6 @@ void CTreeModel::BuildRenderBatches(int32_t nLod, bool bHighlight)
         // A material that has gone out of use gives its memory back.
         std::erase_if(*pRow, [](const auto& entry) { return entry.second.m_cPlain.GetVertexCount() == 0; });
         vuiKinds[size_t(nLod)] = 0;
-        m_vbLodRowsToBuild[size_t(nLod)] = false;
         ++m_uiBatchBuildCount;
         m_pRenderResources->m_bFrameOnlyLinesOutOfDate = true;
         m_bEditTargetChanged = m_bEditTargetChanged || m_pHandDrawnEditTarget;
@@ -122,9 +121,9 @@ void CTreeModel::ResetRenderBatches()
     m_bBatchesNeedReset = false;
     for (CForceObject* pForce : m_vForceObjects)
         pForce->MarkLodGeometryForRebuild();
-    m_vbLodRowsToBuild.assign(m_vbLodRowsToBuild.size(), true);
-    m_pRenderResources->m_vRenderBatches.resize(m_vbLodRowsToBuild.size());
-    m_pRenderResources->m_vuiKindsToBuild.assign(m_vbLodRowsToBuild.size(), c_uiAllKinds);
+    const auto uiRows = static_cast<size_t>(m_sLod.m_nComputedCount);
+    m_pRenderResources->m_vRenderBatches.resize(uiRows);
+    m_pRenderResources->m_vuiKindsToBuild.assign(uiRows, c_uiAllKinds);
     for (RenderBatchRow& row : m_pRenderResources->m_vRenderBatches)
     {
         for (auto& [key, batch] : row)
@@ -142,7 +141,6 @@ void CTreeModel::MarkKindsForRebuild(uint32_t uiKinds)
     vuiKinds.resize(m_pRenderResources->m_vRenderBatches.size(), c_uiAllKinds);
     for (uint32_t& uiRow : vuiKinds)
         uiRow |= uiKinds;
-    m_vbLodRowsToBuild.assign(m_vbLodRowsToBuild.size(), true);
     MarkOverlaysForRebuild();
 }
 

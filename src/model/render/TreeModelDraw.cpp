@@ -212,7 +212,8 @@ bool CTreeModel::DrawRowBatch(const SRenderBatchKey& key, SRenderBatch& batch)
         if (eKind == GEOMETRY_OUTLINES || m_eRenderMode == ERenderMode::Overdraw)
             SetHighlightColor(RylColor());
     }
-    // Lines keep their smoothing; with it on, the reference tree's paint took half as long again.
+    // Filled batches are drawn with line and point smoothing off, which changes none of their pixels and spares them a
+    // slow path for offset triangles (see CGlFilledSmoothingGuard); lines keep their smoothing.
     std::optional<CGlFilledSmoothingGuard> smoothing;
     if (!buffer.m_bLines)
         smoothing.emplace();

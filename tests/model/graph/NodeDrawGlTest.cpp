@@ -1,6 +1,7 @@
 #include "support/gl/GlFixture.h"
 
 #include "gl/CameraView.h"
+#include "gl/DepthPick.h"
 #include "model/graph/NodeOverlayBuffers.h"
 #include "support/model/ModelFixture.h"
 
@@ -22,6 +23,35 @@ TEST_F(NodeDraw, DrawsOnlyTheGeometryThatTheDrawFlagsAllow)
     model.m_uiDrawFlags &= ~DRAW_ZONES;
     model.m_pRootNode->Draw(0, false, SCameraView());
     EXPECT_EQ(CountDrawnPixels(), 0);
+}
+
+// Picking a material reads the depth after each kind of a node's geometry, so the part under the pointer is known.
+TEST_F(NodeDraw, ADepthPickFindsTheNodeWhoseGeometryIsUnderThePixel)
+{
+    CTestModel model;
+    SetProperty(model.GetTreeGenerator(), "Shape:Radius", 0.8);
+    model.Compute();
+    model.m_pRootNode->Draw(0, false, SCameraView());
+    const std::vector<uint32_t> vPixels = Pixels();
+    const auto itDrawn = std::ranges::find_if(vPixels, [](uint32_t uiPixel) { return uiPixel != c_uiClear; });
+    ASSERT_NE(itDrawn, vPixels.end());
+    const int nDrawn = static_cast<int>(itDrawn - vPixels.begin());
+
+    const RylDisplayObject* const pRoot = model.m_pRootNode;
+    glEnable(GL_DEPTH_TEST);
+    model.m_bDrawingDepthPick = true;
+    for (const uint32_t uiFlags : {model.m_uiDrawFlags, model.m_uiDrawFlags & ~DRAW_ZONES})
+    {
+        model.m_uiDrawFlags = uiFlags;
+        Clear();
+        BeginDepthPick(nDrawn % m_target.GetWidth(), nDrawn / m_target.GetWidth());
+        model.m_pRootNode->Draw(0, false, SCameraView());
+        const bool bZones = (uiFlags & DRAW_ZONES) != 0;
+        EXPECT_EQ(GetDepthPickObject(), bZones ? pRoot : nullptr) << bZones;
+        EXPECT_EQ(GetDepthPickDepth() < 1.0f, bZones) << bZones;
+    }
+    ClearDepthPick();
+    glDisable(GL_DEPTH_TEST);
 }
 
 // Filled surfaces are drawn with smoothing off, which must change no pixel of theirs nor of the lines and points after.

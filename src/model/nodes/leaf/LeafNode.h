@@ -21,8 +21,8 @@ struct SLeafLod
     bool m_bRemoved = false; // the leaf is dropped at this level, which then has no skin
 };
 
-// A leaf's levels of detail, in one array. Nearly every tree has one level, which is kept in place: a list on the heap
-// for each of 50,000 leaves would cost a block apiece.
+// A leaf's levels of detail, in one array. Nearly every tree has one level, which is kept in place, so that a leaf
+// needs no block of its own on the heap for it; only more levels take one.
 class CLeafLods
 {
 public:
@@ -129,7 +129,6 @@ public:
 
     void BuildLodBasis(CGenerator& generator) override;
     void BuildGeometry() override;
-    void AssignBoneId(int nLod, SBone& parentBone) override;
     bool GetMeshAssetGeometry(EGeometryKind eKind, int nLod, SMeshAssetPiece& piece) const override;
 
     // ---- Lighting, occlusion and lightmap (LeafNodeLighting.cpp) ----

@@ -1,7 +1,6 @@
 // What cards and meshes have in common: which levels of detail keep a leaf, and how one level morphs into the next.
 #include "framework/app/Messages.h"
 #include "framework/properties/EditChoices.h"
-#include "geometry/Bone.h"
 #include "geometry/Skin.h"
 #include "model/TreeModel.h"
 #include "model/graph/Generator.h"
@@ -208,13 +207,6 @@ void CLeafNode::ApplyLodGrowth(const RylVector3& vecCentroid, CSkin& skin, float
 }
 
 // ---- Finished geometry ----
-
-void CLeafNode::AssignBoneId(int nLod, SBone& parentBone)
-{
-    if (CSkin* pSkin = FindSkin(nLod); pSkin && !m_bDeleted && !m_bPruned && !IsSelfOrGeneratorHidden())
-        pSkin->SetBoneId(static_cast<int32_t>(parentBone.m_uiId));
-    CNode::AssignBoneId(nLod, parentBone);
-}
 
 bool CLeafNode::GetMeshAssetGeometry(EGeometryKind eKind, int nLod, SMeshAssetPiece& piece) const
 {
