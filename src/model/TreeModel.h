@@ -532,7 +532,7 @@ public:
     bool m_bBatchesNeedReset = false;
     // False where nothing draws the model, as in a compute from the command line: the batches then only count.
     bool m_bBatchesDrawn = true;
-    uint32_t m_uiBatchBuildCount = 0;              // tells a view that what is drawn may have changed
+    uint32_t m_uiBatchBuildCount = 0; // tells a view that what is drawn may have changed
     SModelStatistics m_sStatistics;
     SModelStatistics m_sStatisticsSecond; // of the selection
 

@@ -37,9 +37,9 @@ bool IsDrawn(const CNode& node)
     return !node.IsDeleted() && !node.IsHidden();
 }
 
-// Draws the nodes in turn, each with its state and outline and then each kind of its geometry; the geometry of each kind
-// goes to OpenGL once for all of them. fnBefore(index) runs before each node that is drawn, fnAfterKind(node) after
-// each kind of geometry that it has.
+// Draws the nodes in turn, each with its state and outline and then each kind of its geometry; the geometry of each
+// kind goes to OpenGL once for all of them. fnBefore(index) runs before each node that is drawn, fnAfterKind(node)
+// after each kind of geometry that it has.
 void DrawNodes(CTreeModel& model, std::span<CNode* const> vNodes, const std::function<void(size_t)>& fnBefore,
                const std::function<void(CNode&)>& fnAfterKind)
 {
@@ -107,11 +107,13 @@ void CNode::Draw(int, bool, const SCameraView&)
 
     CTreeModel& model = *GetTreeModel();
     CNode* const pThis = this;
-    DrawNodes(model, std::span(&pThis, 1), [](size_t) {}, [&model](CNode& node) {
-        // A dropped asset replaces the material of the part under the pointer.
-        if (model.m_bDrawingDepthPick && UpdateDepthPick(&node))
-            model.GetAssets().SaveBoundMaterial();
-    });
+    DrawNodes(
+        model, std::span(&pThis, 1), [](size_t) {},
+        [&model](CNode& node) {
+            // A dropped asset replaces the material of the part under the pointer.
+            if (model.m_bDrawingDepthPick && UpdateDepthPick(&node))
+                model.GetAssets().SaveBoundMaterial();
+        });
 }
 
 namespace
