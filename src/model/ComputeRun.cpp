@@ -23,11 +23,11 @@
 
 namespace
 {
-// Threads take nodes in small batches, because the cost of a node varies from nothing to milliseconds.
-int GetBatchSize(int nNodes)
+// Threads take nodes in small slices of a wave, because the cost of a node varies from nothing to milliseconds.
+int GetSliceSize(int nNodes)
 {
-    constexpr int c_nBatchesPerThread = 16;
-    return std::max(1, nNodes / (omp_get_max_threads() * c_nBatchesPerThread));
+    constexpr int c_nSlicesPerThread = 16;
+    return std::max(1, nNodes / (omp_get_max_threads() * c_nSlicesPerThread));
 }
 
 // Below this, a pass over the nodes of a wave is not worth waking the workers.
@@ -102,7 +102,7 @@ bool CComputeRun::Run()
     return true;
 }
 
-// When only leaves did work of their own, the other batches still hold what the nodes would put in them.
+// When only leaves did work of their own, the other render batches still hold what the nodes would put in them.
 void CComputeRun::MarkBatchesForRebuild(bool bCompleted)
 {
     constexpr uint32_t c_uiLeafKinds = 1u << GEOMETRY_LEAF_CARDS_1 | 1u << GEOMETRY_LEAF_MESHES_1 |
@@ -271,7 +271,7 @@ bool CComputeRun::RunPass(int nPass)
         GatherNextWave(sWave, nPass, sNext);
         if (nPass == 0)
         {
-            sWave.m_vBatches = {};
+            sWave.m_vSlices = {};
             m_vFirstPassWaves.push_back(std::exchange(sWave, {}));
         }
         std::swap(sWave, sNext);
@@ -297,9 +297,9 @@ bool CComputeRun::RunWave(SWave& sWave, int nPass)
 
     const bool bCompleted = UpdateNodes(sWave, nPass);
 
-    for (const SBatch& sBatch : sWave.m_vBatches)
+    for (const SSlice& sSlice : sWave.m_vSlices)
     {
-        for (const CNode::SAddedChildren& added : sBatch.m_vAddedChildren)
+        for (const CNode::SAddedChildren& added : sSlice.m_vAddedChildren)
             added.m_pGenerator->AddComputedNodes(added.m_vNodes);
     }
     std::vector<CNode*> vSurplus;
@@ -321,21 +321,21 @@ bool CComputeRun::RunWave(SWave& sWave, int nPass)
 bool CComputeRun::UpdateNodes(SWave& sWave, int nPass)
 {
     const int nCount = static_cast<int>(sWave.m_vNodes.size());
-    const int nBatchSize = sWave.m_nBatchSize = GetBatchSize(nCount);
-    const int nBatches = (nCount + nBatchSize - 1) / nBatchSize;
+    const int nSliceSize = sWave.m_nSliceSize = GetSliceSize(nCount);
+    const int nSlices = (nCount + nSliceSize - 1) / nSliceSize;
     std::atomic<bool> bCancelled = !ReportProgress();
     sWave.m_vChildStarts.assign(nCount + 1, 0);
     sWave.m_vNotes.assign(nCount, {});
     sWave.m_vReachedExtents.assign(nCount, {});
-    sWave.m_vBatches.assign(nBatches, {});
+    sWave.m_vSlices.assign(nSlices, {});
     bool bBeyondLeaves = false;
 
     CWorkerExceptions failures;
 #pragma omp parallel for schedule(dynamic) reduction(|| : bBeyondLeaves) if (nCount > 1 && !sWave.m_bSerial)
-    for (int nBatch = 0; nBatch < nBatches; ++nBatch)
+    for (int nSlice = 0; nSlice < nSlices; ++nSlice)
     {
-        const int nEnd = std::min(nCount, (nBatch + 1) * nBatchSize);
-        for (int i = nBatch * nBatchSize; i < nEnd; ++i)
+        const int nEnd = std::min(nCount, (nSlice + 1) * nSliceSize);
+        for (int i = nSlice * nSliceSize; i < nEnd; ++i)
         {
             // Each node's memory is new to this thread, and the update waits for it otherwise.
             if (i + 2 < nEnd)
@@ -353,7 +353,7 @@ bool CComputeRun::UpdateNodes(SWave& sWave, int nPass)
             failures.Run([&] {
                 bBeyondLeaves = bBeyondLeaves || (cNode.NeedsWork() && !cNode.IsLeafNode());
                 cNode.Update(/*bSecondPass=*/nPass != 0);
-                NoteNode(sWave, i, nPass, sWave.m_vBatches[nBatch]);
+                NoteNode(sWave, i, nPass, sWave.m_vSlices[nSlice]);
             });
             // Thread 0 is the main thread, the only one that may touch the user interface.
             if (omp_get_thread_num() == 0 && !ReportProgress())
@@ -367,11 +367,11 @@ bool CComputeRun::UpdateNodes(SWave& sWave, int nPass)
 
 // Done while the node is at hand: only its own update changes its children, and nothing until the next wave changes
 // which of them join it.
-void CComputeRun::NoteNode(SWave& sWave, int i, int nPass, SBatch& sBatch) const
+void CComputeRun::NoteNode(SWave& sWave, int i, int nPass, SSlice& sSlice) const
 {
     CNode& cNode = *sWave.m_vNodes[i];
     SNodeNote& note = sWave.m_vNotes[i];
-    cNode.TakeAddedChildren(sBatch.m_vAddedChildren);
+    cNode.TakeAddedChildren(sSlice.m_vAddedChildren);
     note.m_bWorkAfterUpdate = cNode.HasWorkAfterUpdate();
     note.m_bHasChildren = !cNode.GetChildren().empty();
     note.m_bReachesChildren = note.m_bHasChildren && ReachesChildren(cNode);
@@ -388,8 +388,8 @@ void CComputeRun::NoteNode(SWave& sWave, int i, int nPass, SBatch& sBatch) const
             // A node keeps its mark while it is in a wave, so that a worker that marks one of its children stops
             // there.
             pChild->SetVisitDue(true);
-            sBatch.m_vChildren.push_back(pChild);
-            sBatch.m_bHasSubDivNodes = sBatch.m_bHasSubDivNodes || pChild->IsSubDivNode();
+            sSlice.m_vChildren.push_back(pChild);
+            sSlice.m_bHasSubDivNodes = sSlice.m_bHasSubDivNodes || pChild->IsSubDivNode();
             ++nJoining;
         }
     }
@@ -424,16 +424,16 @@ void CComputeRun::GatherNextWave(SWave& sWave, [[maybe_unused]] int nPass, SWave
     std::partial_sum(vStarts.begin(), vStarts.end(), vStarts.begin());
     sNext.m_vNodes.resize(vStarts.back());
     const int nCount = static_cast<int>(sWave.m_vNodes.size());
-    const int nBatches = static_cast<int>(sWave.m_vBatches.size());
+    const int nSlices = static_cast<int>(sWave.m_vSlices.size());
     bool bHasSubDivNodes = false;
 #pragma omp parallel for schedule(static) reduction(|| : bHasSubDivNodes) if (nCount > c_nNodesForParallelPass)
-    for (int nBatch = 0; nBatch < nBatches; ++nBatch)
+    for (int nSlice = 0; nSlice < nSlices; ++nSlice)
     {
-        const SBatch& sBatch = sWave.m_vBatches[nBatch];
-        const int nFirst = nBatch * sWave.m_nBatchSize;
-        const int nEnd = std::min(nCount, nFirst + sWave.m_nBatchSize);
-        std::ranges::copy(sBatch.m_vChildren, sNext.m_vNodes.begin() + vStarts[nFirst]);
-        bHasSubDivNodes = bHasSubDivNodes || sBatch.m_bHasSubDivNodes;
+        const SSlice& sSlice = sWave.m_vSlices[nSlice];
+        const int nFirst = nSlice * sWave.m_nSliceSize;
+        const int nEnd = std::min(nCount, nFirst + sWave.m_nSliceSize);
+        std::ranges::copy(sSlice.m_vChildren, sNext.m_vNodes.begin() + vStarts[nFirst]);
+        bHasSubDivNodes = bHasSubDivNodes || sSlice.m_bHasSubDivNodes;
         for (int i = nFirst; i < nEnd; ++i)
         {
             CNode* pNode = sWave.m_vNodes[i];

@@ -42,10 +42,10 @@ private:
         bool m_bReachesChildren = false;
         bool m_bAllChildrenJoin = false; // all of them are in the next wave, in order, and keep their extents
     };
-    // The nodes of a wave are updated in batches of consecutive nodes, each by one worker, which lists the children
-    // that join the next wave in the order of its nodes. Each batch has cache lines of its own, so that workers that
-    // list the children of neighbouring batches do not take the same line from each other.
-    struct alignas(64) SBatch
+    // The nodes of a wave are updated in slices of consecutive nodes, each by one worker, which lists the children
+    // that join the next wave in the order of its nodes. Each slice has cache lines of its own, so that workers that
+    // list the children of neighbouring slices do not take the same line from each other.
+    struct alignas(64) SSlice
     {
         std::vector<CNode*> m_vChildren;
         // The children that its nodes made, to be registered on the main thread without reading the nodes again
@@ -62,8 +62,8 @@ private:
         // Each node's own extents, unless pruning removed it, grown by what lies below it once the deeper waves are
         // summed
         std::vector<RylBoundingBox> m_vReachedExtents;
-        std::vector<SBatch> m_vBatches;
-        int m_nBatchSize = 1;
+        std::vector<SSlice> m_vSlices;
+        int m_nSliceSize = 1;
         bool m_bInWalkOrder = true; // each node's children follow those of the node before it
         bool m_bHasSubDivNodes = false;
         bool m_bUsesCollections = false;        // some node feeds, or is shaped by, a collection being filled
@@ -80,7 +80,7 @@ private:
     bool RunPass(int nPass);
     bool RunWave(SWave& sWave, int nPass);
     bool UpdateNodes(SWave& sWave, int nPass);
-    void NoteNode(SWave& sWave, int i, int nPass, SBatch& sBatch) const;
+    void NoteNode(SWave& sWave, int i, int nPass, SSlice& sSlice) const;
     bool ReportProgress() const;
     void GatherNextWave(SWave& sWave, int nPass, SWave& sNext);
     void NoteCollectionUses(const SWave& sWave, SWave& sNext);
