@@ -4,6 +4,7 @@
 #include "framework/app/Messages.h"
 #include "framework/app/RylSysApp.h"
 #include "framework/app/WorkerExceptions.h"
+#include "model/DrawFlags.h"
 #include "model/TreeModel.h"
 #include "model/forces/ForceObject.h"
 #include "model/graph/Generator.h"
@@ -105,9 +106,9 @@ bool CComputeRun::Run()
 // When only leaves did work of their own, the other render batches still hold what the nodes would put in them.
 void CComputeRun::MarkBatchesForRebuild(bool bCompleted)
 {
-    constexpr uint32_t c_uiLeafKinds = 1u << GEOMETRY_LEAF_CARDS_1 | 1u << GEOMETRY_LEAF_MESHES_1 |
-                                       1u << GEOMETRY_LEAF_CARDS_2 | 1u << GEOMETRY_LEAF_MESHES_2 |
-                                       1u << GEOMETRY_OTHER_LEAF_MESHES;
+    constexpr uint32_t c_uiLeafKinds = KindBit(GEOMETRY_LEAF_CARDS_1) | KindBit(GEOMETRY_LEAF_MESHES_1) |
+                                       KindBit(GEOMETRY_LEAF_CARDS_2) | KindBit(GEOMETRY_LEAF_MESHES_2) |
+                                       KindBit(GEOMETRY_OTHER_LEAF_MESHES);
     if (bCompleted && !m_bWholeTree && !m_bBeyondLeaves && !m_bHasCollections && m_cModel.m_vForceObjects.empty())
         m_cModel.MarkKindsForRebuild(c_uiLeafKinds);
     else

@@ -54,6 +54,12 @@ enum EGeometryKind : int32_t
     GEOMETRY_KIND_COUNT
 };
 
+// A geometry kind's bit in a set of kinds, as the model marks them for rebuilding.
+constexpr uint32_t KindBit(EGeometryKind eKind)
+{
+    return 1u << uint32_t(eKind);
+}
+
 // The bit that the draw flags must hold for a geometry kind to be drawn and counted.
 inline constexpr std::array<uint32_t, GEOMETRY_KIND_COUNT> c_auiKindDrawFlags = {
     DRAW_BRANCHES,    DRAW_BRANCHES,   DRAW_BRANCHES,    DRAW_BRANCHES,    DRAW_FRONDS,     DRAW_LEAF_CARDS,

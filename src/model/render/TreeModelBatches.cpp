@@ -30,11 +30,6 @@ void AddToStatistics(SModelStatistics& statistics, EGeometryKind eKind, const CR
     statistics.m_nTriangleTotal += buffer.m_nTriangleTotal;
 }
 
-constexpr uint32_t KindBit(EGeometryKind eKind)
-{
-    return 1u << uint32_t(eKind);
-}
-
 constexpr uint32_t c_uiAllKinds = (1u << GEOMETRY_KIND_COUNT) - 1;
 } // namespace
 
