@@ -1,5 +1,6 @@
-// What the tree view paints for the commonest actions: a frame costs a second on a machine that draws in software, so
-// each action is one frame, and the property bar shows the new selection before it.
+// What the tree view paints for the commonest actions: every frame draws the whole tree again, and where the drawing
+// is done in software each extra one is a wait the user sees, so each action is one frame, and the property bar
+// shows the new selection before it.
 #include "app/EditorDocks.h"
 #include "editors/properties/PropertyBar.h"
 #include "support/app/MainWindowFixture.h"
