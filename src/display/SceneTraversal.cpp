@@ -282,11 +282,18 @@ void UsePickColor(CTreeModel& model, uint32_t uiIdentifier)
     glColor3fv(color.Data());
 }
 
-void ReportPickError(const RylBase* pSource, const RylDisplayObject& object)
+// The error may come from any of the nCount objects drawn since the last check, the first of which is given.
+void ReportPickError(const RylBase* pSource, const RylDisplayObject& first, int nCount = 1)
 {
-    if (const GLenum eError = glGetError(); eError != GL_NO_ERROR)
+    const GLenum eError = glGetError();
+    if (eError == GL_NO_ERROR)
+        return;
+    if (nCount == 1)
         PrintError(pSource, "OpenGL error [%s] detected after rendering [%s] for picking\n", GetGlErrorText(eError),
-                   object.GetName());
+                   first.GetName());
+    else
+        PrintError(pSource, "OpenGL error [%s] detected after rendering %d nodes for picking, the first of them [%s]\n",
+                   GetGlErrorText(eError), nCount, first.GetName());
 }
 } // namespace
 
@@ -306,6 +313,7 @@ void CSceneTraversal::DrawNodesForPicking(std::span<CNode* const> vNodes, uint32
         UsePickColor(m_context.m_model, uiFirst + static_cast<uint32_t>(i));
     });
     glBindTexture(GL_TEXTURE_2D, 0);
+    // The nodes' geometry goes to OpenGL together, so the error belongs to the run rather than to one node.
     if (!vNodes.empty())
-        ReportPickError(m_context.m_pMessageSource, *vNodes.front());
+        ReportPickError(m_context.m_pMessageSource, *vNodes.front(), static_cast<int>(vNodes.size()));
 }
