@@ -136,7 +136,11 @@ void CComputeRun::Finish()
     cModel.m_bRedrawRequested = true;
     cModel.m_bWindAnchorDirty = true;
     cModel.GetFan()->UpdateWind(cModel.GetWindState());
-    cModel.MarkOverlaysForRebuild();
+    // The highlight follows the batches, which know which kinds the compute changed, unless the selection changes here.
+    if (cModel.m_vControlPointReselect.empty())
+        cModel.m_bOverlaysOutOfDate = true;
+    else
+        cModel.MarkOverlaysForRebuild();
 
     if (!cModel.m_sDegradation.m_bInteractiveEditing)
         cModel.m_bDegradedState = false;

@@ -48,6 +48,10 @@ struct SRenderResources
     // For each row, the geometry kinds (bit = 1 << kind) whose batches its next build fills anew; the others keep what
     // they hold, on the graphics card too. A row with none is up to date.
     std::vector<uint32_t> m_vuiKindsToBuild;
+    // The same for the selection highlight, which is held for one level at a time: m_nHighlightLod, or none at -1.
+    // The model's m_bHighlightRebuildPending asks for all of it.
+    uint32_t m_uiHighlightKindsToBuild = 0;
+    int32_t m_nHighlightLod = -1;
     int32_t m_nCountedLod = -1; // the level that the statistics describe
 
     SFrameLines m_sFrameLines;

@@ -72,10 +72,19 @@ void CTreeModel::BuildRenderBatches(int32_t nLod, bool bHighlight)
     if (!pRow || nLod >= m_sLod.m_nComputedCount)
         return;
 
-    // The highlight is made anew each time; the plain batches only of the kinds whose skins changed.
+    // Both the plain batches and the highlight are filled anew only for the kinds whose skins changed; the highlight
+    // wholly when the selection, its style or its level changed.
     std::vector<uint32_t>& vuiKinds = m_pRenderResources->m_vuiKindsToBuild;
     vuiKinds.resize(m_pRenderResources->m_vRenderBatches.size(), c_uiAllKinds);
-    const uint32_t uiKinds = bHighlight ? c_uiAllKinds : vuiKinds[size_t(nLod)];
+    uint32_t& uiHighlightKinds = m_pRenderResources->m_uiHighlightKindsToBuild;
+    if (bHighlight && (std::exchange(m_bHighlightRebuildPending, false) || m_bBatchesNeedReset ||
+                       nLod != m_pRenderResources->m_nHighlightLod))
+        uiHighlightKinds = c_uiAllKinds;
+    const uint32_t uiKinds = bHighlight ? std::exchange(uiHighlightKinds, 0) : vuiKinds[size_t(nLod)];
+    if (bHighlight)
+        m_pRenderResources->m_nHighlightLod = nLod;
+    if (uiKinds == 0)
+        return;
     const auto IsBuilt = [&](const SRenderBatchKey& key) { return (uiKinds & KindBit(key.m_eKind)) != 0; };
     for (auto& [key, batch] : *pRow)
     {
@@ -101,8 +110,14 @@ void CTreeModel::BuildRenderBatches(int32_t nLod, bool bHighlight)
 
     if (!bHighlight)
     {
-        // A material that has gone out of use gives its memory back.
-        std::erase_if(*pRow, [](const auto& entry) { return entry.second.m_cPlain.GetVertexCount() == 0; });
+        // A material that has gone out of use gives its memory back, and the highlight then fills its kind anew.
+        std::erase_if(*pRow, [&](const auto& entry) {
+            if (entry.second.m_cPlain.GetVertexCount() != 0)
+                return false;
+            if (entry.second.m_cSelected.GetVertexCount() != 0 && nLod == m_pRenderResources->m_nHighlightLod)
+                uiHighlightKinds |= KindBit(entry.first.m_eKind);
+            return true;
+        });
         vuiKinds[size_t(nLod)] = 0;
         ++m_uiBatchBuildCount;
         m_pRenderResources->m_bFrameOnlyLinesOutOfDate = true;
@@ -136,13 +151,15 @@ void CTreeModel::MarkKindsForRebuild(uint32_t uiKinds)
     vuiKinds.resize(m_pRenderResources->m_vRenderBatches.size(), c_uiAllKinds);
     for (uint32_t& uiRow : vuiKinds)
         uiRow |= uiKinds;
-    MarkOverlaysForRebuild();
+    m_pRenderResources->m_uiHighlightKindsToBuild |= uiKinds;
+    m_bOverlaysOutOfDate = true;
 }
 
 void CTreeModel::ClearRenderBatches()
 {
     m_pRenderResources->m_vRenderBatches.clear();
     m_pRenderResources->m_vuiKindsToBuild.clear();
+    m_pRenderResources->m_nHighlightLod = -1;
 }
 
 void CTreeModel::GatherStatistics()

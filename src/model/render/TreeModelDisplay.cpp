@@ -12,12 +12,18 @@ constexpr uint32_t c_uiShownKinds = DRAW_BRANCHES | DRAW_FRONDS | DRAW_LEAF_CARD
 
 void CTreeModel::SetDrawFlags(uint32_t uiFlags)
 {
+    // The highlight's batches, as the others, are drawn only where their kind is shown.
     const uint32_t uiChanged = std::exchange(m_uiDrawFlags, uiFlags) ^ uiFlags;
-    MarkOverlaysForRebuild();
+    m_bOverlaysOutOfDate = true;
     if (uiChanged & ~c_uiShownKinds)
+    {
+        MarkOverlaysForRebuild();
         MarkBatchesForRebuild();
+    }
     else
+    {
         m_pRenderResources->m_nCountedLod = -1; // the statistics count only what is shown
+    }
     SysApp().RequestRedraw();
     SysApp().UpdateUndoRedoUI();
 }

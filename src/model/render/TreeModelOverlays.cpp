@@ -109,8 +109,7 @@ void CTreeModel::DrawSelectionHighlight()
 {
     if (m_bRenderingShadowMap)
         return;
-    if (std::exchange(m_bHighlightRebuildPending, false))
-        BuildRenderBatches(m_sLod.m_nCurrentIndex, true);
+    BuildRenderBatches(m_sLod.m_nCurrentIndex, true); // only what changed
     if (!m_bHighlightPending)
         return;
 

@@ -6,6 +6,7 @@
 #include "support/model/ShapeNode.h"
 
 #include <cmath>
+#include <functional>
 
 using RenderBatches = CShapeTest;
 
@@ -186,6 +187,102 @@ TEST_F(RenderBatches, BatchesKeptThroughALeafOnlyEditHoldWhatAFullBuildWould)
         m_model.UpdateRenderBatches();
         EXPECT_TRUE(GetBatches() == vKept) << pszPath;
     }
+}
+
+// With the branches selected, the highlight too keeps them through a change that leaves them as they were, and what it
+// keeps is what a full build would give.
+TEST_F(RenderBatches, TheHighlightRefillsOnlyTheKindsThatChanged)
+{
+    CGenerator* pTrunk = m_model.Add("Spine", m_pTree, 1);
+    CGenerator* pBranches = m_model.Add("Spine", pTrunk, 6);
+    CGenerator* pLeaves = m_model.Add("Leaf", pBranches, 12);
+    ASSERT_TRUE(m_model.ComputeAndCull());
+    pBranches->SetSelected(true);
+    pLeaves->SetSelected(true);
+    m_model.RequestHighlightRebuild();
+    const auto Refresh = [&] {
+        m_model.UpdateRenderBatches();
+        m_model.BuildRenderBatches(0, true);
+    };
+    const auto GetHighlight = [&] {
+        std::vector<std::pair<SRenderBatchKey, std::vector<float>>> vBatches;
+        for (const auto& [key, batch] : m_model.GetRenderResources().m_vRenderBatches.at(0))
+        {
+            std::vector<float>& vValues = vBatches.emplace_back(key, std::vector<float>()).second;
+            for (const SDrawnVertex& vertex : batch.m_cSelected.GetVertices())
+                vValues.insert(vValues.end(), vertex.m_vecPosition.Data(), vertex.m_vecPosition.Data() + 3);
+            for (const uint32_t uiIndex : batch.m_cSelected.GetIndices())
+                vValues.push_back(float(uiIndex));
+            if (const RylBoundingBox& box = batch.m_cSelected.GetExtents(); box.IsValid())
+                vValues.insert(vValues.end(), {box.m_vecMin.x, box.m_vecMin.z, box.m_vecMax.x, box.m_vecMax.z});
+        }
+        return vBatches;
+    };
+    const auto Count = [](const auto& vBatches, bool bLeaves) {
+        size_t uiValues = 0;
+        for (const auto& [key, vValues] : vBatches)
+            uiValues += (key.m_eKind == GEOMETRY_BRANCHES) != bLeaves ? vValues.size() : 0;
+        return uiValues;
+    };
+    const uint32_t uiLeafFlags = DRAW_LEAF_CARDS | DRAW_LEAF_MESHES;
+    const auto HideLeaves = [&] { m_model.SetDrawFlags(m_model.m_uiDrawFlags & ~uiLeafFlags); };
+    const auto ShowLeaves = [&] { m_model.SetDrawFlags(m_model.m_uiDrawFlags | uiLeafFlags); };
+    const auto EditLeaves = [&](double dSize) {
+        SetProperty(pLeaves, "Leaves:Size", dSize);
+        ASSERT_TRUE(m_model.ComputeAndCull());
+    };
+    const std::vector<std::pair<const char*, std::function<void()>>> vChanges = {
+        {"hiding the leaves", HideLeaves},
+        {"showing them", ShowLeaves},
+        {"a leaf-only edit", [&] { EditLeaves(2.0); }},
+        {"another", [&] { EditLeaves(0.5); }},
+    };
+
+    for (const ESelectionStyle eStyle : {ESelectionStyle::Outline, ESelectionStyle::Box})
+    {
+        m_model.SetHighlightStyle(int(eStyle));
+        Refresh();
+        for (const auto& [pszChange, fnChange] : vChanges)
+        {
+            fnChange();
+            Refresh();
+            const auto vKept = GetHighlight();
+            m_model.MarkOverlaysForRebuild();
+            m_model.BuildRenderBatches(0, true);
+            EXPECT_TRUE(GetHighlight() == vKept) << pszChange << ", style " << int(eStyle);
+            ASSERT_GT(Count(vKept, false), 0u);
+            ASSERT_GT(Count(vKept, true), 0u);
+        }
+    }
+
+    // Marks put into the selected branches' skins behind the highlight's back reach it only when it is filled anew.
+    m_model.SetHighlightStyle(int(ESelectionStyle::Outline));
+    Refresh();
+    for (const CNode* pNode : pBranches->GetNodes())
+    {
+        const auto& branch = static_cast<const CSpineNode&>(*pNode);
+        for (const SSpineLod& lod : branch.GetLods())
+            for (const auto& pPart : branch.GetParts(lod))
+                for (CSkin* pSkin : pPart->GetSkins())
+                    if (pSkin && pSkin->GetVertexCount() > 0)
+                        pSkin->Vertices()[0].m_vecPosition.x = std::nanf("");
+    }
+    const auto HoldsMarks = [&] {
+        return std::ranges::any_of(GetHighlight(), [](const auto& batch) {
+            return batch.first.m_eKind == GEOMETRY_BRANCHES &&
+                   std::ranges::any_of(batch.second, [](float f) { return std::isnan(f); });
+        });
+    };
+    for (const auto& [pszChange, fnChange] : vChanges)
+    {
+        fnChange();
+        Refresh();
+        EXPECT_FALSE(HoldsMarks()) << pszChange << " copied the selected branches again";
+    }
+    pTrunk->SetSelected(true);
+    m_model.RequestHighlightRebuild();
+    Refresh();
+    EXPECT_TRUE(HoldsMarks()) << "a change of the selection left the highlight as it was";
 }
 
 TEST_F(RenderBatches, StatisticsFollowTheLevelOfDetailBackToOneThatIsAlreadyBuilt)
