@@ -200,11 +200,6 @@ void Write(std::ofstream& file, const T& value)
 }
 
 // Leaves, zones and proxies stand about their anchor; the bare renderer gets them where they stand.
-bool IsCardKind(EGeometryKind eKind)
-{
-    return eKind == GEOMETRY_LEAF_CARDS_1 || eKind == GEOMETRY_LEAF_CARDS_2;
-}
-
 bool IsDrawnAboutAnchor(EGeometryKind eKind)
 {
     return (eKind >= GEOMETRY_LEAF_CARDS_1 && eKind <= GEOMETRY_LEAF_MESHES_2) || eKind == GEOMETRY_ZONES ||
@@ -247,7 +242,7 @@ void CWindowBench::Export(const QString& strPath) const
     }
     // In the order that the view draws them.
     if (model.DrawsLeavesFirst())
-        std::ranges::stable_partition(vShown, [](const auto* pEntry) { return IsCardKind(pEntry->first.m_eKind); });
+        std::ranges::stable_partition(vShown, [](const auto* pEntry) { return IsLeafCardKind(pEntry->first.m_eKind); });
     Write(file, int32_t(vShown.size()));
     int64_t nTriangles = 0;
     for (const auto* pEntry : vShown)
@@ -258,7 +253,7 @@ void CWindowBench::Export(const QString& strPath) const
         Write(file, int32_t(buffer.GetIndexCount()));
         const EGeometryKind eKind = pEntry->first.m_eKind;
         const bool bAnchored = IsDrawnAboutAnchor(eKind);
-        const bool bCards = IsCardKind(eKind);
+        const bool bCards = IsLeafCardKind(eKind);
         for (const SDrawnVertex& vertex : buffer.GetVertices())
         {
             const RylVector3 vecCorner = bCards ? vertex.m_vecPosition * matCardTurn : vertex.m_vecPosition;

@@ -60,6 +60,12 @@ constexpr uint32_t KindBit(EGeometryKind eKind)
     return 1u << uint32_t(eKind);
 }
 
+// Leaves drawn as cards that turn toward the camera, of either wind group.
+constexpr bool IsLeafCardKind(EGeometryKind eKind)
+{
+    return eKind == GEOMETRY_LEAF_CARDS_1 || eKind == GEOMETRY_LEAF_CARDS_2;
+}
+
 // The bit that the draw flags must hold for a geometry kind to be drawn and counted.
 inline constexpr std::array<uint32_t, GEOMETRY_KIND_COUNT> c_auiKindDrawFlags = {
     DRAW_BRANCHES,    DRAW_BRANCHES,   DRAW_BRANCHES,    DRAW_BRANCHES,    DRAW_FRONDS,     DRAW_LEAF_CARDS,

@@ -40,11 +40,6 @@ void SetTransparencyState(ETransparencyStyle eStyle)
     glAlphaFunc(GL_GREATER, bCoverage || bBlend ? c_fSoftAlphaThreshold : c_fHardAlphaThreshold);
 }
 
-bool IsLeafCardKind(EGeometryKind eKind)
-{
-    return eKind == GEOMETRY_LEAF_CARDS_1 || eKind == GEOMETRY_LEAF_CARDS_2;
-}
-
 void SetKindState(EGeometryKind eKind)
 {
     // Surfaces step back a little, so that the lines drawn on them show.

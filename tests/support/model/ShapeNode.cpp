@@ -10,7 +10,7 @@ constexpr float c_fAlongZ = 50.5099f;
 
 SSkinVertex MakeCorner(EGeometryKind eKind, const RylVector3& vecCentre, float fSide, const RylVector2& vecUv)
 {
-    const bool bCard = eKind == GEOMETRY_LEAF_CARDS_1 || eKind == GEOMETRY_LEAF_CARDS_2;
+    const bool bCard = IsLeafCardKind(eKind);
     const RylVector3 vecUp = bCard ? c_vecUnitY : c_vecUnitZ;
     const RylVector3 vecOrigin = eKind <= GEOMETRY_FRONDS ? vecCentre : RylVector3();
 
