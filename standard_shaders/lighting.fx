@@ -76,7 +76,8 @@ vec3 GetColor(SSurface surface)
     if (u_bUnlit)
         return surface.vColor.rgb * u_vDiffuse * v_vPosition.w + u_vSpecular * surface.vMask.rgb;
 
-    vec3 vNormal = GetBumpedNormal(surface.vBump);
+    // The flat default holds 128 of 255, a little off the middle, and would tilt every normal by a fraction of a degree.
+    vec3 vNormal = u_bFlatNormals ? Unit(v_vNormal.xyz) : GetBumpedNormal(surface.vBump);
     if (u_bNormalMapView)
     {
         vec3 vSeen = (GetUnderside(-u_vViewDirection) > 0.5 ? -vNormal : vNormal) * u_mToCamera;

@@ -46,6 +46,7 @@ uniform vec4 AA_avUniformsGLSL[93];
 #define u_fAlphaScalar SLOT(27).z
 #define u_bHasMask (SLOT(28).y > 0.5)
 #define u_bTransmits (SLOT(28).z > 0.5)
+#define u_bFlatNormals (SLOT(28).w > 0.5) // both normal maps are the flat default: the surface is not bumped
 #define u_fGreenSign SLOT(40).x
 #define u_fWeldBlendWeight SLOT(41).z // 0 for no blending
 #define u_vColorAdjustment SLOT(61)   // the amount is in w
@@ -110,6 +111,13 @@ uniform vec4 AA_avUniformsGLSL[93];
 #define u_fWeldBlendWeight 0.0
 #undef u_bWind
 #define u_bWind false
+#endif
+
+#ifdef FLAT_NORMALS
+// A plain program for draws whose normal maps are both the flat default (CShaderManager::DrawsFlatNormals): the tangent
+// frame, and the vertex attributes and varyings that carry it, are left out.
+#undef u_bFlatNormals
+#define u_bFlatNormals true
 #endif
 
 const vec3 c_vUp = vec3(0.0, 0.0, 1.0);

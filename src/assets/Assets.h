@@ -177,7 +177,9 @@ private:
     void BeginBinding(int nColorSetId, int nMaterialId);
     RylColor BindKnownMaterial(const SMaterialBinding& binding, const SAssetMaterial& material,
                                CShaderManager* pShaders) const;
-    void BindShaderTextures(const SMaterialBinding& binding, const SAssetMaterial* pMaterial) const;
+    // Also tells the programs whether both normal units got the flat default.
+    void BindShaderTextures(const SMaterialBinding& binding, const SAssetMaterial* pMaterial,
+                            CShaderManager& shaders) const;
     unsigned int GetDiffuseTexture(const SAssetMaterial* pMaterial, uint32_t uiDrawFlags) const;
     void ReportUnknownMaterial(const char* pszFormat, int nMaterialId); // once for each ID
 

@@ -149,22 +149,25 @@ void CAssets::ReportUnknownMaterial(const char* pszFormat, int nMaterialId)
         Printf(pszFormat, nMaterialId);
 }
 
-void CAssets::BindShaderTextures(const SMaterialBinding& binding, const SAssetMaterial* pMaterial) const
+void CAssets::BindShaderTextures(const SMaterialBinding& binding, const SAssetMaterial* pMaterial,
+                                 CShaderManager& shaders) const
 {
     const auto [uiWhite, uiFlatNormal, uiDetail, uiMask] = m_sDefaultTextures;
-    if (!pMaterial || !binding.ShowsTextures())
+    SUnitTextures textures{uiWhite, uiFlatNormal, uiDetail, uiFlatNormal, uiDetail};
+    if (pMaterial && binding.ShowsTextures())
     {
-        BindUnits({uiWhite, uiFlatNormal, uiDetail, uiFlatNormal, uiDetail});
-        return;
+        const auto LayerOr = [&](ETextureLayer eLayer, GLuint uiDefault) {
+            const SMaterialLayer& layer = pMaterial->Layers[eLayer];
+            return layer.Enabled ? TextureOr(layer.Texture, uiDefault) : uiDefault;
+        };
+        textures = {LayerOr(LAYER_DIFFUSE, uiWhite), LayerOr(LAYER_NORMAL, uiFlatNormal),
+                    binding.m_bLightmapDensity ? TextureOr(m_cGridTexture, uiWhite) : LayerOr(LAYER_DETAIL, uiDetail),
+                    LayerOr(LAYER_DETAIL_NORMAL, uiFlatNormal), LayerOr(LAYER_SPECULAR, uiMask)};
     }
-
-    const auto LayerOr = [&](ETextureLayer eLayer, GLuint uiDefault) {
-        const SMaterialLayer& layer = pMaterial->Layers[eLayer];
-        return layer.Enabled ? TextureOr(layer.Texture, uiDefault) : uiDefault;
-    };
-    BindUnits({LayerOr(LAYER_DIFFUSE, uiWhite), LayerOr(LAYER_NORMAL, uiFlatNormal),
-               binding.m_bLightmapDensity ? TextureOr(m_cGridTexture, uiWhite) : LayerOr(LAYER_DETAIL, uiDetail),
-               LayerOr(LAYER_DETAIL_NORMAL, uiFlatNormal), LayerOr(LAYER_SPECULAR, uiMask)});
+    BindUnits(textures);
+    const bool bFlat = textures[size_t(ETextureUnit::Normal)] == uiFlatNormal &&
+                       textures[size_t(ETextureUnit::DetailNormal)] == uiFlatNormal;
+    shaders.SetComponent(EShaderUniformSlot::NormalMapView, 3, bFlat ? 1.0f : 0.0f);
 }
 
 unsigned int CAssets::GetDiffuseTexture(const SAssetMaterial* pMaterial, uint32_t uiDrawFlags) const
@@ -192,7 +195,7 @@ RylColor CAssets::BindKnownMaterial(const SMaterialBinding& binding, const SAsse
     // Opaque materials move to the front, where they hide what transmits light.
     if (eBakePass == EBakePass::Transmission)
         glDepthRange(0.0, colorSet.UseTransmission ? 1.0 : 0.001);
-    BindShaderTextures(binding, &material);
+    BindShaderTextures(binding, &material, *pShaders);
     SetMaterialUniforms(*pShaders, binding, material, colorSet, eBakePass);
     return c_colorOpaqueWhite;
 }
@@ -212,7 +215,7 @@ RylColor CAssets::BindMaterialForDrawing(const SMaterialBinding& binding, CShade
                    defaults.m_uiFlatNormal});
         return SetDefaultFixedColors(binding);
     }
-    BindShaderTextures(binding, nullptr);
+    BindShaderTextures(binding, nullptr, *pShaders);
     SetDefaultMaterialUniforms(*pShaders, binding);
     return c_colorOpaqueWhite;
 }

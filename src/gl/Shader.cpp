@@ -9,6 +9,7 @@
 namespace
 {
 constexpr const char* c_pszPlainDefine = "#define PLAIN_DRAW\n";
+constexpr const char* c_pszFlatNormalsDefine = "#define FLAT_NORMALS\n";
 
 // The position in each list is the attribute's location or the sampler's texture unit.
 constexpr const char* c_apAttributeNames[] = {
@@ -58,9 +59,9 @@ CShader::~CShader()
 
 void CShader::DeletePrograms()
 {
-    for (SProgram* pProgram : {&m_sMain, &m_sDensity, &m_sPlain})
+    for (SProgram* pProgram : {&m_sMain, &m_sDensity, &m_aPlain[0], &m_aPlain[1]})
         DeleteProgram(*pProgram);
-    m_bPlainTried = false;
+    m_abPlainTried = {};
 }
 
 void CShader::DeleteProgram(SProgram& program)
@@ -91,18 +92,34 @@ bool CShader::Build(const std::string& strVertexPath, const std::string& strVert
     return bBuilt;
 }
 
-bool CShader::BuildPlain() const
+const CShader::SProgram* CShader::BuildPlain(bool bFlatNormals) const
 {
     if (!m_oPlainSources)
-        return false;
-    if (!std::exchange(m_bPlainTried, true))
+        return nullptr;
+    SProgram& program = m_aPlain[bFlatNormals];
+    if (!std::exchange(m_abPlainTried[bFlatNormals], true))
     {
-        // The main program draws the same picture, only more slowly: a failure here is no reason to stop.
+        // The main program draws the same picture, only more slowly: a failure here is no reason to stop. Only the
+        // fragment stage reads the define; the linker then drops what the vertex stage wrote for the tangent frame.
+        SSources sources = *m_oPlainSources;
+        if (bFlatNormals)
+            sources.m_strFragmentPrefix += c_pszFlatNormalsDefine;
         std::string strError;
-        if (!LinkSources(m_sPlain, *m_oPlainSources, strError) || m_sPlain.m_nUniformLocation == -1)
-            DeleteProgram(m_sPlain);
+        if (!LinkSources(program, sources, strError) || program.m_nUniformLocation == -1)
+            DeleteProgram(program);
     }
-    return m_sPlain.m_uiName != 0;
+    return program.m_uiName != 0 ? &program : nullptr;
+}
+
+const CShader::SProgram& CShader::ChooseProgram(bool bDensity) const
+{
+    if (bDensity)
+        return m_sDensity.m_uiName != 0 ? m_sDensity : m_sMain;
+    if (!m_cManager.DrawsPlain())
+        return m_sMain;
+    const SProgram* pFlat = m_cManager.DrawsFlatNormals() ? BuildPlain(/*bFlatNormals=*/true) : nullptr;
+    const SProgram* pPlain = pFlat ? pFlat : BuildPlain(/*bFlatNormals=*/false);
+    return pPlain ? *pPlain : m_sMain;
 }
 
 bool CShader::LinkSources(SProgram& program, const SSources& sources, std::string& strError) const
@@ -139,9 +156,7 @@ bool CShader::Link(SProgram& program, unsigned int uiVertexObject, unsigned int 
 
 bool CShader::Bind(bool bDensity) const
 {
-    const SProgram& program = bDensity && m_sDensity.m_uiName != 0                   ? m_sDensity
-                              : !bDensity && m_cManager.DrawsPlain() && BuildPlain() ? m_sPlain
-                                                                                     : m_sMain;
+    const SProgram& program = ChooseProgram(bDensity);
     if (program.m_uiName == 0)
         return false;
 

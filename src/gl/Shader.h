@@ -2,6 +2,7 @@
 // CShaderManager::CreateShader makes these, and its manager must outlive each.
 #pragma once
 
+#include <array>
 #include <optional>
 #include <string>
 
@@ -16,7 +17,8 @@ public:
     ~CShader();
 
     // With bPlain, draws whose uniforms switch on none of what PLAIN_DRAW leaves out ("uniforms.fx") get the same
-    // sources built again with it defined, at the first such draw (see CShaderManager::DrawsPlain).
+    // sources built again with it defined, at the first such draw (see CShaderManager::DrawsPlain), and with
+    // FLAT_NORMALS defined too where the normal maps are flat (CShaderManager::DrawsFlatNormals).
     bool Build(const std::string& strVertexPath, const std::string& strVertexPrefix, const std::string& strFragmentPath,
                const std::string& strFragmentPrefix, bool bDensity, bool bPlain = false);
 
@@ -49,18 +51,20 @@ private:
                      std::string& strError);
     void DeletePrograms();
     static void DeleteProgram(SProgram& program);
-    // False when the plain program cannot be had; the main program then draws.
-    bool BuildPlain() const;
+    // None when that plain program cannot be had; the main program then draws.
+    const SProgram* BuildPlain(bool bFlatNormals) const;
+    const SProgram& ChooseProgram(bool bDensity) const;
 
     CShaderManager& m_cManager;
     std::string m_strError;
     SProgram m_sMain;
     SProgram m_sDensity;
 
-    // What the plain program is built from. It is built while drawing, from a const Bind.
-    std::optional<SSources> m_oPlainSources; // empty when there is to be no plain program
-    mutable SProgram m_sPlain;
-    mutable bool m_bPlainTried = false;
+    // What the plain programs are built from: the second with FLAT_NORMALS defined for its fragment stage. Each is
+    // built at the first draw that takes it, from a const Bind.
+    std::optional<SSources> m_oPlainSources; // empty when there are to be no plain programs
+    mutable std::array<SProgram, 2> m_aPlain;
+    mutable std::array<bool, 2> m_abPlainTried = {};
 };
 
 bool ShadersSupported();

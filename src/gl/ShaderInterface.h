@@ -39,7 +39,7 @@ enum class EShaderUniformSlot
     MaterialTransmission = 25,
     MaterialLighting = 26, // light scalar, shininess, 1 - contrast, transmission view dependence
     MaterialSurface = 27,  // transmission shadow lightness, 1, alpha scalar, culling sign
-    NormalMapView = 28,    // x; y: the material has a mask; z: it transmits light
+    NormalMapView = 28,    // x; y: the material has a mask; z: it transmits light; w: its normal maps are flat
     LightDirection = 29,
     LightAmbient = 30,
     LightScaledDiffuse = 31,

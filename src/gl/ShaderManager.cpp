@@ -79,6 +79,11 @@ bool CShaderManager::DrawsPlain() const
            });
 }
 
+bool CShaderManager::DrawsFlatNormals() const
+{
+    return m_afUniforms[size_t(4 * int(EShaderUniformSlot::NormalMapView) + 3)] > 0.5f;
+}
+
 void CShaderManager::ClearCache()
 {
     for (const auto& [strPath, uiObject] : m_mapShaderObjects)

@@ -69,6 +69,9 @@ public:
     // runs every branch of a shader whatever its uniforms say, so such draws are cheaper with the plain program, which
     // draws the same picture for them.
     bool DrawsPlain() const;
+    // True when the bound material's normal maps are both the flat default, which the lit programs take as no bump
+    // at all; a plain draw then gets the plain program that leaves the tangent frame out.
+    bool DrawsFlatNormals() const;
     // Whether programs built with bPlain may use their plain program; they may unless this said no.
     void AllowPlainPrograms(bool bAllow) { m_bPlainAllowed = bAllow; }
 

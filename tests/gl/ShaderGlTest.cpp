@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <limits>
+#include <tuple>
 
 using testing::HasSubstr;
 
@@ -139,6 +140,32 @@ TEST_F(ShaderGl, ThePlainProgramDrawsOnlyWhereTheUniformsSwitchNothingOn)
     m_shaders.AllowPlainPrograms(true);
     pPlain->Bind();
     EXPECT_EQ(DrawnColor(), c_uiGreen);
+}
+
+// Where both normal maps are the flat default, a plain draw takes the plain program that leaves the tangent frame out.
+TEST_F(ShaderGl, FlatNormalMapsTakeTheirOwnPlainProgram)
+{
+    const std::string strFragment = m_folder.Write(
+        "fs.fx",
+        "void main() {\n#if defined(FLAT_NORMALS) && defined(PLAIN_DRAW)\ngl_FragColor = U[60] + vec4(0, 0, 1, 1);\n"
+        "#elif defined(PLAIN_DRAW)\ngl_FragColor = U[60] + vec4(0, 1, 0, 1);\n#else\n"
+        "gl_FragColor = U[60] + vec4(1, 0, 0, 1);\n#endif\n}");
+    const auto pPlain = Create(strFragment, false, true);
+    ASSERT_TRUE(pPlain) << m_shaders.GetLastError();
+    m_shaders.SetFloat(EShaderUniformSlot::LevelOfDetail, 1.0f);
+
+    for (const auto& [fFlat, fWind, uiExpected] :
+         {std::tuple{1.0f, 0.0f, c_uiBlue}, {0.0f, 0.0f, c_uiGreen}, {0.5f, 0.0f, c_uiGreen}, {1.0f, 1.0f, c_uiRed}})
+    {
+        m_shaders.SetComponent(EShaderUniformSlot::NormalMapView, 3, fFlat);
+        m_shaders.SetComponent(EShaderUniformSlot::WindTime, 3, fWind);
+        pPlain->Bind();
+        EXPECT_EQ(DrawnColor(), uiExpected) << fFlat << " " << fWind;
+    }
+    m_shaders.SetComponent(EShaderUniformSlot::WindTime, 3, 0.0f);
+    m_shaders.AllowPlainPrograms(false);
+    pPlain->Bind();
+    EXPECT_EQ(DrawnColor(), c_uiRed);
 }
 
 TEST_F(ShaderGl, CachedFilesOutliveFailedAndDestroyedShaders)

@@ -12,6 +12,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 
 namespace
 {
@@ -113,23 +114,41 @@ TEST_F(Drawing, EveryKindStandsInTheSamePlaceOnEveryPath)
     EXPECT_EQ(m_app.m_strOutput, "");
 }
 
-// Still and at one level of detail, the kinds are drawn by their plain programs, to the pixels of the full ones.
+// Still and at one level of detail, the kinds are drawn by their plain programs, to the pixels of the full ones: with
+// the flat default normal maps by the programs that leave the tangent frame out, and with a normal map by the others.
 TEST_F(Drawing, ThePlainProgramsDrawWhatTheFullOnesDraw)
 {
-    const int nMaterial = AddHalfLeafMaterial().ID;
+    SAssetMaterial& material = AddHalfLeafMaterial();
+    RylImage bumps(16, 16, 4);
+    for (int i = 0; i < 16 * 16; ++i)
+        std::copy_n(std::array<uint8_t, 4>{150, 128, 230, 255}.data(), 4, bumps.GetPixel(i % 16, i / 16)); // leaning
+    const std::string strBumps = m_folder.Path() + "/leaf_normal.tga";
+    ASSERT_TRUE(bumps.Save(strBumps));
+    material.SetLayerFilename(LAYER_NORMAL, strBumps);
     CShaderManager& shaders = m_model.GetShaderManager();
-    for (const EGeometryKind eKind : c_aeSurfaceKinds)
+    std::map<EGeometryKind, RylImage> mapFlat;
+    for (const bool bBumped : {false, true})
     {
-        for (SSkinVertex& vertex : ShowOnly(eKind, nMaterial).Vertices())
-            vertex.m_vecBaseUv = {vertex.m_vecBaseUv.x * 0.75f, vertex.m_vecBaseUv.y}; // some of the cut-out shows
-        const RylImage plain = Render();
-        // The proxies' draw asks for a weld blend here, which only the full program does.
-        EXPECT_EQ(shaders.DrawsPlain(), eKind != GEOMETRY_PROXIES) << eKind;
-        shaders.AllowPlainPrograms(false);
-        const RylImage full = Render();
-        shaders.AllowPlainPrograms(true);
-        EXPECT_GT(CountCovered(full), 1000) << eKind;
-        EXPECT_TRUE(plain == full) << eKind;
+        material.Layers[LAYER_NORMAL].Enabled = bBumped;
+        m_model.GetAssets().RequestTextureUpdate();
+        for (const EGeometryKind eKind : c_aeSurfaceKinds)
+        {
+            for (SSkinVertex& vertex : ShowOnly(eKind, material.ID).Vertices())
+                vertex.m_vecBaseUv = {vertex.m_vecBaseUv.x * 0.75f, vertex.m_vecBaseUv.y}; // some of the cut-out shows
+            const RylImage plain = Render();
+            // The proxies' draw asks for a weld blend here, which only the full program does.
+            EXPECT_EQ(shaders.DrawsPlain(), eKind != GEOMETRY_PROXIES) << eKind;
+            shaders.AllowPlainPrograms(false);
+            const RylImage full = Render();
+            shaders.AllowPlainPrograms(true);
+            EXPECT_GT(CountCovered(full), 1000) << eKind;
+            EXPECT_TRUE(plain == full) << eKind << bBumped;
+            // The normal map is read where it is bound: the light falls otherwise than on the flat surface.
+            if (bBumped)
+                EXPECT_FALSE(full == mapFlat.at(eKind)) << eKind;
+            else
+                mapFlat.emplace(eKind, full);
+        }
     }
 }
 
