@@ -538,6 +538,10 @@ public:
 
     // ---- Drawing (render/TreeModelDraw.cpp, TreeModelDisplay.cpp) ----
 
+    // False when no node can draw an overlay with these draw flags and this selection, so that the frame need not
+    // visit them; true when one may.
+    bool CanNodesDrawOverlays() const;
+
     void InitGraphics() override;
     void Draw(int nPass, bool bCulled, const SCameraView& sView) override;
 

@@ -7,6 +7,7 @@
 #include "gl/CameraView.h"
 #include "model/TreeModel.h"
 #include "model/forces/ForceObject.h"
+#include "model/graph/Generator.h"
 #include "model/nodes/root/StartNode.h"
 #include "model/render/DrawState.h"
 #include "model/render/RenderResources.h"
@@ -236,13 +237,29 @@ void CTreeModel::DrawBatch(EGeometryKind eKind, CRenderBuffer& buffer, bool bFla
         buffer.Draw();
 }
 
+// Outside node editing a node passes its selection on to its generator, so only generators are selected. Bones show on
+// every branch; with cages on, every cage shows while the selection holds a subdivision branch, and every failed join
+// while the space bar is held.
+bool CTreeModel::CanNodesDrawOverlays() const
+{
+    const bool bCages = (m_uiDrawFlags & DRAW_CAGES) != 0;
+    if (m_bNodeEditing || (m_uiDrawFlags & DRAW_BONES) || (bCages && (m_bSelectionHasSubD || SysApp().IsKeyDown(' '))))
+        return true;
+    // A selected cage is outlined whatever the flags; a selected branch of one shows its failed join.
+    const bool bSelectionOverlays = (m_uiDrawFlags & (DRAW_NORMALS | DRAW_HINTS)) != 0;
+    return std::ranges::any_of(m_vGenerators, [&](const CGenerator* pGenerator) {
+        const CNode& kind = *pGenerator->GetTemplateNode();
+        return pGenerator->IsSelected() && (bSelectionOverlays || kind.IsCageNode() || (bCages && kind.IsSubDivNode()));
+    });
+}
+
 void CTreeModel::DrawNodeAndForceOverlays()
 {
     const CGlAttribGuard state(GL_ENABLE_BIT | GL_LINE_BIT | GL_POINT_BIT);
     SetPlainColorState(true);
     glEnable(GL_LINE_SMOOTH);
     glLineWidth(1.0f);
-    if (m_pRootNode)
+    if (m_pRootNode && CanNodesDrawOverlays())
         m_pRootNode->DrawOverlay(true, m_sLod.m_nCurrentIndex);
     for (CForceObject* pForce : m_vForceObjects)
         pForce->DrawMeshNormals(m_sLod.m_nCurrentIndex);
