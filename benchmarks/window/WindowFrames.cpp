@@ -13,6 +13,7 @@
 #include "app/EditorDocks.h"
 #include "app/MainWindow.h"
 #include "app/Preferences.h"
+#include "app/WindowedRun.h"
 #include "app/commands/FileCommands.h"
 #include "app/services/GlContexts.h"
 #include "display/3dDisplaySystem.h"
@@ -302,6 +303,7 @@ std::optional<SOptions> ReadOptions(const QStringList& vArguments)
 
 int main(int argc, char* argv[])
 {
+    SleepIdleWorkers(argv); // as the program does
     ConfigureOpenGl();
     QApplication application(argc, argv);
     QCoreApplication::setOrganizationName("Quercoria benchmarks");

@@ -4,6 +4,7 @@
 #include "app/ComputeCommand.h"
 #include "app/MainWindow.h"
 #include "app/documents/DocumentTabs.h"
+#include "framework/app/HeapSettings.h"
 #include "tree_window/TreeWindow.h"
 #include "widgets/Theme.h"
 
@@ -27,6 +28,11 @@ void WaitUntilExposed(const QWidget& window)
     QApplication::processEvents(); // its first paint
 }
 } // namespace
+
+void SleepIdleWorkers(char* argv[])
+{
+    RestartWithSetting("OMP_WAIT_POLICY", "passive", argv);
+}
 
 void ShowAndOpenFirstDocuments(MainWindow& mainWindow, const SCommandLine& command)
 {

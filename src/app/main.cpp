@@ -20,13 +20,6 @@ void NameApplication()
     QCoreApplication::setApplicationVersion("7.0");
 }
 
-// Between the waves of a compute, OpenMP's workers spin for a while before they sleep. In the window they would spin
-// against the threads that draw, which on a machine that draws in software are the same cores, so they sleep at once.
-void SleepIdleWorkers(char* argv[])
-{
-    RestartWithSetting("OMP_WAIT_POLICY", "passive", argv);
-}
-
 EExitStatus Run(int argc, char* argv[])
 {
     std::string strError;
