@@ -10,6 +10,30 @@
 
 using RenderBatches = CShapeTest;
 
+namespace
+{
+// What one buffer of each batch of the first level holds: the positions and the indices, and with bExtents the
+// extents where they are valid.
+std::vector<std::pair<SRenderBatchKey, std::vector<float>>> ReadBatches(const CTreeModel& model,
+                                                                        CRenderBuffer SRenderBatch::*pBuffer,
+                                                                        bool bExtents)
+{
+    std::vector<std::pair<SRenderBatchKey, std::vector<float>>> vBatches;
+    for (const auto& [key, batch] : model.GetRenderResources().m_vRenderBatches.at(0))
+    {
+        const CRenderBuffer& buffer = batch.*pBuffer;
+        std::vector<float>& vValues = vBatches.emplace_back(key, std::vector<float>()).second;
+        for (const SDrawnVertex& vertex : buffer.GetVertices())
+            vValues.insert(vValues.end(), vertex.m_vecPosition.Data(), vertex.m_vecPosition.Data() + 3);
+        for (const uint32_t uiIndex : buffer.GetIndices())
+            vValues.push_back(float(uiIndex));
+        if (const RylBoundingBox& box = buffer.GetExtents(); bExtents && box.IsValid())
+            vValues.insert(vValues.end(), {box.m_vecMin.x, box.m_vecMin.z, box.m_vecMax.x, box.m_vecMax.z});
+    }
+    return vBatches;
+}
+} // namespace
+
 TEST_F(RenderBatches, ABufferHoldsItsSkinsInOrderAtAnyThreadCountAndAfterARefill)
 {
     CShapeNode& node = AddShapeNode();
@@ -164,18 +188,7 @@ TEST_F(RenderBatches, BatchesKeptThroughALeafOnlyEditHoldWhatAFullBuildWould)
     CGenerator* pLeaves = m_model.Add("Leaf", pBranches, 12);
     ASSERT_TRUE(m_model.ComputeAndCull());
     m_model.UpdateRenderBatches();
-    const auto GetBatches = [&] {
-        std::vector<std::pair<SRenderBatchKey, std::vector<float>>> vBatches;
-        for (const auto& [key, batch] : m_model.GetRenderResources().m_vRenderBatches.at(0))
-        {
-            std::vector<float>& vValues = vBatches.emplace_back(key, std::vector<float>()).second;
-            for (const SDrawnVertex& vertex : batch.m_cPlain.GetVertices())
-                vValues.insert(vValues.end(), vertex.m_vecPosition.Data(), vertex.m_vecPosition.Data() + 3);
-            for (const uint32_t uiIndex : batch.m_cPlain.GetIndices())
-                vValues.push_back(float(uiIndex));
-        }
-        return vBatches;
-    };
+    const auto GetBatches = [&] { return ReadBatches(m_model, &SRenderBatch::m_cPlain, /*bExtents=*/false); };
 
     for (const auto& [pszPath, dValue] : {std::pair("Leaves:Size", 2.0), std::pair("Leaves:Size", 0.5)})
     {
@@ -204,20 +217,7 @@ TEST_F(RenderBatches, TheHighlightRefillsOnlyTheKindsThatChanged)
         m_model.UpdateRenderBatches();
         m_model.BuildRenderBatches(0, true);
     };
-    const auto GetHighlight = [&] {
-        std::vector<std::pair<SRenderBatchKey, std::vector<float>>> vBatches;
-        for (const auto& [key, batch] : m_model.GetRenderResources().m_vRenderBatches.at(0))
-        {
-            std::vector<float>& vValues = vBatches.emplace_back(key, std::vector<float>()).second;
-            for (const SDrawnVertex& vertex : batch.m_cSelected.GetVertices())
-                vValues.insert(vValues.end(), vertex.m_vecPosition.Data(), vertex.m_vecPosition.Data() + 3);
-            for (const uint32_t uiIndex : batch.m_cSelected.GetIndices())
-                vValues.push_back(float(uiIndex));
-            if (const RylBoundingBox& box = batch.m_cSelected.GetExtents(); box.IsValid())
-                vValues.insert(vValues.end(), {box.m_vecMin.x, box.m_vecMin.z, box.m_vecMax.x, box.m_vecMax.z});
-        }
-        return vBatches;
-    };
+    const auto GetHighlight = [&] { return ReadBatches(m_model, &SRenderBatch::m_cSelected, /*bExtents=*/true); };
     const auto Count = [](const auto& vBatches, bool bLeaves) {
         size_t uiValues = 0;
         for (const auto& [key, vValues] : vBatches)
