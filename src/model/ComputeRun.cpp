@@ -138,7 +138,7 @@ void CComputeRun::Finish()
     cModel.GetFan()->UpdateWind(cModel.GetWindState());
     // The highlight follows the batches, which know which kinds the compute changed, unless the selection changes here.
     if (cModel.m_vControlPointReselect.empty())
-        cModel.m_bOverlaysOutOfDate = true;
+        cModel.MarkFrameLinesForRebuild();
     else
         cModel.MarkOverlaysForRebuild();
 

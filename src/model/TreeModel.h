@@ -519,8 +519,14 @@ public:
     // else that the batches hold.
     void MarkKindsForRebuild(uint32_t uiKinds);
     const SRenderResources& GetRenderResources() const { return *m_pRenderResources; }
+    // The frame lines must be refilled before they are drawn again.
+    void MarkFrameLinesForRebuild() { m_bOverlaysOutOfDate = true; }
     // The selection highlight and the frame lines must be refilled before they are drawn again.
-    void MarkOverlaysForRebuild() { m_bHighlightRebuildPending = m_bOverlaysOutOfDate = true; }
+    void MarkOverlaysForRebuild()
+    {
+        m_bHighlightRebuildPending = true;
+        MarkFrameLinesForRebuild();
+    }
 
     bool UseQuadsForBranches() const { return m_bUseQuadsForBranches; }
     bool UseQuadsForFrondsAndLeaves() const override { return m_bUseQuadsForFrondsAndLeaves; }

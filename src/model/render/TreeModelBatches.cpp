@@ -152,7 +152,7 @@ void CTreeModel::MarkKindsForRebuild(uint32_t uiKinds)
     for (uint32_t& uiRow : vuiKinds)
         uiRow |= uiKinds;
     m_pRenderResources->m_uiHighlightKindsToBuild |= uiKinds;
-    m_bOverlaysOutOfDate = true;
+    MarkFrameLinesForRebuild();
 }
 
 void CTreeModel::ClearRenderBatches()

@@ -14,7 +14,7 @@ void CTreeModel::SetDrawFlags(uint32_t uiFlags)
 {
     // The highlight's batches, as the others, are drawn only where their kind is shown.
     const uint32_t uiChanged = std::exchange(m_uiDrawFlags, uiFlags) ^ uiFlags;
-    m_bOverlaysOutOfDate = true;
+    MarkFrameLinesForRebuild();
     if (uiChanged & ~c_uiShownKinds)
     {
         MarkOverlaysForRebuild();
