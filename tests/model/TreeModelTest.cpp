@@ -6,7 +6,6 @@
 
 #include <gmock/gmock.h>
 
-#include <chrono>
 #include <random>
 
 using testing::ElementsAre;
@@ -272,14 +271,14 @@ TEST_F(TreeModel, ManyChangedForcesReachTheGeneratorsAndGoInTimeInProportionToTh
         pTree->RefreshIfDirty();
         model.m_pRootNode->Update(/*bSecondPass=*/false);
 
-        const auto start = std::chrono::steady_clock::now();
+        const double dStart = ThreadSeconds();
         for (CForceObject* pForce : model.m_vForceObjects)
             model.QueueForceRecompute(pForce);
         model.FlushForceRecomputes();
         EXPECT_TRUE(model.m_pRootNode->NeedsCompute());
         model.DeleteContents(/*bObjects=*/true, /*bTemplates=*/false);
         EXPECT_TRUE(model.m_vForceObjects.empty());
-        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        return ThreadSeconds() - dStart;
     };
     // Sixteen times the forces: about 16 times as long, where going through all of them for each gives about 90.
     EXPECT_LT(LeastSecondsRatio([&] { return Seconds(32000); }, [&] { return Seconds(2000); }, 3), 40.0);
@@ -320,10 +319,10 @@ TEST(UniqueNames, ARunOfTakenNamesPastTheNumbersReadIsGoneThroughOnce)
             held.Add("A " + std::to_string(4294967296 + i));
         held.Add("A");
         std::string strLast;
-        const auto start = std::chrono::steady_clock::now();
+        const double dStart = ThreadSeconds();
         for (uint64_t i = 0; i < uiCount; ++i)
             held.Add(strLast = held.MakeUnique("A", nullptr));
-        const double dSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        const double dSeconds = ThreadSeconds() - dStart;
         EXPECT_EQ(strLast, "A " + std::to_string(4294967296 + 2 * uiCount - 1));
         return dSeconds;
     };

@@ -481,8 +481,10 @@ TEST_F(DocumentFile, FourTimesTheGeneratorsMaterialsOrForcesTakeAboutFourTimesAs
                          "'><ColorID>1</ColorID></Material>";
         return Document(Generator("Tree", "Root"), {}, strAssets + "</Assets>");
     };
-    // Four times the records against once, each document loaded and grown in turn with the other.
+    // Four times the records against once, each document loaded and grown in turn with the other, on this thread alone
+    // so that its processor time is the whole of the work.
     const auto Ratio = [&](const std::string& strLarger, const std::string& strSmaller) {
+        const CScopedThreadCount oneThread(1);
         const std::string strLargerPath = m_folder.Write("larger.qzh", strLarger);
         const std::string strSmallerPath = m_folder.Write("smaller.qzh", strSmaller);
         const auto Load = [&](const std::string& strPath) {

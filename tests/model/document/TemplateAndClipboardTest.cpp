@@ -4,7 +4,6 @@
 #include "support/framework/TimeRatio.h"
 #include "support/model/DocumentFixture.h"
 
-#include <chrono>
 #include <set>
 
 namespace
@@ -178,9 +177,9 @@ TEST_F(Templates, BringingFourTimesTheMaterialsTakesAboutFourTimesAsLong)
         return [&strHeld, &strBrought] {
             CTestDocument fresh;
             EXPECT_TRUE(fresh.LoadTemplate(strHeld));
-            const auto start = std::chrono::steady_clock::now();
+            const double dStart = ThreadSeconds();
             EXPECT_TRUE(fresh.LoadTemplate(strBrought));
-            return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            return ThreadSeconds() - dStart;
         };
     };
     const std::string strHeldFew = Template(2000, 100000);

@@ -2,8 +2,18 @@
 #pragma once
 
 #include <algorithm>
-#include <chrono>
 #include <functional>
+#include <time.h>
+
+// Seconds of processor time that the calling thread has used so far. Time that other processes take from it on a
+// busy machine does not count, nor does work done on other threads: what is timed with it must run on the calling
+// thread alone.
+inline double ThreadSeconds()
+{
+    timespec time{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &time);
+    return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_nsec) * 1e-9;
+}
 
 // Each case runs in turn with the other, and the least time of each counts: a busy machine that slows one minute
 // slows both cases alike. The smaller case runs last, so what it leaves behind is what the test sees afterwards. Each
@@ -21,14 +31,14 @@ inline double LeastSecondsRatio(const std::function<double()>& larger, const std
     return dLarger / dSmaller;
 }
 
-// As LeastSecondsRatio, with the whole of each run timed.
+// As LeastSecondsRatio, with the whole of each run timed by the processor time of the calling thread.
 inline double LeastTimeRatio(const std::function<void()>& larger, const std::function<void()>& smaller, int nRounds)
 {
     const auto Timed = [](const std::function<void()>& run) {
         return [&run] {
-            const auto start = std::chrono::steady_clock::now();
+            const double dStart = ThreadSeconds();
             run();
-            return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            return ThreadSeconds() - dStart;
         };
     };
     return LeastSecondsRatio(Timed(larger), Timed(smaller), nRounds);
