@@ -32,6 +32,9 @@ MainWindow::MainWindow(ERunMode eMode)
     setWindowIcon(AppIcon("application.png"));
     setCentralWidget(m_pwTabs);
     CreateStatusBar();
+    // Every context would compile for itself what the driver needs to make a texture's mip levels, which takes long
+    // where it draws in software; the textures of every view are made in one.
+    RylTexture::SetUploader([this](const std::function<void()>& fnUpload) { m_cSharedContext.RunInOwn(fnUpload); });
     RylTextureText::LoadDefaultFont();
     ApplyPreferences();
 
@@ -62,6 +65,7 @@ MainWindow::~MainWindow()
     m_cDocks.DestroyEditors();
     if (m_cSharedContext.MakeCurrent(nullptr))
         RylTexture::PurgeCache(/*bPurgeAll=*/true);
+    RylTexture::SetUploader({});
 }
 
 void MainWindow::CreateStatusBar()

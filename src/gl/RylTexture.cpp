@@ -109,7 +109,13 @@ void WarnOfFailure(const std::string& strFilename)
     Printf("<warning> Texture [%s] failed to load\n", strFilename);
 }
 
-void Upload(STextureEntry& entry)
+RylTexture::Uploader& GetUploader()
+{
+    static RylTexture::Uploader s_fnUploader;
+    return s_fnUploader;
+}
+
+void UploadHere(STextureEntry& entry)
 {
     // Without a context there is no name, and the pixels wait.
     glGenTextures(1, &entry.m_uiName);
@@ -126,6 +132,14 @@ void Upload(STextureEntry& entry)
     WarnOfFailure(it->first);
     Empty(entry);
     GetCache().erase(it);
+}
+
+void Upload(STextureEntry& entry)
+{
+    if (GetUploader())
+        GetUploader()([&] { UploadHere(entry); });
+    else
+        UploadHere(entry);
 }
 
 } // namespace
@@ -191,6 +205,11 @@ unsigned int RylTexture::GetGlName() const
     if (m_pEntry->AwaitsUpload())
         Upload(*m_pEntry);
     return m_pEntry->m_uiName;
+}
+
+void RylTexture::SetUploader(Uploader fnUploader)
+{
+    GetUploader() = std::move(fnUploader);
 }
 
 void RylTexture::PurgeCache(bool bPurgeAll)

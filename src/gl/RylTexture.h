@@ -2,6 +2,7 @@
 // Loading only decodes, so it needs no OpenGL context; the pixels go to OpenGL when the texture is first bound.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -33,6 +34,11 @@ public:
     // Deletes the textures that no handle refers to, or all of them, which empties their handles.
     // A file is read again only after its texture was purged.
     static void PurgeCache(bool bPurgeAll);
+
+    // Where textures are made: the function runs the upload that it is given in a context of its choice, one that
+    // shares its textures with the others. Without one they are made in the current context.
+    using Uploader = std::function<void(const std::function<void()>&)>;
+    static void SetUploader(Uploader fnUploader);
 
 private:
     std::shared_ptr<STextureEntry> m_pEntry;

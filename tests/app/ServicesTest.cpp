@@ -1,9 +1,15 @@
+#include "gl/GlState.h" // before Qt's OpenGL headers
+
 #include "app/dialogs/HelpViewer.h"
+#include "app/services/GlContexts.h"
 #include "app/services/IdlePump.h"
 #include "app/services/InputState.h"
+#include "framework/image/RylImage.h"
+#include "gl/RylTexture.h"
 #include "support/framework/TempFolder.h"
 
 #include <QKeyEvent>
+#include <QOpenGLWidget>
 #include <QScreen>
 #include <QTest>
 #include <QTextBlock>
@@ -105,4 +111,59 @@ TEST(HelpViewer, FitsSmallScreensAndStaysOnThem)
         EXPECT_LE(frame.height(), CHelpViewer::c_nHeight + frameExtra.height());
         EXPECT_GE(frame.height(), std::min(available.height(), CHelpViewer::c_nHeight + frameExtra.height()));
     }
+}
+
+// A view that uploads a texture while it paints gets it back with its own context, framebuffer and viewport as they
+// were, and can draw with what the other context made.
+TEST(SharedGlContext, MakesTexturesInItsOwnContextForEveryView)
+{
+    const CTempFolder folder;
+    RylImage image(2, 1, 3);
+    image.GetPixel(1, 0)[0] = 255; // blue, in the file's order
+    ASSERT_TRUE(image.Save(folder.Path("a.tga")));
+
+    QOpenGLWidget view;
+    view.resize(40, 30);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    view.makeCurrent();
+    ASSERT_TRUE(InitializeGlew());
+    glViewport(1, 2, 20, 10);
+    glClearColor(0.5f, 0.5f, 0.5f, 1.0f); // the state of this context only
+
+    CSharedGlContext shared;
+    std::vector<float> vClearRedsSeen;
+    RylTexture::SetUploader([&](const std::function<void()>& fnUpload) {
+        shared.RunInOwn([&] {
+            std::array<float, 4> afClear{};
+            glGetFloatv(GL_COLOR_CLEAR_VALUE, afClear.data());
+            vClearRedsSeen.push_back(afClear[0]);
+            fnUpload();
+        });
+    });
+    RylTexture texture;
+    ASSERT_TRUE(texture.Load(folder.Path("a.tga")));
+    const GLuint uiName = texture.GetGlName();
+    RylTexture::SetUploader({});
+
+    EXPECT_EQ(vClearRedsSeen, std::vector{0.0f});
+    GLint nFramebuffer = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &nFramebuffer);
+    EXPECT_EQ(GLuint(nFramebuffer), view.defaultFramebufferObject());
+    std::array<GLint, 4> anViewport{};
+    glGetIntegerv(GL_VIEWPORT, anViewport.data());
+    EXPECT_EQ(anViewport, (std::array<GLint, 4>{1, 2, 20, 10}));
+    std::array<float, 4> afClear{};
+    glGetFloatv(GL_COLOR_CLEAR_VALUE, afClear.data());
+    EXPECT_EQ(afClear[0], 0.5f);
+
+    ASSERT_NE(uiName, 0u);
+    glBindTexture(GL_TEXTURE_2D, uiName);
+    std::array<uint32_t, 2> auiTexels{};
+    glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, auiTexels.data());
+    glBindTexture(GL_TEXTURE_2D, 0);
+    EXPECT_EQ(auiTexels, (std::array<uint32_t, 2>{0xff000000u, 0xffff0000u}));
+    texture.Release();
+    RylTexture::PurgeCache(/*bPurgeAll=*/true);
+    view.doneCurrent();
 }

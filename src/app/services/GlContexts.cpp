@@ -64,6 +64,22 @@ bool CSharedGlContext::MakeCurrent(QOpenGLWidget* pwView)
     return true;
 }
 
+void CSharedGlContext::RunInOwn(const std::function<void()>& fnRun)
+{
+    const QOpenGLContext* pCurrent = QOpenGLContext::currentContext();
+    if (!pCurrent || pCurrent->surface()->surfaceClass() == QSurface::Offscreen)
+    {
+        const CGlContextGuard guard;
+        if (MakeOwnCurrent())
+        {
+            fnRun();
+            m_pContext->functions()->glFinish(); // the other contexts may draw with its work at once
+            return;
+        }
+    }
+    fnRun();
+}
+
 // A context costs time on a machine that draws in software, and the views bring their own.
 bool CSharedGlContext::MakeOwnCurrent()
 {

@@ -34,6 +34,10 @@ public:
     // Prefers the view's own, and leaves its framebuffer alone when that is current already. Without a view,
     // any current context will do. False when the system has no OpenGL to offer.
     bool MakeCurrent(QOpenGLWidget* pwView);
+    // Runs the function with its own context current, and then brings back the one that was, framebuffer and viewport
+    // included. Where its own cannot be made, or a context that draws to a window is current, it runs in the current
+    // one.
+    void RunInOwn(const std::function<void()>& fnRun);
 
 private:
     bool MakeOwnCurrent();

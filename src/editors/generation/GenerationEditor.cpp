@@ -6,7 +6,6 @@
 #include "tree_window/TreeWindow.h"
 #include "widgets/Shell.h"
 
-#include <QOpenGLWidget>
 #include <QWidget>
 
 namespace
@@ -235,19 +234,12 @@ void CGenerationEditor::InitGraphics()
     UploadTextures();
 }
 
-// Each context compiles for itself what the driver needs to make a texture's mip levels, which takes long where it
-// draws in software. The tree view's context has made its own textures' levels by now, so the graph's are made there.
 void CGenerationEditor::UploadTextures()
 {
-    auto* pwHost = qobject_cast<QOpenGLWidget*>(GetHostWidget());
-    if (!pwHost)
-        return;
-    SysApp().MakeGLContextCurrent();
     m_cPainter.UploadMarks();
     if (const CTreeModel* pModel = Shell().GetActiveModel())
         for (const CGenerator* pGenerator : pModel->m_vGenerators)
             pGenerator->UploadIconTexture();
-    pwHost->makeCurrent();
 }
 
 void CGenerationEditor::Render()
