@@ -27,6 +27,7 @@ protected:
         m_model.SetAllSelected(/*bSelect=*/false, /*bDeselectModelFirst=*/false);
         if (pGenerator)
             pGenerator->SetSelected(true);
+        // As the window does after each change of the selection: the model notes what kinds the selection holds.
         std::vector<RylDisplayObject*> vSelected;
         m_model.GetSelectedObjects(vSelected, /*bGeneratorsAndNodesOnly=*/true);
     }
