@@ -3,10 +3,12 @@
 #pragma once
 
 #include "framework/math/RylBoundingBox.h"
+#include "framework/math/RylVector3.h"
 #include "geometry/SkinVertex.h"
 
 #include <cstdint>
 #include <span>
+#include <utility>
 #include <vector>
 
 class CSkin;
@@ -45,6 +47,11 @@ public:
 
     // Uploads what has changed. False, with nothing done, when the buffer is empty.
     bool Draw();
+    // Draws as Draw does, for surfaces that the depth test alone sorts out, with no blending: the primitives go in runs
+    // of c_nRunPrimitives, the runs whose centres lie nearest along the view first, each in the buffer's order. The
+    // depth test then refuses most of what lies behind before it is shaded. The picture changes only where two
+    // surfaces lie at the very same depth, where the one drawn first shows.
+    bool DrawNearestFirst(const RylVector3& vecEye, const RylVector3& vecViewDirection);
     // For geometry stored about its anchor, without a shader program: turns each vertex and moves it to its anchor.
     void DrawAnchored(const RylMatrix3& matTurn) const;
 
@@ -70,8 +77,14 @@ private:
         unsigned int m_uiName = 0;
     };
 
+    // Small enough for the order to follow the view, large enough that a run costs far more to draw than to sort.
+    static constexpr size_t c_nRunPrimitives = 64;
+
     void UploadIfEnabled();
     unsigned int GetDrawMode() const;
+    // Binds the buffer for drawing; the indices that the draws start from, in their buffer object or in memory.
+    const uint32_t* BindForDrawing();
+    void MeasureRuns();
 
     // Neither list shrinks, so that a refill neither constructs nor clears what it is about to write.
     std::vector<uint32_t> m_vIndices;
@@ -86,6 +99,15 @@ private:
     int32_t m_nPrimitiveCountOverride = 0; // the faces of the skins that gave only their bounds
     int32_t m_ePrimitive = c_nTriangles;
     bool m_bUploadPending = false;
+
+    // For DrawNearestFirst: the centre of each run of primitives, measured at its first draw after a change (when
+    // both lists are emptied), each run's depth along the view, and the runs' order and indices of its last draw.
+    std::vector<RylVector3> m_vRunCentres;
+    std::vector<std::pair<float, uint32_t>> m_vRunDepths;
+    std::vector<uint32_t> m_vRunOrder;
+    std::vector<uint32_t> m_vSortedIndices;
+    CBufferObject m_cSortedIndexObject;
+    bool m_bSortedUploadPending = false;
 };
 
 // Deletes the buffer objects of released buffers, which wait for a current context.

@@ -6,6 +6,7 @@
 #include "gl/ShaderInterface.h"
 #include "model/render/RenderBuffer.h"
 
+#include <algorithm>
 #include <mutex>
 #include <utility>
 
@@ -139,14 +140,9 @@ unsigned int CRenderBuffer::GetDrawMode() const
     return m_bLines ? GL_LINES : GLenum(m_ePrimitive);
 }
 
-bool CRenderBuffer::Draw()
+const uint32_t* CRenderBuffer::BindForDrawing()
 {
-    const std::span<const uint32_t> indices = GetIndices();
-    if (indices.empty())
-        return false;
-
     UploadIfEnabled();
-    const CGlClientAttribGuard arrays(GL_CLIENT_VERTEX_ARRAY_BIT);
     const bool bBufferObjects = SysApp().CanUseVertexBuffers();
     if (bBufferObjects)
     {
@@ -155,7 +151,80 @@ bool CRenderBuffer::Draw()
     }
     (IsGlProgramBound() ? BindVertexAttributes : BindFixedFunctionArrays)(bBufferObjects ? nullptr
                                                                                          : GetVertices().data());
-    glDrawElements(GetDrawMode(), GLsizei(indices.size()), GL_UNSIGNED_INT, bBufferObjects ? nullptr : indices.data());
+    return bBufferObjects ? nullptr : GetIndices().data();
+}
+
+bool CRenderBuffer::Draw()
+{
+    const std::span<const uint32_t> indices = GetIndices();
+    if (indices.empty())
+        return false;
+
+    const CGlClientAttribGuard arrays(GL_CLIENT_VERTEX_ARRAY_BIT);
+    glDrawElements(GetDrawMode(), GLsizei(indices.size()), GL_UNSIGNED_INT, BindForDrawing());
+    return true;
+}
+
+void CRenderBuffer::MeasureRuns()
+{
+    const std::span<const uint32_t> indices = GetIndices();
+    const std::span<const SDrawnVertex> vertices = GetVertices();
+    const size_t uiRunIndices = c_nRunPrimitives * (m_ePrimitive == c_nQuads ? 4 : 3);
+    m_vRunCentres.clear();
+    for (size_t uiFirst = 0; uiFirst < indices.size(); uiFirst += uiRunIndices)
+    {
+        const std::span<const uint32_t> run =
+            indices.subspan(uiFirst, std::min(uiRunIndices, indices.size() - uiFirst));
+        RylVector3 vecSum(0.0f, 0.0f, 0.0f);
+        for (const uint32_t uiIndex : run)
+            vecSum += vertices[uiIndex].m_vecAnchor + vertices[uiIndex].m_vecPosition;
+        m_vRunCentres.push_back(vecSum / float(run.size()));
+    }
+}
+
+bool CRenderBuffer::DrawNearestFirst(const RylVector3& vecEye, const RylVector3& vecViewDirection)
+{
+    const std::span<const uint32_t> indices = GetIndices();
+    const size_t uiRunIndices = c_nRunPrimitives * (m_ePrimitive == c_nQuads ? 4 : 3);
+    if (m_bLines || indices.size() <= uiRunIndices)
+        return Draw();
+
+    if (m_vRunCentres.empty())
+        MeasureRuns();
+    m_vRunDepths.clear();
+    for (uint32_t uiRun = 0; uiRun < m_vRunCentres.size(); ++uiRun)
+        m_vRunDepths.emplace_back(Dot(m_vRunCentres[uiRun] - vecEye, vecViewDirection), uiRun);
+    std::ranges::sort(m_vRunDepths);
+
+    // One draw of the indices in the runs' order, which go again only when that changed: a draw for each run would
+    // cost the thread that draws more than the renderer saves.
+    const auto SameRun = [](const std::pair<float, uint32_t>& depth, uint32_t uiRun) { return depth.second == uiRun; };
+    if (!std::ranges::equal(m_vRunDepths, m_vRunOrder, SameRun))
+    {
+        m_vRunOrder.clear();
+        m_vSortedIndices.clear();
+        for (const auto& [fDepth, uiRun] : m_vRunDepths)
+        {
+            m_vRunOrder.push_back(uiRun);
+            const std::span<const uint32_t> run =
+                indices.subspan(uiRun * uiRunIndices, std::min(uiRunIndices, indices.size() - uiRun * uiRunIndices));
+            m_vSortedIndices.insert(m_vSortedIndices.end(), run.begin(), run.end());
+        }
+        m_bSortedUploadPending = true;
+    }
+    // Before the buffer is bound: a failed upload makes it draw from memory.
+    if (m_bSortedUploadPending && SysApp().CanUseVertexBuffers())
+    {
+        m_cSortedIndexObject.Upload(GL_ELEMENT_ARRAY_BUFFER, std::as_bytes(std::span(m_vSortedIndices)));
+        m_bSortedUploadPending = false;
+    }
+
+    const CGlClientAttribGuard arrays(GL_CLIENT_VERTEX_ARRAY_BIT);
+    const bool bBufferObjects = BindForDrawing() == nullptr;
+    if (bBufferObjects)
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_cSortedIndexObject.GetName());
+    glDrawElements(GetDrawMode(), GLsizei(m_vSortedIndices.size()), GL_UNSIGNED_INT,
+                   bBufferObjects ? nullptr : m_vSortedIndices.data());
     return true;
 }
 

@@ -180,9 +180,10 @@ void CTreeModel::DrawRenderBatches()
 
 // Without blending the depth test keeps the nearest surface in whatever order the batches come, so the leaf cards,
 // whose cut-out pixels cost the most, can go first and be shaded while the branches' many vertices are still being set
-// up. Only two surfaces at the same depth in a pixel would show the other one: leaf meshes, whose stems sit in the
-// bark, did so in one pixel of a sample, so they keep their place after the branches. The shadow map, the occlusion
-// samples and the highlight gain nothing from it and keep the batches' order.
+// up; they go nearest first too (CRenderBuffer::DrawNearestFirst). Only two surfaces at the same depth in a pixel would
+// show the other one: leaf meshes, whose stems sit in the bark, did so in one pixel of a sample, so they keep their
+// place after the branches. The shadow map, the occlusion samples and the highlight gain nothing from it and keep the
+// batches' order.
 bool CTreeModel::DrawsLeavesFirst() const
 {
     using enum ETransparencyStyle;
@@ -233,6 +234,8 @@ void CTreeModel::DrawBatch(EGeometryKind eKind, CRenderBuffer& buffer, bool bFla
     const bool bAnchored = eKind > GEOMETRY_FRONDS; // leaves, zones and proxies
     if (bAnchored && !IsGlProgramBound())
         buffer.DrawAnchored(bCards ? m_matView.Transposed().GetBasis() : RylMatrix3());
+    else if (bCards && DrawsLeavesFirst())
+        buffer.DrawNearestFirst(m_vecViewPosition, m_vecViewDirection); // the crown hides most of its own cards
     else
         buffer.Draw();
 }

@@ -462,6 +462,63 @@ TEST_F(Drawing, WithoutVertexTexturesOnlyRollingWindIsDropped)
     EXPECT_NE(shaders.GetLastError().find("fs_pick.fx"), std::string::npos);
 }
 
+// Leaf cards go a run at a time, the nearest first, whatever their order in the buffer: the picture is the one that the
+// buffer's order draws, and of a stack stored from the back the depth test lets through little more than the front.
+TEST_F(Drawing, LeafCardsGoNearestFirstToThePictureOfTheBuffersOrder)
+{
+    m_model.SetRenderMode(ERenderMode::Unlit);
+    ShowOnly(GEOMETRY_LEAF_CARDS_1);
+    Render(); // for the view and the programs' uniforms
+    const SCameraView& view = m_renderer.GetView();
+    CShaderSet set;
+    CShaderManager& shaders = m_model.GetShaderManager();
+    ASSERT_TRUE(set.Build(shaders, GetShaderFolder(), {})) << shaders.GetLastError();
+
+    // The picture, and the fragments that passed the depth test.
+    const auto DrawCards = [&](const std::vector<RylVector3>& vCentres, float fSide, bool bNearestFirst) {
+        m_node.m_vShapes.clear();
+        CRenderBuffer buffer;
+        for (const RylVector3& vecCentre : vCentres)
+            buffer.AppendSkin(m_node.AddSquare(GEOMETRY_LEAF_CARDS_1, vecCentre, fSide), false);
+        const COffscreenTarget::CScope scope(m_renderer.GetTarget());
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glEnable(GL_DEPTH_TEST);
+        GLuint uiQuery = 0;
+        glGenQueries(1, &uiQuery);
+        glBeginQuery(GL_SAMPLES_PASSED, uiQuery);
+        if (const CShader* pShader = set.GetForKind(GEOMETRY_LEAF_CARDS_1, EShaderVariant::Lit);
+            pShader && pShader->Bind())
+            bNearestFirst ? buffer.DrawNearestFirst(view.m_vecPosition, view.m_vecDirection) : buffer.Draw();
+        CShader::Unbind();
+        glEndQuery(GL_SAMPLES_PASSED);
+        GLuint uiPassed = 0;
+        glGetQueryObjectuiv(uiQuery, GL_QUERY_RESULT, &uiPassed);
+        glDeleteQueries(1, &uiQuery);
+        glDisable(GL_DEPTH_TEST);
+        return std::pair{m_renderer.GetTarget().ReadImage(), int(uiPassed)};
+    };
+
+    // The camera looks along +y: each list goes from the back to the front, in runs of many cards.
+    std::vector<RylVector3> vStack;
+    for (int i = 0; i < 100; ++i)
+        vStack.push_back(m_vecCentre + RylVector3(0.0f, 2.0f - 0.04f * float(i), 0.0f));
+    std::vector<RylVector3> vSpread; // side by side, so that every card shows
+    for (int i = 0; i < 144; ++i)
+        vSpread.push_back(m_vecCentre +
+                          RylVector3(0.45f * float(i % 12 - 6), 2.0f - 0.02f * float(i), 0.45f * float(i / 12 - 6)));
+
+    const auto [stored, nStoredPassed] = DrawCards(vStack, 4.0f, false);
+    const auto [nearest, nNearestPassed] = DrawCards(vStack, 4.0f, true);
+    EXPECT_GT(CountCovered(stored), 1000);
+    EXPECT_TRUE(nearest == stored);
+    EXPECT_LT(nNearestPassed * 10, nStoredPassed);
+
+    const RylImage spread = DrawCards(vSpread, 0.4f, false).first;
+    EXPECT_GT(CountCovered(spread), 144 * 12);
+    EXPECT_TRUE(DrawCards(vSpread, 0.4f, true).first == spread);
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+}
+
 // The leaves may be drawn before the branches; whatever the order, a branch behind a leaf card shows through its
 // cut-out, and blending, which would then have nothing behind the card to blend with, keeps the batches' order.
 TEST_F(Drawing, ABranchBehindALeafShowsThroughItsCutOutInEveryTransparencyStyle)
