@@ -264,8 +264,9 @@ void CWindowBench::Export(const QString& strPath) const
                                                    vertex.m_vecBaseUv.x, vertex.m_vecBaseUv.y};
             Write(file, afVertex);
         }
-        file.write(reinterpret_cast<const char*>(buffer.GetIndices().data()),
-                   std::streamsize(buffer.GetIndices().size_bytes()));
+        // The leaf cards as the orbit's last frame drew them, nearest that camera first.
+        file.write(reinterpret_cast<const char*>(buffer.GetDrawnIndices().data()),
+                   std::streamsize(buffer.GetDrawnIndices().size_bytes()));
         nTriangles += buffer.GetPrimitiveCount() * (buffer.GetPrimitive() == CRenderBuffer::c_nQuads ? 2 : 1);
     }
     std::printf("exported %zu batches, %lld triangles, view %dx%d, %d samples, %d shadow taps\n", vShown.size(),

@@ -27,6 +27,7 @@ void CRenderBuffer::Clear()
     m_boxExtents = {};
     m_vRunCentres.clear();
     m_vRunOrder.clear();
+    m_vSortedIndices.clear();
 }
 
 void CRenderBuffer::AppendSkin(CSkin& skin, bool bUnwrappedUvs)
@@ -43,6 +44,7 @@ void CRenderBuffer::AppendSkins(std::span<CSkin* const> skins, bool bUnwrappedUv
     m_bUploadPending = true;
     m_vRunCentres.clear();
     m_vRunOrder.clear();
+    m_vSortedIndices.clear();
 
     // Every skin learns its place first, so the copies run side by side and the order is that of the list.
     struct SPlace

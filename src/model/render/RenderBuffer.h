@@ -44,6 +44,11 @@ public:
     const RylBoundingBox& GetExtents() const { return m_boxExtents; }
     std::span<const uint32_t> GetIndices() const { return {m_vIndices.data(), m_uiIndexCount}; }
     std::span<const SDrawnVertex> GetVertices() const { return {m_vVertices.data(), m_uiVertexCount}; }
+    // The indices in the order of the last draw: DrawNearestFirst's, or the buffer's own.
+    std::span<const uint32_t> GetDrawnIndices() const
+    {
+        return m_vSortedIndices.empty() ? GetIndices() : std::span<const uint32_t>(m_vSortedIndices);
+    }
 
     // Uploads what has changed. False, with nothing done, when the buffer is empty.
     bool Draw();
@@ -100,8 +105,9 @@ private:
     int32_t m_ePrimitive = c_nTriangles;
     bool m_bUploadPending = false;
 
-    // For DrawNearestFirst: the centre of each run of primitives, measured at its first draw after a change (when
-    // both lists are emptied), each run's depth along the view, and the runs' order and indices of its last draw.
+    // For DrawNearestFirst: the centre of each run of primitives, measured at its first draw after a change (which
+    // empties the lists but the depths), each run's depth along the view, and the runs' order and indices of its last
+    // draw.
     std::vector<RylVector3> m_vRunCentres;
     std::vector<std::pair<float, uint32_t>> m_vRunDepths;
     std::vector<uint32_t> m_vRunOrder;
