@@ -44,7 +44,7 @@ public:
     const RylBoundingBox& GetExtents() const { return m_boxExtents; }
     std::span<const uint32_t> GetIndices() const { return {m_vIndices.data(), m_uiIndexCount}; }
     std::span<const SDrawnVertex> GetVertices() const { return {m_vVertices.data(), m_uiVertexCount}; }
-    // The indices in the order of the last draw: DrawNearestFirst's, or the buffer's own.
+    // The indices in the order of the last DrawNearestFirst since the buffer changed, or the buffer's own order.
     std::span<const uint32_t> GetDrawnIndices() const
     {
         return m_vSortedIndices.empty() ? GetIndices() : std::span<const uint32_t>(m_vSortedIndices);

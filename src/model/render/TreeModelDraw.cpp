@@ -180,10 +180,11 @@ void CTreeModel::DrawRenderBatches()
 
 // Without blending the depth test keeps the nearest surface in whatever order the batches come, so the leaf cards,
 // whose cut-out pixels cost the most, can go first and be shaded while the branches' many vertices are still being set
-// up; they go nearest first too (CRenderBuffer::DrawNearestFirst). Only two surfaces at the same depth in a pixel would
-// show the other one: leaf meshes, whose stems sit in the bark, did so in one pixel of a sample, so they keep their
-// place after the branches. The shadow map, the occlusion samples and the highlight gain nothing from it and keep the
-// batches' order.
+// up. Only two surfaces at the same depth in a pixel would show the other one: leaf meshes, whose stems sit in the
+// bark, did so in one pixel of a sample, so they keep their place after the branches. Where a program draws the cards
+// they also go nearest first (CRenderBuffer::DrawNearestFirst), which changes only which of two cards at the very same
+// depth shows, where neither order is the right one. The shadow map, the occlusion samples and the highlight gain
+// nothing from it and keep the batches' order.
 bool CTreeModel::DrawsLeavesFirst() const
 {
     using enum ETransparencyStyle;

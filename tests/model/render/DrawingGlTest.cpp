@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 
 namespace
 {
@@ -464,6 +465,7 @@ TEST_F(Drawing, WithoutVertexTexturesOnlyRollingWindIsDropped)
 
 // Leaf cards go a run at a time, the nearest first, whatever their order in the buffer: the picture is the one that the
 // buffer's order draws, and of a stack stored from the back the depth test lets through little more than the front.
+// One buffer is drawn again as the view turns, from buffer objects and from memory, in triangles and in quads.
 TEST_F(Drawing, LeafCardsGoNearestFirstToThePictureOfTheBuffersOrder)
 {
     m_model.SetRenderMode(ERenderMode::Unlit);
@@ -474,12 +476,8 @@ TEST_F(Drawing, LeafCardsGoNearestFirstToThePictureOfTheBuffersOrder)
     CShaderManager& shaders = m_model.GetShaderManager();
     ASSERT_TRUE(set.Build(shaders, GetShaderFolder(), {})) << shaders.GetLastError();
 
-    // The picture, and the fragments that passed the depth test.
-    const auto DrawCards = [&](const std::vector<RylVector3>& vCentres, float fSide, bool bNearestFirst) {
-        m_node.m_vShapes.clear();
-        CRenderBuffer buffer;
-        for (const RylVector3& vecCentre : vCentres)
-            buffer.AppendSkin(m_node.AddSquare(GEOMETRY_LEAF_CARDS_1, vecCentre, fSide), false);
+    // The picture, and the fragments that passed the depth test. Without a direction, the buffer's own order.
+    const auto DrawCards = [&](CRenderBuffer& buffer, std::optional<RylVector3> oDirection) {
         const COffscreenTarget::CScope scope(m_renderer.GetTarget());
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         glEnable(GL_DEPTH_TEST);
@@ -488,7 +486,7 @@ TEST_F(Drawing, LeafCardsGoNearestFirstToThePictureOfTheBuffersOrder)
         glBeginQuery(GL_SAMPLES_PASSED, uiQuery);
         if (const CShader* pShader = set.GetForKind(GEOMETRY_LEAF_CARDS_1, EShaderVariant::Lit);
             pShader && pShader->Bind())
-            bNearestFirst ? buffer.DrawNearestFirst(view.m_vecPosition, view.m_vecDirection) : buffer.Draw();
+            oDirection ? buffer.DrawNearestFirst(view.m_vecPosition, *oDirection) : buffer.Draw();
         CShader::Unbind();
         glEndQuery(GL_SAMPLES_PASSED);
         GLuint uiPassed = 0;
@@ -498,24 +496,45 @@ TEST_F(Drawing, LeafCardsGoNearestFirstToThePictureOfTheBuffersOrder)
         return std::pair{m_renderer.GetTarget().ReadImage(), int(uiPassed)};
     };
 
-    // The camera looks along +y: each list goes from the back to the front, in runs of many cards.
+    // The camera looks along +y: each list goes from the back to the front, in runs of many cards. The stack's nearest
+    // run holds its four front cards, in triangles (32 cards a run) and in quads (64) alike.
     std::vector<RylVector3> vStack;
-    for (int i = 0; i < 100; ++i)
-        vStack.push_back(m_vecCentre + RylVector3(0.0f, 2.0f - 0.04f * float(i), 0.0f));
+    for (int i = 0; i < 132; ++i)
+        vStack.push_back(m_vecCentre + RylVector3(0.0f, 2.0f - 0.03f * float(i), 0.0f));
     std::vector<RylVector3> vSpread; // side by side, so that every card shows
-    for (int i = 0; i < 144; ++i)
+    for (int i = 0; i < 145; ++i)
         vSpread.push_back(m_vecCentre +
                           RylVector3(0.45f * float(i % 12 - 6), 2.0f - 0.02f * float(i), 0.45f * float(i / 12 - 6)));
 
-    const auto [stored, nStoredPassed] = DrawCards(vStack, 4.0f, false);
-    const auto [nearest, nNearestPassed] = DrawCards(vStack, 4.0f, true);
-    EXPECT_GT(CountCovered(stored), 1000);
-    EXPECT_TRUE(nearest == stored);
-    EXPECT_LT(nNearestPassed * 10, nStoredPassed);
+    for (const auto& [bBuffers, bQuads] : {std::pair{true, false}, {true, true}, {false, false}, {false, true}})
+    {
+        m_app.m_bVertexBuffers = bBuffers;
+        CRenderBuffer buffer;
+        const auto Fill = [&](const std::vector<RylVector3>& vCentres, float fSide) {
+            m_node.m_vShapes.clear();
+            buffer.Clear();
+            for (const RylVector3& vecCentre : vCentres)
+                buffer.AppendSkin(m_node.AddSquare(GEOMETRY_LEAF_CARDS_1, vecCentre, fSide, 0, bQuads), false);
+        };
 
-    const RylImage spread = DrawCards(vSpread, 0.4f, false).first;
-    EXPECT_GT(CountCovered(spread), 144 * 12);
-    EXPECT_TRUE(DrawCards(vSpread, 0.4f, true).first == spread);
+        Fill(vStack, 4.0f);
+        const auto [stored, nStoredPassed] = DrawCards(buffer, std::nullopt);
+        EXPECT_GT(CountCovered(stored), 1000);
+        for (const float fTurn : {1.0f, -1.0f, 1.0f}) // the view turned round and back: the runs go again
+        {
+            const auto [image, nPassed] = DrawCards(buffer, view.m_vecDirection * fTurn);
+            EXPECT_TRUE(image == stored) << bBuffers << bQuads << fTurn;
+            if (fTurn > 0.0f)
+                EXPECT_LT(nPassed * 10, nStoredPassed) << bBuffers << bQuads;
+            else
+                EXPECT_EQ(nPassed, nStoredPassed) << bBuffers << bQuads;
+        }
+
+        Fill(vSpread, 0.4f); // the same buffer refilled, with a short last run
+        const RylImage spread = DrawCards(buffer, std::nullopt).first;
+        EXPECT_GT(CountCovered(spread), 145 * 12);
+        EXPECT_TRUE(DrawCards(buffer, view.m_vecDirection).first == spread) << bBuffers << bQuads;
+    }
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 }
 
