@@ -25,6 +25,11 @@ void CRenderBuffer::Clear()
     m_uiIndexCount = m_uiVertexCount = m_uiUncopiedIndexCount = m_uiUncopiedVertexCount = 0;
     m_nVertexTotal = m_nTriangleTotal = m_nPrimitiveCountOverride = 0;
     m_boxExtents = {};
+    ForgetRuns();
+}
+
+void CRenderBuffer::ForgetRuns()
+{
     m_vRunCentres.clear();
     m_vRunOrder.clear();
     m_vSortedIndices.clear();
@@ -42,9 +47,7 @@ void CRenderBuffer::AppendSkins(std::span<CSkin* const> skins, bool bUnwrappedUv
         return;
     m_ePrimitive = GetPrimitiveOf(*skins.front());
     m_bUploadPending = true;
-    m_vRunCentres.clear();
-    m_vRunOrder.clear();
-    m_vSortedIndices.clear();
+    ForgetRuns();
 
     // Every skin learns its place first, so the copies run side by side and the order is that of the list.
     struct SPlace

@@ -89,7 +89,12 @@ private:
     unsigned int GetDrawMode() const;
     // Binds the buffer for drawing; the indices that the draws start from, in their buffer object or in memory.
     const uint32_t* BindForDrawing();
+    // DrawNearestFirst's runs: the indices of a whole one, and those of run uiRun (the last may be shorter).
+    size_t GetRunIndexCount() const;
+    std::span<const uint32_t> GetRun(size_t uiRun) const;
     void MeasureRuns();
+    // After a change of the indices: DrawNearestFirst measures and sorts again.
+    void ForgetRuns();
 
     // Neither list shrinks, so that a refill neither constructs nor clears what it is about to write.
     std::vector<uint32_t> m_vIndices;
@@ -105,9 +110,8 @@ private:
     int32_t m_ePrimitive = c_nTriangles;
     bool m_bUploadPending = false;
 
-    // For DrawNearestFirst: the centre of each run of primitives, measured at its first draw after a change (which
-    // empties the lists but the depths), each run's depth along the view, and the runs' order and indices of its last
-    // draw.
+    // For DrawNearestFirst: the centre of each run of primitives, measured at its first draw after ForgetRuns, each
+    // run's depth along the view, and the runs' order and indices of its last draw.
     std::vector<RylVector3> m_vRunCentres;
     std::vector<std::pair<float, uint32_t>> m_vRunDepths;
     std::vector<uint32_t> m_vRunOrder;

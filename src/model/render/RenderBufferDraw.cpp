@@ -165,16 +165,26 @@ bool CRenderBuffer::Draw()
     return true;
 }
 
-void CRenderBuffer::MeasureRuns()
+size_t CRenderBuffer::GetRunIndexCount() const
+{
+    return c_nRunPrimitives * (m_ePrimitive == c_nQuads ? 4 : 3);
+}
+
+std::span<const uint32_t> CRenderBuffer::GetRun(size_t uiRun) const
 {
     const std::span<const uint32_t> indices = GetIndices();
+    const size_t uiFirst = uiRun * GetRunIndexCount();
+    return indices.subspan(uiFirst, std::min(GetRunIndexCount(), indices.size() - uiFirst));
+}
+
+void CRenderBuffer::MeasureRuns()
+{
     const std::span<const SDrawnVertex> vertices = GetVertices();
-    const size_t uiRunIndices = c_nRunPrimitives * (m_ePrimitive == c_nQuads ? 4 : 3);
+    const size_t nRuns = (GetIndices().size() + GetRunIndexCount() - 1) / GetRunIndexCount();
     m_vRunCentres.clear();
-    for (size_t uiFirst = 0; uiFirst < indices.size(); uiFirst += uiRunIndices)
+    for (size_t uiRun = 0; uiRun < nRuns; ++uiRun)
     {
-        const std::span<const uint32_t> run =
-            indices.subspan(uiFirst, std::min(uiRunIndices, indices.size() - uiFirst));
+        const std::span<const uint32_t> run = GetRun(uiRun);
         RylVector3 vecSum(0.0f, 0.0f, 0.0f);
         for (const uint32_t uiIndex : run)
             vecSum += vertices[uiIndex].m_vecAnchor + vertices[uiIndex].m_vecPosition;
@@ -184,9 +194,7 @@ void CRenderBuffer::MeasureRuns()
 
 bool CRenderBuffer::DrawNearestFirst(const RylVector3& vecEye, const RylVector3& vecViewDirection)
 {
-    const std::span<const uint32_t> indices = GetIndices();
-    const size_t uiRunIndices = c_nRunPrimitives * (m_ePrimitive == c_nQuads ? 4 : 3);
-    if (m_bLines || indices.size() <= uiRunIndices)
+    if (m_bLines || GetIndices().size() <= GetRunIndexCount())
         return Draw();
 
     if (m_vRunCentres.empty())
@@ -206,8 +214,7 @@ bool CRenderBuffer::DrawNearestFirst(const RylVector3& vecEye, const RylVector3&
         for (const auto& [fDepth, uiRun] : m_vRunDepths)
         {
             m_vRunOrder.push_back(uiRun);
-            const std::span<const uint32_t> run =
-                indices.subspan(uiRun * uiRunIndices, std::min(uiRunIndices, indices.size() - uiRun * uiRunIndices));
+            const std::span<const uint32_t> run = GetRun(uiRun);
             m_vSortedIndices.insert(m_vSortedIndices.end(), run.begin(), run.end());
         }
         m_bSortedUploadPending = true;
