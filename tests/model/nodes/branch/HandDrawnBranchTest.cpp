@@ -1,5 +1,8 @@
 // Drawing branches, converting grown ones, and editing them through their control points.
+#include "assets/AssetIds.h"
+#include "assets/Assets.h"
 #include "model/graph/HandDrawnData.h"
+#include "model/nodes/branch/BranchProperties.h"
 #include "model/nodes/shared/ControlPoint.h"
 #include "support/model/BranchTrees.h"
 #include "support/model/DocumentFixture.h"
@@ -259,4 +262,48 @@ TEST_F(HandDrawnBranch, ADocumentDrawsFromTemplatesAndKeepsTheDrawings)
     EXPECT_EQ(document.Find("Branches"), nullptr);
     EXPECT_TRUE(IsConsistent(model));
     EXPECT_EQ(m_app.m_strOutput, "");
+}
+
+TEST_F(HandDrawnBranch, ADrawnBranchWearsTheMaterialsOfTheBranchesOfItsTreeAndAddsNone)
+{
+    for (const char* pszTemplate : {"Trunks/Broadleaf.qnp", "Subdivision/Trunk.qnp"})
+    {
+        SCOPED_TRACE(pszTemplate);
+        CTestDocument document;
+        CTreeModel& model = document.m_cTreeModel;
+        document.SelectOnly({model.GetTreeGenerator()});
+        ASSERT_TRUE(document.LoadTemplate(SysApp().GetApplicationFolder() + "/../templates/" + pszTemplate,
+                                          /*bInternal=*/false, /*bNoSelect=*/true));
+        document.Idle();
+        const CGenerator* pTrunk = document.Find("Trunk");
+        ASSERT_TRUE(pTrunk && !pTrunk->GetNodes().empty());
+        const size_t uiMaterials = model.GetAssets().GetMaterials().size();
+        const auto MaterialOf = [](const CGenerator* pGenerator, const char* pszRow) {
+            const RylProperty* pRow = pGenerator->FindProperty(pszRow);
+            return pRow ? pRow->GetInt() : c_nNoMaterialId; // a list may have no rows
+        };
+        ASSERT_NE(MaterialOf(pTrunk, "Materials:Branch:0:Material"), c_nNoMaterialId);
+
+        // Beside the trunk (on the tree, or on its cage), on the trunk, and again on the trunk.
+        std::vector<CNode*> vDrawn = {DrawStroke(model, model.m_pRootNode, 0.0f, {1.0f, 0.0f, 20.0f})};
+        document.Idle();
+        for (const float fPercent : {0.4f, 0.6f})
+        {
+            vDrawn.push_back(DrawStroke(model, pTrunk->GetNodes().front(), fPercent, {8.0f, 1.0f, 4.0f}));
+            document.Idle();
+        }
+        for (const CNode* pNode : vDrawn)
+        {
+            ASSERT_TRUE(pNode && pNode->GetGenerator()->IsHandDrawn());
+            for (const char* pszRow : {"Materials:Branch:0:Material", "Materials:Cap:0:Material"})
+                EXPECT_EQ(MaterialOf(pNode->GetGenerator(), pszRow), MaterialOf(pTrunk, pszRow)) << pszRow;
+            if (const auto* pBranch = dynamic_cast<const CSpineNode*>(pNode))
+            {
+                EXPECT_EQ(pBranch->GetMaterialId(int(EBranch::BranchMaterial)),
+                          MaterialOf(pTrunk, "Materials:Branch:0:Material"));
+            }
+        }
+        EXPECT_EQ(model.GetAssets().GetMaterials().size(), uiMaterials);
+        EXPECT_EQ(m_app.m_strOutput, "");
+    }
 }
