@@ -1,8 +1,5 @@
 // Starting a branch by hand, converting grown branches into drawings, and stepping the selection of control points.
-#include "assets/AssetIds.h"
 #include "framework/app/RylSysApp.h"
-#include "framework/properties/PropertySnapshot.h"
-#include "framework/properties/RylMultiProperty.h"
 #include "geometry/CurveFitting.h"
 #include "model/TreeModel.h"
 #include "model/graph/Generator.h"
@@ -10,6 +7,7 @@
 #include "model/graph/Node.h"
 #include "model/graph/ObjectManager.h"
 #include "model/nodes/shared/ControlPoint.h"
+#include "model/operations/DrawnMaterials.h"
 
 namespace
 {
@@ -81,65 +79,8 @@ CGenerator* LoadGenerators(CTreeModel& model, const char* pszTemplate, int nLeve
     return pTop;
 }
 
-// The lists of what a branch's bark and caps wear.
-constexpr const char* c_apszMaterialLists[] = {"Materials:Branch", "Materials:Cap"};
-
-RylMultiProperty* FindMaterialList(const CGenerator& generator, const char* pszName)
+CGenerator* CreateTargetGenerator(CTreeModel& model, const SStrokeTarget& target, bool bOnSubDiv)
 {
-    return dynamic_cast<RylMultiProperty*>(generator.FindProperty(pszName));
-}
-
-bool WearsAMaterial(const CGenerator& generator)
-{
-    const RylMultiProperty* pBark = FindMaterialList(generator, c_apszMaterialLists[0]);
-    for (int nRow = 0; pBark && nRow < pBark->GetInstanceCount(); ++nRow)
-    {
-        if (std::ranges::any_of(pBark->GetInstance(nRow), [](const RylProperty* p) {
-                return p->GetName().ends_with(":Material") && p->GetInt() != c_nNoMaterialId;
-            }))
-            return true;
-    }
-    return false;
-}
-
-// The hand-drawn templates wear nothing, so that a drawn branch can wear what the branches of its tree wear: the
-// materials of the generator it grows from, or, where that is the tree or a cage, of the first generator beside it
-// that wears any. It names the model's own materials and adds none.
-void TakeMaterialsOfTree(CGenerator& drawn, const CNode& drawnOn, const SStrokeTarget& target)
-{
-    std::vector<CGenerator*> vCandidates = GetChildrenOf(*target.m_pSource);
-    vCandidates.insert(vCandidates.begin(), drawnOn.GetGenerator());
-    const auto it =
-        std::ranges::find_if(vCandidates, [&](const CGenerator* p) { return p != &drawn && WearsAMaterial(*p); });
-    if (it == vCandidates.end())
-        return;
-
-    for (const char* pszList : c_apszMaterialLists)
-    {
-        const RylMultiProperty* pFrom = FindMaterialList(**it, pszList);
-        RylMultiProperty* pTo = FindMaterialList(drawn, pszList);
-        if (!pFrom || !pTo)
-            continue;
-        while (pTo->GetInstanceCount() > pFrom->GetInstanceCount())
-            pTo->RemoveInstance();
-        while (pTo->GetInstanceCount() < pFrom->GetInstanceCount())
-            pTo->AddInstance();
-        const std::vector<RylProperty*> vFrom = pFrom->GetAllElements();
-        const std::vector<RylProperty*> vTo = pTo->GetAllElements();
-        for (size_t i = 0; i < vFrom.size() && i < vTo.size(); ++i)
-        {
-            std::vector<SPropertySnapshot> vSnapshot;
-            AppendPropertySnapshot(vFrom[i], vSnapshot);
-            vSnapshot.front().ApplyTo(*vTo[i]);
-            vTo[i]->EnsureUpToDate();
-        }
-        pTo->EnsureUpToDate();
-    }
-}
-
-CGenerator* CreateTargetGenerator(CTreeModel& model, const SStrokeTarget& target, const CNode& drawnOn)
-{
-    const bool bOnSubDiv = drawnOn.IsSubDivNode();
     const int nLevel = target.m_pSource->GetLevel() + 1;
     CGenerator* pGenerator = LoadGenerators(model, ChooseTemplate(target, bOnSubDiv), nLevel);
     if (!pGenerator)
@@ -151,7 +92,7 @@ CGenerator* CreateTargetGenerator(CTreeModel& model, const SStrokeTarget& target
     pGenerator->m_bEverBeenLinked = true;
     if (!bOnSubDiv && !target.m_bInCage)
         pGenerator->SetName(nLevel == 1 ? "Trunk" : "Branches");
-    TakeMaterialsOfTree(*pGenerator, drawnOn, target);
+    WearMaterialsOfTree(*pGenerator, *target.m_pSource);
     return pGenerator;
 }
 
@@ -215,7 +156,7 @@ void CTreeModel::ConvertToHandDrawn(float fPercent, float fTurn, int32_t nPart)
     }
     else
     {
-        pGenerator = CreateTargetGenerator(*this, target, *pDrawnOn);
+        pGenerator = CreateTargetGenerator(*this, target, pDrawnOn->IsSubDivNode());
         pNewLink = CreateLink(this, target.m_pSource, pGenerator);
     }
     pGenerator->RefreshIfDirty();
