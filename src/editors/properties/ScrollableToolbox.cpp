@@ -240,12 +240,19 @@ void CScrollableToolbox::StackHeaders()
 // With no header pinned at the bottom, the shadow says that the last group goes on below the view.
 void CScrollableToolbox::PlaceBottomShadow(const CScrollableToolboxItem* pPinned, const CScrollableToolboxItem* pAbove)
 {
-    const CScrollableToolboxItem& item = pPinned ? *pPinned : *m_vGroups.back();
-    const QRect& rcRow = item.GetRowRect();
-    const int nEdge = pPinned ? rcRow.top() - 1 : viewport()->rect().bottom();
-    const int nTop = std::max(nEdge - c_nShadow, (pPinned ? *pAbove : item).GetRowRect().bottom());
-    const int nOverlap = pPinned ? item.GetGroupRect().top() - rcRow.top() : item.GetGroupRect().bottom() - nEdge;
-    m_pwBottomShadow->Cast(ShadowRect(rcRow, nTop, nEdge), nOverlap);
+    if (pPinned)
+    {
+        const QRect& rcRow = pPinned->GetRowRect();
+        const int nTop = std::max(rcRow.top() - c_nShadow, pAbove->GetRowRect().bottom());
+        m_pwBottomShadow->Cast(ShadowRect(rcRow, nTop, rcRow.top() - 1), pPinned->GetGroupRect().top() - rcRow.top());
+        return;
+    }
+
+    const CScrollableToolboxItem& last = *m_vGroups.back();
+    const QRect& rcGroup = last.GetGroupRect();
+    const int nEdge = viewport()->rect().bottom();
+    const QPoint ptTopLeft(rcGroup.left(), std::max(nEdge - c_nShadow, last.GetRowRect().bottom()));
+    m_pwBottomShadow->Cast({ptTopLeft, QPoint(rcGroup.right() + 2, nEdge)}, rcGroup.bottom() - nEdge);
 }
 
 // The order in which pooled widgets were made says nothing about where they stand.
