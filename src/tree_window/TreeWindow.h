@@ -273,7 +273,7 @@ public slots:
     void SlotClearBackgroundImage();
 
     void SlotAllowNodeEditing();
-    // Makes the selected nodes hand-drawn, and those that are drawn grown again, as one undo step.
+    // Makes the selected nodes hand-drawn, and those that are drawn grown again; "Toggle hand drawn" to undo.
     void SlotConvertToHandDrawn();
     void SlotToggleWind();
     void SlotToggleDegradation();
