@@ -527,8 +527,8 @@ float Median(std::vector<float> v)
 // of the generator lies in the plane of its picture, with single and with crossed cards.
 TEST_F(Simplification, EachCardLiesInThePlaneOfItsPicture)
 {
-    // The branches wander; their twigs come in pairs on opposite sides, every pair at the same turn.
-    SetProperty(m_pBranches, "Spine:Disturbance", 0.8);
+    // The branches wander; their bare twigs come in pairs on opposite sides, every pair at the same turn.
+    SetProperty(m_pBranches, "Spine:Disturbance", 0.3);
     SetProperty(m_pBranches, "Spine:Start angle", 0.3);
     CGenerator* pTwigs = Add("Spine", m_pBranches, 1);
     SetProperty(pTwigs, "Generation:Mode", 4);
@@ -541,7 +541,6 @@ TEST_F(Simplification, EachCardLiesInThePlaneOfItsPicture)
     SetProperty(pTwigs, "Spine:Start angle", 0.45);
     SetProperty(pTwigs, "Spine:Disturbance", 0);
     SetCount(m_pLeaves, 0);
-    Add("Leaf", pTwigs, 4);
 
     struct SCase
     {
@@ -567,6 +566,11 @@ TEST_F(Simplification, EachCardLiesInThePlaneOfItsPicture)
         (*it)->SetSelected(true);
         const std::vector<SSimplifyPart> vParts = Plan();
         ASSERT_EQ(vParts.size(), 1u);
+        // The limbs are a volume, which crossed cards show.
+        if (!c.m_strModel.empty())
+        {
+            EXPECT_EQ(ProposeFrondTemplate(vParts), "Crossed fronds") << vParts[0].m_sFrame.m_fFlatness;
+        }
         const std::string strTemplate = GetFrondTemplateFolder() + c.m_strTemplate + ".qnp";
         const std::vector<std::vector<SExpectedPlane>> vExpected =
             ExpectPlanes(**it, vParts[0], m_model.m_sLod.m_nCurrentIndex, CountCardPlanes(strTemplate));
