@@ -8,6 +8,7 @@
 #include "model/graph/Generator.h"
 #include "model/graph/Node.h"
 #include "model/graph/NodeGeometryTypes.h"
+#include "model/nodes/branch/SpineNode.h"
 #include "support/editors/TreeViews.h"
 #include "support/framework/TempFolder.h"
 #include "support/tree_window/ModalAnswer.h"
@@ -340,14 +341,15 @@ TEST_F(Simplification, AFrondWearsThePictureAsTheBranchStoodInIt)
     }
 }
 
-// Leaves that float far beyond the tip make a picture taller than the branch: the frond that wears it grows longer
-// than the branch, never shorter.
+// Leaves that float far from a branch that bends make a picture whose top the branch's own length does not give: the
+// frond, which grows straight along the start of its branch, reaches the top of its picture, and every frond is the
+// length of its own branch times the same stretch.
 TEST_F(Simplification, AFrondReachesAsFarAsWhatGrewOnItsBranch)
 {
     GetCurve(m_pBranches, "Spine:Length").SetVariance(0.0f);
-    for (const auto& [pszPath, fValue] : {std::pair("Placement:Min distance", 6.0f),
-                                          {"Placement:Max distance", 8.0f},
-                                          {"Placement:Angle", 0.5f}}) // along it
+    SetProperty(m_pBranches, "Spine:Disturbance", 0.4);
+    for (const auto& [pszPath, fValue] :
+         {std::pair("Placement:Min distance", 6.0f), {"Placement:Max distance", 8.0f}, {"Placement:Angle", 0.5f}})
     {
         CSplineProperty& curve = GetCurve(m_pLeaves, pszPath);
         curve.SetVariance(0.0f);
@@ -358,8 +360,9 @@ TEST_F(Simplification, AFrondReachesAsFarAsWhatGrewOnItsBranch)
     const std::vector<SSimplifyPart> vParts = Plan();
     ASSERT_EQ(vParts.size(), 1u);
     const SShotFrame& frame = vParts[0].m_sFrame;
-    const float fStretch = frame.GetHeight() / frame.m_fOwnLength;
-    ASSERT_TRUE(fStretch > 1.1f && fStretch < 10.0f) << fStretch;
+    ASSERT_GT(std::abs(frame.m_fStretch - 1.0f), 0.02f);
+    const size_t uiPictured =
+        size_t(std::ranges::find(m_pBranches->GetNodes(), vParts[0].m_pNode) - m_pBranches->GetNodes().begin());
     std::vector<float> vLengths;
     for (const CNode* pBranch : m_pBranches->GetNodes())
         vLengths.push_back(pBranch->GetLength());
@@ -372,7 +375,9 @@ TEST_F(Simplification, AFrondReachesAsFarAsWhatGrewOnItsBranch)
     const std::vector<CNode*>& vFronds = m_model.m_vGenerators.back()->GetNodes();
     ASSERT_EQ(vFronds.size(), vLengths.size());
     for (size_t i = 0; i < vFronds.size(); ++i)
-        EXPECT_NEAR(vFronds[i]->GetLength(), vLengths[i] * fStretch, 1e-3f * vLengths[i]) << "frond " << i;
+        EXPECT_NEAR(vFronds[i]->GetLength(), vLengths[i] * frame.m_fStretch, 1e-3f * vLengths[i]) << "frond " << i;
+    const auto& pictured = dynamic_cast<const CSpineNode&>(*vFronds[uiPictured]);
+    EXPECT_NEAR(pictured.GetShape().m_fSpineLength, frame.GetHeight(), 0.01f * frame.GetHeight());
 }
 
 TEST_F(Simplification, EachPartsPicturesLieInTheChosenFolderUnderANameOfTheirOwn)
