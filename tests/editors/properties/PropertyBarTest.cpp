@@ -147,6 +147,37 @@ TEST_F(PropertyBar, HeadersStayInViewAndScrollToTheirGroups)
     }
 }
 
+// A click on a header that the view reveals scrolls a group that is mostly out of sight only until its end is seen
+// above the headers pinned below it, and any other until its header meets those pinned above it.
+TEST_F(PropertyBar, RevealingAGroupScrollsNoFurtherThanItNeeds)
+{
+    constexpr int c_nRow = CScrollableToolboxItem::s_nRowHeight;
+    Show({m_pTrunk});
+    const auto& vGroups = m_sheet.GetGroups();
+    const auto SeenTo = [&](size_t k) {
+        return m_sheet.height() + 7 - static_cast<int>(vGroups.size() - k - 1) * c_nRow;
+    };
+
+    m_scrollBar.setValue(0);
+    size_t k = 1;
+    for (; k < vGroups.size(); ++k)
+    {
+        const QRect& rc = vGroups[k]->GetGroupRect();
+        const int nHidden = rc.bottom() - SeenTo(k);
+        if (nHidden > rc.height() / 2 && nHidden < rc.top() - static_cast<int>(k) * c_nRow)
+            break;
+    }
+    ASSERT_LT(k, vGroups.size());
+    Click(vGroups[k]->GetWidgets().front());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return vGroups[k]->GetGroupRect().bottom() == SeenTo(k); }));
+    EXPECT_GT(vGroups[k]->GetGroupRect().top(), static_cast<int>(k) * c_nRow);
+
+    // The first group ends in sight: it goes back until its header is at its own place at the top.
+    ASSERT_LT(vGroups[0]->GetGroupRect().top(), 0);
+    Click(vGroups[0]->GetWidgets().front());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return vGroups[0]->GetGroupRect().top() == 0; }));
+}
+
 TEST_F(PropertyBar, PinnedHeadersCastShadowsThatDeepenWithWhatTheyCover)
 {
     constexpr int c_nRow = CScrollableToolboxItem::s_nRowHeight;
