@@ -37,3 +37,17 @@ std::string PathForDocument(std::string& strPath, const SAssetFile& file, AssetF
 // there, the file of that name beside the model, else in the program's templates/textures folder, stands in for it,
 // and the console says so.
 std::string PathFromDocument(const std::string& strStored);
+
+// While it lives, no file is copied beside a document under one of these paths, which the caller means to write
+// itself, so that its own file does not replace what a save has just stored.
+class CNamesKeptFree
+{
+public:
+    explicit CNamesKeptFree(const std::vector<std::string>& vPaths);
+    ~CNamesKeptFree();
+    CNamesKeptFree(const CNamesKeptFree&) = delete;
+    CNamesKeptFree& operator=(const CNamesKeptFree&) = delete;
+
+private:
+    std::vector<std::string> m_vPaths;
+};

@@ -5,7 +5,10 @@
 #include "framework/xml/RylXMLInterface.h"
 
 #include <QDir>
+#include <array>
+#include <atomic>
 #include <filesystem>
+#include <thread>
 
 namespace
 {
@@ -222,6 +225,43 @@ TEST_F(AssetXml, CopyingAssetsOverwritesNothingAndKeepsWhatItCannotCopy)
     EXPECT_EQ(material.Layers[LAYER_DETAIL].Filename, elsewhere.Path("gone.tga"));
     EXPECT_TRUE(m_app.Printed("gone.tga"));
     EXPECT_FALSE(FileExists(m_folder.Path("embedded.obj")));
+}
+
+// Models stored at once into one folder, each with a bark of its own under one name: each copy holds its own bark.
+TEST_F(AssetXml, CopiesMadeAtOnceIntoOneFolderEachHoldTheirOwnFile)
+{
+    constexpr int c_nModels = 8;
+    std::array<CTempFolder, c_nModels> aSources;
+    for (uint32_t uiRound = 0; uiRound < 3; ++uiRound)
+    {
+        std::array<std::string, c_nModels> aCopies;
+        std::array<std::string, c_nModels> aContents;
+        std::array<AssetFilesLeftOut, c_nModels> aLeftOut;
+        for (int i = 0; i < c_nModels; ++i)
+        {
+            aContents[i] = SolidTarga(0xff000000 | uiRound << 16 | uint32_t(i));
+            aCopies[i] = aSources[i].Write("bark.tga", aContents[i]);
+        }
+        std::atomic<int> nReady = 0;
+        std::vector<std::thread> vThreads;
+        for (int i = 0; i < c_nModels; ++i)
+        {
+            vThreads.emplace_back([&, i] {
+                for (++nReady; nReady < c_nModels;)
+                    ;
+                PathForDocument(aCopies[i], ImageFile(), &aLeftOut[i]);
+            });
+        }
+        for (std::thread& thread : vThreads)
+            thread.join();
+        for (int i = 0; i < c_nModels; ++i)
+        {
+            EXPECT_EQ(aLeftOut[i], AssetFilesLeftOut());
+            EXPECT_TRUE(aCopies[i].starts_with(m_folder.Path("bark"))) << aCopies[i];
+            EXPECT_EQ(ReadWholeFile(aCopies[i]), aContents[i]) << "round " << uiRound << ", model " << i;
+        }
+    }
+    EXPECT_EQ(QDir(m_folder.Path().c_str()).entryList(QDir::Files).size(), 3 * c_nModels);
 }
 
 // A document names the files of its assets, so it could name any file of the user's. Only one that loaded as what it
