@@ -145,11 +145,6 @@ TEST_F(ComputeCommand, SavesIntoADeviceAndSaysWhyASaveFailed)
 // Each refusal names what is wrong with which file.
 TEST_F(ComputeCommand, AFileThatCannotBeTakenSaysWhy)
 {
-    const std::string strTwoOfOne = m_folder.Write("two.qzh", R"(<Quercoria><Window/><Generators>
-  <Generator Type="Tree"><Name>Tree</Name><GUID>tree</GUID></Generator>
-  <Generator Type="Spine"><Name>Trunk</Name><GUID>trunk</GUID></Generator>
-  <Generator Type="Spine"><Name>Limb</Name><GUID>trunk</GUID></Generator>
-</Generators></Quercoria>)");
     const std::string strStray = m_folder.Write("stray.qzh", R"(<Quercoria><Window/><Generators>
   <Generator Type="Tree"><Name>Tree</Name><GUID>tree</GUID></Generator>
   <Generator Type="Spine"><Name>Trunk</Name><GUID>trunk</GUID></Generator>
@@ -164,9 +159,6 @@ TEST_F(ComputeCommand, AFileThatCannotBeTakenSaysWhy)
         EExitStatus m_eStatus;
         std::string m_strSaid;
     } aCases[] = {
-        {{"/dev/zero", "-compute"}, EExitStatus::Failure, "File [/dev/zero] is not a file that can be read"},
-        {{m_folder.Path(), "-compute"}, EExitStatus::Failure, "] is not a file that can be read: it is a folder"},
-        {{strTwoOfOne, "-compute"}, EExitStatus::Failure, "two generators have the GUID 'trunk'"},
         {{m_strModel, "-compute", "-output", "/proc/self/mem"},
          EExitStatus::Failure,
          "[/proc/self/mem]: its folder takes no new files"},

@@ -163,12 +163,12 @@ bool ReadDocumentFile(const std::string& strPath, RylXMLInterface& xml, CLoadPro
     else if (!xml.LoadFile(strPath, progress.ForFile()))
     {
         if (!progress.IsCancelled())
-            Printf("<alert>File [%s] is invalid or corrupt%s.\n", strPath, TakeReadFailureNote());
+            Printf("<alert>File [%s] is invalid or corrupt%s.\n", ShowInMessage(strPath), TakeReadFailureNote());
     }
     else if (const std::string strContradiction = FindContradiction(xml); !strContradiction.empty())
-        Printf("<alert>File [%s] is invalid or corrupt: %s.\n", strPath, strContradiction);
+        Printf("<alert>File [%s] is invalid or corrupt: %s.\n", ShowInMessage(strPath), strContradiction);
     else if (xml.GetTopName() != c_szDocumentRoot || !xml.HasChild(GetElementName(EObjectKind::Window)))
-        Printf("<alert>File [%s] is not a valid Quercoria file.\n", strPath);
+        Printf("<alert>File [%s] is not a valid Quercoria file.\n", ShowInMessage(strPath));
     else
         return true;
     return false;
