@@ -163,7 +163,15 @@ std::string PathForDocument(std::string& strPath, const SAssetFile& file, AssetF
 
 std::string PathFromDocument(const std::string& strStored)
 {
-    return strStored.empty() ? strStored : FindMovedFile(strStored, SysApp().MakeAbsolutePath(strStored));
+    if (strStored.empty())
+        return strStored;
+    // Such a name is no file that the document's maker meant, and the system would not read the file it names.
+    if (const std::string strFault = FindPathFault(strStored); !strFault.empty())
+    {
+        Printf("<warning>The file [%s] that the document names is left out: %s.\n", ShowInMessage(strStored), strFault);
+        return {};
+    }
+    return FindMovedFile(strStored, SysApp().MakeAbsolutePath(strStored));
 }
 
 CNamesKeptFree::CNamesKeptFree(const std::vector<std::string>& vPaths)

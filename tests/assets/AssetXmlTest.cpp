@@ -96,6 +96,29 @@ TEST_F(AssetXml, ReadingReplacesEverythingAndSkipsWhatHasNoIdentity)
     EXPECT_TRUE(m_assets.IsTextureUpdatePending());
 }
 
+// A file name with a control character is none that the document's maker meant, and one longer than the system takes
+// names no file at all.
+TEST_F(AssetXml, ANamedFileWithAControlCharacterOrAnOverlongNameIsLeftOutWithAWarning)
+{
+    const std::string strLong(5000, 'a');
+    Read(R"(<Assets><Material ID="1" Name="Bark"><Textures><Diffuse>bark.tga</Diffuse>
+            <Normal>bark&#1;.tga</Normal><Specular>bark&#10;.tga</Specular><Detail>)" +
+         strLong + R"(.tga</Detail></Textures></Material>
+            <Mask ID="2" Name="Ground"><Filename>ground&#27;[2J.tga</Filename></Mask></Assets>)");
+    ASSERT_EQ(m_assets.GetMaterials().size(), 1u);
+    const SAssetMaterial& material = m_assets.GetMaterials()[0];
+    EXPECT_EQ(material.Layers[LAYER_DIFFUSE].Filename, m_folder.Path("bark.tga"));
+    for (const ETextureLayer eLayer : {LAYER_NORMAL, LAYER_SPECULAR, LAYER_DETAIL})
+        EXPECT_EQ(material.Layers[eLayer].Filename, "") << eLayer;
+    ASSERT_EQ(m_assets.GetMasks().size(), 1u);
+    EXPECT_EQ(m_assets.GetMasks()[0].Filename, "");
+    EXPECT_TRUE(m_app.Printed("[WARNING]The file [bark\\x01.tga] that the document names is left out: it holds the "
+                              "control character 0x01."));
+    EXPECT_TRUE(m_app.Printed("it holds the control character 0x0A"));
+    EXPECT_TRUE(m_app.Printed("it is longer than the 4095 bytes that a path may have"));
+    EXPECT_TRUE(m_app.Printed("[ground\\x1B[2J.tga]"));
+}
+
 TEST_F(AssetXml, OldColorSetsAreMigrated)
 {
     Read(R"(<Assets><ColorSet ID="1" Name="a"><Ambient>255</Ambient><SkyInfluence>0.3</SkyInfluence></ColorSet>
