@@ -34,10 +34,12 @@ std::string MakeFileName(const std::string& strName);
 std::string GetFrondTemplateFolder();
 std::vector<std::string> ListFrondTemplates();
 
-// Of the selected branch generators, each one below which none of the others lies, in the model's order.
+// Of the selected branch generators, each one below which none of the others lies, in the model's order. Empty, with
+// an alert that says why, when there is none, or when a generator is selected that cannot give way to a frond.
 std::vector<CGenerator*> ChooseGeneratorsToSimplify(const CTreeModel& model);
 
-// The model must be computed. Empty, with an alert, when a generator has no node that shows geometry.
+// The model must be computed. Empty, with an alert that names the cause, when a generator is hidden or has no node
+// that shows geometry.
 std::vector<SSimplifyPart> PlanSimplification(const CTreeModel& model, const std::vector<CGenerator*>& vGenerators);
 
 // Where the colour picture of each part is written; the others lie beside it (Name_Normal, Name_Spec).
