@@ -569,7 +569,9 @@ bool Simplify(CTreeWindow& window, const std::vector<SSimplifyPart>& vParts, con
 
     {
         // Within it, the shots show no progress of their own.
-        CScopedProgress progress("Simplifying", int(vParts.size()), /*bCancelButton=*/true);
+        // One part's progress is not known, and a busy bar shows it.
+        const int nParts = int(vParts.size());
+        CScopedProgress progress("Simplifying", nParts > 1 ? nParts : 0, /*bCancelButton=*/true);
         COpenGLShotMaker shots(window);
         for (size_t i = 0; i < vParts.size(); ++i)
         {

@@ -164,6 +164,9 @@ CSimplifyDialog::CSimplifyDialog(CTreeWindow& window, std::vector<SSimplifyPart>
     m_pwNote->setObjectName("note");
     m_pwNote->setWordWrap(true);
     m_pwNote->setTextFormat(Qt::PlainText);
+    m_pwNote->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    // Room for the longest note, so that the dialog keeps its layout as the notes come and go.
+    m_pwNote->setMinimumHeight(3 * m_pwNote->fontMetrics().lineSpacing());
     pwForm->addRow(QString(), m_pwNote);
 
     m_pwButtons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
@@ -237,7 +240,6 @@ void CSimplifyDialog::UpdateOkButton()
         strWhy = tr("This folder comes with the program, and the next build or installation replaces what is there: "
                     "choose a folder of your own.");
     m_pwNote->setText(strWhy);
-    m_pwNote->setVisible(!strWhy.isEmpty());
     m_pwButtons->button(QDialogButtonBox::Ok)->setEnabled(strWhy.isEmpty());
 }
 

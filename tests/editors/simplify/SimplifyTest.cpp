@@ -520,7 +520,7 @@ TEST_F(Simplification, AFolderGivenRelativelyLiesInTheModelsFolder)
         {
             FindField<QLineEdit>(dialog, "Folder").setText(strFolder);
             EXPECT_EQ(pwOk->isEnabled(), strSaid.isEmpty()) << strFolder.toStdString();
-            EXPECT_EQ(pwNote->isVisibleTo(&dialog), !strSaid.isEmpty());
+            EXPECT_EQ(pwNote->text().isEmpty(), strSaid.isEmpty());
             EXPECT_TRUE(pwNote->text().contains(strSaid)) << pwNote->text().toStdString();
         }
         dialog.reject();
@@ -629,6 +629,15 @@ TEST_F(SimplificationThatFails, ACancelledRunLeavesTheFolderAsItWas)
         EXPECT_FALSE(m_app.m_bProgressOpen);
     }
     m_app.m_strCancelOnText.clear();
+    // While a part's pictures are made, the run can be cancelled.
+    choice.m_nPasses = 4;
+    m_app.m_nPollsBeforeCancel = m_app.m_mapCalls["PollProgress"];
+    m_app.m_vProgress.clear();
+    EXPECT_FALSE(Simplify(m_window, vParts, choice));
+    ExpectAsItWas(vNames);
+    EXPECT_EQ(m_app.m_vProgress.size(), 1u);
+    m_app.m_nPollsBeforeCancel = -1;
+
     choice.m_strFolder = m_folder.Path("new/fronds");
     m_app.m_strCancelOnText = "Replacing";
     EXPECT_FALSE(Simplify(m_window, vParts, choice));
