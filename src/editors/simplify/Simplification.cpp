@@ -182,11 +182,19 @@ public:
         return true;
     }
 
-    // False, reported, when the picture cannot be written.
+    // False, reported, when the picture cannot be written. A link is written through, as every file the program
+    // writes is.
     bool Write(const RylImage& image, const std::string& strPath)
     {
+        std::error_code error;
+        std::string strPlace = strPath;
+        if (std::filesystem::is_symlink(strPath, error))
+        {
+            if (const std::filesystem::path target = std::filesystem::weakly_canonical(strPath, error); !error)
+                strPlace = target.string();
+        }
         SFile& file =
-            m_vFiles.emplace_back(SFile{.m_strPath = strPath, .m_strWritten = FreeNameBeside(strPath, "new")});
+            m_vFiles.emplace_back(SFile{.m_strPath = strPlace, .m_strWritten = FreeNameBeside(strPlace, "new")});
         if (SaveExportedImage(image, file.m_strWritten))
             return true;
         Printf("<alert>Failed to save the image '%s'%s.\n", strPath, TakeWriteFailureNote());
@@ -199,6 +207,12 @@ public:
         for (SFile& file : m_vFiles)
         {
             std::error_code error;
+            if (Exists(file.m_strPath) && !std::filesystem::is_regular_file(file.m_strPath, error))
+            {
+                Printf("<alert>'%s' is not a plain file, and a picture cannot take its place.\n", file.m_strPath);
+                TakeBack();
+                return false;
+            }
             if (Exists(file.m_strPath))
             {
                 file.m_strAside = FreeNameBeside(file.m_strPath, "old");

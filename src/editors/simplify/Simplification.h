@@ -48,6 +48,6 @@ std::vector<std::string> GetPicturePaths(const SSimplifyChoice& choice, const st
 // Every file that the pictures are written to.
 std::vector<std::string> ListPictureFiles(const SSimplifyChoice& choice, const std::vector<SSimplifyPart>& vParts);
 
-// Renders and writes the pictures, and replaces the generators, as one undo step. False, with nothing changed in the
-// model, when the user cancels or something fails, which is reported.
+// Renders and writes the pictures, and replaces the generators, as one undo step, showing progress. False, with
+// nothing changed in the model or in the folder, when the user cancels or something fails, which is reported.
 bool Simplify(CTreeWindow& window, const std::vector<SSimplifyPart>& vParts, const SSimplifyChoice& choice);

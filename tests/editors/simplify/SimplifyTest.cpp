@@ -16,6 +16,8 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -645,4 +647,29 @@ TEST_F(SimplificationThatFails, ACancelledRunLeavesTheFolderAsItWas)
     m_app.m_strCancelOnText.clear();
     EXPECT_TRUE(Simplify(m_window, vParts, choice));
     EXPECT_TRUE(FileExists(m_folder.Path("new/fronds/twig Others_Spec.png")));
+}
+
+TEST_F(Simplification, APictureIsWrittenThroughALinkAndNeverInPlaceOfAFolder)
+{
+    const std::vector<SSimplifyPart> vParts = Plan();
+    const SSimplifyChoice choice{.m_strTemplate = GetFrondTemplateFolder() + "Single frond.qnp",
+                                 .m_strFolder = m_folder.Path(),
+                                 .m_strName = "twig",
+                                 .m_nMapSize = 256};
+    QDir().mkpath(QString::fromStdString(m_folder.Path("twig_Spec.png")));
+    EXPECT_FALSE(Simplify(m_window, vParts, choice));
+    EXPECT_TRUE(m_app.Printed("twig_Spec.png' is not a plain file"));
+    m_app.m_strOutput.clear();
+    EXPECT_FALSE(FileExists(m_folder.Path("twig.png")));
+    QDir().rmdir(QString::fromStdString(m_folder.Path("twig_Spec.png")));
+
+    const CTempFolder elsewhere;
+    const std::string strTarget = elsewhere.Write("real.png", "the user's own");
+    ASSERT_TRUE(QFile::link(QString::fromStdString(strTarget), QString::fromStdString(m_folder.Path("twig.png"))));
+    ASSERT_TRUE(Simplify(m_window, vParts, choice));
+    EXPECT_TRUE(QFileInfo(QString::fromStdString(m_folder.Path("twig.png"))).isSymLink());
+    RylImage picture;
+    EXPECT_TRUE(picture.Load(strTarget));
+    EXPECT_TRUE(QDir(QString::fromStdString(elsewhere.Path())).entryList(QDir::Files | QDir::Hidden) ==
+                QStringList{"real.png"});
 }
