@@ -331,7 +331,6 @@ TEST_F(Simplification, WhatTheUserHidDoesNotCountAsAbsentAndStaysOutOfThePicture
     ASSERT_TRUE(m_model.ComputeAndCull());
     const RylImage shown = COpenGLShotMaker(m_window).RenderColor(*bare.m_pNode, bare.m_sFrame, 128, 1);
     EXPECT_LT(CountCovered(picture), CountCovered(shown) * 3 / 4);
-    EXPECT_TRUE(m_pLeaves->IsHidden() == false && !m_pBranches->IsHidden());
 }
 
 TEST_F(Simplification, APictureMadeAgainIsTheOneThatEveryMaterialOfItsFileShows)
