@@ -167,9 +167,12 @@ TEST_F(DocumentFile, ABadFileIsReportedAndChangesNothing)
         {m_folder.Write("cut.qzh", strGood.substr(0, strGood.size() / 2)), "is invalid or corrupt"},
         {m_folder.Write("foreign.qzh", "<html><Window/></html>"), "is not a valid Quercoria file"},
         {m_folder.Write("template.qzh", "<Quercoria/>"), "is not a valid Quercoria file"},
-        {m_folder.Write("roots.qzh", Document(Generator("Tree", "A") + Generator("Tree", "B"))), "invalid or corrupt"},
+        {m_folder.Write("roots.qzh", Document(Generator("Tree", "A") + Generator("Tree", "B"))),
+         "invalid or corrupt: it has 2 generators of the kind Tree, where a tree grows from one."},
         {m_folder.Write("twins.qzh", Document(Generator("Stick", "A") + Generator("Stick", "A"))),
-         "invalid or corrupt"},
+         "invalid or corrupt: two generators have the GUID 'A', so the links cannot tell them apart."},
+        {"/dev/zero", "File [/dev/zero] is not a file that can be read: it is a folder, a device or a pipe."},
+        {m_folder.Path(), "] is not a file that can be read"},
         {m_folder.Write("compiled.qlw", strGood), "compiled Quercoria Model"},
     };
 
