@@ -185,7 +185,10 @@ CObjectReader::SResolved CObjectReader::ResolveLink(const RylXMLInterface& xml)
     CGenerator* pSource = FindGenerator(xml, "SourceGUID");
     CGenerator* pTarget = FindGenerator(xml, "TargetGUID");
     if (!pSource || !pTarget)
+    {
+        m_nLinksToNobody += m_eMode == EReadMode::Load;
         return {};
+    }
 
     auto* pLink = static_cast<CLink*>(FindExisting(xml, EObjectKind::Link));
     std::unique_ptr<CLink> pNewLink = pLink ? nullptr : std::make_unique<CLink>(&m_model);
