@@ -634,8 +634,8 @@ TEST_F(Simplification, EachCardLiesInThePlaneOfItsPicture)
 // covered by both as with a single card laid along the branch's start frame (0.65 for the broadleaf, 0.78 for the
 // conifer), and from the front and the side at least the share given. One picture of one limb stands for all of the
 // broadleaf's fourteen, which differ more from one another than the conifer's boughs do.
-// Lit by the scene's light, the covered pixels are as bright as before: the fronds light an unlit picture as the leaves
-// were lit. From above, a card that shows a bough from its side cannot show the tops of its leaves.
+// Lit by the scene's light, the covered pixels are about as bright as before: the fronds light an unlit picture as the
+// leaves were lit. From above the conifer's fronds are still darker than its needles, by less than a quarter.
 // QUERCORIA_SIMPLIFIED_VIEWS names a folder to keep the pictures in.
 TEST_F(Simplification, SimplifiedSamplesReadLikeTheOriginals)
 {
