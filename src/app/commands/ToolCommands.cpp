@@ -80,10 +80,7 @@ void SimplifySelection(MainWindow& mainWindow, CTreeWindow& window)
     CTreeModel& model = window.m_cTreeModel;
     const std::vector<CGenerator*> vGenerators = ChooseGeneratorsToSimplify(model);
     if (vGenerators.empty())
-    {
-        Printf("<alert>Select the branch generators that fronds are to replace.\n");
         return;
-    }
     if (!model.ComputeAndCull())
         return;
     std::vector<SSimplifyPart> vParts = PlanSimplification(model, vGenerators);

@@ -120,9 +120,9 @@ private:
     const SShotFrame m_frame;
 };
 
-// Shows only the node and what grows on it, until the end of the scope. Generators keep their own hidden state through
-// SaveHidden; the node's siblings are hidden below their own operation, which would recompute them: the view changes
-// for a picture, the model does not.
+// Shows only the node and what grows on it, as far as the user shows it, until the end of the scope. Generators keep
+// their own hidden state through SaveHidden; the node's siblings are hidden below their own operation, which would
+// recompute them: the view changes for a picture, the model does not.
 class CIsolation
 {
 public:
@@ -134,7 +134,8 @@ public:
         for (CGenerator* pEach : model.m_vGenerators)
         {
             pEach->SaveHidden();
-            pEach->SetHidden(std::ranges::find(vShown, pEach) == vShown.end());
+            // What the user hid below the node stays hidden, as it is left out of the frame.
+            pEach->SetHidden(pEach->GetHiddenFlag() || std::ranges::find(vShown, pEach) == vShown.end());
         }
         for (CNode* pSibling : pGenerator->GetNodes())
         {

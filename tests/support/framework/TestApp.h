@@ -33,6 +33,7 @@ public:
     bool m_bConfirmNodeEditLoss = true;
     int m_nUpdatesBeforeCancel = -1; // negative: never cancel
     std::string m_strCancelOnText;   // when not empty: cancel from the first update whose text starts with it
+    int m_nPollsBeforeCancel = -1;   // of a display that stays as it is; negative: never cancel
     bool m_bInteractiveEditing = false;
     bool m_bVertexBuffers = false;
     bool m_bShaderVertexAttributes = true;
@@ -69,6 +70,10 @@ public:
         m_bCancelledOnText =
             m_bCancelledOnText || (!m_strCancelOnText.empty() && strText.starts_with(m_strCancelOnText));
         return (Count(__func__) <= m_nUpdatesBeforeCancel || m_nUpdatesBeforeCancel < 0) && !m_bCancelledOnText;
+    }
+    bool PollProgress() override
+    {
+        return (Count(__func__) <= m_nPollsBeforeCancel || m_nPollsBeforeCancel < 0) && !m_bCancelledOnText;
     }
     void EndProgress() override { m_bProgressOpen = false; }
     EConflictChoice ResolveNodeGeneratorConflict(const std::string&, const std::string&) override
