@@ -330,11 +330,25 @@ std::vector<CGenerator*> CreateFronds(CTreeWindow& window, const std::string& st
     return vFronds;
 }
 
-// The colour set, the material with its companion pictures, and the card; answers the material's and the mesh's IDs.
+// The colour set, shaded as that of the pictured material (the colour picture is unlit), the material with its
+// companion pictures, and the card; answers the material's and the mesh's IDs.
 std::pair<int, int> AddFrondAssets(CAssets& assets, const std::string& strName, const std::string& strColorPath,
-                                   const std::vector<SShotFrame>& vPlanes)
+                                   const std::vector<SShotFrame>& vPlanes, int nPicturedMaterial)
 {
     const int nColorSet = assets.AddDefaultColorSet(strName);
+    if (const SAssetMaterial* pPictured = assets.FindMaterial(nPicturedMaterial))
+    {
+        SAssetColorSet shading = assets.GetMaterialColorSet(*pPictured);
+        for (SAssetColorSet& colorSet : assets.GetColorSets())
+        {
+            if (colorSet.ID == nColorSet)
+            {
+                shading.Name = colorSet.Name;
+                shading.ID = colorSet.ID;
+                colorSet = shading;
+            }
+        }
+    }
     const int nMaterial = assets.AddMaterialFromImage(strColorPath, nColorSet, /*bEnableNormalAndSpecular=*/true);
     SAssetMesh& mesh = assets.GetMeshes()[size_t(assets.AddMesh(strName))];
     mesh.Embedded = true;
@@ -375,8 +389,10 @@ bool ReplaceByFronds(CTreeWindow& window, const std::vector<SSimplifyPart>& vPar
     CTreeModel& model = window.m_cTreeModel;
     std::vector<CGenerator*> vParents;
     std::vector<std::vector<SPropertySnapshot>> vPlacements;
+    std::vector<int> vPicturedMaterials;
     for (const SSimplifyPart& part : vParts)
     {
+        vPicturedMaterials.push_back(FindLargestMaterial(*part.m_pNode, model.m_sLod.m_nCurrentIndex));
         std::vector<CGenerator*> vParentsOfPart;
         model.GetParentGenerators(part.m_pGenerator, vParentsOfPart);
         if (vParentsOfPart.empty())
@@ -397,7 +413,7 @@ bool ReplaceByFronds(CTreeWindow& window, const std::vector<SSimplifyPart>& vPar
     window.RecordUndo(&assets, "simplification");
     std::vector<std::pair<int, int>> vAssets;
     for (size_t i = 0; i < vParts.size(); ++i)
-        vAssets.push_back(AddFrondAssets(assets, vNames[i], vPaths[i], vCards[i]));
+        vAssets.push_back(AddFrondAssets(assets, vNames[i], vPaths[i], vCards[i], vPicturedMaterials[i]));
     model.OnMaterialsChanged(/*bGenerators=*/true, /*bNodes=*/true);
     model.OnMeshesChanged(/*bGenerators=*/true, /*bNodes=*/true);
 

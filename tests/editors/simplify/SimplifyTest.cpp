@@ -876,6 +876,8 @@ TEST_F(Simplification, EachCardLiesInThePlaneOfItsPicture)
 // covered by both as with a single card laid along the branch's start frame (0.65 for the broadleaf, 0.78 for the
 // conifer), and from the front and the side at least the share given. One picture of one limb stands for all of the
 // broadleaf's fourteen, which differ more from one another than the conifer's boughs do.
+// Lit by the scene's light, the covered pixels are about as bright as before: the fronds light an unlit picture as the
+// leaves were lit. From above the conifer's fronds are still darker than its needles, by less than a quarter.
 // QUERCORIA_SIMPLIFIED_VIEWS names a folder to keep the pictures in.
 TEST_F(Simplification, SimplifiedSamplesReadLikeTheOriginals)
 {
@@ -902,6 +904,8 @@ TEST_F(Simplification, SimplifiedSamplesReadLikeTheOriginals)
             const SViewCoverage& view = views.m_aViews[i];
             EXPECT_NEAR(view.m_dAfter, view.m_dBefore, 0.2 * view.m_dBefore);
             EXPECT_GE(view.m_dIoU, c_aeTreeViews[i] == ETreeView::Above ? c.m_dLeastAboveIoU : c.m_dLeastSideIoU);
+            const double dBrightness = c_aeTreeViews[i] == ETreeView::Above ? 0.25 : 0.12;
+            EXPECT_NEAR(view.m_dBrightnessAfter, view.m_dBrightnessBefore, dBrightness * view.m_dBrightnessBefore);
         }
     }
 }
