@@ -109,6 +109,9 @@ void ConvertSceneUnits(MainWindow& mainWindow, CTreeWindow& window)
 void SwitchToSubstances(MainWindow& mainWindow, CTreeWindow& window)
 {
     CAssets& assets = window.m_cTreeModel.GetAssets();
+    // With nothing to switch the document stays as it was, unmodified and with no undo step.
+    if (!assets.CanSwitchMaterialsToSubstances())
+        return;
     window.RecordUndo(&assets, "switch to Substances");
     assets.SwitchMaterialsToSubstances();
     mainWindow.RefreshEverything();

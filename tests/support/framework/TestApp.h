@@ -37,6 +37,7 @@ public:
     bool m_bInteractiveEditing = false;
     bool m_bVertexBuffers = false;
     bool m_bShaderVertexAttributes = true;
+    bool m_bHighlightSelectedGeneratorsNodes = true;
     int m_nShadowSamples = 1;
     EControlScheme m_eControlScheme = EControlScheme::Default;
     std::set<EMouseAction> m_setButtons;
@@ -106,6 +107,7 @@ public:
     bool IsInteractiveEditing() const override { return m_bInteractiveEditing; }
     bool CanUseVertexBuffers() const override { return m_bVertexBuffers; }
     bool UseShaderVertexAttributes() const override { return m_bShaderVertexAttributes; }
+    bool GetHighlightSelectedGeneratorsNodes() const override { return m_bHighlightSelectedGeneratorsNodes; }
     int GetShadowSampleCount() const override { return m_nShadowSamples; }
     EControlScheme GetControlScheme() const override { return m_eControlScheme; }
     bool IsMouseButtonDown(EMouseAction eAction) const override { return m_setButtons.contains(eAction); }
