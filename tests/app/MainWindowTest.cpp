@@ -779,6 +779,8 @@ TEST_F(MainWindowTest, AnImageJobWithAControlCharacterOrAnOverlongFieldIsRefused
         {"oak.qzh\tinnocent.png\x01.png\t64\t8899aa", "it holds the control character 0x01"},
         {"oak.qzh\ta\x1b[2Jb.png\t64\t8899aa", "it holds the control character 0x1B"},
         {"oak.qzh" + strNul + "x\tok.png\t64\t8899aa", "the model [oak.qzh\\x00x] cannot be used"},
+        {"oak.qzh\tok\xff.png\t64\t8899aa", "the line is not valid UTF-8"},
+        {"oak\xc0\xaf.qzh\tok.png\t64\t8899aa", "the line is not valid UTF-8"},
         {"oak.qzh\t" + strLongName + ".png\t64\t8899aa", "it is longer than the 4095 bytes that a path may have"},
         {"oak.qzh\t" + std::string(20000, 'b') + ".png\t64\t8899aa", "the line is longer than the 8254 bytes"},
         {"incomplete.qzh\tincomplete.png\t64\t8899aa", "the job failed"},
