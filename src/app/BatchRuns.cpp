@@ -37,13 +37,34 @@ bool PrepareView(MainWindow& mainWindow, CTreeWindow& window)
     return false;
 }
 
+// Answers the image's folder when it does not exist but would lie inside the job list's folder: the nearest folder
+// above it that exists stays inside. Answers nothing otherwise.
+std::string FindMissingFolderInside(const std::string& strFolder, const std::string& strImage)
+{
+    const std::string strAbsolute = AbsolutePathFrom(strFolder, strImage);
+    const QString strMissing = QFileInfo(QString::fromStdString(strAbsolute)).path();
+    QFileInfo ancestor(strMissing);
+    // A link counts as there, even one that leads nowhere: what it leads to is for the escape check to judge.
+    if (ancestor.exists() || ancestor.isSymLink())
+        return {};
+    while (!ancestor.exists() && !ancestor.isSymLink() && !ancestor.isRoot())
+        ancestor.setFile(ancestor.path());
+    if (!StaysInFolder(strFolder, (ancestor.filePath() + "/probe").toStdString()))
+        return {};
+    return strImage.substr(0, strImage.find_last_of("/\\"));
+}
+
 bool RunJob(MainWindow& mainWindow, const SImageJob& job, const std::string& strFolder)
 {
     // A job list may come from anyone, and its images go beside it.
     if (!StaysInFolder(strFolder, job.m_strImage))
     {
-        Printf("<error>The image [%s] would be written outside the folder of the job list.\n",
-               ShowInMessage(job.m_strImage));
+        if (const std::string strMissing = FindMissingFolderInside(strFolder, job.m_strImage); !strMissing.empty())
+            Printf("<error>The image [%s] cannot be written: the folder [%s] does not exist.\n",
+                   ShowInMessage(job.m_strImage), ShowInMessage(strMissing));
+        else
+            Printf("<error>The image [%s] would be written outside the folder of the job list.\n",
+                   ShowInMessage(job.m_strImage));
         return false;
     }
     CTreeWindow* pWindow = mainWindow.GetTabs().CreateTreeWindow(AbsolutePathFrom(strFolder, job.m_strModel));
@@ -143,9 +164,16 @@ EExitStatus RunImageBatch(MainWindow& mainWindow, const std::string& strJobList)
             strWhy = FormatString("the line is longer than the %d bytes that a job may take", c_uiLongestJobLine);
         else if (Trim(line.m_strText).empty())
             continue;
-        else if (const std::optional<SImageJob> job = ParseImageJob(line.m_strText, &strWhy);
-                 job && RunJob(mainWindow, *job, strFolder))
-            continue;
+        else if (const std::optional<SImageJob> job = ParseImageJob(line.m_strText, &strWhy))
+        {
+            // A job that said why it failed needs no second line that says only that it did.
+            const int nErrorsBefore = mainWindow.GetErrorCount();
+            if (RunJob(mainWindow, *job, strFolder))
+                continue;
+            eStatus = EExitStatus::Failure;
+            if (mainWindow.GetErrorCount() != nErrorsBefore)
+                continue;
+        }
         Printf("<error>%s, line %d: %s\n", strShownList, nLine, strWhy);
         eStatus = EExitStatus::Failure;
     }

@@ -783,7 +783,14 @@ TEST_F(MainWindowTest, AnImageJobWithAControlCharacterOrAnOverlongFieldIsRefused
         {"oak\xc0\xaf.qzh\tok.png\t64\t8899aa", "the line is not valid UTF-8"},
         {"oak.qzh\t" + strLongName + ".png\t64\t8899aa", "it is longer than the 4095 bytes that a path may have"},
         {"oak.qzh\t" + std::string(20000, 'b') + ".png\t64\t8899aa", "the line is longer than the 8254 bytes"},
-        {"incomplete.qzh\tincomplete.png\t64\t8899aa", "the job failed"},
+        {"oak.qzh\ta\xc2\x9b"
+         "2J.png\t64\t8899aa",
+         "it holds the control character 0x9B"},
+        {"oak\xc2\x85.qzh\tok.png\t64\t8899aa", "the model [oak\\xC2\\x85.qzh] cannot be used"},
+        // A job that says itself why it failed is not followed by a line that says only that it did.
+        {"oak.qzh\tnodir/x.png\t64\t8899aa",
+         "The image [nodir/x.png] cannot be written: the folder [nodir] does not exist."},
+        {"incomplete.qzh\tincomplete.png\t64\t8899aa", "The tree would need more than"},
     };
     m_folder.Write("incomplete.qzh", R"(<Quercoria><Window/>
 <Generators>
@@ -803,8 +810,12 @@ TEST_F(MainWindowTest, AnImageJobWithAControlCharacterOrAnOverlongFieldIsRefused
         testing::internal::CaptureStderr();
         EXPECT_EQ(RunImageBatch(*m_pMain, strJobs), EExitStatus::Failure) << strWhy;
         const std::string strConsole = testing::internal::GetCapturedStderr();
-        EXPECT_THAT(strConsole, testing::HasSubstr("jobs.txt, line 1: "));
+        if (!strWhy.starts_with("The "))
+        {
+            EXPECT_THAT(strConsole, testing::HasSubstr("jobs.txt, line 1: "));
+        }
         EXPECT_THAT(strConsole, testing::HasSubstr(strWhy));
+        EXPECT_EQ(std::ranges::count(strConsole, '\n'), 1) << strConsole;
         EXPECT_LT(strConsole.size(), 1000u) << "names are shortened";
         EXPECT_EQ(ReadWholeFile(strOutside), "mine");
         std::set<std::string> setNow;

@@ -19,6 +19,14 @@ bool IsControlCharacter(char c)
     return static_cast<unsigned char>(c) < 0x20 || c == 0x7F;
 }
 
+// U+0080 to U+009F, the second set of control characters, are two bytes in UTF-8. Some terminals take them as the
+// first set's escapes.
+bool StartsSecondControlSet(std::string_view strText, size_t uiAt)
+{
+    return uint8_t(strText[uiAt]) == 0xC2 && uiAt + 1 < strText.size() && uint8_t(strText[uiAt + 1]) >= 0x80 &&
+           uint8_t(strText[uiAt + 1]) <= 0x9F;
+}
+
 QString ToQtPath(std::string_view strPath)
 {
     return QString::fromStdString(ToForwardSlashes(strPath));
@@ -95,10 +103,15 @@ std::string GetAppDataPath(std::string_view strName)
 
 std::string FindPathFault(std::string_view strPath)
 {
-    const auto itControl = std::ranges::find_if(strPath, [](char c) { return IsControlCharacter(c); });
-    if (itControl != strPath.end())
-        return *itControl == '\0' ? "it holds a NUL character"
-                                  : FormatString("it holds the control character 0x%02X", uint8_t(*itControl));
+    for (size_t uiAt = 0; uiAt < strPath.size(); ++uiAt)
+    {
+        if (strPath[uiAt] == '\0')
+            return "it holds a NUL character";
+        if (IsControlCharacter(strPath[uiAt]))
+            return FormatString("it holds the control character 0x%02X", uint8_t(strPath[uiAt]));
+        if (StartsSecondControlSet(strPath, uiAt))
+            return FormatString("it holds the control character 0x%02X", uint8_t(strPath[uiAt + 1]));
+    }
     if (strPath.size() > c_uiLongestPath)
         return FormatString("it is longer than the %d bytes that a path may have", c_uiLongestPath);
     return {};
@@ -109,8 +122,15 @@ std::string ShowInMessage(std::string_view strText)
     constexpr size_t c_uiEnds = 60;
     const auto Show = [](std::string_view strPart) {
         std::string strShown;
-        for (const char c : strPart)
-            strShown += IsControlCharacter(c) ? FormatString("\\x%02X", uint8_t(c)) : std::string(1, c);
+        for (size_t uiAt = 0; uiAt < strPart.size(); ++uiAt)
+        {
+            if (StartsSecondControlSet(strPart, uiAt))
+                strShown += FormatString("\\xC2\\x%02X", uint8_t(strPart[++uiAt]));
+            else if (IsControlCharacter(strPart[uiAt]))
+                strShown += FormatString("\\x%02X", uint8_t(strPart[uiAt]));
+            else
+                strShown += strPart[uiAt];
+        }
         return strShown;
     };
     if (strText.size() <= 2 * c_uiEnds + 3)

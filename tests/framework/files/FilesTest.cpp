@@ -635,6 +635,16 @@ TEST(Paths, APathWithAControlCharacterOrLongerThanTheSystemTakesIsFaulty)
         {"a\tb", "it holds the control character 0x09"},
         {"a\x7f", "it holds the control character 0x7F"},
         {"a\rb", "it holds the control character 0x0D"},
+        {"a\xc2\x85"
+         "b",
+         "it holds the control character 0x85"},
+        {"\xc2\x9b"
+         "2J.png",
+         "it holds the control character 0x9B"},
+        {"a\xc2\xa0"
+         "b\xe2\x80\xae"
+         "c\xc3\x85",
+         ""}, // a no-break space, a bidi override and a letter
         {std::string(4095, 'a'), ""},
         {std::string(4096, 'a'), "it is longer than the 4095 bytes that a path may have"},
     };
@@ -642,6 +652,9 @@ TEST(Paths, APathWithAControlCharacterOrLongerThanTheSystemTakesIsFaulty)
         EXPECT_EQ(FindPathFault(strPath), strFault) << ShowInMessage(strPath);
 
     EXPECT_EQ(ShowInMessage(std::string("a\0b\x1b", 4)), "a\\x00b\\x1B");
+    EXPECT_EQ(ShowInMessage("a\xc2\x9b"
+                            "2J\xc3\x85"),
+              "a\\xC2\\x9B2J\xc3\x85");
     const std::string strLong = ShowInMessage("start" + std::string(10'000'000, 'x') + "end");
     EXPECT_LT(strLong.size(), 200u);
     EXPECT_TRUE(strLong.starts_with("start") && strLong.ends_with("end")) << strLong;
