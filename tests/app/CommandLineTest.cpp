@@ -201,6 +201,24 @@ TEST_F(ComputeCommand, AProgramKilledWhileItSavesLeavesTheOldFileOrTheNewOneAndN
     EXPECT_GT(nKeptOld, 0) << "every kill came too late";
 }
 
+// More threads than the system gives a process would kill the program in its first parallel region.
+TEST_F(ComputeCommand, AThreadCountFarPastTheProcessorsIsLowered)
+{
+    QProcess program;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("OMP_NUM_THREADS", "100000");
+    program.setProcessEnvironment(environment);
+    program.start(QString::fromStdString(SysApp().GetApplicationFolder() + "/quercoria"),
+                  {QString::fromStdString(m_strModel), "-compute"});
+    ASSERT_TRUE(program.waitForFinished(60000));
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 0);
+    const std::string strErrors = program.readAllStandardError().toStdString();
+    EXPECT_THAT(strErrors, testing::StartsWith("quercoria: OMP_NUM_THREADS asks for 100000 threads; the program "
+                                               "computes with "));
+    EXPECT_EQ(std::ranges::count(strErrors, '\n'), 1) << strErrors;
+}
+
 // A limit on the address space, which a user sets with ulimit -v, leaves the window's run room to draw: the heaps of
 // its threads and of the graphics driver do not reserve it all before anything is stored.
 TEST_F(ComputeCommand, AnImageJobRunsUnderALimitOnTheAddressSpace)
