@@ -65,4 +65,6 @@ private:
     std::map<std::string, CGenerator*, std::less<>> m_mapGenerators; // by the identity's text in the source
     std::unordered_map<SObjectGuid, CNode*> m_mapNodes;              // filled by the first look-up
     std::optional<std::map<int, int>> m_mapMaterialIds;
+    bool m_bWarnedOfRepeatedLink = false;
+    bool m_bWarnedOfRepeatedNode = false;
 };

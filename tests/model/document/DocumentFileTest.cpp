@@ -158,6 +158,42 @@ TEST_F(DocumentFile, WhatCannotBePartOfATreeIsDropped)
     EXPECT_EQ(m_model.m_pRootNode->CountNodes(), 1);
 }
 
+// A repeated link would grow its target's nodes once more on each copy, and a file of many would load and close in
+// time that grows with the square of their number.
+TEST_F(DocumentFile, RepeatedLinksAndNodesAreDroppedWithOneWarningEach)
+{
+    const auto Load = [&](int nCopies) {
+        std::string strLinks = Link("Tree", "A");
+        std::string strNodes = "<Nodes>";
+        for (int i = 0; i < nCopies; ++i)
+        {
+            strLinks += Link("A", "B");
+            strNodes += "<Node Type='Tree'><GeneratorGUID>Tree</GeneratorGUID><GUID>" + std::string(21, 'r') +
+                        "A==</GUID></Node>";
+        }
+        m_app.m_strOutput.clear();
+        EXPECT_TRUE(m_document.Load(
+            m_folder.Write("repeated.qzh", Document(Generator("Tree", "Tree") + Generator("Stick", "A", Count(3)) +
+                                                        Generator("StickLeaf", "B", Count(2)),
+                                                    strLinks, strNodes + "</Nodes>"))));
+        m_document.Idle();
+        return std::pair(m_model.m_vLinks.size(), m_model.m_pRootNode->CountNodes());
+    };
+    const auto once = Load(1);
+    EXPECT_EQ(once, std::pair(size_t(2), 1 + 3 + 3 * 2));
+    EXPECT_FALSE(m_app.Printed("repeat"));
+    for (const int nCopies : {2, 50})
+    {
+        EXPECT_EQ(Load(nCopies), once) << nCopies;
+        const auto Count = [&](const std::string& strText) {
+            return std::ranges::distance(m_app.m_strOutput | std::views::split(strText)) - 1;
+        };
+        EXPECT_EQ(Count("The link from 'A' to 'B' repeats one that is there already and was dropped"), 1)
+            << m_app.m_strOutput;
+        EXPECT_EQ(Count("A node of 'Tree' has the identity of one read before and was dropped"), 1);
+    }
+}
+
 TEST_F(DocumentFile, ABadFileIsReportedAndChangesNothing)
 {
     ASSERT_TRUE(m_document.Save(m_folder.Path("good.qzh")));
