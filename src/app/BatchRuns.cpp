@@ -7,6 +7,7 @@
 #include "framework/files/Paths.h"
 #include "framework/text/Text.h"
 #include "tree_window/TreeWindow.h"
+#include "tree_window/export/ScreenshotRenderer.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -41,6 +42,12 @@ bool RunJob(MainWindow& mainWindow, const SImageJob& job, const std::string& str
     if (!StaysInFolder(strFolder, job.m_strImage))
     {
         Printf("<error>The image [%s] would be written outside the folder of the job list.\n", job.m_strImage);
+        return false;
+    }
+    // Before the model is read and grown.
+    if (const std::string strWhy = ExplainImageTooLarge(job.m_nSize, job.m_nSize); !strWhy.empty())
+    {
+        Printf("<error>%s\n", strWhy);
         return false;
     }
     CTreeWindow* pWindow = mainWindow.GetTabs().CreateTreeWindow(AbsolutePathFrom(strFolder, job.m_strModel));

@@ -242,3 +242,24 @@ TEST_F(ComputeCommand, AnImageJobRunsUnderALimitOnTheAddressSpace)
         EXPECT_TRUE(std::filesystem::exists(strImage));
     }
 }
+
+// Under a limit of 4 GB on the address space the memory budget is 2 GB, of which an image may take half a gigabyte.
+TEST_F(ComputeCommand, AnImageTooLargeForTheMemoryBudgetIsRefusedBeforeTheModelIsRead)
+{
+    const std::string strProgram = SysApp().GetApplicationFolder() + "/quercoria";
+    const std::string strSample = SysApp().GetApplicationFolder() + "/../samples/palm.qzh";
+    const std::string strJobs = m_folder.Write("jobs.txt", strSample + "\tpalm.png\t6000\tFFFFFF\n");
+    QProcess program;
+    program.start("bash", {"-c", "ulimit -v 4000000 && exec \"$0\" -dbimages \"$1\"",
+                           QString::fromStdString(strProgram), QString::fromStdString(strJobs)});
+    ASSERT_TRUE(program.waitForFinished(120000));
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 1);
+    const std::string strPrinted =
+        program.readAllStandardOutput().toStdString() + program.readAllStandardError().toStdString();
+    EXPECT_THAT(strPrinted, testing::HasSubstr("An image of 6000 x 6000 pixels would take more than the 488.3 MB of "
+                                               "memory that the program gives to one image; a square one may have at "
+                                               "most 4618 pixels a side."));
+    EXPECT_THAT(strPrinted, testing::Not(testing::HasSubstr("palm.qzh"))) << "the model was read";
+    EXPECT_FALSE(std::filesystem::exists(m_folder.Path("palm.png")));
+}
