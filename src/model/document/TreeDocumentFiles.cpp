@@ -1,6 +1,7 @@
 // Saving and loading the whole model.
 
 #include "assets/Assets.h"
+#include "framework/app/Memory.h"
 #include "framework/app/ScopedProgress.h"
 #include "framework/files/Files.h"
 #include "framework/files/Paths.h"
@@ -148,7 +149,10 @@ bool ReadDocumentFile(const std::string& strPath, RylXMLInterface& xml, CLoadPro
         Printf("<alert>File [%s] cannot be found.\n", strPath);
     else if (!xml.LoadFile(strPath, progress.ForFile()))
     {
-        if (!progress.IsCancelled())
+        if (CXmlMemoryBound::IsReached())
+            Printf("<alert>There was not enough memory to open the file [%s]%s.\n", strPath,
+                   CXmlMemoryBound::Explain());
+        else if (!progress.IsCancelled())
             Printf("<alert>File [%s] is invalid or corrupt%s.\n", strPath, TakeReadFailureNote());
     }
     else if (ContradictsItself(xml))
@@ -275,6 +279,8 @@ bool CTreeDocument::Load(const std::string& strPath)
         Printf("<alert>File [%s] is invalid or corrupt.\n", strPath);
         return false;
     }
+    // What the parser builds of a text, and what is kept of it unread, may take as much as the text may.
+    const CXmlMemoryBound bound(GetReadBudgetBytes());
     try
     {
         return ReadDocument(strPath);
@@ -284,7 +290,7 @@ bool CTreeDocument::Load(const std::string& strPath)
         // What was read so far is no model that anyone asked for.
         m_cTreeModel.DeleteContents(/*bObjects=*/true, /*bTemplates=*/false);
         EnsureRoot(m_cTreeModel);
-        Printf("<alert>There was not enough memory to open the file [%s].\n", strPath);
+        Printf("<alert>There was not enough memory to open the file [%s]%s.\n", strPath, CXmlMemoryBound::Explain());
         return false;
     }
 }
@@ -373,7 +379,8 @@ void CTreeDocument::KeepUnreadWindow(RylXMLInterface& xml)
     ForEachElement(xml, EObjectKind::Window, [&] {
         m_pUnreadWindow = std::make_unique<RylXMLInterface>();
         m_pUnreadWindow->NewDocument(c_szDocumentRoot);
-        m_pUnreadWindow->AppendCopy(xml);
+        if (!m_pUnreadWindow->AppendCopy(xml))
+            throw std::bad_alloc();
         m_pUnreadWindow->GoToFirstChild();
     });
 }

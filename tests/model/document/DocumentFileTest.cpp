@@ -249,6 +249,43 @@ TEST_F(DocumentFile, ADocumentTooLargeToReadIsReportedWithTheLimit)
     }
 }
 
+// A text within the read budget may hold elements that take many times its size, and the part of it that a load keeps
+// without reading it is copied once more.
+TEST_F(DocumentFile, ADocumentWhoseElementsWouldTakeMoreThanTheReadBudgetIsRefused)
+{
+    const auto restore = CScopeExit([] { SetReadBudgetBytes(0); });
+    SetReadBudgetBytes(int64_t(1) << 20);
+    const auto Repeat = [](std::string_view strElement, int nCount) {
+        std::string strText;
+        for (int i = 0; i < nCount; ++i)
+            strText += strElement;
+        return strText;
+    };
+    const auto Unread = [](const std::string& strWindow) {
+        return "<Quercoria><Window><Extra>" + strWindow + "</Extra></Window></Quercoria>";
+    };
+    const std::pair<std::string, std::string> aCases[] = {
+        {"elements", Unread(Repeat("<x/>", 100000))},
+        {"attributes", Unread(Repeat("<x a='1' b='2' c='3' d='4'/>", 20000))},
+        {"copy", Unread(Repeat("<x/>", 12000))},
+    };
+    for (const auto& [strCase, strText] : aCases)
+    {
+        SCOPED_TRACE(strCase);
+        ASSERT_LT(strText.size(), size_t(1) << 20);
+        const std::string strPath = m_folder.Write(strCase + ".qzh", strText);
+        m_app.m_strOutput.clear();
+        EXPECT_FALSE(m_document.Load(strPath));
+        EXPECT_EQ(m_app.m_strOutput, "[ALERT]There was not enough memory to open the file [" + strPath +
+                                         "]: its elements would take more than the 1.0 MB that the program builds of "
+                                         "one file.\n");
+    }
+
+    // Under the bound, the document loads as it did.
+    SetReadBudgetBytes(int64_t(4) << 20);
+    EXPECT_TRUE(m_document.Load(m_folder.Path("copy.qzh")));
+}
+
 TEST_F(DocumentFile, OnlyASuccessfulSaveByTheUserChangesPathAndModifiedMark)
 {
     m_document.Edit(m_pTrunk, "Stick:Radius", 2);
