@@ -1,22 +1,28 @@
 #include "gl/RylTexture.h"
 
+#include "framework/app/Memory.h"
 #include "framework/app/Messages.h"
 #include "framework/files/Paths.h"
 #include "framework/image/RylImage.h"
+#include "framework/text/Format.h"
 #include "gl/Dds.h"
 #include "gl/GlState.h"
 
 #include <map>
 #include <variant>
 
-// One file's texture: decoded pixels until it is first bound, an OpenGL texture from then on, neither after a purge.
+// One file's texture: what the file is known to hold until the texture is first bound, an OpenGL texture from then
+// on, neither after a purge. A picture is decoded only as it is made into a texture, so that a compute, which never
+// draws, decodes none, and a window holds one decoded picture at a time. A DDS file's pixels are its own bytes, and
+// wait decoded.
 struct STextureEntry
 {
-    std::variant<std::monostate, RylImage, SDdsImage> m_pixels;
+    std::variant<std::monostate, std::string, SDdsImage> m_pixels; // a picture's path, or the DDS image
     GLuint m_uiName = 0;
     int m_nWidth = 0;
     int m_nHeight = 0;
     bool m_bHasAlpha = false;
+    int64_t m_nBytes = 0; // that the OpenGL texture holds
 
     bool AwaitsUpload() const { return !std::holds_alternative<std::monostate>(m_pixels); }
 };
@@ -33,7 +39,22 @@ RylTextureCache& GetCache()
     return s_mapCache;
 }
 
-std::optional<STextureEntry> Decode(const std::string& strFilename)
+// What the textures made so far hold together.
+int64_t& GetTextureBytes()
+{
+    static int64_t s_nBytes = 0;
+    return s_nBytes;
+}
+
+// The textures may hold together what a file read whole may: the driver keeps them in memory too, and where it draws
+// in software, in the memory of the process.
+int64_t GetTextureBudget()
+{
+    return GetReadBudgetBytes();
+}
+
+// Why the file gives no texture is noted where it is known.
+std::optional<STextureEntry> Inspect(const std::string& strFilename, std::string& strWhyNot)
 {
     if (HasExtension(strFilename, "dds"))
         if (std::optional<SDdsImage> dds = LoadDdsTexture(strFilename, /*bFlip=*/true))
@@ -43,13 +64,10 @@ std::optional<STextureEntry> Decode(const std::string& strFilename)
             return STextureEntry{std::move(*dds), 0, nWidth, nHeight, true};
         }
 
-    RylImage image;
-    if (!image.Load(strFilename, /*bPadRows=*/true))
+    const std::optional<SImageHeader> header = RylImage::ReadHeader(strFilename, /*bPadRows=*/true, &strWhyNot);
+    if (!header)
         return std::nullopt;
-
-    STextureEntry entry{{}, 0, image.GetWidth(), image.GetHeight(), image.HasAlpha()};
-    entry.m_pixels = std::move(image);
-    return entry;
+    return STextureEntry{strFilename, 0, header->m_nWidth, header->m_nHeight, header->m_bAlpha};
 }
 
 int GetLargestSide()
@@ -59,11 +77,39 @@ int GetLargestSide()
     return nLargest;
 }
 
-bool ShrinkToFit(RylImage& image)
+// With its mip levels, which add a third; drivers keep three bytes a texel in four.
+int64_t GetTextureBytes(int nWidth, int nHeight)
+{
+    return int64_t(nWidth) * nHeight * 4 * 4 / 3;
+}
+
+// Halves the sides until the texture fits what the others leave of the budget.
+std::pair<int, int> FitToBudget(int nWidth, int nHeight)
+{
+    const int64_t nLeft = GetTextureBudget() - GetTextureBytes();
+    while (GetTextureBytes(nWidth, nHeight) > nLeft && (nWidth > 1 || nHeight > 1))
+    {
+        nWidth = std::max(nWidth / 2, 1);
+        nHeight = std::max(nHeight / 2, 1);
+    }
+    return {nWidth, nHeight};
+}
+
+// Answers why the image cannot be made, or nothing.
+std::string ShrinkToFit(RylImage& image, const std::string& strFilename)
 {
     const int nWidth = std::min(image.GetWidth(), GetLargestSide());
     const int nHeight = std::min(image.GetHeight(), GetLargestSide());
-    return (nWidth == image.GetWidth() && nHeight == image.GetHeight()) || image.Resize(nWidth, nHeight);
+    const auto [nFitWidth, nFitHeight] = FitToBudget(nWidth, nHeight);
+    const std::string strBudget = DescribeMemorySize(GetTextureBudget());
+    if (GetTextureBytes(nFitWidth, nFitHeight) > GetTextureBudget() - GetTextureBytes())
+        return FormatString("the textures would take more than the %s that the program gives them", strBudget);
+    if (nFitWidth != nWidth || nFitHeight != nHeight)
+        Printf("<warning> Texture [%s] is made at %d x %d pixels, not %d x %d: the textures would take more than the "
+               "%s that the program gives them.\n",
+               strFilename, nFitWidth, nFitHeight, image.GetWidth(), image.GetHeight(), strBudget);
+    const bool bSame = nFitWidth == image.GetWidth() && nFitHeight == image.GetHeight();
+    return bSame || image.Resize(nFitWidth, nFitHeight) ? std::string() : std::string("it cannot be scaled");
 }
 
 bool UploadImage(const RylImage& image)
@@ -84,29 +130,56 @@ bool UploadImage(const RylImage& image)
     return true;
 }
 
-bool UploadPixels(STextureEntry& entry)
+int64_t CountBytes(const SDdsImage& image)
+{
+    int64_t nBytes = 0;
+    for (const SDdsLevel& level : image.m_vLevels)
+        nBytes += std::ssize(level.m_vBytes);
+    return nBytes;
+}
+
+// Answers why the texture could not be made, or nothing when it was; "" when the reason is unknown.
+std::optional<std::string> UploadPixels(STextureEntry& entry, const std::string& strFilename)
 {
     const CGlTextureGuard texture(entry.m_uiName);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
 
-    if (auto* pImage = std::get_if<RylImage>(&entry.m_pixels))
-        return ShrinkToFit(*pImage) && UploadImage(*pImage);
-    return std::max(entry.m_nWidth, entry.m_nHeight) <= GetLargestSide() &&
-           CreateTextureFromDds(std::get<SDdsImage>(entry.m_pixels));
+    if (const auto* pPath = std::get_if<std::string>(&entry.m_pixels))
+    {
+        RylImage image;
+        if (!image.Load(*pPath, /*bPadRows=*/true))
+            return "";
+        if (const std::string strWhy = ShrinkToFit(image, strFilename); !strWhy.empty())
+            return strWhy;
+        entry.m_bHasAlpha = image.HasAlpha();
+        entry.m_nBytes = GetTextureBytes(image.GetWidth(), image.GetHeight());
+        return UploadImage(image) ? std::nullopt : std::optional<std::string>("");
+    }
+
+    const SDdsImage& dds = std::get<SDdsImage>(entry.m_pixels);
+    const int64_t nBytes = CountBytes(dds);
+    if (nBytes > GetTextureBudget() - GetTextureBytes())
+        return FormatString("the textures would take more than the %s that the program gives them",
+                            DescribeMemorySize(GetTextureBudget()));
+    if (std::max(entry.m_nWidth, entry.m_nHeight) > GetLargestSide() || !CreateTextureFromDds(dds))
+        return "";
+    entry.m_nBytes = nBytes;
+    return std::nullopt;
 }
 
 void Empty(STextureEntry& entry)
 {
     if (entry.m_uiName != 0)
         glDeleteTextures(1, &entry.m_uiName);
+    GetTextureBytes() -= entry.m_nBytes;
     entry = {};
 }
 
-void WarnOfFailure(const std::string& strFilename)
+void WarnOfFailure(const std::string& strFilename, const std::string& strWhy = {})
 {
-    Printf("<warning> Texture [%s] failed to load\n", strFilename);
+    Printf("<warning> Texture [%s] failed to load%s\n", strFilename, strWhy.empty() ? strWhy : ": " + strWhy + ".");
 }
 
 RylTexture::Uploader& GetUploader()
@@ -122,14 +195,15 @@ void UploadHere(STextureEntry& entry)
     if (entry.m_uiName == 0)
         return;
 
-    if (UploadPixels(entry))
+    const auto it = std::ranges::find_if(GetCache(), [&](const auto& pair) { return pair.second.get() == &entry; });
+    const std::optional<std::string> strFailure = UploadPixels(entry, it->first);
+    if (!strFailure)
     {
         entry.m_pixels = {};
+        GetTextureBytes() += entry.m_nBytes;
         return;
     }
-
-    const auto it = std::ranges::find_if(GetCache(), [&](const auto& pair) { return pair.second.get() == &entry; });
-    WarnOfFailure(it->first);
+    WarnOfFailure(it->first, *strFailure);
     Empty(entry);
     GetCache().erase(it);
 }
@@ -150,12 +224,13 @@ bool RylTexture::Load(const std::string& strFilename, bool bWarnOnFailure)
     if (strFilename.empty())
         return false;
 
+    std::string strWhyNot;
     if (const auto it = GetCache().find(strFilename); it != GetCache().end())
         m_pEntry = it->second;
-    else if (std::optional<STextureEntry> entry = Decode(strFilename))
+    else if (std::optional<STextureEntry> entry = Inspect(strFilename, strWhyNot))
         m_pEntry = GetCache()[strFilename] = std::make_shared<STextureEntry>(std::move(*entry));
     else if (bWarnOnFailure)
-        WarnOfFailure(strFilename);
+        WarnOfFailure(strFilename, strWhyNot);
     return IsLoaded();
 }
 

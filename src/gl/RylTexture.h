@@ -1,5 +1,7 @@
 // A handle to a texture that is shared, by file name, with every other handle in the process.
-// Loading only decodes, so it needs no OpenGL context; the pixels go to OpenGL when the texture is first bound.
+// Loading reads only what the file holds, so it needs no OpenGL context; a picture is decoded, and its pixels go to
+// OpenGL, when the texture is first bound. Together the textures hold no more than the read budget: past it a picture
+// is made smaller, with a warning, or refused.
 #pragma once
 
 #include <functional>
