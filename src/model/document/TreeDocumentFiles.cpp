@@ -5,6 +5,7 @@
 #include "framework/app/ScopedProgress.h"
 #include "framework/files/Files.h"
 #include "framework/files/Paths.h"
+#include "framework/text/Format.h"
 #include "model/document/DocumentActivity.h"
 #include "model/document/DocumentPaths.h"
 #include "model/document/ObjectReader.h"
@@ -16,6 +17,7 @@
 #include "model/forces/ForceObject.h"
 #include "model/graph/Generator.h"
 #include "model/graph/Link.h"
+#include "model/graph/PropertyRecord.h"
 #include "model/nodes/root/StartNode.h"
 #include "model/wind/WindState.h"
 
@@ -72,6 +74,34 @@ bool ContradictsItself(RylXMLInterface& xml)
         bSharedIdentity |= !strIdentity.empty() && !setIdentities.insert(strIdentity).second;
     });
     return nRoots > 1 || bSharedIdentity;
+}
+
+// A generator takes memory for each record of its kind, whatever it holds, and a few bytes of text make one: a
+// document's generators may take half of the read budget, an eighth of the memory budget. Answers why they would take
+// more, or nothing.
+std::string ExplainTooManyGenerators(RylXMLInterface& xml, const CTreeModel& model)
+{
+    constexpr int64_t c_nBytesPerRecord = 640;
+    int64_t nBytes = 0;
+    int nGenerators = 0;
+    std::map<std::string, int64_t, std::less<>> mapRecords;
+    ForEachElement(xml, EObjectKind::Generator, [&] {
+        const std::string strType = xml.ReadAttributeString("Type");
+        auto it = mapRecords.find(strType);
+        if (it == mapRecords.end())
+        {
+            const CNode* pTemplate = model.FindNodeTemplate(strType);
+            it = mapRecords.emplace(strType, pTemplate ? std::ssize(pTemplate->GetPropertyRecords()) : 0).first;
+        }
+        nBytes += it->second * c_nBytesPerRecord;
+        ++nGenerators;
+    });
+    const int64_t nBudget = GetReadBudgetBytes() / 2;
+    if (nBytes <= nBudget)
+        return {};
+    return FormatString("its %d generators would take more than the %s of memory that the program gives to the "
+                        "generators of one document",
+                        nGenerators, DescribeMemorySize(nBudget));
 }
 
 // Reading a large model takes a while: it shows how far it has come, first through the file and then object by
@@ -143,7 +173,8 @@ private:
     bool m_bCancelled = false;
 };
 
-bool ReadDocumentFile(const std::string& strPath, RylXMLInterface& xml, CLoadProgress& progress)
+bool ReadDocumentFile(const std::string& strPath, RylXMLInterface& xml, CLoadProgress& progress,
+                      const CTreeModel& model)
 {
     if (!FileExists(strPath))
         Printf("<alert>File [%s] cannot be found.\n", strPath);
@@ -155,6 +186,8 @@ bool ReadDocumentFile(const std::string& strPath, RylXMLInterface& xml, CLoadPro
         else if (!progress.IsCancelled())
             Printf("<alert>File [%s] is invalid or corrupt%s.\n", strPath, TakeReadFailureNote());
     }
+    else if (const std::string strTooMany = ExplainTooManyGenerators(xml, model); !strTooMany.empty())
+        Printf("<alert>There was not enough memory to open the file [%s]: %s.\n", strPath, strTooMany);
     else if (ContradictsItself(xml))
         Printf("<alert>File [%s] is invalid or corrupt.\n", strPath);
     else if (xml.GetTopName() != c_szDocumentRoot || !xml.HasChild(GetElementName(EObjectKind::Window)))
@@ -300,7 +333,7 @@ bool CTreeDocument::ReadDocument(const std::string& strPath)
     m_bLoadCancelled = false;
     CLoadProgress progress(strPath);
     RylXMLInterface xml;
-    if (!ReadDocumentFile(strPath, xml, progress))
+    if (!ReadDocumentFile(strPath, xml, progress, m_cTreeModel))
     {
         // Nothing has changed yet.
         if (progress.IsCancelled())

@@ -286,6 +286,32 @@ TEST_F(DocumentFile, ADocumentWhoseElementsWouldTakeMoreThanTheReadBudgetIsRefus
     EXPECT_TRUE(m_document.Load(m_folder.Path("copy.qzh")));
 }
 
+// Each generator holds a property for every record of its kind, so a few bytes of text make one of a hundred
+// kilobytes: with the read budget at 2 MB, the generators may take 1 MB.
+TEST_F(DocumentFile, ADocumentOfMoreGeneratorsThanTheBudgetHoldsIsRefusedAtOnce)
+{
+    ASSERT_TRUE(m_document.Save(m_folder.Path("good.qzh")));
+    const auto restore = CScopeExit([] { SetReadBudgetBytes(0); });
+    SetReadBudgetBytes(int64_t(2) << 20);
+    const auto Bare = [&](int nCount) {
+        std::string strGenerators = Generator("Tree", "Tree");
+        for (int i = 0; i < nCount; ++i)
+            strGenerators += Generator("Spine", "S" + std::to_string(i));
+        return m_folder.Write("bare" + std::to_string(nCount) + ".qzh", Document(strGenerators));
+    };
+    const std::string strMany = Bare(100);
+    const std::vector<std::string> vBefore = m_document.Describe();
+    m_app.m_strOutput.clear();
+    EXPECT_FALSE(m_document.Load(strMany));
+    EXPECT_EQ(m_app.m_strOutput, "[ALERT]There was not enough memory to open the file [" + strMany +
+                                     "]: its 101 generators would take more than the 1.0 MB of memory that the "
+                                     "program gives to the generators of one document.\n");
+    EXPECT_TRUE(IsSameTree(m_document.Describe(), vBefore));
+
+    EXPECT_TRUE(m_document.Load(Bare(3)));
+    EXPECT_EQ(m_model.m_vGenerators.size(), 4u);
+}
+
 TEST_F(DocumentFile, OnlyASuccessfulSaveByTheUserChangesPathAndModifiedMark)
 {
     m_document.Edit(m_pTrunk, "Stick:Radius", 2);
