@@ -11,13 +11,19 @@
 #include <map>
 #include <variant>
 
-// One file's texture: what the file is known to hold until the texture is first bound, an OpenGL texture from then
-// on, neither after a purge. A picture is decoded only as it is made into a texture, so that a compute, which never
-// draws, decodes none, and a window holds one decoded picture at a time. A DDS file's pixels are its own bytes, and
-// wait decoded.
+// Where a texture's pixels come from until they are decoded.
+struct STextureFile
+{
+    std::string m_strPath;
+    bool m_bDds = false; // else a picture of another format
+};
+
+// One file's texture: the file whose pixels it is made of until it is first bound, an OpenGL texture from then on,
+// neither after a purge. The pixels are decoded only as the texture is made, so that a compute, which never draws,
+// holds none, and a window holds those of one file at a time.
 struct STextureEntry
 {
-    std::variant<std::monostate, std::string, SDdsImage> m_pixels; // a picture's path, or the DDS image
+    std::variant<std::monostate, STextureFile> m_pixels;
     GLuint m_uiName = 0;
     int m_nWidth = 0;
     int m_nHeight = 0;
@@ -56,18 +62,18 @@ int64_t GetTextureBudget()
 // Why the file gives no texture is noted where it is known.
 std::optional<STextureEntry> Inspect(const std::string& strFilename, std::string& strWhyNot)
 {
+    // A DDS file is read whole to be known whole, and let go of again.
     if (HasExtension(strFilename, "dds"))
-        if (std::optional<SDdsImage> dds = LoadDdsTexture(strFilename, /*bFlip=*/true))
+        if (const std::optional<SDdsImage> dds = LoadDdsTexture(strFilename, /*bFlip=*/true))
         {
-            const int nWidth = dds->m_vLevels.front().m_nWidth;
-            const int nHeight = dds->m_vLevels.front().m_nHeight;
-            return STextureEntry{std::move(*dds), 0, nWidth, nHeight, true};
+            const SDdsLevel& largest = dds->m_vLevels.front();
+            return STextureEntry{STextureFile{strFilename, true}, 0, largest.m_nWidth, largest.m_nHeight, true};
         }
 
     const std::optional<SImageHeader> header = RylImage::ReadHeader(strFilename, /*bPadRows=*/true, &strWhyNot);
     if (!header)
         return std::nullopt;
-    return STextureEntry{strFilename, 0, header->m_nWidth, header->m_nHeight, header->m_bAlpha};
+    return STextureEntry{STextureFile{strFilename}, 0, header->m_nWidth, header->m_nHeight, header->m_bAlpha};
 }
 
 int GetLargestSide()
@@ -146,10 +152,11 @@ std::optional<std::string> UploadPixels(STextureEntry& entry, const std::string&
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
 
-    if (const auto* pPath = std::get_if<std::string>(&entry.m_pixels))
+    const STextureFile& file = std::get<STextureFile>(entry.m_pixels);
+    if (!file.m_bDds)
     {
         RylImage image;
-        if (!image.Load(*pPath, /*bPadRows=*/true))
+        if (!image.Load(file.m_strPath, /*bPadRows=*/true))
             return "";
         if (const std::string strWhy = ShrinkToFit(image, strFilename); !strWhy.empty())
             return strWhy;
@@ -158,12 +165,15 @@ std::optional<std::string> UploadPixels(STextureEntry& entry, const std::string&
         return UploadImage(image) ? std::nullopt : std::optional<std::string>("");
     }
 
-    const SDdsImage& dds = std::get<SDdsImage>(entry.m_pixels);
-    const int64_t nBytes = CountBytes(dds);
+    const std::optional<SDdsImage> dds = LoadDdsTexture(file.m_strPath, /*bFlip=*/true);
+    if (!dds)
+        return "";
+    const int64_t nBytes = CountBytes(*dds);
     if (nBytes > GetTextureBudget() - GetTextureBytes())
         return FormatString("the textures would take more than the %s that the program gives them",
                             DescribeMemorySize(GetTextureBudget()));
-    if (std::max(entry.m_nWidth, entry.m_nHeight) > GetLargestSide() || !CreateTextureFromDds(dds))
+    const SDdsLevel& largest = dds->m_vLevels.front();
+    if (std::max(largest.m_nWidth, largest.m_nHeight) > GetLargestSide() || !CreateTextureFromDds(*dds))
         return "";
     entry.m_nBytes = nBytes;
     return std::nullopt;
