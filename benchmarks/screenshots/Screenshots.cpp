@@ -3,7 +3,8 @@
 // written as a PNG file of the name given below; scripts/art/screenshots.py turns them into the pages' pictures.
 //
 // usage: quercoria_screenshots SAMPLES_FOLDER OUTPUT_FOLDER
-// The broadleaf sample is opened from a copy, in a folder named as a user's might be, with the textures it uses.
+// The broadleaf sample is opened from a copy in the folder Trees of the home, with the textures it uses; it is best run
+// with a home of its own (scripts/art/screenshots.py gives it one), which the pictures show as a user's.
 
 #include "app/EditorDocks.h"
 #include "app/MainWindow.h"
@@ -257,10 +258,10 @@ int main(int argc, char* argv[])
         std::cerr << "usage: quercoria_screenshots SAMPLES_FOLDER OUTPUT_FOLDER\n";
         return 2;
     }
-    // The sample is copied where a user might keep a model, since the pictures show its path; the same folder on
-    // every run keeps them alike. Where that folder is taken, a fresh one is used.
+    // The sample is copied where a user might keep a model, a folder of the home, since the pictures show its path;
+    // the same folder on every run keeps them alike. Where that folder is taken, a fresh one is used.
     const QTemporaryDir temporary(QDir::temp().filePath("Trees-XXXXXX"));
-    const QDir fixed(QDir::temp().filePath("Trees"));
+    const QDir fixed(QDir::home().filePath("Trees"));
     const bool bFixed = !fixed.exists() && fixed.mkpath(".");
     const QDir trees(bFixed ? fixed.path() : temporary.filePath("Trees"));
     const auto removeFixed = qScopeGuard([&] {

@@ -1,6 +1,6 @@
 """Takes the pictures of the program on the help pages: the main window, its panes, the tree window's toolbar and
 menus and the curve editor, each grabbed from a private screen by benchmarks/screenshots, which opens a copy of the
-broadleaf sample. Builds the program first."""
+broadleaf sample in a home of its own. Builds the program first."""
 import subprocess
 import tempfile
 from pathlib import Path
@@ -14,6 +14,7 @@ PROGRAM = ROOT / "build" / "bin" / "quercoria_screenshots"
 SHOTS = ["main-window", "materials-pane", "property-bar", "generation-pane", "toolbar", "curve-editor", "add-menu",
          "forces-menu", "wind-menu"]
 SMALL_WIDTH = 760
+USER = "robin"  # the home that the pictures show
 
 
 def shell(command):
@@ -21,11 +22,20 @@ def shell(command):
     subprocess.run(["bash", "-c", f'source "{ROOT}/scripts/common.sh"; {command}'], check=True)
 
 
+def in_private_home(command):
+    """The command, run where /home holds only a fresh home of one user, so that the pictures show the paths of a
+    user's folder and nothing of the real home is read or written."""
+    home = f"/home/{USER}"
+    inner = f'mount -t tmpfs home /home && mkdir {home} && export HOME={home} && {command}'
+    return f"unshare --mount --map-root-user --propagation private bash -c '{inner}'"
+
+
 def main():
     shell("build release quercoria_screenshots")
     with tempfile.TemporaryDirectory() as temporary:
         folder = Path(temporary)
-        shell(f'on_private_display "{PROGRAM}" "{ROOT / "samples"}" "{folder}" >/dev/null')
+        shell(in_private_home(f'source "{ROOT}/scripts/common.sh"; '
+                              f'on_private_display "{PROGRAM}" "{ROOT / "samples"}" "{folder}" >/dev/null'))
         for name in SHOTS:
             picture = Image.open(folder / f"{name}.png").convert("RGB")
             save(picture, f"docs/images/{name}.jpg")

@@ -100,6 +100,10 @@ std::string FindMovedFile(const std::string& strStored, const std::string& strEx
             return strCandidate;
         }
     }
+    Printf("<warning>[%s] is missing: it was looked for at [%s], beside the model, among the program's textures and "
+           "among the samples' textures and meshes. File › Save as with assets keeps the pictures and meshes of a "
+           "model beside it.\n",
+           strStored, strExpected);
     return strExpected;
 }
 } // namespace

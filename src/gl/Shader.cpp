@@ -4,6 +4,8 @@
 #include "gl/GlState.h"
 #include "gl/ShaderManager.h"
 
+#include <algorithm>
+#include <array>
 #include <utility>
 
 namespace
@@ -54,7 +56,12 @@ void BindShaderAttributes(unsigned int uiProgram)
 
 CShader::~CShader()
 {
+    const bool bHeldPrograms =
+        std::ranges::any_of(std::array{m_sMain, m_sDensity, m_aPlain[0], m_aPlain[1]}, &SProgram::m_uiName);
     DeletePrograms();
+    // An error that deleting them raised would otherwise be blamed on whatever checks for errors next.
+    if (bHeldPrograms)
+        DrainGlErrors();
 }
 
 void CShader::DeletePrograms()

@@ -15,20 +15,23 @@ class CIncludeExpander
 public:
     explicit CIncludeExpander(const std::string& strTopPath) : m_strTopPath(strTopPath) {}
 
+    // A text has one line more than it has line feeds: the last runs to its end, and is empty after a final line
+    // feed. Each line counts towards the line numbers of the messages, the empty one too.
     bool Expand(std::string_view strText, int nDepth)
     {
-        while (!strText.empty())
+        for (;;)
         {
-            const size_t uiLength = std::min(strText.find('\n'), strText.size() - 1) + 1;
-            const std::string_view strLine = strText.substr(0, uiLength);
-            strText.remove_prefix(uiLength);
-
+            const size_t uiFeed = strText.find('\n');
+            const std::string_view strLine = strText.substr(0, uiFeed == std::string_view::npos ? uiFeed : uiFeed + 1);
             if (!Contains(strLine, "#include"))
                 AppendLine(strLine);
             else if (!Include(strLine, nDepth + 1))
                 return false;
+
+            if (uiFeed == std::string_view::npos)
+                return true;
+            strText.remove_prefix(uiFeed + 1);
         }
-        return true;
     }
 
     const std::string& GetSource() const { return m_strSource; }

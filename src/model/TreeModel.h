@@ -250,7 +250,8 @@ public:
     void MarkForceListChanged() { m_bForceListChanged = true; }
     void DistributeForceObjects();
     void QueueForceRecompute(CForceObject* pForce);
-    void FlushForceRecomputes();
+    // Answers how many forces, and force groups of the generators, it went through: each of them once.
+    size_t FlushForceRecomputes();
 
     COwnedList<CForceObject> m_vForceObjects;
     COwnedList<CCollisionObject> m_vCollisionObjects;

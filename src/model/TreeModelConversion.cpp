@@ -7,6 +7,7 @@
 #include "model/graph/Node.h"
 #include "model/graph/ObjectManager.h"
 #include "model/nodes/shared/ControlPoint.h"
+#include "model/operations/DrawnMaterials.h"
 
 namespace
 {
@@ -91,6 +92,7 @@ CGenerator* CreateTargetGenerator(CTreeModel& model, const SStrokeTarget& target
     pGenerator->m_bEverBeenLinked = true;
     if (!bOnSubDiv && !target.m_bInCage)
         pGenerator->SetName(nLevel == 1 ? "Trunk" : "Branches");
+    WearMaterialsOfTree(*pGenerator, *target.m_pSource);
     return pGenerator;
 }
 

@@ -161,7 +161,7 @@ void CTreeModel::QueueForceRecompute(CForceObject* pForce)
         SysApp().StartDegradationRecoveryTimer();
 }
 
-void CTreeModel::FlushForceRecomputes()
+size_t CTreeModel::FlushForceRecomputes()
 {
     if (!SysApp().IsMouseButtonDown(EMouseAction::Select))
     {
@@ -176,10 +176,12 @@ void CTreeModel::FlushForceRecomputes()
         if (setChanged.contains(pForce))
             setListed.insert(pForce);
     }
+    size_t uiGoneThrough = m_vForceObjects.size();
     if (setListed.empty())
-        return;
+        return uiGoneThrough;
     for (CGenerator* pGenerator : m_vGenerators)
-        pGenerator->OnForcesChanged(setListed);
+        uiGoneThrough += pGenerator->OnForcesChanged(setListed);
+    return uiGoneThrough;
 }
 
 void CTreeModel::PropagateForceChanges()

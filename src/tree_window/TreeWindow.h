@@ -241,12 +241,15 @@ public slots:
     void SlotSetRenderMode();    // nothing
     void SlotZoomAll();          // the active viewport
     void SlotZoomSelected();     // the active viewport
+    void SlotZoomResult();       // the whole model; else true for the whole model, false for the selection
     void SlotCamera();           // nothing; else an ECameraViewCommand
     void SlotSelectAction();     // nothing; else an ESelectionAction
     void SlotVisibilityAction(); // toggles the selection's visibility; else an EVisibilityAction
     void SlotToggleDrawFlag();   // nothing; else the bits of the draw flags
     void SlotWindMenuResult();   // nothing; else an EWindMenuCommand
 
+    // Back to the render mode that was chosen before the present one.
+    void SlotRenderMode();
     void SlotViewportDisableBackground();
     void SlotWindowProperties();
     void SlotCut() { Copy(nullptr, /*bCut=*/true); }
@@ -270,6 +273,8 @@ public slots:
     void SlotClearBackgroundImage();
 
     void SlotAllowNodeEditing();
+    // Makes the selected nodes hand-drawn, and those that are drawn grown again; "Toggle hand drawn" to undo.
+    void SlotConvertToHandDrawn();
     void SlotToggleWind();
     void SlotToggleDegradation();
     void SlotToggleInteractiveDegradation();

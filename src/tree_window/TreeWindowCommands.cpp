@@ -85,6 +85,16 @@ void CTreeWindow::SlotZoomSelected()
     SysApp().RequestRedraw();
 }
 
+// Both frame the active viewport only.
+void CTreeWindow::SlotZoomResult()
+{
+    if (GetActionValue(2).value_or(1) != 0)
+        m_pDisplaySystem->ZoomAll(/*bAllViewports=*/false);
+    else
+        m_pDisplaySystem->ZoomSelected(/*bAllViewports=*/false);
+    SysApp().RequestRedraw();
+}
+
 void CTreeWindow::SlotCamera()
 {
     if (const std::optional<int> nCommand = GetActionValue(int(ECameraViewCommand::Reset) + 1))
@@ -157,6 +167,12 @@ void CTreeWindow::SlotWindMenuResult()
 }
 
 // ---- The view ----
+
+void CTreeWindow::SlotRenderMode()
+{
+    m_cTreeModel.RestorePreviousRenderMode();
+    SysApp().RequestRedraw();
+}
 
 void CTreeWindow::SlotViewportDisableBackground()
 {
@@ -253,6 +269,11 @@ void CTreeWindow::SlotAllowNodeEditing()
 {
     m_cTreeModel.ToggleNodeEditing();
     CreateToolBar();
+}
+
+void CTreeWindow::SlotConvertToHandDrawn()
+{
+    m_cTreeModel.ToggleHandDrawnOfSelected();
 }
 
 void CTreeWindow::SlotToggleWind()

@@ -1,4 +1,5 @@
 #include "app/EditorDocks.h"
+#include "app/console/Console.h"
 #include "assets/Assets.h"
 #include "assets/formats/ObjMesh.h"
 #include "assets/formats/TextMesh.h"
@@ -152,12 +153,42 @@ TEST_F(ExportCommands, AModelWithoutACageSaysSoAndWritesNothing)
 {
     m_pMain->m_strPath = QString::fromStdString(m_folder.Path("nothing.obj"));
     QString strShown;
+    QString strHow;
     AnswerNextDialog([&](QDialog& dialog) {
+        if (const auto* pwBox = qobject_cast<QMessageBox*>(&dialog))
+        {
+            strShown = pwBox->text();
+            strHow = pwBox->informativeText();
+        }
+    });
+    Entry("Export cage...").trigger();
+    Settle();
+    EXPECT_EQ(strShown, "This model has no cage to export.");
+    EXPECT_EQ(strHow, "A cage is made by subdivision branches that grow on a cage generator. To have one, add a set of "
+                      "them with Add › Subdivision in the Generation pane.");
+    EXPECT_FALSE(FileExists(m_folder.Path("nothing.obj")));
+}
+
+TEST_F(ExportCommands, ACageThatCannotBeWrittenSaysSoInABox)
+{
+    ASSERT_TRUE(m_pMain->GetFiles().OpenFile(QString::fromStdString(m_folder.Write("gnarl.qzh", c_szCageModel))));
+    Settle();
+    // A folder that is a file cannot be written to, whoever the user is.
+    const std::string strPath = m_folder.Write("not a folder", "") + "/gnarl_cage.obj";
+    m_pMain->m_strPath = QString::fromStdString(strPath);
+    QString strTitle;
+    QString strShown;
+    AnswerNextDialog([&](QDialog& dialog) {
+        strTitle = dialog.windowTitle();
         if (const auto* pwBox = qobject_cast<QMessageBox*>(&dialog))
             strShown = pwBox->text();
     });
     Entry("Export cage...").trigger();
     Settle();
-    EXPECT_EQ(strShown, "This model has no cage to export.");
-    EXPECT_FALSE(FileExists(m_folder.Path("nothing.obj")));
+    EXPECT_EQ(strTitle, "Export Cage");
+    EXPECT_EQ(strShown, QString::fromStdString("The cage could not be written to " + strPath + "."));
+    // The console says why.
+    EXPECT_TRUE(
+        m_pMain->GetConsole().toPlainText().contains(QString::fromStdString("Could not save file [" + strPath)));
+    m_pMain->GetConsole().Clear();
 }

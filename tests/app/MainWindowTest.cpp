@@ -722,19 +722,23 @@ TEST_F(MainWindowTest, TheCompilerGetsItsSettingsFileAsOneArgument)
 TEST_F(MainWindowTest, AnImageBatchGoesOnAfterJobsThatFail)
 {
     Start(ERunMode::Batch);
-    const std::string strJobs = m_folder.Write("jobs.txt", "missing.qzh\ta.png\t64\t000000\n"
-                                                           "oak.qzh\tb.png\tlarge\t000000\n"
-                                                           "oak.qzh\tno/c.png\t64\t000000\n\n"
-                                                           "oak.qzh\t../out.png\t64\t000000\n"
-                                                           "oak.qzh\td.png\t64\t2040f0\r\n");
+    // The list lies in a folder inside the test's, so that the folder it must not write into is the test's too.
+    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(m_folder.Path("jobs"))));
+    m_folder.Write("jobs/oak.qzh", c_szModel);
+    const std::string strJobs = m_folder.Write("jobs/jobs.txt", "missing.qzh\ta.png\t64\t000000\n"
+                                                                "oak.qzh\tb.png\tlarge\t000000\n"
+                                                                "oak.qzh\tno/c.png\t64\t000000\n\n"
+                                                                "oak.qzh\t../out.png\t64\t000000\n"
+                                                                "oak.qzh\td.png\t64\t2040f0\r\n");
     EXPECT_EQ(RunImageBatch(*m_pMain, strJobs), EExitStatus::Failure);
-    const QImage image(QString::fromStdString(m_folder.Path("d.png")));
+    const QImage image(QString::fromStdString(m_folder.Path("jobs/d.png")));
     ASSERT_EQ(image.size(), QSize(64, 64));
     EXPECT_EQ(image.pixel(0, 0), 0xFF2040F0);
     EXPECT_NE(image.pixel(32, 32), 0xFF2040F0) << "the trunk stands in the middle";
-    EXPECT_FALSE(FileExists(m_folder.Path("../out.png"))) << "a job list writes only into its own folder";
+    EXPECT_FALSE(FileExists(m_folder.Path("out.png"))) << "a job list writes only into its own folder";
 
-    EXPECT_EQ(RunImageBatch(*m_pMain, m_folder.Write("good.txt", "oak.qzh\te.png\t16\tffffff")), EExitStatus::Success);
+    EXPECT_EQ(RunImageBatch(*m_pMain, m_folder.Write("jobs/good.txt", "oak.qzh\te.png\t16\tffffff")),
+              EExitStatus::Success);
 }
 
 TEST_F(MainWindowTest, TheStoreProcessAnswersWhetherItStored)

@@ -1,4 +1,5 @@
 #include "gl/ShaderSource.h"
+#include "framework/text/Format.h"
 #include "support/framework/TempFolder.h"
 
 #include <filesystem>
@@ -22,11 +23,19 @@ TEST(ShaderSource, ExplainsFailures)
 {
     const CTempFolder folder;
     const std::string strTop = folder.Path("top.fx");
-    folder.Write("two.fx", "1\n2\n");
+    folder.Write("two.fx", "1\n2\n"); // three lines: the last is empty
+    folder.Write("unfinished.fx", "1\n2");
+    folder.Write("bad.fx", "b\n#include \"x\n");
     folder.Write("broken.fx", "#include \"missing.fx\"\n");
 
+    // Lines are counted in the text as far as it has been expanded.
+    const auto Malformed = [&](int nLine) {
+        return FormatString("Malformed #include directive, line %d of [%s]\n", nLine, strTop);
+    };
     const std::pair<std::string, std::string> aCases[] = {
-        {"#include \"two.fx\"\n#include \"x\n", "Malformed #include directive, line 2 of [" + strTop + "]"},
+        {"#include \"two.fx\"\n#include \"x\n", Malformed(3)},
+        {"#include \"unfinished.fx\"\n#include \"x\n", Malformed(2)},
+        {"#include \"two.fx\"\n#include \"bad.fx\"\n", Malformed(4)},
         {"#include \"broken.fx\"\n", "missing.fx] included from [" + strTop + "]"},
         {"#include \"top.fx\"\n#include \"top.fx\"\n", "nested too deeply"}};
     std::string strSource, strError;

@@ -254,34 +254,53 @@ TEST_F(TreeModel, HoldsForceChangesBackUntilTheButtonIsReleased)
     EXPECT_TRUE(pNode->GetForceProperties().empty());
 }
 
-TEST_F(TreeModel, ManyChangedForcesReachTheGeneratorsAndGoInTimeInProportionToTheirNumber)
+namespace
 {
-    const auto Seconds = [](int nCount) {
-        CTreeModel model;
-        for (int i = 0; i < nCount; ++i)
-            model.m_vForceObjects.Add(std::make_unique<CForceObject>(&model))
-                ->RylBase::SetName("F" + std::to_string(i));
-        model.DistributeForceObjects();
-        CGenerator* pTree = model.GetTreeGenerator();
-        EXPECT_EQ(pTree->GetForceGroups().size(), size_t(nCount));
-        model.ComputeAndCull();
-        EXPECT_FALSE(model.m_pRootNode->NeedsCompute());
-        // Only the last force is switched on, so only its change is felt.
-        GetCurve(pTree, "Forces:F" + std::to_string(nCount - 1)).SetEnabledValue(true);
-        pTree->RefreshIfDirty();
-        model.m_pRootNode->Update(/*bSecondPass=*/false);
+// Notes, as it goes, how many forces the model still lists and how many generators it still has.
+class CForceThatCountsWhatIsLeft : public CForceObject
+{
+public:
+    CForceThatCountsWhatIsLeft(CTreeModel* pModel, size_t& uiLeft) : CForceObject(pModel), m_uiLeft(uiLeft) {}
+    void ReleaseHeldObjects() override
+    {
+        m_uiLeft += GetTreeModel()->m_vForceObjects.size() + GetTreeModel()->m_vGenerators.size();
+        CForceObject::ReleaseHeldObjects();
+    }
 
-        const double dStart = ThreadSeconds();
-        for (CForceObject* pForce : model.m_vForceObjects)
-            model.QueueForceRecompute(pForce);
-        model.FlushForceRecomputes();
-        EXPECT_TRUE(model.m_pRootNode->NeedsCompute());
-        model.DeleteContents(/*bObjects=*/true, /*bTemplates=*/false);
-        EXPECT_TRUE(model.m_vForceObjects.empty());
-        return ThreadSeconds() - dStart;
-    };
-    // Sixteen times the forces: about 16 times as long, where going through all of them for each gives about 90.
-    EXPECT_LT(LeastSecondsRatio([&] { return Seconds(32000); }, [&] { return Seconds(2000); }, 3), 40.0);
+private:
+    size_t& m_uiLeft;
+};
+} // namespace
+
+// Going through all the forces for each of them, as each changes or goes, would cost their number squared.
+TEST_F(TreeModel, ManyChangedForcesReachTheGeneratorsInOnePassAndGoAllAtOnce)
+{
+    constexpr size_t c_uiCount = 2000;
+    size_t uiLeft = 0;
+    CTestModel model;
+    model.Add("Stick", model.Add("Stick", model.GetTreeGenerator(), 2), 3);
+    for (size_t i = 0; i < c_uiCount; ++i)
+        model.m_vForceObjects.Add(std::make_unique<CForceThatCountsWhatIsLeft>(&model, uiLeft))
+            ->RylBase::SetName("F" + std::to_string(i));
+    model.DistributeForceObjects();
+    CGenerator* pTree = model.GetTreeGenerator();
+    EXPECT_EQ(pTree->GetForceGroups().size(), c_uiCount);
+    model.ComputeAndCull();
+    EXPECT_FALSE(model.m_pRootNode->NeedsCompute());
+    // Only the last force is switched on, so only its change is felt.
+    GetCurve(pTree, "Forces:F" + std::to_string(c_uiCount - 1)).SetEnabledValue(true);
+    pTree->RefreshIfDirty();
+    model.m_pRootNode->Update(/*bSecondPass=*/false);
+
+    for (CForceObject* pForce : model.m_vForceObjects)
+        model.QueueForceRecompute(pForce);
+    // The model's list once, and once the forces of each generator.
+    EXPECT_EQ(model.FlushForceRecomputes(), c_uiCount * (1 + model.m_vGenerators.size()));
+    EXPECT_TRUE(model.m_pRootNode->NeedsCompute());
+
+    model.DeleteContents(/*bObjects=*/true, /*bTemplates=*/false);
+    EXPECT_TRUE(model.m_vForceObjects.empty());
+    EXPECT_EQ(uiLeft, 0u) << "forces and generators left as the forces went";
 }
 
 TEST(UniqueNames, NumbersForcesAboveTheHighestAndCollisionObjectsFromOne)

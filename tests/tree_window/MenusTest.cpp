@@ -323,3 +323,70 @@ TEST_F(Menus, ASlotTakesOnlyAValueOfItsOwnFromTheAction)
     action.trigger();
     EXPECT_EQ(m_model.m_eRenderMode, ERenderMode::Unlit);
 }
+
+TEST_F(Menus, TheRenderModeGoesBackAndTheZoomTakesAllOrTheSelection)
+{
+    m_model.SetRenderMode(ERenderMode::Unlit);
+    m_model.SetRenderMode(ERenderMode::Wireframe);
+    m_window.SlotRenderMode();
+    EXPECT_EQ(m_model.m_eRenderMode, ERenderMode::Unlit);
+    m_window.SlotRenderMode();
+    EXPECT_EQ(m_model.m_eRenderMode, ERenderMode::Wireframe);
+
+    // A sphere of radius 5 at the foot of a trunk 20 long: framed alone, it looks larger.
+    AddTrunk();
+    Show();
+    m_window.SlotAddCollisionSphere();
+    const auto Span = [&] { return Distance(PixelOf({0.0f, 0.0f, 5.0f}), PixelOf({})); };
+    m_window.SlotZoomAll();
+    Frame();
+    const float fWhole = Span();
+
+    QAction action;
+    QObject::connect(&action, &QAction::triggered, &m_window, &CTreeWindow::SlotZoomResult);
+    const std::pair<QVariant, bool> aCases[] = {{false, false}, {true, true}, {false, false}, {QVariant(), true}};
+    for (const auto& [value, bWhole] : aCases)
+    {
+        if (value.isValid())
+        {
+            action.setData(value);
+            action.trigger();
+        }
+        else
+        {
+            m_window.SlotZoomResult(); // without an action
+        }
+        Frame();
+        if (bWhole)
+            EXPECT_NEAR(Span(), fWhole, 1.0f) << value.toString().toStdString();
+        else
+            EXPECT_GT(Span(), 1.5f * fWhole) << value.toString().toStdString();
+    }
+}
+
+TEST_F(Menus, TheSelectedNodesAreDrawnByHandAndBackUnderTheirUndoLabel)
+{
+    CGenerator* pTrunk = AddTrunk();
+    m_model.ComputeAndCull();
+    ASSERT_EQ(pTrunk->GetNodes().size(), 1u);
+    CNode& trunk = *pTrunk->GetNodes().front();
+    m_window.SlotAllowNodeEditing();
+    EXPECT_FALSE(Find(Open(FillContextMenu), "Toggle hand drawn")->isEnabled());
+
+    trunk.SetSelected(true);
+    for (const bool bDrawn : {true, false})
+    {
+        Choose(FillContextMenu, "Toggle hand drawn");
+        EXPECT_EQ(trunk.IsHandDrawn(), bDrawn);
+        EXPECT_EQ(m_window.GetUndoName(), "Toggle hand drawn");
+    }
+    m_window.Undo();
+    EXPECT_TRUE(trunk.IsHandDrawn());
+
+    // Only branches can be drawn.
+    m_app.SelectAll(false);
+    const CGenerator* pLeaves = Add("Leaf", pTrunk, 2);
+    m_model.ComputeAndCull();
+    pLeaves->GetNodes().front()->SetSelected(true);
+    EXPECT_FALSE(Find(Open(FillContextMenu), "Toggle hand drawn")->isEnabled());
+}

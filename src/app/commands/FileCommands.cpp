@@ -208,7 +208,8 @@ bool CFileCommands::ExportCage(CTreeWindow& window)
     {
         QMessageBox box(QMessageBox::Information, "Export Cage", "This model has no cage to export.", QMessageBox::Ok,
                         &m_mainWindow);
-        box.setInformativeText("A cage generator makes one of the subdivision branches that grow on it.");
+        box.setInformativeText("A cage is made by subdivision branches that grow on a cage generator. To have one, "
+                               "add a set of them with Add › Subdivision in the Generation pane.");
         box.exec();
         return false;
     }
@@ -221,7 +222,13 @@ bool CFileCommands::ExportCage(CTreeWindow& window)
         return false;
     // A cage is made of quads, whatever the model draws.
     if (!model.GetAssets().SaveMesh(mesh, mesh.Lods[0], strPath.toStdString(), /*bQuads=*/true))
+    {
+        QMessageBox box(QMessageBox::Warning, "Export Cage", "The cage could not be written to " + strPath + ".",
+                        QMessageBox::Ok, &m_mainWindow);
+        box.setInformativeText("The console says why. Choose a folder that can be written to.");
+        box.exec();
         return false;
+    }
     m_mainWindow.statusBar()->showMessage("Exported the cage to " + strPath, c_nStatusMilliseconds);
     return true;
 }

@@ -1,5 +1,7 @@
 #include "editors/properties/GroupShadow.h"
 
+#include "framework/app/Messages.h"
+
 #include <QPainter>
 
 namespace
@@ -9,6 +11,8 @@ constexpr int c_nFullOverlap = 40;
 
 QGroupShadow::QGroupShadow(QWidget* pParent, bool bBottom) : QWidget(pParent), m_bBottom(bBottom)
 {
+    // The shadow takes its colour from the sheet that it lies on.
+    RYL_CHECK(pParent);
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setAttribute(Qt::WA_NoSystemBackground);
     hide();
@@ -24,7 +28,7 @@ void QGroupShadow::Cast(const QRect& rect, int nOverlap)
 
 void QGroupShadow::paintEvent(QPaintEvent*)
 {
-    QColor color = parentWidget()->palette().color(QPalette::Window).darker(125);
+    QColor color = (parentWidget() ? parentWidget() : this)->palette().color(QPalette::Window).darker(125);
     if (color.red() < 100)
         color = color.darker(125);
 

@@ -8,10 +8,15 @@
 #include "model/operations/PropertyClipboard.h"
 #include "widgets/Shell.h"
 
+#include <QAbstractSpinBox>
+#include <QLineEdit>
 #include <QMenu>
+#include <QMetaMethod>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPushButton>
 #include <QScrollBar>
+#include <QToolButton>
 #include <QToolTip>
 
 namespace
@@ -39,6 +44,45 @@ void ForEachItem(const std::vector<CScrollableToolboxItem*>& vItems, const TVisi
 QRect ShadowRect(const QRect& rcRow, int nTop, int nBottom)
 {
     return {QPoint(rcRow.left() + 3, nTop), QPoint(rcRow.right() - 1, nBottom)};
+}
+
+// Drops every connection from the widget's signals, whoever made it, but those of QObject's own signals, to which
+// Qt's bookkeeping listens.
+void DisconnectSignals(QWidget& widget)
+{
+    const QMetaObject& meta = *widget.metaObject();
+    for (int i = QObject::staticMetaObject.methodCount(); i < meta.methodCount(); ++i)
+    {
+        if (const QMetaMethod signal = meta.method(i); signal.methodType() == QMetaMethod::Signal)
+            QObject::disconnect(&widget, signal, nullptr, QMetaMethod());
+    }
+}
+
+// So that the next row to take the widget finds nothing of the last.
+void ResetPooledWidget(QWidget& widget)
+{
+    DisconnectSignals(widget);
+    widget.hide();
+    widget.setEnabled(true);
+    widget.setToolTip({});
+    widget.unsetCursor();
+    if (widget.objectName().isEmpty())
+        widget.setStyleSheet({});
+
+    // A check box shows a property's value, which its row sets.
+    auto* pwButton = qobject_cast<QAbstractButton*>(&widget);
+    if (pwButton && (qobject_cast<QPushButton*>(pwButton) || qobject_cast<QToolButton*>(pwButton)))
+    {
+        pwButton->setText({});
+        pwButton->setIcon({});
+        pwButton->setChecked(false);
+        if (auto* pwPush = qobject_cast<QPushButton*>(pwButton))
+            pwPush->setFlat(false);
+    }
+    if (auto* pwSpinBox = qobject_cast<QAbstractSpinBox*>(&widget))
+        pwSpinBox->clear();
+    if (auto* pwText = qobject_cast<QLineEdit*>(&widget))
+        pwText->clear();
 }
 } // namespace
 
@@ -69,7 +113,7 @@ void CScrollableToolbox::Clear()
     if (viewport()->isAncestorOf(window()->focusWidget()))
         setFocus(Qt::OtherFocusReason);
     for (QWidget* pWidget : m_widgetPools.Reset())
-        pWidget->hide();
+        ResetPooledWidget(*pWidget);
     m_pwTopShadow->hide();
     m_pwBottomShadow->hide();
     viewport()->update();
@@ -196,12 +240,19 @@ void CScrollableToolbox::StackHeaders()
 // With no header pinned at the bottom, the shadow says that the last group goes on below the view.
 void CScrollableToolbox::PlaceBottomShadow(const CScrollableToolboxItem* pPinned, const CScrollableToolboxItem* pAbove)
 {
-    const CScrollableToolboxItem& item = pPinned ? *pPinned : *m_vGroups.back();
-    const QRect& rcRow = item.GetRowRect();
-    const int nEdge = pPinned ? rcRow.top() - 1 : viewport()->rect().bottom();
-    const int nTop = std::max(nEdge - c_nShadow, (pPinned ? *pAbove : item).GetRowRect().bottom());
-    const int nOverlap = pPinned ? item.GetGroupRect().top() - rcRow.top() : item.GetGroupRect().bottom() - nEdge;
-    m_pwBottomShadow->Cast(ShadowRect(rcRow, nTop, nEdge), nOverlap);
+    if (pPinned)
+    {
+        const QRect& rcRow = pPinned->GetRowRect();
+        const int nTop = std::max(rcRow.top() - c_nShadow, pAbove->GetRowRect().bottom());
+        m_pwBottomShadow->Cast(ShadowRect(rcRow, nTop, rcRow.top() - 1), pPinned->GetGroupRect().top() - rcRow.top());
+        return;
+    }
+
+    const CScrollableToolboxItem& last = *m_vGroups.back();
+    const QRect& rcGroup = last.GetGroupRect();
+    const int nEdge = viewport()->rect().bottom();
+    const QPoint ptTopLeft(rcGroup.left(), std::max(nEdge - c_nShadow, last.GetRowRect().bottom()));
+    m_pwBottomShadow->Cast({ptTopLeft, QPoint(rcGroup.right() + 2, nEdge)}, rcGroup.bottom() - nEdge);
 }
 
 // The order in which pooled widgets were made says nothing about where they stand.

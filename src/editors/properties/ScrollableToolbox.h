@@ -64,7 +64,9 @@ public:
     bool ShowsVariance() const { return m_bShowVariance; }
     void ToggleVariance() { m_bShowVariance = !m_bShowVariance && !m_bEmbeddedSheet; }
 
-    // Hidden, and otherwise as its last user left it.
+    // Hidden, and as new or as Clear leaves it: enabled, with no tool tip, cursor or connection, and a button empty,
+    // flat off and unchecked, a text or number field cleared. One that has no object name has no style sheet of its
+    // own either; a new one has the blank sheet " ".
     template <typename TWidget>
     TWidget* GetPooledWidget(const QString& strObjectName)
     {
@@ -72,6 +74,7 @@ public:
         return m_widgetPools.Take<TWidget>(strObjectName, [&] {
             auto* pWidget = new TWidget(viewport());
             pWidget->setObjectName(strObjectName);
+            pWidget->setStyleSheet(" ");
             pWidget->hide();
             return pWidget;
         });

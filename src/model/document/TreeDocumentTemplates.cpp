@@ -12,6 +12,7 @@
 #include "model/graph/Link.h"
 #include "model/graph/Node.h"
 #include "model/graph/ObjectManager.h"
+#include "model/operations/DrawnMaterials.h"
 
 namespace
 {
@@ -88,6 +89,15 @@ void LinkBelow(CTreeModel& model, const std::vector<CGenerator*>& vParents, CGen
     }
 }
 
+// A generator of drawn branches that its template dresses in nothing wears what the tree it is added to wears.
+void WearMaterialsOfParent(const CTreeModel& model, CGenerator& generator)
+{
+    std::vector<CGenerator*> vParents;
+    model.GetParentGenerators(&generator, vParents);
+    if (generator.IsHandDrawn() && !vParents.empty() && !WearsAMaterial(generator))
+        WearMaterialsOfTree(generator, *vParents.front());
+}
+
 // A template may bring materials. Those that the model has already are not added again.
 void AddTemplateMaterials(CTreeModel& model, RylXMLInterface& xml, bool bRecordUndo, CObjectReader& reader)
 {
@@ -162,6 +172,7 @@ bool CTreeDocument::LoadTemplate(const std::string& strPath, bool bInternal, boo
             pGenerator->SetSelected(!bNoSelect);
             if (!m_cTreeModel.HasIncomingLink(pGenerator))
                 LinkBelow(m_cTreeModel, vParents, *pGenerator);
+            WearMaterialsOfParent(m_cTreeModel, *pGenerator);
         }
     }
     OnObjectsRead();

@@ -192,8 +192,9 @@ public:
 
     const std::vector<CForceGroup>& GetForceGroups() const { return m_vForceGroups; }
     void SyncForceGroups(const std::vector<CForceObject*>& vForces);
-    // The nodes take up the forces' new settings; the generator's forces are gone through once for all of them.
-    void OnForcesChanged(const std::unordered_set<const CForceObject*>& setForces);
+    // The nodes take up the forces' new settings; the generator's forces are gone through once for all of them. Answers
+    // how many it went through.
+    size_t OnForcesChanged(const std::unordered_set<const CForceObject*>& setForces);
     bool HasSelectedEnabledForce() const;
     void FlagEnabledForceObjects() const;
     void SelectForceByName(const std::string& strName) const;

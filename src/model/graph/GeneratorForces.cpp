@@ -61,7 +61,7 @@ void CGenerator::AddForceEntriesToNode(CNode* pNode) const
     }
 }
 
-void CGenerator::OnForcesChanged(const std::unordered_set<const CForceObject*>& setForces)
+size_t CGenerator::OnForcesChanged(const std::unordered_set<const CForceObject*>& setForces)
 {
     std::vector<int> vGroups;
     for (size_t i = 0; i < m_vForceGroups.size(); ++i)
@@ -70,7 +70,7 @@ void CGenerator::OnForcesChanged(const std::unordered_set<const CForceObject*>& 
             vGroups.push_back(static_cast<int>(i));
     }
     if (vGroups.empty())
-        return;
+        return m_vForceGroups.size();
 
     RefreshIfDirty();
     for (CNode* pNode : m_aNodes)
@@ -80,6 +80,7 @@ void CGenerator::OnForcesChanged(const std::unordered_set<const CForceObject*>& 
     }
     if (std::ranges::any_of(m_aNodes, &CNode::NeedsCompute))
         m_pTreeModel->InvalidateCages(this);
+    return m_vForceGroups.size();
 }
 
 bool CGenerator::IsForceCurve(const RylProperty* pProperty) const

@@ -15,7 +15,8 @@ SAssetMesh GatherCageMeshes(const CTreeModel& model)
             continue;
         for (const CNode* pNode : pGenerator->GetNodes())
         {
-            if (pNode->IsPresent())
+            // A node below one that lost its place keeps the cage it last built, but shows none.
+            if (pNode->IsPresent() && pNode->AreAncestorsPresent())
                 static_cast<const CCageNode*>(pNode)->AppendWeldedCage(lod);
         }
     }

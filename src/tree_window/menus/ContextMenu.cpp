@@ -3,6 +3,7 @@
 #include "display/cameras/DemoCamera.h"
 #include "framework/properties/RylProperty.h"
 #include "model/graph/Generator.h"
+#include "model/graph/Node.h"
 #include "tree_window/menus/MenuEntries.h"
 #include "tree_window/menus/MenuIcons.h"
 #include "tree_window/menus/WindowMenus.h"
@@ -61,6 +62,16 @@ void FillSelectMenu(QMenu& menu, CTreeWindow& window)
         objects.addSeparator();
         AddCollisionObjectEntries(objects, window);
     }
+}
+
+bool IsDrawableNodeSelected(CTreeModel& model)
+{
+    std::vector<RylDisplayObject*> vSelected;
+    model.GetSelectedObjects(vSelected);
+    return std::ranges::any_of(vSelected, [](const RylDisplayObject* pObject) {
+        const auto* pNode = dynamic_cast<const CNode*>(pObject);
+        return pNode && pNode->CanBeHandDrawn();
+    });
 }
 
 void AddClipboardSection(QMenu& menu, CTreeWindow& window)
@@ -188,6 +199,8 @@ void FillContextMenu(QMenu& menu, CTreeWindow& window)
     AddNewCollisionObjectMenu(menu, window);
     menu.addSeparator();
     FillSelectMenu(*menu.addMenu(ToolBarIcon("selection_only.png"), "Select"), window);
+    AddEntry(menu, window, "Toggle hand drawn", &CTreeWindow::SlotConvertToHandDrawn)
+        ->setEnabled(IsDrawableNodeSelected(window.m_cTreeModel));
     menu.addSeparator();
     AddClipboardSection(menu, window);
     menu.addSeparator();

@@ -107,8 +107,11 @@ TEST_F(MeshFormats, ObjPolygonsAreTessellatedAndQuadsKept)
 
 TEST_F(MeshFormats, SavedMeshesLoadBackInFileUnits)
 {
+    // A normal whose three components differ, so that no two can change places unseen.
     SAssetMesh source;
-    LoadLod(source, 0, "source.obj", RectangleObj(4, 2) + "v 4 4 3\nvt 1 2\nf 4/4/1 3/3/1 5/5/1\n");
+    LoadLod(source, 0, "source.obj", RectangleObj(4, 2) + "v 4 4 3\nvt 1 2\nvn 2 3 6\nf 4/4/2 3/3/2 5/5/2\n");
+    const std::vector<SAssetMeshVertex>& vSource = source.Lods[0].Vertices;
+    ASSERT_TRUE(std::ranges::any_of(vSource, [](const SAssetMeshVertex& v) { return v.Normal.x != 0.0f; }));
     for (const auto& [pszName, bQuads] :
          {std::pair("a.QHG", false), std::pair("a.obj", false), std::pair("b.obj", true)})
     {
@@ -120,6 +123,14 @@ TEST_F(MeshFormats, SavedMeshesLoadBackInFileUnits)
         EXPECT_EQ(copy.Lods[0].OrigExtents, (RylBoundingBox{{0, 0, 0}, {4, 4, 3}})) << pszName;
         EXPECT_EQ(copy.Lods[0].Indices.size(), 9u);
         EXPECT_EQ(copy.Lods[0].QuadIndices.size(), 8u);
+        const std::vector<SAssetMeshVertex>& vCopy = copy.Lods[0].Vertices;
+        ASSERT_EQ(vCopy.size(), vSource.size()) << pszName;
+        for (size_t i = 0; i < vCopy.size(); ++i)
+        {
+            EXPECT_LT(Distance(vCopy[i].Position, vSource[i].Position), 1e-5f) << pszName << ", vertex " << i;
+            EXPECT_LT(Distance(vCopy[i].Normal, vSource[i].Normal), 1e-5f) << pszName << ", vertex " << i;
+            EXPECT_LT(Distance(vCopy[i].TexCoord, vSource[i].TexCoord), 1e-5f) << pszName << ", vertex " << i;
+        }
     }
     EXPECT_EQ(std::ranges::count(m_folder.Read("b.obj"), 'f'), 2);
 

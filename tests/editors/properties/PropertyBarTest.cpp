@@ -192,7 +192,7 @@ TEST_F(PropertyBar, AnEmbeddedSheetShowsFileNamesAsLabels)
     widget.SetPropertyContainers({&owner});
     widget.show();
     EXPECT_EQ(widget.GetSheet().GetGroups().front()->GetChildren().size(), 2u);
-    EXPECT_EQ(widget.findChildren<QLineEdit*>().size(), 1);
+    EXPECT_EQ(std::ranges::count_if(widget.findChildren<QLineEdit*>(), &QWidget::isVisible), 1);
 
     widget.SetPropertyContainers({});
     EXPECT_TRUE(widget.GetSheet().GetGroups().empty());

@@ -336,6 +336,41 @@ TEST_F(Simplification, AFrondWearsThePictureAsTheBranchStoodInIt)
     }
 }
 
+// Leaves that float far beyond the tip make a picture taller than the branch: the frond that wears it grows longer
+// than the branch, never shorter.
+TEST_F(Simplification, AFrondReachesAsFarAsWhatGrewOnItsBranch)
+{
+    GetCurve(m_pBranches, "Spine:Length").SetVariance(0.0f);
+    for (const auto& [pszPath, fValue] : {std::pair("Placement:Min distance", 6.0f),
+                                          {"Placement:Max distance", 8.0f},
+                                          {"Placement:Angle", 0.5f}}) // along it
+    {
+        CSplineProperty& curve = GetCurve(m_pLeaves, pszPath);
+        curve.SetVariance(0.0f);
+        curve.SetProfilePreset(ECurvePreset::Max);
+        curve.SetParentPreset(ECurvePreset::Max);
+        curve.SetCurveValue(fValue);
+    }
+    const std::vector<SSimplifyPart> vParts = Plan();
+    ASSERT_EQ(vParts.size(), 1u);
+    const SShotFrame& frame = vParts[0].m_sFrame;
+    const float fStretch = frame.GetHeight() / frame.m_fOwnLength;
+    ASSERT_TRUE(fStretch > 1.1f && fStretch < 10.0f) << fStretch;
+    std::vector<float> vLengths;
+    for (const CNode* pBranch : m_pBranches->GetNodes())
+        vLengths.push_back(pBranch->GetLength());
+
+    ASSERT_TRUE(Simplify(m_window, vParts,
+                         {.m_strTemplate = GetFrondTemplateFolder() + "Single frond.qnp",
+                          .m_strFolder = m_folder.Path(),
+                          .m_strName = "twig"}));
+    ASSERT_TRUE(m_model.ComputeAndCull());
+    const std::vector<CNode*>& vFronds = m_model.m_vGenerators.back()->GetNodes();
+    ASSERT_EQ(vFronds.size(), vLengths.size());
+    for (size_t i = 0; i < vFronds.size(); ++i)
+        EXPECT_NEAR(vFronds[i]->GetLength(), vLengths[i] * fStretch, 1e-3f * vLengths[i]) << "frond " << i;
+}
+
 TEST_F(Simplification, EachPartsPicturesLieInTheChosenFolderUnderANameOfTheirOwn)
 {
     // The names of generators come from the document, and need not be file names, nor differ.

@@ -414,7 +414,12 @@ TEST_F(DocumentFile, AMovedModelFindsItsTexturesBesideItOrAmongTheProgramsOwn)
         << m_app.m_strOutput;
     EXPECT_TRUE(m_app.Printed("using [" + strProgramTexture + "], found among the program's textures."))
         << m_app.m_strOutput;
-    EXPECT_FALSE(m_app.Printed("gone.tga"));
+    // A file found nowhere is named with where it was looked for, and how to keep it with the model.
+    EXPECT_TRUE(m_app.Printed("[textures/gone.tga] is missing: it was looked for at [" +
+                              m_folder.Path("mail/deep/textures/gone.tga") +
+                              "], beside the model, among the program's textures and among the samples' textures and "
+                              "meshes. File › Save as with assets keeps the pictures and meshes of a model beside it."))
+        << m_app.m_strOutput;
     movedAssets.UpdateTextures();
     EXPECT_EQ(movedAssets.GetMaterialTextureSize(nBark), (std::array<float, 2>{8, 2}));
 

@@ -1,5 +1,8 @@
 // Drawing branches, converting grown ones, and editing them through their control points.
+#include "assets/AssetIds.h"
+#include "assets/Assets.h"
 #include "model/graph/HandDrawnData.h"
+#include "model/nodes/branch/BranchProperties.h"
 #include "model/nodes/shared/ControlPoint.h"
 #include "support/model/BranchTrees.h"
 #include "support/model/DocumentFixture.h"
@@ -259,4 +262,70 @@ TEST_F(HandDrawnBranch, ADocumentDrawsFromTemplatesAndKeepsTheDrawings)
     EXPECT_EQ(document.Find("Branches"), nullptr);
     EXPECT_TRUE(IsConsistent(model));
     EXPECT_EQ(m_app.m_strOutput, "");
+}
+
+TEST_F(HandDrawnBranch, ADrawnBranchWearsTheMaterialsOfTheBranchesOfItsTreeAndAddsNone)
+{
+    for (const char* pszTemplate : {"Trunks/Broadleaf.qnp", "Subdivision/Trunk.qnp"})
+    {
+        SCOPED_TRACE(pszTemplate);
+        CTestDocument document;
+        CTreeModel& model = document.m_cTreeModel;
+        const std::string strTemplates = SysApp().GetApplicationFolder() + "/../templates/";
+        document.SelectOnly({model.GetTreeGenerator()});
+        ASSERT_TRUE(document.LoadTemplate(strTemplates + pszTemplate, /*bInternal=*/false, /*bNoSelect=*/true));
+        document.Idle();
+        CGenerator* pTrunk = document.Find("Trunk");
+        ASSERT_TRUE(pTrunk && !pTrunk->GetNodes().empty());
+        const size_t uiMaterials = model.GetAssets().GetMaterials().size();
+        const auto MaterialOf = [](const CGenerator* pGenerator, const char* pszRow) {
+            const RylProperty* pRow = pGenerator->FindProperty(pszRow);
+            return pRow ? pRow->GetInt() : c_nNoMaterialId; // a list may have no rows
+        };
+        const auto ExpectBarkOfTrunk = [&](const CGenerator* pDrawn) {
+            ASSERT_TRUE(pDrawn && pDrawn != pTrunk && pDrawn->IsHandDrawn());
+            for (const char* pszRow : {"Materials:Branch:0:Material", "Materials:Cap:0:Material"})
+                EXPECT_EQ(MaterialOf(pDrawn, pszRow), MaterialOf(pTrunk, pszRow)) << pszRow;
+        };
+        ASSERT_NE(MaterialOf(pTrunk, "Materials:Branch:0:Material"), c_nNoMaterialId);
+
+        // Strokes beside the trunk (on the tree, or on its cage), on the trunk, and again on the trunk.
+        std::vector<CNode*> vDrawn = {DrawStroke(model, model.m_pRootNode, 0.0f, {1.0f, 0.0f, 20.0f})};
+        document.Idle();
+        for (const float fPercent : {0.4f, 0.6f})
+        {
+            vDrawn.push_back(DrawStroke(model, pTrunk->GetNodes().front(), fPercent, {8.0f, 1.0f, 4.0f}));
+            document.Idle();
+        }
+        for (const CNode* pNode : vDrawn)
+        {
+            ExpectBarkOfTrunk(pNode->GetGenerator());
+            if (const auto* pBranch = dynamic_cast<const CSpineNode*>(pNode))
+            {
+                EXPECT_EQ(pBranch->GetMaterialId(int(EBranch::BranchMaterial)),
+                          MaterialOf(pTrunk, "Materials:Branch:0:Material"));
+            }
+        }
+
+        // A generator of drawn branches added from the menu below the trunk, through undo and redo.
+        const auto DrawnGenerators = [&] {
+            std::vector<const CGenerator*> vDrawnGenerators;
+            std::ranges::copy_if(model.m_vGenerators, std::back_inserter(vDrawnGenerators), &CGenerator::IsHandDrawn);
+            return vDrawnGenerators;
+        };
+        const size_t uiDrawnGenerators = DrawnGenerators().size();
+        const char* pszAdded = pTrunk->GetTemplateNode()->IsSubDivNode() ? "_SubD Branch.qnp" : "Branch.qnp";
+        document.SelectOnly({pTrunk});
+        ASSERT_TRUE(document.LoadTemplate(strTemplates + "_Hand Drawn/" + pszAdded));
+        document.CloseUndoStep();
+        document.Undo();
+        document.Redo();
+        document.Idle();
+        ASSERT_EQ(DrawnGenerators().size(), uiDrawnGenerators + 1);
+        for (const CGenerator* pDrawn : DrawnGenerators())
+            ExpectBarkOfTrunk(pDrawn);
+
+        EXPECT_EQ(model.GetAssets().GetMaterials().size(), uiMaterials);
+        EXPECT_EQ(m_app.m_strOutput, "");
+    }
 }

@@ -86,6 +86,23 @@ TEST_F(SpineNode, DisturbanceDrawsInItsFixedOrder)
     EXPECT_LT(Distance(trunk.GetGrownSpine(c_nMainPart)[1].m_matFrame.Row(2), matExpected.Row(2)), 1e-5f);
 }
 
+// The profiles run from the foot at 0 to the tip at 1: a roll that rises along the branch turns its last step by
+// the whole of it.
+TEST_F(SpineNode, RollsEachStepByItsProfileThereUpToTheTip)
+{
+    SetProperty(m_pTrunk, "Spine:Roll", 0.5); // 90 degrees a step where the profile reaches 1
+    GetCurve(m_pTrunk, "Spine:Roll").SetProfilePreset(ECurvePreset::LinearGrowth);
+    const GrownSpine& vSpine = Grow().GetGrownSpine(c_nMainPart);
+    const size_t uiLast = vSpine.size() - 1;
+    ASSERT_EQ(uiLast, 49u);
+    for (const size_t k : {size_t(1), uiLast / 2, uiLast})
+    {
+        const float fExpected = 90.0f * float(k) / float(uiLast);
+        EXPECT_NEAR(AngleBetweenVectors(vSpine[k - 1].m_matFrame.Row(0), vSpine[k].m_matFrame.Row(0)), fExpected, 0.1f)
+            << "step " << k;
+    }
+}
+
 TEST_F(SpineNode, ChildrenTakeLengthAndRadiusFromTheirParent)
 {
     CGenerator* pLimbs = AddPlainBranches(m_model, m_pTrunk, 3);
@@ -153,6 +170,31 @@ TEST_F(SpineNode, BreaksTheTrunkBelowAForkAndTheChosenArmsAboveIt)
         EXPECT_EQ(shape.m_bForked, !c.m_abBroken[0]);
         for (int i = 0; i < c_nMaxParts; ++i)
             EXPECT_EQ(shape.m_asBreaks[i].m_bBroken, c.m_abBroken[i]) << c.m_fSpot << ", part " << i;
+    }
+}
+
+// Arms that a force cuts within six start radii of the fork leave no fork; longer ones keep it, and a cut below the
+// fork leaves none either.
+TEST_F(SpineNode, AForkWhoseArmsAreCutShortIsCancelled)
+{
+    EditTrunk("Bifurcation:Bifurcated", EditChoice::c_nTrue);
+    GetCurve(m_pTrunk, "Bifurcation:Spot").SetVariance(0.0f);                    // at 8 of 20; the radius is 0.75
+    CForceObject* pCeiling = AddCeiling(ECollideAction::Stop, EKeepAction::All); // which cuts a branch
+    struct SCase
+    {
+        float m_fHeight; // of the ceiling above the trunk's foot
+        bool m_bForked;
+    };
+    for (const SCase& c : {SCase{30, true}, {18, true}, {10, false}, {5, false}})
+    {
+        pCeiling->SetTranslation(Grow().GetStartPosition() + RylVector3(1.0f, 2.0f, c.m_fHeight));
+        m_model.QueueForceRecompute(pCeiling);
+        const SSpineShape& shape = Grow().GetShape();
+        EXPECT_EQ(shape.m_bForked, c.m_bForked) << "ceiling at " << c.m_fHeight;
+        if (c.m_fHeight > 8 && c.m_fHeight < 20)
+        {
+            EXPECT_GE(shape.m_afStopPercent[c_nLeftArm], 0.0f) << "ceiling at " << c.m_fHeight;
+        }
     }
 }
 

@@ -9,17 +9,23 @@ using LeafNode = CLeafTest;
 
 TEST_F(LeafNode, FloatsAlongItsOutAxisWithinTheDistanceBand)
 {
+    // A sink draws the leaf back along the same axis, toward its parent, and scales as the distance does.
     struct SCase
     {
-        float m_fMin, m_fMax, m_fDistance, m_fExponent, m_fExpected;
+        float m_fMin, m_fMax, m_fDistance, m_fExponent, m_fSink, m_fExpected;
     };
     GetCurve(m_pLeaves, "Placement:Max distance").SetProfilePreset(ECurvePreset::Max);
-    for (const SCase& c : {SCase{1, 5, 0.5f, 1, 3}, {1, 5, 0.5f, 2, 2}, {5, 4, 0.7f, 1, 5}, {1, 5, 0, -1, 5}})
+    for (const SCase& c : {SCase{1, 5, 0.5f, 1, 0, 3},
+                           {1, 5, 0.5f, 2, 0, 2},
+                           {5, 4, 0.7f, 1, 0, 5},
+                           {1, 5, 0, -1, 0, 5},
+                           {1, 5, 0.5f, 1, 2, 1}})
     {
         Fix("Placement:Min distance", c.m_fMin);
         Fix("Placement:Max distance", c.m_fMax);
         Fix("Placement:Distance", c.m_fDistance);
         Fix("Placement:Exponent", c.m_fExponent);
+        Fix("Generation:Sink", c.m_fSink);
         for (const CLeafNode* pLeaf : Grow())
         {
             const RylVector3 vecOut = pLeaf->GetStartFrame().Row(2) * (c.m_fExpected * pLeaf->GetSizeScalar());

@@ -2,6 +2,8 @@
 #include "framework/xml/RylXMLInterface.h"
 #include "geometry/LightmapCharts.h"
 #include "model/graph/NodeGeometryTypes.h"
+#include "model/nodes/subdivision/CageNode.h"
+#include "model/operations/CageExport.h"
 #include "support/model/BranchTrees.h"
 #include "support/model/DocumentFixture.h"
 #include "support/model/ForceFixture.h"
@@ -448,4 +450,40 @@ TEST_F(SubDivTree, DrawnBranchesJoinAndSurviveSavingAndUndo)
     EXPECT_EQ(GetSurfaceCorners(model).size(), vTrunkOnly.size());
     EXPECT_TRUE(IsSeamless(model));
     EXPECT_EQ(m_app.m_strOutput, "");
+}
+
+// An exported cage is the cages that the model shows: of no cage node that the user deleted or that found no place.
+TEST(CageExport, WritesOnlyTheCagesOfNodesThatArePresent)
+{
+    CTestModel model;
+    CGenerator* pSticks = model.Add("Stick", model.GetTreeGenerator(), 3);
+    CGenerator* pCages = model.Add("Cage", pSticks, 1);
+    model.Add("SubDiv", pCages, 1);
+    const auto CountQuads = [&](size_t uiCage) {
+        SAssetMeshLod lod;
+        static_cast<const CCageNode*>(pCages->GetNodes().at(uiCage))->AppendWeldedCage(lod);
+        return lod.QuadIndices.size();
+    };
+    const auto CountExported = [&] {
+        EXPECT_TRUE(model.ComputeAndCull());
+        return GatherCageMeshes(model).Lods[0].QuadIndices.size();
+    };
+    ASSERT_TRUE(model.ComputeAndCull());
+    ASSERT_EQ(pCages->GetNodeCount(), 3u);
+    const size_t uiEach = CountQuads(0);
+    ASSERT_TRUE(uiEach > 0 && CountQuads(1) == uiEach && CountQuads(2) == uiEach);
+    EXPECT_EQ(CountExported(), 3 * uiEach);
+
+    model.m_bNodeEditing = true;
+    model.SetAllSelected(/*bSelect=*/false, /*bDeselectModelFirst=*/false);
+    pCages->GetNodes()[0]->SetSelected(true);
+    model.DeleteSelected();
+    EXPECT_EQ(CountExported(), 2 * uiEach);
+    ASSERT_TRUE(pCages->GetNodes().at(0)->IsDeleted());
+
+    // A stick shortened to nothing has no spot for the cage on it, which keeps what it last built but shows nothing.
+    CNode& stick = *pSticks->GetNodes()[1];
+    stick.EnsureNodeEdits();
+    SetProperty(&stick, "Stick:Length", -100);
+    EXPECT_EQ(CountExported(), uiEach);
 }
