@@ -1,7 +1,11 @@
-// Saving and loading the tree, and recording an undo step, which writes the recorded objects in the same form.
+// Saving and loading the tree, recording an undo step, which writes the recorded objects in the same form, and
+// bringing a template's materials, naming objects among many of one name and loading a mesh.
 
 #include "ReferenceTrees.h"
 
+#include "assets/Assets.h"
+#include "framework/text/Format.h"
+#include "model/UniqueNames.h"
 #include "model/graph/Generator.h"
 #include "support/framework/TempFolder.h"
 
@@ -131,4 +135,95 @@ void RecordGeneratorUndo(benchmark::State& state)
     document.ClearUndoStacks(/*bUndo=*/true, /*bRedo=*/true);
 }
 BENCHMARK(RecordGeneratorUndo)->Apply(ForEachTree);
+
+// Names as many new forces as are taken already past the numbers that are read, where each starts at the first.
+void NameAmongTakenNames(benchmark::State& state)
+{
+    const auto uiCount = static_cast<uint64_t>(state.range(0));
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        CTakenNames held;
+        held.Add("A 4294967295");
+        for (uint64_t i = 0; i < uiCount; ++i)
+            held.Add("A " + std::to_string(4294967296 + i));
+        held.Add("A");
+        state.ResumeTiming();
+        for (uint64_t i = 0; i < uiCount; ++i)
+            held.Add(held.MakeUnique("A", nullptr));
+    }
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(NameAmongTakenNames)->Arg(2000)->Arg(8000)->Complexity();
+
+// Brings a template of as many materials, each with a colour set of its own, into a document that holds as many
+// others under the same names.
+void BringTemplateMaterials(benchmark::State& state)
+{
+    const auto nCount = static_cast<int>(state.range(0));
+    const auto Template = [nCount](int nFirstValue) {
+        std::string strAssets = "<Quercoria><Assets>";
+        for (int i = 0; i < nCount; ++i)
+        {
+            const std::string strId = std::to_string(i + 10);
+            strAssets += "<ColorSet ID='" + strId + "' Name='C'><LightScalar>" + std::to_string(nFirstValue + i) +
+                         "</LightScalar></ColorSet><Material ID='" + strId + "' Name='M'><ColorID>" + strId +
+                         "</ColorID></Material>";
+        }
+        return strAssets + "</Assets></Quercoria>";
+    };
+    CTempFolder folder;
+    const std::string strHeld = folder.Write("held.qnp", Template(100000));
+    const std::string strBrought = folder.Write("brought.qnp", Template(0));
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        auto pDocument = std::make_unique<CTreeDocument>();
+        if (!pDocument->LoadTemplate(strHeld))
+            state.SkipWithError("the held template does not load");
+        state.ResumeTiming();
+        if (!pDocument->LoadTemplate(strBrought))
+            state.SkipWithError("the brought template does not load");
+        state.PauseTiming();
+        pDocument.reset();
+        state.ResumeTiming();
+    }
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BringTemplateMaterials)->Arg(2000)->Arg(8000)->Complexity();
+
+// Loads an OBJ grid of n by n squares, two triangles each, whose corners are welded where the squares meet.
+void LoadObjGrid(benchmark::State& state)
+{
+    const auto n = static_cast<int>(state.range(0));
+    std::string strText;
+    for (int y = 0; y <= n; ++y)
+    {
+        for (int x = 0; x <= n; ++x)
+            strText += FormatString("v %d %d 0\nvt %g %g\nvn 0 0 1\n", x, y, double(x) / n, double(y) / n);
+    }
+    for (int y = 0; y < n; ++y)
+    {
+        for (int x = 0; x < n; ++x)
+        {
+            const int a = y * (n + 1) + x + 1;
+            const int b = a + 1;
+            const int c = b + n + 1;
+            const int d = a + n + 1;
+            strText += FormatString("f %d/%d/%d %d/%d/%d %d/%d/%d\nf %d/%d/%d %d/%d/%d %d/%d/%d\n", a, a, a, b, b, b, c,
+                                    c, c, a, a, a, c, c, c, d, d, d);
+        }
+    }
+    const CTempFolder folder;
+    const std::string strPath = folder.Write("grid.obj", strText);
+    for (auto _ : state)
+    {
+        SAssetMesh mesh;
+        mesh.Lods[0].Filename = strPath;
+        if (!CAssets::LoadMesh(mesh, 0))
+            state.SkipWithError("the grid does not load");
+    }
+    state.SetComplexityN(int64_t{2} * n * n);
+}
+BENCHMARK(LoadObjGrid)->Arg(50)->Arg(200)->Complexity();
 } // namespace

@@ -54,6 +54,10 @@ int main(int argc, char** argv)
     Write(folder / "joblist" / "jobs.txt", "palm.qzh\tpalm.png\t256\tFFFFFF\n"
                                            "../models/conifer.qzh\t/tmp/c.tga\t1024\t00ff80  \n\n"
                                            "bad line\nx\ty\t99999\tabcdef\r\n");
+    Write(folder / "joblist" / "control.txt", std::string("oak.qzh\tinnocent.png\0.png\t64\t8899aa\n"
+                                                          "oak.qzh\ta\x1b[2J.png\t64\t8899aa\n",
+                                                          64) +
+                                                  "oak.qzh\t" + std::string(9000, 'a') + "\t64\t8899aa\n");
 
     std::filesystem::create_directories(folder / "wind");
     CTreeModel model;

@@ -151,17 +151,19 @@ TEMPLATES = {
 }
 
 
-def picture_frond():
+def picture_frond(planes):
     """A flat strip along the spine that shows a card mesh: Tools › Simplify gives it the picture, the card and the
-    placement of the branches that it replaces."""
+    placement of the branches that it replaces. The count of fronds is the number of the card's planes through the
+    spine, each wearing its own picture; the strip has no roll, so that the card lies where the pictures were taken."""
     return stem("Frond", {
         "Geometry Types": {"Frond": True, "Branch": False}, "Segments:Frond shape": 2,
         "Materials:Frond": Rows({"Geometry": NO_MESH}), "Wind:Apply": True, "Wind:Frond style ripple": True,
-        "Frond": {"Shape": {"Width": 1, "Height": 0, "Lock aspect ratio": True}, "Normals:Two sided": True}})
+        "Frond": {"Shape": {"Width": 1, "Height": 0, "Lock aspect ratio": True}, "Normals:Two sided": True,
+                  "Roll": 0, "Count": planes}})
 
 
 # The fronds that the simplification tool offers, in the application data folder.
-FRONDS = {"Single frond": picture_frond()}
+FRONDS = {"Single frond": picture_frond(1), "Crossed fronds": picture_frond(3)}
 
 if __name__ == "__main__":
     for folder, templates in TEMPLATES.items():

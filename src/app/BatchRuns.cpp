@@ -5,6 +5,7 @@
 #include "app/documents/DocumentTabs.h"
 #include "framework/files/Files.h"
 #include "framework/files/Paths.h"
+#include "framework/text/Format.h"
 #include "framework/text/Text.h"
 #include "tree_window/TreeWindow.h"
 #include "tree_window/export/ScreenshotRenderer.h"
@@ -14,7 +15,7 @@
 #include <QOpenGLWidget>
 #include <QRegularExpression>
 
-#include <sstream>
+#include <fstream>
 
 namespace
 {
@@ -41,7 +42,8 @@ bool RunJob(MainWindow& mainWindow, const SImageJob& job, const std::string& str
     // A job list may come from anyone, and its images go beside it.
     if (!StaysInFolder(strFolder, job.m_strImage))
     {
-        Printf("<error>The image [%s] would be written outside the folder of the job list.\n", job.m_strImage);
+        Printf("<error>The image [%s] would be written outside the folder of the job list.\n",
+               ShowInMessage(job.m_strImage));
         return false;
     }
     // Before the model is read and grown.
@@ -53,6 +55,13 @@ bool RunJob(MainWindow& mainWindow, const SImageJob& job, const std::string& str
     CTreeWindow* pWindow = mainWindow.GetTabs().CreateTreeWindow(AbsolutePathFrom(strFolder, job.m_strModel));
     if (!pWindow)
         return false;
+    // A tree that the compute left incomplete is no picture of the model. The compute said what it left out.
+    CTreeModel& model = pWindow->m_cTreeModel;
+    if (!model.ComputeAndCull() || model.m_cComputeBudget.LeftSomethingOut())
+    {
+        mainWindow.GetFiles().Close(*pWindow);
+        return false;
+    }
 
     CTreeWindow::PresetScreenshotDialog(job.m_nSize, job.m_uiBackground);
     const bool bRendered =
@@ -62,38 +71,85 @@ bool RunJob(MainWindow& mainWindow, const SImageJob& job, const std::string& str
 }
 } // namespace
 
-std::optional<SImageJob> ParseImageJob(std::string_view strLine)
+std::optional<SImageJob> ParseImageJob(std::string_view strLine, std::string* pstrWhy)
 {
+    const auto Refuse = [pstrWhy](std::string strWhy) {
+        if (pstrWhy)
+            *pstrWhy = std::move(strWhy);
+        return std::nullopt;
+    };
     static const QRegularExpression s_job(R"(^([^\t]+)\t([^\t]+)\t([1-9]\d{0,4})\t([[:xdigit:]]{6})\s*$)");
     const QRegularExpressionMatch match = s_job.match(QString::fromUtf8(strLine));
     if (!match.hasMatch())
-        return std::nullopt;
+        return Refuse("expected model, image, size and RRGGBB, with tabs between");
 
+    SImageJob job{match.captured(1).toStdString(), match.captured(2).toStdString()};
+    // Another program would take a path up to its first NUL, which is not the path that was checked.
+    for (const auto& [pstrPath, pszWhat] : {std::pair{&job.m_strModel, "model"}, {&job.m_strImage, "image"}})
+    {
+        if (const std::string strFault = FindPathFault(*pstrPath); !strFault.empty())
+            return Refuse(FormatString("the %s [%s] cannot be used: %s", pszWhat, ShowInMessage(*pstrPath), strFault));
+    }
     const QRgb color = match.captured(4).toUInt(nullptr, 16);
-    return SImageJob{match.captured(1).toStdString(), match.captured(2).toStdString(), match.captured(3).toInt(),
-                     qRgb(qBlue(color), qGreen(color), qRed(color))};
+    job.m_nSize = match.captured(3).toInt();
+    job.m_uiBackground = qRgb(qBlue(color), qGreen(color), qRed(color));
+    return job;
+}
+
+bool ReadJobLine(std::istream& in, SJobLine& line)
+{
+    line.m_strText.clear();
+    line.m_bTooLong = false;
+    std::streambuf& buffer = *in.rdbuf();
+    bool bAny = false;
+    for (int nCharacter = buffer.sbumpc(); nCharacter != std::streambuf::traits_type::eof();
+         nCharacter = buffer.sbumpc())
+    {
+        bAny = true;
+        if (nCharacter == '\n')
+            return true;
+        if (line.m_strText.size() < c_uiLongestJobLine)
+            line.m_strText += static_cast<char>(nCharacter);
+        else
+            line.m_bTooLong = true;
+    }
+    return bAny;
 }
 
 EExitStatus RunImageBatch(MainWindow& mainWindow, const std::string& strJobList)
 {
-    const std::optional<std::string> strJobs = ReadWholeFile(strJobList);
-    if (!strJobs)
+    // Read line by line: a list may be larger than anything the program should hold.
+    const std::string strShownList = ShowInMessage(strJobList);
+    std::string strWhyNot = FindPathFault(strJobList);
+    std::ifstream file;
+    if (strWhyNot.empty() && !FileExists(strJobList))
+        strWhyNot = QFileInfo::exists(QString::fromStdString(strJobList)) ? "it is not a file" : "it does not exist";
+    else if (strWhyNot.empty())
     {
-        Printf("<error>The job list [%s] cannot be read%s.\n", strJobList, TakeReadFailureNote());
+        file.open(strJobList, std::ios::binary);
+        if (!file)
+            strWhyNot = "it cannot be opened";
+    }
+    if (!strWhyNot.empty())
+    {
+        Printf("<error>The job list [%s] cannot be read: %s.\n", strShownList, strWhyNot);
         return EExitStatus::Failure;
     }
 
     const std::string strFolder = GetPath(MakeAbsolute(strJobList));
     EExitStatus eStatus = EExitStatus::Success;
-    std::istringstream lines(*strJobs);
-    std::string strLine;
-    for (int nLine = 1; std::getline(lines, strLine); ++nLine)
+    SJobLine line;
+    for (int nLine = 1; ReadJobLine(file, line); ++nLine)
     {
-        const std::optional<SImageJob> job = ParseImageJob(strLine);
-        if (Trim(strLine).empty() || (job && RunJob(mainWindow, *job, strFolder)))
+        std::string strWhy = "the job failed";
+        if (line.m_bTooLong)
+            strWhy = FormatString("the line is longer than the %d bytes that a job may take", c_uiLongestJobLine);
+        else if (Trim(line.m_strText).empty())
             continue;
-        Printf("<error>%s, line %d: %s\n", strJobList, nLine,
-               job ? "the job failed" : "expected model, image, size and RRGGBB, with tabs between");
+        else if (const std::optional<SImageJob> job = ParseImageJob(line.m_strText, &strWhy);
+                 job && RunJob(mainWindow, *job, strFolder))
+            continue;
+        Printf("<error>%s, line %d: %s\n", strShownList, nLine, strWhy);
         eStatus = EExitStatus::Failure;
     }
     return eStatus;

@@ -1,5 +1,6 @@
 #include "app/CommandLine.h"
 
+#include "framework/files/Paths.h"
 #include "framework/text/Format.h"
 
 #include <charconv>
@@ -139,4 +140,15 @@ std::string GetUsage()
                       "work without a display. OMP_NUM_THREADS sets the number of threads.\n"
                       "Exit status: 0 on success, 1 when a file, an edit, a job or storing an asset fails, there is\n"
                       "nothing to export, or a compute leaves part of the tree out, 2 for wrong usage.\n";
+}
+
+std::string FindUnusablePath(const SCommandLine& command)
+{
+    for (const std::string* pstrPath : {&command.m_strModel, &command.m_strOutput, &command.m_strRawFile,
+                                        &command.m_strStoreFolder, &command.m_strJobList})
+    {
+        if (const std::string strFault = FindPathFault(*pstrPath); !strFault.empty())
+            return FormatString("the path [%s] cannot be used: %s", ShowInMessage(*pstrPath), strFault);
+    }
+    return {};
 }

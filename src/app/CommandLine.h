@@ -45,3 +45,5 @@ struct SCommandLine
 // The arguments come without the program's name. Wrong usage gives nothing, and the reason.
 std::optional<SCommandLine> ParseCommandLine(std::span<const std::string> arguments, std::string& strError);
 std::string GetUsage();
+// Why a path of the command line cannot name a file, with the path, or nothing when every one can.
+std::string FindUnusablePath(const SCommandLine& command);

@@ -44,6 +44,12 @@ EExitStatus Run(int argc, char* argv[])
         return EExitStatus::Success;
     }
 
+    if (const std::string strFault = FindUnusablePath(*command); !strFault.empty())
+    {
+        std::cerr << "quercoria: " << strFault << "\n";
+        return EExitStatus::Failure;
+    }
+
     NameApplication();
     int nQtArguments = std::min(argc, 1); // the others are not Qt's to interpret
     if (!command->NeedsDisplay())

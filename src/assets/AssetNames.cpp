@@ -1,5 +1,6 @@
 #include "assets/AssetNames.h"
 
+#include "framework/SearchSteps.h"
 #include "framework/text/Text.h"
 
 #include <algorithm>
@@ -23,6 +24,7 @@ std::string MakeUniqueName(const std::string& strName, const std::vector<SAssetL
     const std::string strBase = strName.substr(0, strName.rfind(' '));
 
     int64_t nHighest = -1;
+    CountSearchSteps(vEntries.size());
     for (const SAssetListEntry& entry : vEntries)
     {
         const std::string_view strOther = entry.m_strName;
@@ -37,8 +39,10 @@ std::string MakeUniqueName(const std::string& strName, const std::vector<SAssetL
 
     std::string strUnique;
     do
+    {
         strUnique = FormatString("%s %d", strBase, ++nHighest);
-    while (std::ranges::find(vEntries, strUnique, &SAssetListEntry::m_strName) != vEntries.end());
+        CountSearchSteps(vEntries.size());
+    } while (std::ranges::find(vEntries, strUnique, &SAssetListEntry::m_strName) != vEntries.end());
     return strUnique;
 }
 
@@ -62,6 +66,7 @@ std::string CAssetNames::MakeUnique(const std::string& strName)
     {
         for (const size_t uiPlace : it->second)
         {
+            CountSearchSteps();
             if (!bTaken || uiPlace != itSelf->second)
             {
                 highest = {it->first, uiPlace};
@@ -84,7 +89,7 @@ std::string CAssetNames::MakeUnique(const std::string& strName)
     const bool bInRun = base.m_nTakenFrom <= nFirst && nFirst <= base.m_nTakenTo;
     int64_t nCandidate = bInRun ? std::max(nFirst, base.m_nTakenTo) : nFirst;
     std::string strUnique;
-    while (Contains(strUnique = strBase + ' ' + std::to_string(nCandidate)))
+    while (CountSearchSteps(), Contains(strUnique = strBase + ' ' + std::to_string(nCandidate)))
         ++nCandidate;
     base.m_nTakenFrom = bInRun ? base.m_nTakenFrom : nFirst;
     base.m_nTakenTo = nCandidate;

@@ -7,6 +7,13 @@
 #include "framework/image/RylImage.h"
 #include "gl/Dds.h"
 
+#include <QFileInfo>
+
+#include <mutex>
+#include <set>
+
+#include <sys/stat.h>
+
 namespace
 {
 
@@ -41,21 +48,55 @@ std::optional<std::string> WhyNotRead(const std::string& strPath, std::string_vi
     return "it is no kind of file that the program reads";
 }
 
-// The path of a file with the same contents in the document's folder, which is made if need be.
+std::mutex g_keptFreeMutex;
+std::multiset<std::string> g_setKeptFree; // absolute paths
+
+std::string AbsoluteForm(const std::string& strPath)
+{
+    return QFileInfo(QString::fromStdString(strPath)).absoluteFilePath().toStdString();
+}
+
+bool IsKeptFree(const std::string& strPath)
+{
+    const std::lock_guard lock(g_keptFreeMutex);
+    return g_setKeptFree.contains(AbsoluteForm(strPath));
+}
+
+// The path of a file with the same contents in the document's folder, which is made if need be. Other programs may
+// store into the folder at the same time, so a name is taken only if it is still free when the copy is in place, and
+// else the next number is tried.
 std::optional<std::string> CopyNextToDocument(const std::string& strSource, const std::string& strContents)
 {
-    for (int nNumber = 0;; ++nNumber)
+    constexpr int c_nMostNumbers = 100000;
+    const std::string strName = StripPath(strSource);
+    for (int nNumber = 0; nNumber < c_nMostNumbers; ++nNumber)
     {
-        const std::string strTarget =
-            JoinPath(SysApp().GetDocumentFolder(), NumberedName(StripPath(strSource), nNumber));
+        const std::string strTarget = JoinPath(SysApp().GetDocumentFolder(), NumberedName(strName, nNumber));
         // The name comes from the document, but a link of that name in the folder could lead the copy elsewhere.
         if (!StaysInFolder(SysApp().GetDocumentFolder(), strTarget))
             return std::nullopt;
-        if (!FileExists(strTarget))
-            return SysApp().CopyFileTo(strSource, strTarget) ? std::optional(strTarget) : std::nullopt;
-        if (ReadWholeFile(strTarget) == strContents)
-            return strTarget;
+        if (IsKeptFree(strTarget))
+            continue;
+        for (int nLook = 0; nLook < 2; ++nLook)
+        {
+            struct stat status
+            {
+            };
+            if (lstat(strTarget.c_str(), &status) == 0)
+            {
+                if (FileExists(strTarget) && ReadWholeFile(strTarget) == strContents)
+                    return strTarget;
+                break;
+            }
+            // The bytes that were checked, not the source read again, which might have changed since.
+            if (WriteNewFile(strTarget, strContents))
+                return strTarget;
+            // Unless another program took the name since it was looked at, the copy failed.
+            if (lstat(strTarget.c_str(), &status) != 0)
+                return std::nullopt;
+        }
     }
+    return std::nullopt;
 }
 
 // The copy's path, or nothing when the file is left where it is.
@@ -126,5 +167,27 @@ std::string PathForDocument(std::string& strPath, const SAssetFile& file, AssetF
 
 std::string PathFromDocument(const std::string& strStored)
 {
-    return strStored.empty() ? strStored : FindMovedFile(strStored, SysApp().MakeAbsolutePath(strStored));
+    if (strStored.empty())
+        return strStored;
+    // Such a name is no file that the document's maker meant, and the system would not read the file it names.
+    if (const std::string strFault = FindPathFault(strStored); !strFault.empty())
+    {
+        Printf("<warning>The file [%s] that the document names is left out: %s.\n", ShowInMessage(strStored), strFault);
+        return {};
+    }
+    return FindMovedFile(strStored, SysApp().MakeAbsolutePath(strStored));
+}
+
+CNamesKeptFree::CNamesKeptFree(const std::vector<std::string>& vPaths)
+{
+    const std::lock_guard lock(g_keptFreeMutex);
+    for (const std::string& strPath : vPaths)
+        m_vPaths.push_back(*g_setKeptFree.insert(AbsoluteForm(strPath)));
+}
+
+CNamesKeptFree::~CNamesKeptFree()
+{
+    const std::lock_guard lock(g_keptFreeMutex);
+    for (const std::string& strPath : m_vPaths)
+        g_setKeptFree.erase(g_setKeptFree.find(strPath));
 }

@@ -35,5 +35,20 @@ std::string PathForDocument(std::string& strPath, const SAssetFile& file, AssetF
 
 // The file that a stored path names. When a model that is being opened names a file relative to itself that is not
 // there, the file of that name beside the model, else in the program's templates/textures folder, stands in for it,
-// and the console says so.
+// and the console says so. A path that holds a control character or is longer than the system takes names nothing,
+// with a warning.
 std::string PathFromDocument(const std::string& strStored);
+
+// While it lives, no file is copied beside a document under one of these paths, which the caller means to write
+// itself, so that its own file does not replace what a save has just stored.
+class CNamesKeptFree
+{
+public:
+    explicit CNamesKeptFree(const std::vector<std::string>& vPaths);
+    ~CNamesKeptFree();
+    CNamesKeptFree(const CNamesKeptFree&) = delete;
+    CNamesKeptFree& operator=(const CNamesKeptFree&) = delete;
+
+private:
+    std::vector<std::string> m_vPaths;
+};

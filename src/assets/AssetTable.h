@@ -2,6 +2,7 @@
 
 #include "assets/AssetIds.h"
 #include "assets/AssetNames.h"
+#include "framework/SearchSteps.h"
 
 #include <algorithm>
 #include <map>
@@ -42,6 +43,7 @@ public:
         if (pSameId && pSameId->Name == strName)
             return nIndex;
 
+        CountSearchSteps(pNames ? 1 : m_vRecords.size());
         if (pNames ? pNames->Contains(strName)
                    : std::ranges::find(m_vRecords, strName, &TRecord::Name) != m_vRecords.end())
             strName = pNames ? pNames->MakeUnique(strName) : MakeUniqueName(strName, List());
@@ -82,6 +84,7 @@ public:
 
     void RebuildIdMap()
     {
+        CountSearchSteps(m_vRecords.size());
         m_mIndices.clear();
         for (size_t i = 0; i < m_vRecords.size(); ++i)
             m_mIndices[m_vRecords[i].ID] = i;
@@ -109,7 +112,7 @@ private:
         static int s_nNextId = 1;
         if (m_uiIndexed != m_vRecords.size())
             RebuildIdMap();
-        while (m_mIndices.contains(s_nNextId))
+        while (CountSearchSteps(), m_mIndices.contains(s_nNextId))
             ++s_nNextId;
         return s_nNextId++;
     }

@@ -2,6 +2,7 @@
 #include "assets/AssetFields.h"
 #include "assets/Assets.h"
 
+#include "framework/SearchSteps.h"
 #include "framework/app/RylSysApp.h"
 #include "framework/files/Files.h"
 #include "framework/files/Paths.h"
@@ -49,6 +50,7 @@ std::string DescribeMaterial(SAssetMaterial material, int nColorSetId)
 
 bool AreAlike(const SAssetColorSet& a, SAssetColorSet b)
 {
+    CountSearchSteps();
     b.Name = a.Name;
     b.ID = a.ID;
     return a == b;

@@ -1,6 +1,7 @@
 // How the model reacts to its asset library, and how skins get into collection meshes.
 
 #include "assets/Assets.h"
+#include "framework/SearchSteps.h"
 #include "framework/app/RylSysApp.h"
 #include "model/TreeModel.h"
 #include "model/forces/ForceObject.h"
@@ -67,6 +68,7 @@ void CTreeModel::CollectUsedMaterialIds(std::set<int>& setCopied, std::set<int>&
 void CTreeModel::OnMaterialsChanged(bool bGenerators, bool bNodes)
 {
     const std::vector<SAssetListEntry> vMaterials = m_pAssets->ListMaterials();
+    CountSearchSteps(m_vForceObjects.size() + (bGenerators ? m_vGenerators.size() : 0));
     if (bGenerators)
     {
         for (CGenerator* pGenerator : m_vGenerators)
@@ -84,6 +86,7 @@ void CTreeModel::OnMaterialsChanged(bool bGenerators, bool bNodes)
 void CTreeModel::OnMeshesChanged(bool bGenerators, bool bNodes)
 {
     const std::vector<SAssetListEntry> vMeshes = m_pAssets->ListMeshes();
+    CountSearchSteps(m_vForceObjects.size() + (bGenerators ? m_vGenerators.size() : 0));
     if (bGenerators)
     {
         for (CGenerator* pGenerator : m_vGenerators)

@@ -1,5 +1,6 @@
 // The graph of generators and links. It never holds a cycle, which every walk below relies on.
 
+#include "framework/SearchSteps.h"
 #include "framework/app/RylSysApp.h"
 #include "model/TreeModel.h"
 #include "model/graph/Generator.h"
@@ -115,6 +116,7 @@ bool CTreeModel::WouldCloseCycle(const CGenerator* pSource, const CGenerator* pT
 void CTreeModel::IndexLinks(const CLink* pLeftOut)
 {
     m_mapLinkEnds.clear();
+    CountSearchSteps(m_vLinks.size());
     for (CLink* pLink : m_vLinks)
     {
         if (pLink == pLeftOut)
@@ -141,6 +143,7 @@ void CTreeModel::OnLinksChanged()
 
 void CTreeModel::DeriveFromLinks()
 {
+    CountSearchSteps(m_vGenerators.size() + m_vLinks.size());
     int32_t nLastOrderValue = 0;
     for (CGenerator* pGenerator : m_vGenerators)
     {

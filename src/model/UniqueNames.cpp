@@ -1,5 +1,7 @@
 #include "model/UniqueNames.h"
 
+#include "framework/SearchSteps.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cstdint>
@@ -9,6 +11,7 @@ namespace
 {
 bool IsTaken(const std::string& strName, const std::vector<std::string>& vTaken)
 {
+    CountSearchSteps(vTaken.size());
     return std::ranges::find(vTaken, strName) != vTaken.end();
 }
 
@@ -38,6 +41,7 @@ std::string MakeUniqueName(const std::string& strName, const std::vector<std::st
 
     const std::string strBase = strName.substr(0, strName.rfind(' '));
     uint32_t uiHighest = 1;
+    CountSearchSteps(vTaken.size());
     for (const std::string& strOther : vTaken)
     {
         if (strOther.rfind(' ') == strBase.size() && strOther.starts_with(strBase))
@@ -109,6 +113,7 @@ void CTakenNames::Remove(const std::string& strName)
 
 bool CTakenNames::IsTaken(const std::string& strName, const std::string* pLeftOut) const
 {
+    CountSearchSteps();
     const auto it = m_mapCounts.find(strName);
     return it != m_mapCounts.end() && it->second > (pLeftOut && *pLeftOut == strName ? 1 : 0);
 }
@@ -129,6 +134,7 @@ std::string CTakenNames::MakeUnique(const std::string& strName, const std::strin
     uint32_t uiHighest = 1;
     for (auto it = base.m_mapNumbers.rbegin(); it != base.m_mapNumbers.rend(); ++it)
     {
+        CountSearchSteps();
         const bool bOnlyTheLeftOut =
             it->second == 1 && leftOut && leftOut->first == strBase && leftOut->second == it->first;
         if (!bOnlyTheLeftOut)

@@ -1,3 +1,4 @@
+#include "assets/AssetPaths.h"
 #include "assets/Assets.h"
 #include "framework/ScopedValue.h"
 #include "framework/app/Messages.h"
@@ -5,6 +6,7 @@
 #include "framework/files/Paths.h"
 #include "framework/image/QtImage.h"
 #include "framework/properties/RylProperty.h"
+#include "framework/text/Text.h"
 #include "model/graph/Generator.h"
 #include "model/wind/Fan.h"
 #include "tree_window/TreeWindow.h"
@@ -15,11 +17,12 @@
 #include "widgets/Shell.h"
 
 #include <QClipboard>
-#include <QDir>
 #include <QGuiApplication>
+#include <QImageWriter>
 
 namespace
 {
+constexpr const char* c_pszTriangleReport = "triangle_counts.txt";
 constexpr uint32_t c_uiNormalMapBackground = 0xFFFF7F7F;
 constexpr const char* c_pszImageFilter = "Images (*.jpg *.jpeg *.png *.tga *.bmp *.tif *.tiff)";
 
@@ -79,11 +82,24 @@ std::string WithExtension(const std::string& strPath, const std::string& strExte
     return GetPath(strPath) + GetBaseName(strPath) + "." + strExtension;
 }
 
+// The writer says why a write failed; an image that was never encoded has its reason in its name.
+std::string WhyNotSaved(const std::string& strPath)
+{
+    if (std::string strNote = TakeWriteFailureNote(); !strNote.empty())
+        return strNote;
+    const std::string strExtension = ToLower(GetExtension(StripPath(strPath)));
+    if (strExtension.empty())
+        return ": its name has no extension to tell which kind of image to write";
+    if (strExtension != "tga" && !QImageWriter::supportedImageFormats().contains(QByteArray(strExtension.c_str())))
+        return ": the program writes no images of the kind '." + strExtension + "'";
+    return {};
+}
+
 bool SaveOrReport(const RylImage& image, const std::string& strPath)
 {
     if (SaveExportedImage(image, strPath))
         return true;
-    Printf("<error> Failed to save the image '%s'%s.\n", strPath, TakeWriteFailureNote());
+    Printf("<error> Failed to save the image '%s'%s.\n", ShowInMessage(strPath), WhyNotSaved(strPath));
     return false;
 }
 
@@ -103,7 +119,7 @@ auto HideRootDisc(CTreeModel& model)
 // Several programs may store into one folder at once, so the report is appended to and never rewritten.
 bool AppendTriangleCount(const std::string& strFolder, const std::string& strModel, int64_t nCount)
 {
-    const std::string strReport = JoinPath(strFolder, "triangle_counts.txt");
+    const std::string strReport = JoinPath(strFolder, c_pszTriangleReport);
     if (AppendToFile(strReport, strModel + ": " + std::to_string(nCount) + "\n"))
         return true;
     Printf("<error> Failed to write '%s'%s.\n", strReport, TakeWriteFailureNote());
@@ -235,9 +251,16 @@ bool CTreeWindow::RunStoreProcess(const std::string& strFolder)
         Printf("<error> A model that has no file name cannot be stored.\n");
         return false;
     }
-    if (!QDir().mkpath(QString::fromStdString(strFolder)))
+    const std::string strPath = JoinPath(strFolder, strModel);
+    const std::string strPicture = WithExtension(strPath, "jpg");
+    if (strPicture == strPath)
     {
-        Printf("<error> Failed to create the folder '%s'.\n", strFolder);
+        Printf("<error> The model '%s' cannot be stored: its picture would be written over it.\n", strModel);
+        return false;
+    }
+    if (!CreateFolders(strFolder))
+    {
+        Printf("<error> Failed to create the folder '%s'%s.\n", strFolder, TakeWriteFailureNote());
         return false;
     }
 
@@ -247,8 +270,9 @@ bool CTreeWindow::RunStoreProcess(const std::string& strFolder)
     m_cTreeModel.ComputeAmbientOcclusion(/*bOnLoad=*/false);
     m_cTreeModel.GetFan()->ClearWindMenuOption();
 
-    const std::string strPath = JoinPath(strFolder, strModel);
-    if (!Save(strPath, /*bWithAssets=*/true))
+    // What the store writes after the model is its own: no asset that the save copies may take those names.
+    const std::string strReport = JoinPath(strFolder, c_pszTriangleReport);
+    if (const CNamesKeptFree keptFree({strPath, strPicture, strReport}); !Save(strPath, /*bWithAssets=*/true))
         return false;
     if (const size_t uiLeftOut = m_cTreeModel.GetAssets().GetFilesLeftOut().size(); uiLeftOut > 0)
     {

@@ -142,6 +142,61 @@ TEST_F(ComputeCommand, SavesIntoADeviceAndSaysWhyASaveFailed)
     EXPECT_TRUE(m_app.Printed("[" + m_folder.Path("pipe") + "]: no program reads from the pipe"));
 }
 
+// Each refusal names what is wrong with which file.
+TEST_F(ComputeCommand, AFileThatCannotBeTakenSaysWhy)
+{
+    const std::string strStray = m_folder.Write("stray.qzh", R"(<Quercoria><Window/><Generators>
+  <Generator Type="Tree"><Name>Tree</Name><GUID>tree</GUID></Generator>
+  <Generator Type="Spine"><Name>Trunk</Name><GUID>trunk</GUID></Generator>
+</Generators><Links>
+  <Link><SourceGUID>tree</SourceGUID><TargetGUID>trunk</TargetGUID></Link>
+  <Link><SourceGUID>tree</SourceGUID><TargetGUID>nobody</TargetGUID></Link>
+  <Link><SourceGUID>gone</SourceGUID><TargetGUID>trunk</TargetGUID></Link>
+</Links></Quercoria>)");
+    const struct
+    {
+        Arguments m_vArguments;
+        EExitStatus m_eStatus;
+        std::string m_strSaid;
+    } aCases[] = {
+        {{m_strModel, "-compute", "-output", "/proc/self/mem"},
+         EExitStatus::Failure,
+         "[/proc/self/mem]: its folder takes no new files"},
+        {{strStray, "-compute"}, EExitStatus::Success, "2 links name generators that the file does not have"},
+    };
+    for (const auto& row : aCases)
+    {
+        m_app.m_strOutput.clear();
+        EXPECT_EQ(Run(row.m_vArguments), row.m_eStatus) << row.m_strSaid;
+        EXPECT_TRUE(m_app.Printed(row.m_strSaid)) << m_app.m_strOutput;
+    }
+}
+
+// The program is handed paths that hold control characters, which no name is meant to hold.
+TEST_F(ComputeCommand, APathOfTheCommandLineWithAControlCharacterIsRefusedBeforeAnythingIsRead)
+{
+    const std::string strProgram = SysApp().GetApplicationFolder() + "/quercoria";
+    const std::pair<Arguments, std::string> aCases[] = {
+        {{m_strModel, "-compute", "-output", m_folder.Path("out\n.qzh")}, "out\\x0A.qzh] cannot be used"},
+        {{m_strModel, "-export_raw", m_folder.Path("raw\x01")}, "it holds the control character 0x01"},
+        {{m_folder.Path("model\x1b.qzh"), "-compute"}, "model\\x1B.qzh"},
+    };
+    for (const auto& [vArguments, strSaid] : aCases)
+    {
+        QProcess program;
+        QStringList arguments;
+        for (const std::string& strArgument : vArguments)
+            arguments.append(QString::fromStdString(strArgument));
+        program.start(QString::fromStdString(strProgram), arguments);
+        ASSERT_TRUE(program.waitForFinished(60000));
+        EXPECT_EQ(program.exitCode(), 1) << strSaid;
+        const std::string strError = program.readAllStandardError().toStdString();
+        EXPECT_THAT(strError, testing::HasSubstr(strSaid));
+        EXPECT_EQ(std::ranges::count(strError, '\n'), 1) << strError;
+    }
+    EXPECT_EQ(QDir(m_folder.Path().c_str()).entryList(QDir::Files).size(), 1) << "nothing was written";
+}
+
 TEST_F(ComputeCommand, ARawExportWritesTheMeshForcesAndFailsWithoutAny)
 {
     EXPECT_EQ(Run({m_strModel, "-export_raw", m_folder.Path("out.raw")}), EExitStatus::Failure);

@@ -741,6 +741,61 @@ TEST_F(MainWindowTest, AnImageBatchGoesOnAfterJobsThatFail)
               EExitStatus::Success);
 }
 
+// A job list may come from anyone. No job writes outside its folder, and each one refused says why in one line.
+TEST_F(MainWindowTest, AnImageJobWithAControlCharacterOrAnOverlongFieldIsRefusedAndWritesNothing)
+{
+    Start(ERunMode::Batch);
+    const CTempFolder outside;
+    const std::string strOutside = outside.Write("mine.png", "mine");
+    QFile::link(QString::fromStdString(strOutside), QString::fromStdString(m_folder.Path("innocent.png")));
+    const std::string strNul(1, '\0');
+    const std::string strLongName(5000, 'a');
+    const std::pair<std::string, std::string> aCases[] = {
+        {"oak.qzh\tinnocent.png" + strNul + ".png\t64\t8899aa", "the image [innocent.png\\x00.png] cannot be used: "
+                                                                "it holds a NUL character"},
+        {"oak.qzh\tinnocent.png\x01.png\t64\t8899aa", "it holds the control character 0x01"},
+        {"oak.qzh\ta\x1b[2Jb.png\t64\t8899aa", "it holds the control character 0x1B"},
+        {"oak.qzh" + strNul + "x\tok.png\t64\t8899aa", "the model [oak.qzh\\x00x] cannot be used"},
+        {"oak.qzh\t" + strLongName + ".png\t64\t8899aa", "it is longer than the 4095 bytes that a path may have"},
+        {"oak.qzh\t" + std::string(20000, 'b') + ".png\t64\t8899aa", "the line is longer than the 8254 bytes"},
+        {"incomplete.qzh\tincomplete.png\t64\t8899aa", "the job failed"},
+    };
+    m_folder.Write("incomplete.qzh", R"(<Quercoria><Window/>
+<Generators>
+  <Generator Type="Tree"><Name>Tree</Name><GUID>tree</GUID></Generator>
+  <Generator Type="Spine"><Name>Trunk</Name><GUID>trunk</GUID><Properties>
+    <Property><Name>Generation:Mode</Name><Value>3</Value></Property>
+    <SplineProperty><Name>Generation:Absolute:Number</Name><Value>2000000000</Value></SplineProperty>
+  </Properties></Generator>
+</Generators>
+<Links><Link><SourceGUID>tree</SourceGUID><TargetGUID>trunk</TargetGUID></Link></Links>
+</Quercoria>)");
+    const std::set<std::string> setBefore = {"oak.qzh", "incomplete.qzh", "innocent.png"};
+    for (const auto& [strLine, strWhy] : aCases)
+    {
+        const std::string strJobs = m_folder.Path("jobs.txt");
+        ASSERT_TRUE(WriteFileSafely(strJobs, strLine + "\n"));
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(RunImageBatch(*m_pMain, strJobs), EExitStatus::Failure) << strWhy;
+        const std::string strConsole = testing::internal::GetCapturedStderr();
+        EXPECT_THAT(strConsole, testing::HasSubstr("jobs.txt, line 1: "));
+        EXPECT_THAT(strConsole, testing::HasSubstr(strWhy));
+        EXPECT_LT(strConsole.size(), 1000u) << "names are shortened";
+        EXPECT_EQ(ReadWholeFile(strOutside), "mine");
+        std::set<std::string> setNow;
+        for (const QString& strName : QDir(m_folder.Path().c_str()).entryList(QDir::Files | QDir::System))
+            setNow.insert(strName.toStdString());
+        setNow.erase("jobs.txt");
+        EXPECT_EQ(setNow, setBefore) << strWhy;
+    }
+
+    // A list that is not a plain file says so.
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(RunImageBatch(*m_pMain, "/dev/zero"), EExitStatus::Failure);
+    EXPECT_THAT(testing::internal::GetCapturedStderr(),
+                testing::HasSubstr("The job list [/dev/zero] cannot be read: it is not a file."));
+}
+
 TEST_F(MainWindowTest, TheStoreProcessAnswersWhetherItStored)
 {
     Start(ERunMode::Batch);

@@ -5,7 +5,10 @@
 #include "framework/xml/RylXMLInterface.h"
 
 #include <QDir>
+#include <array>
+#include <atomic>
 #include <filesystem>
+#include <thread>
 
 namespace
 {
@@ -91,6 +94,29 @@ TEST_F(AssetXml, ReadingReplacesEverythingAndSkipsWhatHasNoIdentity)
     EXPECT_TRUE(m_assets.ListColorSets().empty() && m_assets.ListMaterials().empty());
     EXPECT_EQ(m_strNotices, "materials meshes displacements masks ");
     EXPECT_TRUE(m_assets.IsTextureUpdatePending());
+}
+
+// A file name with a control character is none that the document's maker meant, and one longer than the system takes
+// names no file at all.
+TEST_F(AssetXml, ANamedFileWithAControlCharacterOrAnOverlongNameIsLeftOutWithAWarning)
+{
+    const std::string strLong(5000, 'a');
+    Read(R"(<Assets><Material ID="1" Name="Bark"><Textures><Diffuse>bark.tga</Diffuse>
+            <Normal>bark&#1;.tga</Normal><Specular>bark&#10;.tga</Specular><Detail>)" +
+         strLong + R"(.tga</Detail></Textures></Material>
+            <Mask ID="2" Name="Ground"><Filename>ground&#27;[2J.tga</Filename></Mask></Assets>)");
+    ASSERT_EQ(m_assets.GetMaterials().size(), 1u);
+    const SAssetMaterial& material = m_assets.GetMaterials()[0];
+    EXPECT_EQ(material.Layers[LAYER_DIFFUSE].Filename, m_folder.Path("bark.tga"));
+    for (const ETextureLayer eLayer : {LAYER_NORMAL, LAYER_SPECULAR, LAYER_DETAIL})
+        EXPECT_EQ(material.Layers[eLayer].Filename, "") << eLayer;
+    ASSERT_EQ(m_assets.GetMasks().size(), 1u);
+    EXPECT_EQ(m_assets.GetMasks()[0].Filename, "");
+    EXPECT_TRUE(m_app.Printed("[WARNING]The file [bark\\x01.tga] that the document names is left out: it holds the "
+                              "control character 0x01."));
+    EXPECT_TRUE(m_app.Printed("it holds the control character 0x0A"));
+    EXPECT_TRUE(m_app.Printed("it is longer than the 4095 bytes that a path may have"));
+    EXPECT_TRUE(m_app.Printed("[ground\\x1B[2J.tga]"));
 }
 
 TEST_F(AssetXml, OldColorSetsAreMigrated)
@@ -222,6 +248,43 @@ TEST_F(AssetXml, CopyingAssetsOverwritesNothingAndKeepsWhatItCannotCopy)
     EXPECT_EQ(material.Layers[LAYER_DETAIL].Filename, elsewhere.Path("gone.tga"));
     EXPECT_TRUE(m_app.Printed("gone.tga"));
     EXPECT_FALSE(FileExists(m_folder.Path("embedded.obj")));
+}
+
+// Models stored at once into one folder, each with a bark of its own under one name: each copy holds its own bark.
+TEST_F(AssetXml, CopiesMadeAtOnceIntoOneFolderEachHoldTheirOwnFile)
+{
+    constexpr int c_nModels = 8;
+    std::array<CTempFolder, c_nModels> aSources;
+    for (uint32_t uiRound = 0; uiRound < 3; ++uiRound)
+    {
+        std::array<std::string, c_nModels> aCopies;
+        std::array<std::string, c_nModels> aContents;
+        std::array<AssetFilesLeftOut, c_nModels> aLeftOut;
+        for (int i = 0; i < c_nModels; ++i)
+        {
+            aContents[i] = SolidTarga(0xff000000 | uiRound << 16 | uint32_t(i));
+            aCopies[i] = aSources[i].Write("bark.tga", aContents[i]);
+        }
+        std::atomic<int> nReady = 0;
+        std::vector<std::thread> vThreads;
+        for (int i = 0; i < c_nModels; ++i)
+        {
+            vThreads.emplace_back([&, i] {
+                for (++nReady; nReady < c_nModels;)
+                    ;
+                PathForDocument(aCopies[i], ImageFile(), &aLeftOut[i]);
+            });
+        }
+        for (std::thread& thread : vThreads)
+            thread.join();
+        for (int i = 0; i < c_nModels; ++i)
+        {
+            EXPECT_EQ(aLeftOut[i], AssetFilesLeftOut());
+            EXPECT_TRUE(aCopies[i].starts_with(m_folder.Path("bark"))) << aCopies[i];
+            EXPECT_EQ(ReadWholeFile(aCopies[i]), aContents[i]) << "round " << uiRound << ", model " << i;
+        }
+    }
+    EXPECT_EQ(QDir(m_folder.Path().c_str()).entryList(QDir::Files).size(), 3 * c_nModels);
 }
 
 // A document names the files of its assets, so it could name any file of the user's. Only one that loaded as what it

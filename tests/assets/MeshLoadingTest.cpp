@@ -1,10 +1,9 @@
+#include "framework/SearchSteps.h"
 #include "support/assets/AssetFiles.h"
 
 #include "framework/math/RylMatrix4.h"
 #include "geometry/Skin.h"
 #include "support/core/CompiledModelBuilder.h"
-
-#include <chrono>
 
 using MeshLoading = CAssetsTest;
 
@@ -49,27 +48,24 @@ std::string GridObj(int n)
 
 } // namespace
 
-TEST_F(MeshLoading, LoadTimeGrowsLinearlyWithTheTriangles)
+// Corners are welded by sorting them, not by looking for each among those kept: the corners compared grow a little
+// faster than the triangles, not as their square.
+TEST_F(MeshLoading, CornersComparedGrowAboutAsTheTriangles)
 {
-    // The best of two runs, so that a busy machine does not decide.
-    const auto Seconds = [&](int n) {
-        const std::string strPath = m_folder.Write("grid.obj", GridObj(n));
-        double dBest = 1e9;
-        for (int nRun = 0; nRun < 2; ++nRun)
-        {
-            SAssetMesh mesh;
-            mesh.Lods[0].Filename = strPath;
-            const auto start = std::chrono::steady_clock::now();
-            EXPECT_TRUE(CAssets::LoadMesh(mesh, 0));
-            dBest = std::min(dBest, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-            EXPECT_EQ(mesh.Lods[0].Indices.size(), 6u * n * n);
-            EXPECT_EQ(mesh.Lods[0].QuadIndices.size(), 4u * n * n);
-        }
-        return dBest;
+    const auto Steps = [&](int n) {
+        SAssetMesh mesh;
+        mesh.Lods[0].Filename = m_folder.Write("grid.obj", GridObj(n));
+        const uint64_t uiStart = GetSearchSteps();
+        EXPECT_TRUE(CAssets::LoadMesh(mesh, 0));
+        const uint64_t uiSteps = GetSearchSteps() - uiStart;
+        EXPECT_EQ(mesh.Lods[0].Indices.size(), 6u * n * n);
+        EXPECT_EQ(mesh.Lods[0].QuadIndices.size(), 4u * n * n);
+        return double(uiSteps);
     };
-    const double dSmall = Seconds(50);
-    const double dLarge = Seconds(200); // 80,000 triangles, sixteen times as many
-    EXPECT_LT(dLarge, 40 * dSmall + 0.1) << dSmall << " s, then " << dLarge << " s";
+    const double dSmall = Steps(50);
+    const double dLarge = Steps(200); // 80,000 triangles, sixteen times as many
+    EXPECT_GT(dSmall, 0.0);
+    EXPECT_LT(dLarge, 32 * dSmall) << dSmall << " steps, then " << dLarge;
     EXPECT_EQ(m_app.m_strOutput, "");
 }
 

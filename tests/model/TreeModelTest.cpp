@@ -1,7 +1,7 @@
+#include "framework/SearchSteps.h"
 #include "framework/xml/RylXMLInterface.h"
 #include "model/UniqueNames.h"
 #include "model/forces/ForceObject.h"
-#include "support/framework/TimeRatio.h"
 #include "support/model/ModelFixture.h"
 
 #include <gmock/gmock.h>
@@ -331,21 +331,21 @@ TEST(UniqueNames, NumbersForcesAboveTheHighestAndCollisionObjectsFromOne)
 TEST(UniqueNames, ARunOfTakenNamesPastTheNumbersReadIsGoneThroughOnce)
 {
     // The numbers past 2^32 - 1 read as 0, so every "A" starts at the first of the run.
-    const auto Seconds = [](uint64_t uiCount) {
+    for (const uint64_t uiCount : {2000u, 8000u})
+    {
         CTakenNames held;
         held.Add("A 4294967295");
         for (uint64_t i = 0; i < uiCount; ++i)
             held.Add("A " + std::to_string(4294967296 + i));
         held.Add("A");
         std::string strLast;
-        const double dStart = ThreadSeconds();
+        const uint64_t uiStart = GetSearchSteps();
         for (uint64_t i = 0; i < uiCount; ++i)
             held.Add(strLast = held.MakeUnique("A", nullptr));
-        const double dSeconds = ThreadSeconds() - dStart;
+        // The run once and a few names for each, where going through it from its start looks at all taken so far.
+        EXPECT_LE(GetSearchSteps() - uiStart, 8 * uiCount) << uiCount << " names";
         EXPECT_EQ(strLast, "A " + std::to_string(4294967296 + 2 * uiCount - 1));
-        return dSeconds;
-    };
-    EXPECT_LT(LeastSecondsRatio([&] { return Seconds(8000); }, [&] { return Seconds(2000); }, 2), 8.0);
+    }
 }
 
 TEST(UniqueNames, HeldNamesGiveWhatGoingThroughThemGives)

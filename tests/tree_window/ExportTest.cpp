@@ -1,4 +1,5 @@
 #include "assets/Assets.h"
+#include "framework/files/Files.h"
 #include "framework/image/RylImage.h"
 #include "model/wind/Fan.h"
 #include "support/framework/TempFolder.h"
@@ -7,11 +8,15 @@
 #include "tree_window/export/ScreenshotRenderer.h"
 #include "widgets/Shell.h"
 
+#include <QBuffer>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QDoubleSpinBox>
+#include <QFile>
+#include <QFileInfo>
 #include <QPushButton>
 #include <QSettings>
+#include <gmock/gmock.h>
 
 namespace
 {
@@ -205,9 +210,52 @@ TEST_F(Export, FailuresAreReportedAndACancelledImageIsNotWritten)
     EXPECT_FALSE(m_window.IsBusy() || m_app.m_bProgressOpen);
 
     ASSERT_TRUE(m_window.Save(m_folder.Path("Oak.qzh")));
-    EXPECT_FALSE(m_window.RunStoreProcess(m_folder.Write("taken", "a file")));
-    EXPECT_TRUE(m_app.Printed("Failed to create the folder"));
+    QFile::link(m_folder.Path("loop").c_str(), m_folder.Path("loop").c_str());
+    const std::pair<std::string, std::string> aFolders[] = {
+        {m_folder.Write("taken", "a file"), "': it is a file, not a folder."},
+        {m_folder.Path("taken/store"), "': '" + m_folder.Path("taken") + "' is a file, not a folder."},
+        {m_folder.Path("loop/store"), "': its links lead round in a circle."},
+    };
+    for (const auto& [strFolder, strWhy] : aFolders)
+    {
+        EXPECT_FALSE(m_window.RunStoreProcess(strFolder));
+        EXPECT_TRUE(m_app.Printed("Failed to create the folder '" + strFolder + strWhy)) << m_app.m_strOutput;
+    }
     EXPECT_EQ(m_shell.m_nCompiles, 0);
+
+    CTreeWindow::PresetScreenshotDialog(32, c_uiRed);
+    EXPECT_FALSE(m_window.RenderScreenshot(m_folder.Path("noext")));
+    EXPECT_TRUE(m_app.Printed("'" + m_folder.Path("noext") + "': its name has no extension to tell which kind"));
+    EXPECT_FALSE(m_window.RenderScreenshot(m_folder.Path("tree.xyz")));
+    EXPECT_TRUE(m_app.Printed("the program writes no images of the kind '.xyz'"));
+    m_app.m_strOutput.clear();
+}
+
+// The store names its picture after the model. A bark of that name is stored under another, and the model is never
+// stored under the picture's name.
+TEST_F(Export, TheStorePutsNoPictureOverAFileThatItStored)
+{
+    const CTempFolder textures;
+    QImage bark(8, 8, QImage::Format_RGB32);
+    bark.fill(Qt::darkGreen);
+    QByteArray barkBytes;
+    QBuffer buffer(&barkBytes);
+    ASSERT_TRUE(buffer.open(QIODevice::WriteOnly) && bark.save(&buffer, "JPG"));
+    CAssets& assets = m_model.GetAssets();
+    SAssetMaterial& material = assets.GetMaterials()[assets.AddMaterial("Bark", 7)];
+    material.SetLayerFilename(LAYER_DIFFUSE, textures.Write("Oak.jpg", barkBytes.toStdString()));
+    m_pTrunk->FindProperty("Materials:Branch:0:Material")->SetInt(7);
+
+    ASSERT_TRUE(m_window.Save(m_folder.Path("Oak.qzh")));
+    ASSERT_TRUE(m_window.RunStoreProcess(m_folder.Path("store")));
+    EXPECT_EQ(Load("store/Oak.jpg").GetWidth(), 1280);
+    EXPECT_EQ(m_folder.Read("store/Oak_1.jpg"), barkBytes.toStdString());
+    EXPECT_THAT(ReadGzipFile(m_folder.Path("store/Oak.qzh")).value_or(""), testing::HasSubstr(">Oak_1.jpg<"));
+
+    ASSERT_TRUE(m_window.Save(m_folder.Path("Elm.jpg")));
+    EXPECT_FALSE(m_window.RunStoreProcess(m_folder.Path("elms")));
+    EXPECT_TRUE(m_app.Printed("The model 'Elm.jpg' cannot be stored: its picture would be written over it."));
+    EXPECT_FALSE(QFileInfo::exists(m_folder.Path("elms").c_str()));
     m_app.m_strOutput.clear();
 }
 

@@ -164,6 +164,35 @@ TEST_F(Menus, CollisionObjectsTakeTheFirstFreeNameAndModifyTheDocument)
     EXPECT_NEAR(shape.m_vecEnd.z, 5.0f, 1e-5f);
 }
 
+// One hidden is enough for the toggle to show them all; only when none is hidden does it hide them.
+TEST_F(Menus, TheVisibilityToggleShowsAllWhenAnyIsHidden)
+{
+    for (int i = 0; i < 3; ++i)
+    {
+        m_window.AddForce(int(EForceType::Twist));
+        m_window.SlotAddCollisionSphere();
+    }
+    m_model.m_vForceObjects[1]->SetHidden(true);
+    m_model.m_vCollisionObjects[1]->SetHidden(true);
+
+    const auto Hidden = [](const auto& objects) {
+        std::string strHidden;
+        for (const RylDisplayObject* pObject : objects)
+            strHidden += pObject->IsHidden() ? 'h' : '-';
+        return strHidden;
+    };
+    const std::pair<FillFunction, std::function<std::string()>> aKinds[] = {
+        {FillForcesMenu, [&] { return Hidden(m_model.m_vForceObjects); }},
+        {FillCollisionObjectsMenu, [&] { return Hidden(m_model.m_vCollisionObjects); }}};
+    for (const auto& [pFill, HiddenNow] : aKinds)
+    {
+        Choose(pFill, "Toggle visibility");
+        EXPECT_EQ(HiddenNow(), "---");
+        Choose(pFill, "Toggle visibility");
+        EXPECT_EQ(HiddenNow(), "hhh");
+    }
+}
+
 TEST_F(Menus, GeometryIsOfferedOnlyBelowGenerators)
 {
     struct CEditorShell : CShell

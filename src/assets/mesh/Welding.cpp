@@ -1,5 +1,7 @@
 #include "assets/mesh/Welding.h"
 
+#include "framework/SearchSteps.h"
+
 #include <algorithm>
 
 std::vector<uint32_t> WeldCorners(std::vector<SAssetMeshVertex> vCorners, std::vector<SAssetMeshVertex>& vVertices)
@@ -17,6 +19,7 @@ std::vector<uint32_t> WeldCorners(std::vector<SAssetMeshVertex> vCorners, std::v
         vOrder[i] = {vCorners[i].Position.x, i};
     }
     std::stable_sort(vOrder.begin(), vOrder.end(), [pCorners = vCorners.data()](const SEntry& a, const SEntry& b) {
+        CountSearchSteps();
         return a.m_fX != b.m_fX ? a.m_fX < b.m_fX : pCorners[a.m_uiCorner] < pCorners[b.m_uiCorner];
     });
 

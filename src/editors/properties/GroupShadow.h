@@ -11,6 +11,8 @@ public:
 
     // The shadow deepens with the number of pixels that are covered, and is hidden when there are none.
     void Cast(const QRect& rect, int nOverlap);
+    // The alpha of its darkest line, from 0 to 255.
+    int GetStrength() const { return m_nMaxAlpha; }
 
 protected:
     void paintEvent(QPaintEvent* pEvent) override;

@@ -1,6 +1,8 @@
 #include "editors/simplify/OpenGLShotMaker.h"
 
 #include "assets/Assets.h"
+#include "assets/mesh/Normalisation.h"
+#include "assets/mesh/Quads.h"
 #include "display/3dDisplaySystem.h"
 #include "display/ViewMath.h"
 #include "display/projections/OrthoProjection.h"
@@ -9,12 +11,15 @@
 #include "model/graph/Generator.h"
 #include "model/graph/Node.h"
 #include "model/graph/NodeGeometryTypes.h"
+#include "model/nodes/branch/SpineNode.h"
 #include "tree_window/TreeWindow.h"
 #include "tree_window/export/ImageFilters.h"
 #include "tree_window/export/ScreenshotRenderer.h"
 #include "tree_window/export/ScreenshotSettings.h"
 
 #include <array>
+#include <cmath>
+#include <numbers>
 #include <optional>
 #include <span>
 
@@ -56,27 +61,6 @@ SShotPoints GatherPoints(const CNode& top, int nLod)
             vStack.push_back(pChild);
     }
     return points;
-}
-
-// From the start toward the tip of the branch's own geometry, or toward the middle of what grows on it.
-RylVector3 FindAlong(const CNode& node, const SShotPoints& points)
-{
-    const RylVector3& vecStart = node.GetStartPosition();
-    RylVector3 vecFarthest = vecStart;
-    for (const RylVector3& vecPoint : points.m_vOwn)
-    {
-        if (Distance(vecPoint, vecStart) > Distance(vecFarthest, vecStart))
-            vecFarthest = vecPoint;
-    }
-    if (vecFarthest == vecStart)
-    {
-        RylVector3 vecSum;
-        for (const RylVector3& vecPoint : points.m_vAll)
-            vecSum += vecPoint - vecStart;
-        vecFarthest = vecStart + vecSum / float(points.m_vAll.size());
-    }
-    const RylVector3 vecAlong = vecFarthest - vecStart;
-    return vecAlong.Length() > 0.0f ? Normalized(vecAlong) : Normalized(node.GetStartFrame().Row(2));
 }
 
 RylBoundingBox MeasureIn(const SShotFrame& frame, const std::vector<RylVector3>& vPoints)
@@ -215,48 +199,188 @@ private:
 };
 } // namespace
 
+namespace
+{
+constexpr float c_fStripTurn = 90.0f;   // from a spine frame's x to the strip's across, when the frond has no roll
+constexpr float c_fMostStretch = 10.0f; // of a branch's length, either way
+
+// The branch's own frame at its start, where a frond in its place starts too.
+SSpineFrame GetSpineStart(const CNode& node)
+{
+    if (const auto* pSpine = dynamic_cast<const CSpineNode*>(&node); pSpine && !pSpine->GetGrownSpine(0).empty())
+        return pSpine->GetGrownSpine(0).front();
+    return {.m_vecPosition = node.GetStartPosition(), .m_matFrame = node.GetStartFrame()};
+}
+
+// The picture of a plane turned about the spine from the strip's across; its box holds the points ahead of the start.
+SShotFrame TurnShot(const SShotFrame& base, float fTurn, const std::vector<RylVector3>& vPoints)
+{
+    SShotFrame frame = base;
+    const float fRadians = fTurn * std::numbers::pi_v<float> / 180.0f;
+    frame.m_fTurn = fTurn;
+    frame.m_vecAcross =
+        Normalized(base.m_vecStripAcross * std::cos(fRadians) + base.m_vecStripLift * std::sin(fRadians));
+    frame.m_vecFacing = Normalized(Cross(frame.m_vecAcross, frame.m_vecAlong));
+    frame.m_box = MeasureIn(frame, vPoints);
+    // A frond is centred on its spine and starts where it does.
+    RylBoundingBox& box = frame.m_box;
+    const float fHalfWidth = std::max(std::abs(box.m_vecMin.x), std::abs(box.m_vecMax.x));
+    box.m_vecMin.x = -fHalfWidth;
+    box.m_vecMax.x = fHalfWidth;
+    box.m_vecMin.y = 0.0f;
+    return frame;
+}
+
+// The direction about the spine in which the points spread most, as a turn from the strip's across, and how round
+// they spread: the least spread over the greatest.
+std::pair<float, float> MeasureSpread(const SShotFrame& base, const std::vector<RylVector3>& vPoints)
+{
+    double dAA = 0.0, dBB = 0.0, dAB = 0.0;
+    for (const RylVector3& vecPoint : vPoints)
+    {
+        const RylVector3 vecOffset = vecPoint - base.m_vecOrigin;
+        const double a = Dot(vecOffset, base.m_vecStripAcross);
+        const double b = Dot(vecOffset, base.m_vecStripLift);
+        dAA += a * a;
+        dBB += b * b;
+        dAB += a * b;
+    }
+    const double dMean = 0.5 * (dAA + dBB);
+    const double dRoot = std::hypot(0.5 * (dAA - dBB), dAB);
+    const double dTurn = 0.5 * std::atan2(2.0 * dAB, dAA - dBB) * 180.0 / std::numbers::pi;
+    const double dRatio = dMean + dRoot > 0.0 ? std::sqrt(std::max(dMean - dRoot, 0.0) / (dMean + dRoot)) : 1.0;
+    return {float(dTurn), float(dRatio)};
+}
+} // namespace
+
 std::optional<SShotFrame> MeasureShot(const CNode& node, int nLod)
 {
     const SShotPoints points = GatherPoints(node, nLod);
     if (points.m_vAll.empty())
         return std::nullopt;
 
-    // The picture's y runs along the branch, and its x as a frond that replaces the branch spreads: along the node's
-    // second axis, which the frond's own roll turns into its width.
-    SShotFrame frame{.m_vecOrigin = node.GetStartPosition(), .m_vecAlong = FindAlong(node, points)};
-    std::optional<SShotFrame> best;
-    for (const int nAxis : {1, 0})
-    {
-        const RylVector3 vecAxis = node.GetStartFrame().Row(nAxis);
-        const RylVector3 vecAcross = vecAxis - frame.m_vecAlong * Dot(vecAxis, frame.m_vecAlong);
-        if (vecAcross.Length() > c_fLeastSize)
-        {
-            frame.m_vecAcross = Normalized(vecAcross);
-            frame.m_vecFacing = Normalized(Cross(frame.m_vecAcross, frame.m_vecAlong));
-            frame.m_box = MeasureIn(frame, points.m_vAll);
-            best = frame;
-            break;
-        }
-    }
-    if (!best)
+    // The picture's y runs along the start of the branch, where a straight frond grows. Its x lies in the plane of the
+    // branch's spine frame in which the branch spreads most; a frond's strip spreads along the frame's second axis,
+    // which is where the turn is counted from.
+    const SSpineFrame start = GetSpineStart(node);
+    RylMatrix3 matStrip = start.m_matFrame;
+    matStrip.RotateZ(c_fStripTurn);
+    SShotFrame base{.m_vecOrigin = start.m_vecPosition, .m_vecAlong = Normalized(start.m_matFrame.Row(2))};
+    base.m_vecStripAcross = Normalized(matStrip.Row(0) - base.m_vecAlong * Dot(matStrip.Row(0), base.m_vecAlong));
+    base.m_vecStripLift = Normalized(Cross(base.m_vecAlong, base.m_vecStripAcross));
+    if (!base.m_vecStripAcross.IsFinite() || base.m_vecStripAcross.IsZero())
         return std::nullopt;
-    best->m_fOwnLength = points.m_vOwn.empty() ? 0.0f : std::max(MeasureIn(*best, points.m_vOwn).m_vecMax.y, 0.0f);
+    const auto [fTurn, fFlatness] = MeasureSpread(base, points.m_vAll);
+    base.m_fFlatness = fFlatness;
 
-    // A frond is centred on its spine and starts where it does.
-    RylBoundingBox& box = best->m_box;
-    const float fHalfWidth = std::max(std::abs(box.m_vecMin.x), std::abs(box.m_vecMax.x));
-    box.m_vecMin.x = -fHalfWidth;
-    box.m_vecMax.x = fHalfWidth;
-    box.m_vecMin.y = std::min(box.m_vecMin.y, 0.0f);
-    const RylVector3 vecSize = box.GetSize();
+    SShotFrame frame = TurnShot(base, fTurn, points.m_vAll);
+    frame.m_fOwnLength = points.m_vOwn.empty() ? 0.0f : std::max(MeasureIn(frame, points.m_vOwn).m_vecMax.y, 0.0f);
+    const RylVector3 vecSize = frame.m_box.GetSize();
     if (!(vecSize.x > c_fLeastSize * vecSize.y && vecSize.y > c_fLeastSize * vecSize.x))
         return std::nullopt;
-    return best;
+
+    // A frond's spine reaches into the parent as the branch's does; the rest is stretched.
+    if (const auto* pSpine = dynamic_cast<const CSpineNode*>(&node); pSpine && pSpine->GetShape().m_fLength > 0.0f)
+    {
+        const SSpineShape& shape = pSpine->GetShape();
+        const float fInside = shape.m_fSpineLength - shape.m_fLength;
+        frame.m_fStretch = (frame.m_box.m_vecMax.y - fInside) / shape.m_fLength;
+    }
+    else if (frame.m_fOwnLength > 0.0f)
+    {
+        frame.m_fStretch = frame.GetHeight() / frame.m_fOwnLength;
+    }
+    frame.m_fStretch = std::clamp(frame.m_fStretch, 1.0f / c_fMostStretch, c_fMostStretch);
+    return frame;
+}
+
+std::vector<SShotFrame> MeasureCardShots(const CNode& node, int nLod, const SShotFrame& frame, int nPlanes)
+{
+    if (nPlanes <= 1)
+        return {frame};
+    const SShotPoints points = GatherPoints(node, nLod);
+    std::vector<SShotFrame> vPlanes{frame};
+    for (int i = 1; i < nPlanes; ++i)
+    {
+        SShotFrame& plane =
+            vPlanes.emplace_back(TurnShot(frame, frame.m_fTurn + 180.0f * float(i) / float(nPlanes), points.m_vAll));
+        // Every plane runs the length of the frond.
+        plane.m_box.m_vecMax.y = frame.m_box.m_vecMax.y;
+        const float fLeast = c_fLeastSize * frame.GetHeight();
+        plane.m_box.m_vecMax.x = std::max(plane.m_box.m_vecMax.x, fLeast);
+        plane.m_box.m_vecMin.x = -plane.m_box.m_vecMax.x;
+    }
+    return vPlanes;
+}
+
+std::vector<float> GetCardAtlas(const std::vector<SShotFrame>& vPlanes)
+{
+    float fTotal = 0.0f;
+    for (const SShotFrame& plane : vPlanes)
+        fTotal += plane.GetWidth();
+    std::vector<float> vEdges{0.0f};
+    float fSum = 0.0f;
+    for (const SShotFrame& plane : vPlanes)
+        vEdges.push_back((fSum += plane.GetWidth()) / fTotal);
+    vEdges.back() = 1.0f;
+    return vEdges;
+}
+
+SAssetMeshLod MakeCard(const std::vector<SShotFrame>& vPlanes)
+{
+    const std::vector<float> vAtlas = GetCardAtlas(vPlanes);
+    // In the units of the branch over the frond's length, the mesh's own scale is 1, so that its z lifts as far as
+    // its x and y reach.
+    float fLargest = 0.0f;
+    for (const SShotFrame& plane : vPlanes)
+        fLargest = std::max({fLargest, plane.GetWidth(), plane.GetHeight()});
+    const float fUnit = fLargest > 0.0f ? 1.0f / fLargest : 0.0f;
+
+    SAssetMeshLod lod;
+    for (size_t k = 0; k < vPlanes.size(); ++k)
+    {
+        const SShotFrame& plane = vPlanes[k];
+        const float fRadians = plane.m_fTurn * std::numbers::pi_v<float> / 180.0f;
+        // The picture's x in the mesh's axes: the strip's across is the mesh's -x, its lift the mesh's z.
+        const RylVector3 vecAcross(-std::cos(fRadians), 0.0f, std::sin(fRadians));
+        const RylVector3 vecFacing = Cross(vecAcross, c_vecUnitY);
+        const auto uiFirst = static_cast<uint32_t>(lod.Vertices.size());
+        for (const int nCorner : {0, 1, 2, 3})
+        {
+            const float u = float(nCorner & 1);
+            const float v = float(nCorner >> 1);
+            SAssetMeshVertex& vertex = lod.Vertices.emplace_back();
+            const float x = std::lerp(plane.m_box.m_vecMin.x, plane.m_box.m_vecMax.x, u) * fUnit;
+            const float y = std::lerp(plane.m_box.m_vecMin.y, plane.m_box.m_vecMax.y, v) * fUnit;
+            vertex.Position = vecAcross * x + c_vecUnitY * y;
+            vertex.Normal = vecFacing;
+            vertex.Binormal = c_vecUnitY;
+            vertex.Tangent = vecAcross;
+            vertex.TexCoord = vertex.TexCoord2 = vertex.LightmapTexCoord = {std::lerp(vAtlas[k], vAtlas[k + 1], u), v};
+        }
+        for (const uint32_t i : {0u, 2u, 1u, 2u, 3u, 1u})
+            lod.Indices.push_back(uiFirst + i);
+    }
+    lod.OrigExtents = lod.ComputeExtents();
+    MeasureOrigScale(lod);
+    lod.Extents = lod.OrigExtents;
+    lod.Scale(lod.OrigScale > 0.0f ? 1.0f / lod.OrigScale : 0.0f);
+    ComputeMeshVertexDistances(lod);
+    BuildQuadIndices(lod);
+    return lod;
 }
 
 std::pair<int, int> COpenGLShotMaker::GetMapSize(const SShotFrame& frame, int nLongSide)
 {
-    const float fAspect = frame.GetWidth() / frame.GetHeight();
+    return GetMapSize(std::vector{frame}, nLongSide);
+}
+
+std::pair<int, int> COpenGLShotMaker::GetMapSize(const std::vector<SShotFrame>& vPlanes, int nLongSide)
+{
+    float fWidth = 0.0f;
+    for (const SShotFrame& plane : vPlanes)
+        fWidth += plane.GetWidth();
+    const float fAspect = fWidth / vPlanes.front().GetHeight();
     const auto Side = [&](float fShare) {
         const int nSide = int(std::lround(float(nLongSide) * fShare / 4.0f)) * 4;
         return std::clamp(nSide, c_nLeastMapSide, nLongSide);
@@ -264,23 +388,57 @@ std::pair<int, int> COpenGLShotMaker::GetMapSize(const SShotFrame& frame, int nL
     return fAspect >= 1.0f ? std::pair(Side(1.0f), Side(1.0f / fAspect)) : std::pair(Side(fAspect), Side(1.0f));
 }
 
-std::vector<RylImage> COpenGLShotMaker::Render(CNode& node, const SShotFrame& frame, int nLongSide, int nPasses,
-                                               int nMaps)
+std::vector<RylImage> COpenGLShotMaker::Render(CNode& node, const std::vector<SShotFrame>& vPlanes, int nLongSide,
+                                               int nPasses, int nMaps)
 {
     // The pictures compute nothing: the objects that the scopes below keep stay where they are.
     CTreeModel& model = m_window.m_cTreeModel;
-    if (!model.ComputeAndCull())
+    if (vPlanes.empty() || !model.ComputeAndCull())
         return {};
-    const auto [nWidth, nHeight] = GetMapSize(frame, nLongSide);
-    SScreenshotSettings settings;
-    settings.m_sMaterialSize = {.m_nWidth = nWidth, .m_nHeight = nHeight, .m_bKeepAspect = false};
-    settings.m_bAntialiasing = nPasses > 1;
+    const auto [nWidth, nHeight] = GetMapSize(vPlanes, nLongSide);
+    const std::vector<float> vAtlas = GetCardAtlas(vPlanes);
 
     const CKeptSelection selection(model);
     const CIsolation isolation(model, node);
-    const CShotView view(m_window.GetDisplaySystem(), frame);
     // Light from the camera shows every leaf of the picture alike, wherever the scene's light stands.
     const CScopedValue lightFromCamera(model.m_bLightFromCamera, true);
+
+    std::vector<RylImage> vMaps;
+    int nLeft = 0;
+    for (size_t k = 0; k < vPlanes.size(); ++k)
+    {
+        const int nPlanesLeft = int(vPlanes.size() - k - 1);
+        const int nRight = k + 1 == vPlanes.size() ? nWidth
+                                                   : std::clamp(int(std::lround(vAtlas[k + 1] * float(nWidth))),
+                                                                nLeft + 1, nWidth - nPlanesLeft);
+        std::vector<RylImage> vPlaneMaps = RenderOne(node, vPlanes[k], {nRight - nLeft, nHeight}, nPasses, nMaps);
+        if (vPlaneMaps.empty())
+            return {};
+        if (vPlanes.size() == 1)
+            return vPlaneMaps;
+        if (vMaps.empty())
+        {
+            for (const RylImage& map : vPlaneMaps)
+                vMaps.emplace_back(nWidth, nHeight, map.GetBytesPerPixel());
+        }
+        for (size_t i = 0; i < vMaps.size(); ++i)
+        {
+            const RylImage& from = vPlaneMaps[i];
+            for (int y = 0; y < nHeight && y < from.GetHeight(); ++y)
+                std::copy_n(from.GetPixel(0, y), from.GetRowSize(), vMaps[i].GetPixel(nLeft, y));
+        }
+        nLeft = nRight;
+    }
+    return vMaps;
+}
+
+std::vector<RylImage> COpenGLShotMaker::RenderOne(CNode&, const SShotFrame& frame, std::pair<int, int> size,
+                                                  int nPasses, int nMaps)
+{
+    SScreenshotSettings settings;
+    settings.m_sMaterialSize = {.m_nWidth = size.first, .m_nHeight = size.second, .m_bKeepAspect = false};
+    settings.m_bAntialiasing = nPasses > 1;
+    const CShotView view(m_window.GetDisplaySystem(), frame);
 
     // The material export's four kinds switch the asset library's bake passes for the last two, and off again.
     using enum EScreenshotKind;
@@ -299,7 +457,12 @@ std::vector<RylImage> COpenGLShotMaker::Render(CNode& node, const SShotFrame& fr
 
 SFrondMaps COpenGLShotMaker::RenderMaps(CNode& node, const SShotFrame& frame, int nLongSide, int nPasses)
 {
-    std::vector<RylImage> vMaps = Render(node, frame, nLongSide, nPasses, 4);
+    return RenderMaps(node, std::vector{frame}, nLongSide, nPasses);
+}
+
+SFrondMaps COpenGLShotMaker::RenderMaps(CNode& node, const std::vector<SShotFrame>& vPlanes, int nLongSide, int nPasses)
+{
+    std::vector<RylImage> vMaps = Render(node, vPlanes, nLongSide, nPasses, 4);
     if (vMaps.empty())
         return {};
     return {.m_cColor = std::move(vMaps[0]),
@@ -309,6 +472,11 @@ SFrondMaps COpenGLShotMaker::RenderMaps(CNode& node, const SShotFrame& frame, in
 
 RylImage COpenGLShotMaker::RenderColor(CNode& node, const SShotFrame& frame, int nLongSide, int nPasses)
 {
-    std::vector<RylImage> vMaps = Render(node, frame, nLongSide, nPasses, 1);
+    return RenderColor(node, std::vector{frame}, nLongSide, nPasses);
+}
+
+RylImage COpenGLShotMaker::RenderColor(CNode& node, const std::vector<SShotFrame>& vPlanes, int nLongSide, int nPasses)
+{
+    std::vector<RylImage> vMaps = Render(node, vPlanes, nLongSide, nPasses, 1);
     return vMaps.empty() ? RylImage() : std::move(vMaps[0]);
 }

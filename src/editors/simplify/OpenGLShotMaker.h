@@ -2,6 +2,7 @@
 // place shows: the maps of a material that the frond can wear.
 #pragma once
 
+#include "assets/AssetMesh.h"
 #include "framework/image/RylImage.h"
 #include "framework/math/RylBoundingBox.h"
 
@@ -14,7 +15,11 @@ class CNode;
 class CTreeWindow;
 
 // Where the camera stands. The picture's x runs across the branch, its y along the branch's start, and the camera looks
-// down z; the box holds the branch and all below it in these axes, with the start at x = 0 and at or below y = 0.
+// down z; the box holds the branch and all below it in these axes, with the start at x = 0 and y = 0.
+//
+// A frond that stands in for the branch grows straight along the start of the branch's spine, and its card lies in the
+// plane of the picture: the picture's plane is turned about the spine by an angle measured in the branch's own frame,
+// which every frond of the generator keeps in its own.
 struct SShotFrame
 {
     RylVector3 m_vecOrigin;
@@ -24,12 +29,30 @@ struct SShotFrame
     RylBoundingBox m_box;
     float m_fOwnLength = 0.0f; // how far along the branch's own geometry reaches; 0 when it has none
 
+    // The branch's frame across its start, in which a frond's strip spreads and from which it lifts a card's z.
+    RylVector3 m_vecStripAcross;
+    RylVector3 m_vecStripLift;
+    float m_fTurn = 0.0f;     // in degrees, from the strip's across to the picture's, about the spine
+    float m_fStretch = 1.0f;  // of the branch's length, for a straight frond to reach the top of the picture
+    float m_fFlatness = 0.0f; // the branch's least spread about its spine over its greatest: 0 flat, 1 round
+
     float GetWidth() const { return m_box.GetSize().x; }
     float GetHeight() const { return m_box.GetSize().y; }
 };
 
 // Empty when the node and what grows on it show no geometry.
 std::optional<SShotFrame> MeasureShot(const CNode& node, int nLod);
+
+// The pictures of a card of that many planes through the spine, evenly turned from the frame's: each looks straight at
+// its own plane.
+std::vector<SShotFrame> MeasureCardShots(const CNode& node, int nLod, const SShotFrame& frame, int nPlanes);
+
+// Where the pictures of the planes lie side by side in one: the left edge of each as a share of the whole width, and 1.
+std::vector<float> GetCardAtlas(const std::vector<SShotFrame>& vPlanes);
+
+// A card of the planes' shapes that wears their pictures side by side, for a frond that grows straight along the
+// planes' y: a frond lays the mesh's x across its strip, from the far side, and lifts its z.
+SAssetMeshLod MakeCard(const std::vector<SShotFrame>& vPlanes);
 
 struct SFrondMaps
 {
@@ -49,14 +72,21 @@ public:
     // map is the mean of that many passes. Nothing of the model or the view changes. The maps are empty when the user
     // cancels, and after a failure, which is reported.
     SFrondMaps RenderMaps(CNode& node, const SShotFrame& frame, int nLongSide, int nPasses);
+    // The pictures of several planes, side by side as GetCardAtlas places them.
+    SFrondMaps RenderMaps(CNode& node, const std::vector<SShotFrame>& vPlanes, int nLongSide, int nPasses);
     // The colour map alone, as the same call would give it.
     RylImage RenderColor(CNode& node, const SShotFrame& frame, int nLongSide, int nPasses);
+    RylImage RenderColor(CNode& node, const std::vector<SShotFrame>& vPlanes, int nLongSide, int nPasses);
 
     // The size of the maps, which keeps the frame's proportions; both sides are multiples of 4.
     static std::pair<int, int> GetMapSize(const SShotFrame& frame, int nLongSide);
+    static std::pair<int, int> GetMapSize(const std::vector<SShotFrame>& vPlanes, int nLongSide);
 
 private:
-    std::vector<RylImage> Render(CNode& node, const SShotFrame& frame, int nLongSide, int nPasses, int nMaps);
+    std::vector<RylImage> Render(CNode& node, const std::vector<SShotFrame>& vPlanes, int nLongSide, int nPasses,
+                                 int nMaps);
+    std::vector<RylImage> RenderOne(CNode& node, const SShotFrame& frame, std::pair<int, int> size, int nPasses,
+                                    int nMaps);
 
     CTreeWindow& m_window;
 };

@@ -19,6 +19,7 @@
 #include "widgets/Shell.h"
 
 #include <QDir>
+#include <pugixml.hpp>
 
 #include <algorithm>
 
@@ -28,7 +29,16 @@ namespace
 constexpr std::string_view c_astrPlacementGroups[] = {"Generation:", "Spine:", "Growth:", "Random Seeds:", "Forces:"};
 // Of these, the lengths are stretched so that the frond reaches as far as what grew on the branch.
 constexpr std::string_view c_astrLengths[] = {"Spine:Length", "Spine:Length %"};
-constexpr float c_fMostStretch = 10.0f;
+// It grows straight along the start of the branch, where its card lies in the plane of its picture.
+constexpr std::string_view c_astrBends[] = {"Spine:Perturbance", "Forces:Allow forces"};
+
+// A frond template's count of fronds is the number of planes of its card.
+constexpr char c_szCardPlanes[] = "Frond:Count";
+constexpr int c_nMostCardPlanes = 3;
+// Below this, a branch spreads in a plane that one card shows; above, it is a volume that crossed cards show.
+constexpr float c_fFlatBranch = 0.5f;
+constexpr char c_szSingleFrond[] = "Single frond";
+constexpr char c_szCrossedFronds[] = "Crossed fronds";
 
 constexpr char c_szFrondMaterial[] = "Materials:Frond:0:Material";
 constexpr char c_szFrondMesh[] = "Materials:Frond:0:Geometry";
@@ -90,13 +100,15 @@ std::vector<std::string> NameParts(const SSimplifyChoice& choice, const std::vec
 
 void StretchLengths(CGenerator& frond, const SShotFrame& frame)
 {
-    if (frame.m_fOwnLength <= 0.0f)
-        return;
-    const float fStretch = std::clamp(frame.GetHeight() / frame.m_fOwnLength, 1.0f, c_fMostStretch);
     for (const std::string_view strName : c_astrLengths)
     {
         if (auto* pCurve = dynamic_cast<CSplineProperty*>(frond.FindProperty(strName)))
-            pCurve->SetCurveValue(pCurve->GetCurveValue() * fStretch);
+            pCurve->SetCurveValue(pCurve->GetCurveValue() * frame.m_fStretch);
+    }
+    for (const std::string_view strName : c_astrBends)
+    {
+        if (RylProperty* pProperty = frond.FindProperty(strName))
+            pProperty->SetBool(false);
     }
 }
 
@@ -106,34 +118,6 @@ void SetInt(CGenerator& generator, const char* pszName, int nValue)
         pProperty->SetInt(nValue);
     else
         Printf("<error> The frond template has no property [%s].\n", pszName);
-}
-
-// A card of the frame's shape that shows the whole picture. A frond lays a mesh's x out from its far side, so the
-// card runs the other way, and the picture keeps its sides.
-SAssetMeshLod MakeCard(const SShotFrame& frame)
-{
-    const RylBoundingBox& box = frame.m_box;
-    SAssetMeshLod lod;
-    for (const int nCorner : {0, 1, 2, 3})
-    {
-        const float u = float(nCorner & 1);
-        const float v = float(nCorner >> 1);
-        SAssetMeshVertex& vertex = lod.Vertices.emplace_back();
-        vertex.Position = {std::lerp(box.m_vecMax.x, box.m_vecMin.x, u), std::lerp(box.m_vecMin.y, box.m_vecMax.y, v),
-                           0.0f};
-        vertex.Normal = {0.0f, 0.0f, 1.0f};
-        vertex.Binormal = {0.0f, 1.0f, 0.0f};
-        vertex.Tangent = {-1.0f, 0.0f, 0.0f};
-        vertex.TexCoord = vertex.TexCoord2 = vertex.LightmapTexCoord = {u, v};
-    }
-    lod.Indices = {0, 2, 1, 2, 3, 1};
-    lod.OrigExtents = lod.ComputeExtents();
-    MeasureOrigScale(lod);
-    lod.Extents = lod.OrigExtents;
-    lod.Scale(lod.OrigScale > 0.0f ? 1.0f / lod.OrigScale : 0.0f);
-    ComputeMeshVertexDistances(lod);
-    BuildQuadIndices(lod);
-    return lod;
 }
 
 std::string WithSuffix(const std::string& strColorPath, const char* pszSuffix)
@@ -196,13 +180,13 @@ std::vector<CGenerator*> CreateFronds(CTreeWindow& window, const std::string& st
 
 // The colour set, the material with its companion pictures, and the card; answers the material's and the mesh's IDs.
 std::pair<int, int> AddFrondAssets(CAssets& assets, const std::string& strName, const std::string& strColorPath,
-                                   const SShotFrame& frame)
+                                   const std::vector<SShotFrame>& vPlanes)
 {
     const int nColorSet = assets.AddDefaultColorSet(strName);
     const int nMaterial = assets.AddMaterialFromImage(strColorPath, nColorSet, /*bEnableNormalAndSpecular=*/true);
     SAssetMesh& mesh = assets.GetMeshes()[size_t(assets.AddMesh(strName))];
     mesh.Embedded = true;
-    mesh.Lods[0] = MakeCard(frame);
+    mesh.Lods[0] = MakeCard(vPlanes);
     return {nMaterial, mesh.ID};
 }
 
@@ -223,7 +207,7 @@ std::vector<RylDisplayObject*> ListReplaced(const CTreeModel& model, const std::
 }
 
 bool ReplaceByFronds(CTreeWindow& window, const std::vector<SSimplifyPart>& vParts, const SSimplifyChoice& choice,
-                     const std::vector<std::string>& vPaths)
+                     const std::vector<std::string>& vPaths, const std::vector<std::vector<SShotFrame>>& vCards)
 {
     CTreeModel& model = window.m_cTreeModel;
     std::vector<CGenerator*> vParents;
@@ -250,7 +234,7 @@ bool ReplaceByFronds(CTreeWindow& window, const std::vector<SSimplifyPart>& vPar
     window.RecordUndo(&assets, "simplification");
     std::vector<std::pair<int, int>> vAssets;
     for (size_t i = 0; i < vParts.size(); ++i)
-        vAssets.push_back(AddFrondAssets(assets, vNames[i], vPaths[i], vParts[i].m_sFrame));
+        vAssets.push_back(AddFrondAssets(assets, vNames[i], vPaths[i], vCards[i]));
     model.OnMaterialsChanged(/*bGenerators=*/true, /*bNodes=*/true);
     model.OnMeshesChanged(/*bGenerators=*/true, /*bNodes=*/true);
 
@@ -290,6 +274,31 @@ std::vector<std::string> ListFrondTemplates()
          QDir(QString::fromStdString(GetFrondTemplateFolder())).entryList({"*.qnp"}, QDir::Files, QDir::Name))
         vNames.push_back(StripExtension(strFile.toStdString()));
     return vNames;
+}
+
+int CountCardPlanes(const std::string& strTemplate)
+{
+    pugi::xml_document document;
+    if (!document.load_file(strTemplate.c_str()))
+        return 1;
+    for (const pugi::xpath_node& property : document.select_nodes("//Generator/Properties/Property"))
+    {
+        if (std::string_view(property.node().child_value("Name")) == c_szCardPlanes)
+            return std::clamp(property.node().child("Value").text().as_int(1), 1, c_nMostCardPlanes);
+    }
+    return 1;
+}
+
+std::string ProposeFrondTemplate(const std::vector<SSimplifyPart>& vParts)
+{
+    const bool bFlat = std::ranges::all_of(
+        vParts, [](const SSimplifyPart& part) { return part.m_sFrame.m_fFlatness < c_fFlatBranch; });
+    return bFlat ? c_szSingleFrond : c_szCrossedFronds;
+}
+
+std::vector<SShotFrame> MeasureCards(const CTreeModel& model, const SSimplifyPart& part, const std::string& strTemplate)
+{
+    return MeasureCardShots(*part.m_pNode, model.m_sLod.m_nCurrentIndex, part.m_sFrame, CountCardPlanes(strTemplate));
 }
 
 std::vector<CGenerator*> ChooseGeneratorsToSimplify(const CTreeModel& model)
@@ -392,17 +401,18 @@ bool Simplify(CTreeWindow& window, const std::vector<SSimplifyPart>& vParts, con
     }
 
     COpenGLShotMaker shots(window);
+    std::vector<std::vector<SShotFrame>> vCards;
     for (size_t i = 0; i < vParts.size(); ++i)
     {
-        const SFrondMaps maps =
-            shots.RenderMaps(*vParts[i].m_pNode, vParts[i].m_sFrame, choice.m_nMapSize, choice.m_nPasses);
+        vCards.push_back(MeasureCards(window.m_cTreeModel, vParts[i], choice.m_strTemplate));
+        const SFrondMaps maps = shots.RenderMaps(*vParts[i].m_pNode, vCards[i], choice.m_nMapSize, choice.m_nPasses);
         if (maps.IsEmpty() || !WritePictures(maps, vPaths[i]))
             return false;
     }
 
     window.CloseUndoStep();
     const size_t uiStepsBefore = window.GetUndoCount();
-    const bool bDone = ReplaceByFronds(window, vParts, choice, vPaths);
+    const bool bDone = ReplaceByFronds(window, vParts, choice, vPaths, vCards);
     window.CloseUndoStepAs("simplification");
     // What was done before the failure goes back, and leaves no step behind.
     if (!bDone && window.GetUndoCount() > uiStepsBefore)

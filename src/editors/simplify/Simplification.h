@@ -34,6 +34,14 @@ std::string MakeFileName(const std::string& strName);
 std::string GetFrondTemplateFolder();
 std::vector<std::string> ListFrondTemplates();
 
+// The planes of the card that a frond template's fronds wear: 1 for a single card, 2 or 3 for crossed ones.
+int CountCardPlanes(const std::string& strTemplate);
+// The name of the template that suits the branches: crossed cards unless every branch spreads in a plane.
+std::string ProposeFrondTemplate(const std::vector<SSimplifyPart>& vParts);
+// The pictures of the part's card for a frond of that template.
+std::vector<SShotFrame> MeasureCards(const CTreeModel& model, const SSimplifyPart& part,
+                                     const std::string& strTemplate);
+
 // Of the selected branch generators, each one below which none of the others lies, in the model's order.
 std::vector<CGenerator*> ChooseGeneratorsToSimplify(const CTreeModel& model);
 

@@ -34,6 +34,12 @@ constexpr int c_nPreviewPasses = 4;
 constexpr char c_szFrondKey[] = "SimplifyDialog/Frond";
 constexpr char c_szSizeKey[] = "SimplifyDialog/PictureSize";
 
+// The frond last used for branches like these: flat ones, or volumes.
+QString GetFrondKey(const std::vector<SSimplifyPart>& vParts)
+{
+    return QString(c_szFrondKey) + "/" + QString::fromStdString(ProposeFrondTemplate(vParts));
+}
+
 // A name whose pictures do not exist yet.
 std::string ProposeName(const std::vector<SSimplifyPart>& vParts, const std::string& strFolder)
 {
@@ -122,7 +128,9 @@ CSimplifyDialog::CSimplifyDialog(CTreeWindow& window, std::vector<SSimplifyPart>
         m_pwSize->addItem(tr("%1 pixels").arg(nSize), nSize);
     m_pwSize->setCurrentIndex(c_nDefaultSizeRow);
     const QSettings settings;
-    if (const int nRow = m_pwTemplate->findText(settings.value(c_szFrondKey).toString()); nRow >= 0)
+    m_pwTemplate->setCurrentIndex(
+        std::max(m_pwTemplate->findText(QString::fromStdString(ProposeFrondTemplate(m_vParts))), 0));
+    if (const int nRow = m_pwTemplate->findText(settings.value(GetFrondKey(m_vParts)).toString()); nRow >= 0)
         m_pwTemplate->setCurrentIndex(nRow);
     if (const int nRow = m_pwSize->findData(settings.value(c_szSizeKey).toInt()); nRow >= 0)
         m_pwSize->setCurrentIndex(nRow);
@@ -145,6 +153,7 @@ CSimplifyDialog::CSimplifyDialog(CTreeWindow& window, std::vector<SSimplifyPart>
     connect(m_pwButtons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(m_pwName, &QLineEdit::textChanged, this, &CSimplifyDialog::UpdateOkButton);
     connect(m_pwFolder, &QLineEdit::textChanged, this, &CSimplifyDialog::UpdateOkButton);
+    connect(m_pwTemplate, &QComboBox::currentIndexChanged, this, &CSimplifyDialog::ShowPreview);
     UpdateOkButton();
     ShowPreview();
 }
@@ -171,7 +180,7 @@ void CSimplifyDialog::SlotOK()
     if (!ConfirmReplacing(this, ListPictureFiles(choice, m_vParts)) || !Simplify(m_window, m_vParts, choice))
         return;
     QSettings settings;
-    settings.setValue(c_szFrondKey, m_pwTemplate->currentText());
+    settings.setValue(GetFrondKey(m_vParts), m_pwTemplate->currentText());
     settings.setValue(c_szSizeKey, m_pwSize->currentData());
     accept();
 }
@@ -203,8 +212,9 @@ void CSimplifyDialog::UpdateOkButton()
 void CSimplifyDialog::ShowPreview()
 {
     const SSimplifyPart& part = m_vParts.front();
-    const RylImage image =
-        COpenGLShotMaker(m_window).RenderColor(*part.m_pNode, part.m_sFrame, c_nPreviewSide, c_nPreviewPasses);
+    const RylImage image = COpenGLShotMaker(m_window).RenderColor(
+        *part.m_pNode, MeasureCards(m_window.m_cTreeModel, part, GetChoice().m_strTemplate), c_nPreviewSide,
+        c_nPreviewPasses);
     if (image.IsEmpty())
         m_pwPreview->setText(tr("The picture could not be made."));
     else

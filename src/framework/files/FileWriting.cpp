@@ -30,6 +30,7 @@
 namespace
 {
 thread_local std::string t_strWriteFailure;
+constexpr const char* c_pszNameTaken = "another file has that name";
 
 bool Fail(std::string strWhy)
 {
@@ -371,6 +372,9 @@ bool ReplaceFile(const STarget& target, const std::function<bool(const FileSink&
     const bool bUnnamed = bool(file);
     if (!bUnnamed)
         file = CreateNamedTemporary(folder.Get(), target.m_strName, strTemporary);
+    // The folder is there, but some, such as those of /proc, make no files.
+    if (!file && errno == ENOENT)
+        return Fail("its folder takes no new files, so it cannot be replaced");
     if (!file)
         return FailWithError(errno);
     // Held until the file is closed, which tells a later save that this temporary is not a leftover.
@@ -406,6 +410,9 @@ bool WriteByKind(const std::string& strPath, const std::function<bool(const File
     t_strWriteFailure.clear();
     if (strPath.empty())
         return Fail("no file name was given");
+    // The system would take the name only up to the NUL, which is not the file that the caller checked.
+    if (strPath.find('\0') != std::string::npos)
+        return Fail("its name holds a NUL character");
     struct stat status
     {
     };
@@ -438,6 +445,80 @@ bool AppendToFile(const std::string& strPath, std::string_view bytes)
             return Produce(file.Get(), /*bPipe=*/false, WriteBytes) &&
                    (fdatasync(file.Get()) == 0 || FailWithError(errno)) && (file.Close() || FailWithError(errno));
         });
+}
+
+bool WriteNewFile(const std::string& strPath, std::string_view bytes)
+{
+    t_strWriteFailure.clear();
+    if (strPath.empty())
+        return Fail("no file name was given");
+    if (strPath.find('\0') != std::string::npos)
+        return Fail("its name holds a NUL character");
+    const size_t uiSlash = strPath.rfind('/');
+    const std::string strFolder = uiSlash == std::string::npos ? "." : uiSlash == 0 ? "/" : strPath.substr(0, uiSlash);
+    const std::string strName = uiSlash == std::string::npos ? strPath : strPath.substr(uiSlash + 1);
+    struct stat status
+    {
+    };
+    if (strName.empty() || lstat(strPath.c_str(), &status) == 0)
+        return Fail(c_pszNameTaken);
+
+    bool bFolderReadable = false;
+    const CFile folder = OpenFolder(strFolder, bFolderReadable);
+    if (!folder)
+        return FailWithError(errno);
+    std::string strTemporary;
+    CFile file = OpenUnnamedTemporary(folder.Get());
+    const bool bUnnamed = bool(file);
+    if (!bUnnamed)
+        file = CreateNamedTemporary(folder.Get(), strName, strTemporary);
+    if (!file)
+        return FailWithError(errno);
+    flock(file.Get(), LOCK_EX);
+    const CScopeExit removeTemporary([&] {
+        if (!strTemporary.empty())
+            unlinkat(folder.Get(), strTemporary.c_str(), 0);
+    });
+    if (!Produce(file.Get(), /*bPipe=*/false, [bytes](const FileSink& sink) { return sink(bytes); }))
+        return false;
+    if (fdatasync(file.Get()) != 0)
+        return FailWithError(errno);
+
+    // A link takes a name only when no other file has it, and never replaces one.
+    const int nLinked = bUnnamed ? linkat(AT_FDCWD, ("/proc/self/fd/" + std::to_string(file.Get())).c_str(),
+                                          folder.Get(), strName.c_str(), AT_SYMLINK_FOLLOW)
+                                 : linkat(folder.Get(), strTemporary.c_str(), folder.Get(), strName.c_str(), 0);
+    if (nLinked != 0)
+        return errno == EEXIST ? Fail(c_pszNameTaken) : FailWithError(errno);
+    if (bFolderReadable)
+        fsync(folder.Get());
+    return true;
+}
+
+bool CreateFolders(const std::string& strPath)
+{
+    t_strWriteFailure.clear();
+    if (strPath.empty())
+        return Fail("no folder was given");
+    if (strPath.find('\0') != std::string::npos)
+        return Fail("its name holds a NUL character");
+    for (size_t uiEnd = strPath.find('/', 1);; uiEnd = strPath.find('/', uiEnd + 1))
+    {
+        const std::string strFolder = strPath.substr(0, uiEnd);
+        struct stat status
+        {
+        };
+        if (stat(strFolder.c_str(), &status) == 0)
+        {
+            if (!S_ISDIR(status.st_mode))
+                return Fail((strFolder == strPath ? std::string("it") : "'" + strFolder + "'") +
+                            " is a file, not a folder");
+        }
+        else if (errno != ENOENT || (mkdir(strFolder.c_str(), 0777) != 0 && errno != EEXIST))
+            return FailWithError(errno);
+        if (uiEnd == std::string::npos)
+            return true;
+    }
 }
 
 std::string TakeWriteFailureNote()

@@ -337,19 +337,19 @@ std::string TakeReadFailureNote()
 
 bool CopyToNewFile(const std::string& strSource, const std::string& strTarget)
 {
-    if (QFileInfo::exists(QString::fromStdString(strTarget)))
-        return false;
     const std::optional<std::string> bytes = ReadWholeFile(strSource);
-    return bytes && WriteFileSafely(strTarget, *bytes);
+    return bytes && WriteNewFile(strTarget, *bytes);
 }
 
 bool FileExists(const std::string& strPath)
 {
-    return QFileInfo(QString::fromStdString(strPath)).isFile();
+    return strPath.find('\0') == std::string::npos && QFileInfo(QString::fromStdString(strPath)).isFile();
 }
 
 bool StaysInFolder(const std::string& strFolder, const std::string& strPath)
 {
+    if (strPath.find('\0') != std::string::npos)
+        return false;
     const QString strRoot = QFileInfo(QString::fromStdString(strFolder)).canonicalFilePath();
     // The path is taken as the writers take it: ".." is resolved before the links, and one with a drive is left as it
     // is, and so written into the current folder.

@@ -27,6 +27,8 @@ bool AppendToFile(const std::string& strPath, std::string_view bytes);
 // left on the device"), or nothing when it succeeded. Taking the note forgets it, so that a later failure that wrote
 // nothing does not seem to have the same cause.
 std::string TakeWriteFailureNote();
+// Makes the folder and those above it that are missing, and leaves a note of why when it fails.
+bool CreateFolders(const std::string& strPath);
 
 // Nothing for a file larger than the read budget (GetReadBudgetBytes), which is refused before anything is allocated.
 std::optional<std::string> ReadWholeFile(const std::string& strPath, const ReadProgress& progress = {});
@@ -46,7 +48,12 @@ std::optional<std::string> ReadGzipFile(const std::string& strPath, SGzipExtras*
 // nothing when it failed for any other reason or did not fail. Taking the note forgets it.
 std::string TakeReadFailureNote();
 
-// False when the target exists already.
+// Writes a file under a name that nothing has yet. The bytes are put in place whole, and only if the name is still
+// free then, so that of several programs that write one name at once, one succeeds and the others fail without
+// replacing anything; the write failure note then says that another file has that name. A link of the name counts
+// as taken, and is not followed.
+bool WriteNewFile(const std::string& strPath, std::string_view bytes);
+// The same with a copy of a file; false also when the source cannot be read.
 bool CopyToNewFile(const std::string& strSource, const std::string& strTarget);
 
 // False for a folder, a pipe or a device.

@@ -1,6 +1,7 @@
 #include "framework/files/Paths.h"
 
 #include "framework/app/RylSysApp.h"
+#include "framework/text/Format.h"
 #include "framework/text/Text.h"
 
 #include <QDir>
@@ -11,6 +12,11 @@ bool HasDrive(std::string_view strPath)
 {
     const char cLetter = strPath.size() >= 2 && strPath[1] == ':' ? ToLower(strPath.substr(0, 1)).front() : '\0';
     return cLetter >= 'a' && cLetter <= 'z';
+}
+
+bool IsControlCharacter(char c)
+{
+    return static_cast<unsigned char>(c) < 0x20 || c == 0x7F;
 }
 
 QString ToQtPath(std::string_view strPath)
@@ -85,4 +91,30 @@ std::string AbsolutePathFrom(std::string_view strFolder, std::string_view strPat
 std::string GetAppDataPath(std::string_view strName)
 {
     return JoinPath(SysApp().GetApplicationFolder() + "/../app_data/", strName);
+}
+
+std::string FindPathFault(std::string_view strPath)
+{
+    const auto itControl = std::ranges::find_if(strPath, [](char c) { return IsControlCharacter(c); });
+    if (itControl != strPath.end())
+        return *itControl == '\0' ? "it holds a NUL character"
+                                  : FormatString("it holds the control character 0x%02X", uint8_t(*itControl));
+    if (strPath.size() > c_uiLongestPath)
+        return FormatString("it is longer than the %d bytes that a path may have", c_uiLongestPath);
+    return {};
+}
+
+std::string ShowInMessage(std::string_view strText)
+{
+    constexpr size_t c_uiEnds = 60;
+    const auto Show = [](std::string_view strPart) {
+        std::string strShown;
+        for (const char c : strPart)
+            strShown += IsControlCharacter(c) ? FormatString("\\x%02X", uint8_t(c)) : std::string(1, c);
+        return strShown;
+    };
+    if (strText.size() <= 2 * c_uiEnds + 3)
+        return Show(strText);
+    return FormatString("%s...(%d bytes)...%s", Show(strText.substr(0, c_uiEnds)), strText.size() - 2 * c_uiEnds,
+                        Show(strText.substr(strText.size() - c_uiEnds)));
 }

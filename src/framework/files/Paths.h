@@ -30,3 +30,15 @@ std::string AbsolutePathFrom(std::string_view strFolder, std::string_view strPat
 
 // A file in the application's data folder, such as "generator_leaf.tga".
 std::string GetAppDataPath(std::string_view strName);
+
+// The longest path that the system takes, in bytes.
+inline constexpr size_t c_uiLongestPath = 4095;
+
+// Why a path that the program is handed cannot name a file: it holds a control character, which no name the user
+// means holds and which the system may take differently from the program (a NUL ends the name there), or it is
+// longer than the system allows. Nothing for a path that may be used.
+std::string FindPathFault(std::string_view strPath);
+
+// A name as a message shows it: control characters are written out as \xNN, and a long name keeps only its start and
+// its end, so that one line still says what it is about.
+std::string ShowInMessage(std::string_view strText);

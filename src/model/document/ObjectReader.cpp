@@ -187,7 +187,10 @@ CObjectReader::SResolved CObjectReader::ResolveLink(const RylXMLInterface& xml)
     CGenerator* pSource = FindGenerator(xml, "SourceGUID");
     CGenerator* pTarget = FindGenerator(xml, "TargetGUID");
     if (!pSource || !pTarget)
+    {
+        m_nLinksToNobody += m_eMode == EReadMode::Load;
         return {};
+    }
 
     auto* pLink = static_cast<CLink*>(FindExisting(xml, EObjectKind::Link));
     // A second link between the same two generators would only grow the target's nodes on the source's once more.

@@ -40,6 +40,9 @@ public:
     // and go only through this reader.
     RylPropertyContainer* FindByGuid(EObjectKind eKind, const SObjectGuid& guid);
 
+    // The links of a loaded file that were dropped for naming a generator it does not have.
+    int CountLinksToNobody() const { return m_nLinksToNobody; }
+
 private:
     struct SResolved
     {
@@ -65,6 +68,7 @@ private:
     std::map<std::string, CGenerator*, std::less<>> m_mapGenerators; // by the identity's text in the source
     std::unordered_map<SObjectGuid, CNode*> m_mapNodes;              // filled by the first look-up
     std::optional<std::map<int, int>> m_mapMaterialIds;
+    int m_nLinksToNobody = 0;
     bool m_bWarnedOfRepeatedLink = false;
     bool m_bWarnedOfRepeatedNode = false;
 };

@@ -21,6 +21,8 @@
 #include "model/nodes/root/StartNode.h"
 #include "model/wind/WindState.h"
 
+#include <QFileInfo>
+
 namespace
 {
 // A file goes out object by object, so that saving a large model does not hold all of its text at once.
@@ -62,18 +64,24 @@ bool LayOutLightmap(CTreeModel& model)
 }
 
 // A stray link or node can be dropped. But with two roots, or two generators of one identity, there is no telling
-// what the links mean.
-bool ContradictsItself(RylXMLInterface& xml)
+// what the links mean. Why the document contradicts itself, or nothing.
+std::string FindContradiction(RylXMLInterface& xml)
 {
     int nRoots = 0;
-    bool bSharedIdentity = false;
+    std::string strShared;
     std::set<std::string_view> setIdentities;
     ForEachElement(xml, EObjectKind::Generator, [&] {
         nRoots += xml.ReadAttributeString("Type") == "Tree";
         const std::string_view strIdentity = xml.ReadText("GUID");
-        bSharedIdentity |= !strIdentity.empty() && !setIdentities.insert(strIdentity).second;
+        if (!strIdentity.empty() && !setIdentities.insert(strIdentity).second && strShared.empty())
+            strShared = strIdentity;
     });
-    return nRoots > 1 || bSharedIdentity;
+    if (nRoots > 1)
+        return FormatString("it has %d generators of the kind Tree, where a tree grows from one", nRoots);
+    if (!strShared.empty())
+        return FormatString("two generators have the GUID '%s', so the links cannot tell them apart",
+                            ShowInMessage(strShared));
+    return {};
 }
 
 // A generator takes memory for each record of its kind, whatever it holds, and a few bytes of text make one: a
@@ -177,21 +185,26 @@ bool ReadDocumentFile(const std::string& strPath, RylXMLInterface& xml, CLoadPro
                       const CTreeModel& model)
 {
     if (!FileExists(strPath))
-        Printf("<alert>File [%s] cannot be found.\n", strPath);
+    {
+        const bool bExists = QFileInfo::exists(QString::fromStdString(strPath));
+        Printf(bExists ? "<alert>File [%s] is not a file that can be read: it is a folder, a device or a pipe.\n"
+                       : "<alert>File [%s] cannot be found.\n",
+               ShowInMessage(strPath));
+    }
     else if (!xml.LoadFile(strPath, progress.ForFile()))
     {
         if (CXmlMemoryBound::IsReached())
-            Printf("<alert>There was not enough memory to open the file [%s]%s.\n", strPath,
+            Printf("<alert>There was not enough memory to open the file [%s]%s.\n", ShowInMessage(strPath),
                    CXmlMemoryBound::Explain());
         else if (!progress.IsCancelled())
-            Printf("<alert>File [%s] is invalid or corrupt%s.\n", strPath, TakeReadFailureNote());
+            Printf("<alert>File [%s] is invalid or corrupt%s.\n", ShowInMessage(strPath), TakeReadFailureNote());
     }
     else if (const std::string strTooMany = ExplainTooManyGenerators(xml, model); !strTooMany.empty())
-        Printf("<alert>There was not enough memory to open the file [%s]: %s.\n", strPath, strTooMany);
-    else if (ContradictsItself(xml))
-        Printf("<alert>File [%s] is invalid or corrupt.\n", strPath);
+        Printf("<alert>There was not enough memory to open the file [%s]: %s.\n", ShowInMessage(strPath), strTooMany);
+    else if (const std::string strContradiction = FindContradiction(xml); !strContradiction.empty())
+        Printf("<alert>File [%s] is invalid or corrupt: %s.\n", ShowInMessage(strPath), strContradiction);
     else if (xml.GetTopName() != c_szDocumentRoot || !xml.HasChild(GetElementName(EObjectKind::Window)))
-        Printf("<alert>File [%s] is not a valid Quercoria file.\n", strPath);
+        Printf("<alert>File [%s] is not a valid Quercoria file.\n", ShowInMessage(strPath));
     else
         return true;
     return false;
@@ -323,7 +336,8 @@ bool CTreeDocument::Load(const std::string& strPath)
         // What was read so far is no model that anyone asked for.
         m_cTreeModel.DeleteContents(/*bObjects=*/true, /*bTemplates=*/false);
         EnsureRoot(m_cTreeModel);
-        Printf("<alert>There was not enough memory to open the file [%s]%s.\n", strPath, CXmlMemoryBound::Explain());
+        Printf("<alert>There was not enough memory to open the file [%s]%s.\n", ShowInMessage(strPath),
+               CXmlMemoryBound::Explain());
         return false;
     }
 }
@@ -400,6 +414,9 @@ void CTreeDocument::ReadContents(RylXMLInterface& xml, const std::function<bool(
         const CTreeModel::CLinkBatch links(m_cTreeModel);
         ReadAll(eKind);
     }
+    if (const int nDropped = reader.CountLinksToNobody(); nDropped > 0)
+        Printf("<warning>%d %s generators that the file does not have, and %s dropped.\n", nDropped,
+               nDropped == 1 ? "link names" : "links name", nDropped == 1 ? "it was" : "they were");
     EnsureRoot(m_cTreeModel);
     ReadSettings(xml, m_cTreeModel);
 }

@@ -1,3 +1,4 @@
+#include "editors/properties/GroupShadow.h"
 #include "editors/properties/PropertyContainerWidget.h"
 #include "model/wind/Fan.h"
 #include "support/editors/PropertyBarFixture.h"
@@ -144,6 +145,96 @@ TEST_F(PropertyBar, HeadersStayInViewAndScrollToTheirGroups)
         }
         EXPECT_LT(nFree, m_sheet.height());
     }
+}
+
+// A click on a header that the view reveals scrolls a group that is mostly out of sight only until its end is seen
+// above the headers pinned below it, and any other until its header meets those pinned above it.
+TEST_F(PropertyBar, RevealingAGroupScrollsNoFurtherThanItNeeds)
+{
+    constexpr int c_nRow = CScrollableToolboxItem::s_nRowHeight;
+    Show({m_pTrunk});
+    const auto& vGroups = m_sheet.GetGroups();
+    const auto SeenTo = [&](size_t k) {
+        return m_sheet.height() + 7 - static_cast<int>(vGroups.size() - k - 1) * c_nRow;
+    };
+
+    m_scrollBar.setValue(0);
+    size_t k = 1;
+    for (; k < vGroups.size(); ++k)
+    {
+        const QRect& rc = vGroups[k]->GetGroupRect();
+        const int nHidden = rc.bottom() - SeenTo(k);
+        if (nHidden > rc.height() / 2 && nHidden < rc.top() - static_cast<int>(k) * c_nRow)
+            break;
+    }
+    ASSERT_LT(k, vGroups.size());
+    Click(vGroups[k]->GetWidgets().front());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return vGroups[k]->GetGroupRect().bottom() == SeenTo(k); }));
+    EXPECT_GT(vGroups[k]->GetGroupRect().top(), static_cast<int>(k) * c_nRow);
+
+    // The first group ends in sight: it goes back until its header is at its own place at the top.
+    ASSERT_LT(vGroups[0]->GetGroupRect().top(), 0);
+    Click(vGroups[0]->GetWidgets().front());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return vGroups[0]->GetGroupRect().top() == 0; }));
+}
+
+TEST_F(PropertyBar, PinnedHeadersCastShadowsThatDeepenWithWhatTheyCover)
+{
+    constexpr int c_nRow = CScrollableToolboxItem::s_nRowHeight;
+    constexpr int c_nShadow = CScrollableToolboxItem::s_nShadowHeight;
+    Show({m_pTrunk});
+    const auto& vGroups = m_sheet.GetGroups();
+    // The sheet makes the shadow under the top headers first.
+    std::vector<const QGroupShadow*> vShadows;
+    for (const QObject* pChild : m_sheet.children())
+    {
+        if (const auto* pShadow = dynamic_cast<const QGroupShadow*>(pChild))
+            vShadows.push_back(pShadow);
+    }
+    ASSERT_EQ(vShadows.size(), 2u);
+    const QGroupShadow& top = *vShadows[0];
+    const QGroupShadow& bottom = *vShadows[1];
+
+    m_scrollBar.setValue(0);
+    const CScrollableToolboxItem& third = *vGroups[2];
+    const int nThirdTop = third.GetGroupRect().top();
+    ASSERT_GT(third.GetGroupRect().height(), 4 * c_nRow);
+
+    // The third header is pushed that far below its own place; the shadow is at its full strength from 40 pixels.
+    const std::pair<int, int> aOverlaps[] = {{1, 6}, {10, 63}, {39, 248}, {40, 255}, {60, 255}};
+    for (const auto& [nOverlap, nStrength] : aOverlaps)
+    {
+        m_scrollBar.setValue(nThirdTop - 2 * c_nRow + nOverlap);
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(vGroups[size_t(i)]->GetRowRect().top(), i * c_nRow) << nOverlap;
+        EXPECT_TRUE(top.isVisible()) << nOverlap;
+        EXPECT_EQ(top.GetStrength(), nStrength) << nOverlap;
+        EXPECT_EQ(top.geometry().top(), third.GetRowRect().bottom() + 1) << nOverlap;
+
+        // Headers are pinned at the bottom too, and the topmost casts a shadow as tall upwards.
+        const auto itPinned = std::ranges::find_if(vGroups, [&](const CScrollableToolboxItem* pGroup) {
+            return pGroup->GetRowRect().top() < pGroup->GetGroupRect().top();
+        });
+        ASSERT_NE(itPinned, vGroups.end()) << nOverlap;
+        const int nCovered = (*itPinned)->GetGroupRect().top() - (*itPinned)->GetRowRect().top();
+        EXPECT_TRUE(bottom.isVisible()) << nOverlap;
+        EXPECT_EQ(bottom.GetStrength(), std::min(nCovered, 2 * c_nRow) * 255 / c_nRow / 2) << nOverlap;
+        EXPECT_EQ(bottom.geometry().bottom(), (*itPinned)->GetRowRect().top() - 1) << nOverlap;
+        EXPECT_EQ(bottom.height(), c_nShadow) << nOverlap;
+    }
+
+    // With nothing pinned at the bottom, the shadow says that the last group goes on below the view, across all of it.
+    m_scrollBar.setValue(m_scrollBar.maximum() - 2 * c_nRow);
+    const CScrollableToolboxItem& last = *vGroups.back();
+    ASSERT_EQ(last.GetRowRect().top(), last.GetGroupRect().top());
+    EXPECT_TRUE(bottom.isVisible());
+    EXPECT_GT(bottom.GetStrength(), 0);
+    EXPECT_EQ(bottom.geometry().left(), last.GetGroupRect().left());
+    EXPECT_EQ(bottom.geometry().right(), last.GetGroupRect().right() + 2);
+    EXPECT_EQ(bottom.geometry().bottom(), m_sheet.viewport()->rect().bottom());
+
+    m_scrollBar.setValue(m_scrollBar.maximum());
+    EXPECT_FALSE(bottom.isVisible());
 }
 
 TEST_F(PropertyBar, AScrollEndsWhenItsTargetGoesOutOfRange)

@@ -2,16 +2,21 @@
 #include "editors/simplify/SimplifyDialog.h"
 #include "framework/files/Files.h"
 #include "framework/files/Paths.h"
+#include "framework/files/ProgramFiles.h"
+#include "framework/text/Format.h"
 #include "model/document/TreeDocument.h"
 #include "model/graph/Generator.h"
 #include "model/graph/Node.h"
 #include "model/graph/NodeGeometryTypes.h"
+#include "model/nodes/branch/SpineNode.h"
+#include "support/editors/TreeViews.h"
 #include "support/framework/TempFolder.h"
 #include "support/tree_window/ModalAnswer.h"
 #include "support/tree_window/WindowFixture.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -336,14 +341,15 @@ TEST_F(Simplification, AFrondWearsThePictureAsTheBranchStoodInIt)
     }
 }
 
-// Leaves that float far beyond the tip make a picture taller than the branch: the frond that wears it grows longer
-// than the branch, never shorter.
+// Leaves that float far from a branch that bends make a picture whose top the branch's own length does not give: the
+// frond, which grows straight along the start of its branch, reaches the top of its picture, and every frond is the
+// length of its own branch times the same stretch.
 TEST_F(Simplification, AFrondReachesAsFarAsWhatGrewOnItsBranch)
 {
     GetCurve(m_pBranches, "Spine:Length").SetVariance(0.0f);
-    for (const auto& [pszPath, fValue] : {std::pair("Placement:Min distance", 6.0f),
-                                          {"Placement:Max distance", 8.0f},
-                                          {"Placement:Angle", 0.5f}}) // along it
+    SetProperty(m_pBranches, "Spine:Disturbance", 0.4);
+    for (const auto& [pszPath, fValue] :
+         {std::pair("Placement:Min distance", 6.0f), {"Placement:Max distance", 8.0f}, {"Placement:Angle", 0.5f}})
     {
         CSplineProperty& curve = GetCurve(m_pLeaves, pszPath);
         curve.SetVariance(0.0f);
@@ -354,8 +360,9 @@ TEST_F(Simplification, AFrondReachesAsFarAsWhatGrewOnItsBranch)
     const std::vector<SSimplifyPart> vParts = Plan();
     ASSERT_EQ(vParts.size(), 1u);
     const SShotFrame& frame = vParts[0].m_sFrame;
-    const float fStretch = frame.GetHeight() / frame.m_fOwnLength;
-    ASSERT_TRUE(fStretch > 1.1f && fStretch < 10.0f) << fStretch;
+    ASSERT_GT(std::abs(frame.m_fStretch - 1.0f), 0.02f);
+    const size_t uiPictured =
+        size_t(std::ranges::find(m_pBranches->GetNodes(), vParts[0].m_pNode) - m_pBranches->GetNodes().begin());
     std::vector<float> vLengths;
     for (const CNode* pBranch : m_pBranches->GetNodes())
         vLengths.push_back(pBranch->GetLength());
@@ -368,7 +375,9 @@ TEST_F(Simplification, AFrondReachesAsFarAsWhatGrewOnItsBranch)
     const std::vector<CNode*>& vFronds = m_model.m_vGenerators.back()->GetNodes();
     ASSERT_EQ(vFronds.size(), vLengths.size());
     for (size_t i = 0; i < vFronds.size(); ++i)
-        EXPECT_NEAR(vFronds[i]->GetLength(), vLengths[i] * fStretch, 1e-3f * vLengths[i]) << "frond " << i;
+        EXPECT_NEAR(vFronds[i]->GetLength(), vLengths[i] * frame.m_fStretch, 1e-3f * vLengths[i]) << "frond " << i;
+    const auto& pictured = dynamic_cast<const CSpineNode&>(*vFronds[uiPictured]);
+    EXPECT_NEAR(pictured.GetShape().m_fSpineLength, frame.GetHeight(), 0.01f * frame.GetHeight());
 }
 
 TEST_F(Simplification, EachPartsPicturesLieInTheChosenFolderUnderANameOfTheirOwn)
@@ -462,4 +471,195 @@ TEST_F(Simplification, AFolderThatAMaterialCannotNameIsRefusedAloud)
     m_app.m_strOutput.clear();
     EXPECT_EQ(GeneratorNames(), vNames);
     EXPECT_FALSE(FileExists(m_folder.Path("Zweige f\xc3\xbcr B\xc3\xa4ume/twig.png")));
+}
+
+namespace
+{
+// The plane that a frond's card should lie in: the picture's plane, turned in the branch's own frame as the picture's
+// was turned in the frame of the branch it was taken of.
+struct SExpectedPlane
+{
+    RylVector3 m_vecOrigin;
+    RylVector3 m_vecAcross;
+    RylVector3 m_vecAlong;
+    float m_fHeight;
+};
+
+std::vector<std::vector<SExpectedPlane>> ExpectPlanes(const CGenerator& branches, const SSimplifyPart& part, int nLod,
+                                                      int nPlanes)
+{
+    std::vector<std::vector<SExpectedPlane>> vNodes;
+    for (const CNode* pNode : branches.GetNodes())
+    {
+        std::vector<SExpectedPlane>& vPlanes = vNodes.emplace_back();
+        const std::optional<SShotFrame> frame = MeasureShot(*pNode, nLod);
+        if (!frame)
+            continue;
+        for (int k = 0; k < nPlanes; ++k)
+        {
+            const float fTurn = (part.m_sFrame.m_fTurn + 180.0f * float(k) / float(nPlanes)) * 3.14159265f / 180.0f;
+            vPlanes.push_back(
+                {.m_vecOrigin = frame->m_vecOrigin,
+                 .m_vecAcross = frame->m_vecStripAcross * std::cos(fTurn) + frame->m_vecStripLift * std::sin(fTurn),
+                 .m_vecAlong = frame->m_vecAlong,
+                 .m_fHeight = frame->GetHeight()});
+        }
+    }
+    return vNodes;
+}
+
+// Each plane of each frond's card: its normal within 10 degrees of the picture's, the picture's foot at the branch's
+// start and its top along the frond's spine, and the picture's left on the branch's left. Answers the angles.
+std::vector<float> CheckCards(const CGenerator& fronds, const std::vector<std::vector<SExpectedPlane>>& vExpected)
+{
+    std::vector<float> vAngles;
+    EXPECT_EQ(fronds.GetNodes().size(), vExpected.size());
+    for (size_t uiNode = 0; uiNode < std::min(fronds.GetNodes().size(), vExpected.size()); ++uiNode)
+    {
+        const std::vector<SExpectedPlane>& vPlanes = vExpected[uiNode];
+        SMeshAssetPiece piece;
+        if (vPlanes.empty() || !fronds.GetNodes()[uiNode]->GetMeshAssetGeometry(GEOMETRY_FRONDS, 0, piece))
+            continue;
+        EXPECT_EQ(piece.m_vVertices.size(), 4 * vPlanes.size());
+        for (size_t k = 0; k < vPlanes.size() && 4 * k + 3 < piece.m_vVertices.size(); ++k)
+        {
+            SCOPED_TRACE(FormatString("node %d plane %d", int(uiNode), int(k)));
+            const SExpectedPlane& plane = vPlanes[k];
+            const std::span<const SSkinVertex> corners(&piece.m_vVertices[4 * k], 4);
+            const RylVector3 vecNormal = Normalized(Cross(corners[1].m_vecPosition - corners[0].m_vecPosition,
+                                                          corners[2].m_vecPosition - corners[0].m_vecPosition));
+            const RylVector3 vecFacing = Normalized(Cross(plane.m_vecAcross, plane.m_vecAlong));
+            const float fAngle = std::acos(std::min(std::abs(Dot(vecNormal, vecFacing)), 1.0f)) * 180.0f / 3.14159265f;
+            vAngles.push_back(fAngle);
+            EXPECT_LT(fAngle, 10.0f);
+            const float fMiddleU = 0.25f * (corners[0].m_vecBaseUv.x + corners[1].m_vecBaseUv.x +
+                                            corners[2].m_vecBaseUv.x + corners[3].m_vecBaseUv.x);
+            for (const SSkinVertex& corner : corners)
+            {
+                const RylVector3 vecOffset = corner.m_vecPosition - plane.m_vecOrigin;
+                const float x = Dot(vecOffset, plane.m_vecAcross);
+                const float y = Dot(vecOffset, plane.m_vecAlong);
+                EXPECT_EQ(x < 0.0f, corner.m_vecBaseUv.x < fMiddleU) << x << " at u " << corner.m_vecBaseUv.x;
+                if (corner.m_vecBaseUv.y < 0.5f)
+                {
+                    EXPECT_NEAR(y, 0.0f, 0.1f * plane.m_fHeight);
+                }
+                else
+                {
+                    EXPECT_GT(y, 0.5f * plane.m_fHeight);
+                }
+            }
+        }
+    }
+    return vAngles;
+}
+
+float Median(std::vector<float> v)
+{
+    if (v.empty())
+        return 0.0f;
+    std::ranges::sort(v);
+    return v[v.size() / 2];
+}
+} // namespace
+
+// A curved branch whose twigs spread in a plane tilted in its frame, and a limb of the broadleaf sample: every frond
+// of the generator lies in the plane of its picture, with single and with crossed cards.
+TEST_F(Simplification, EachCardLiesInThePlaneOfItsPicture)
+{
+    // The branches wander; their bare twigs come in pairs on opposite sides, every pair at the same turn.
+    SetProperty(m_pBranches, "Spine:Disturbance", 0.3);
+    SetProperty(m_pBranches, "Spine:Start angle", 0.3);
+    CGenerator* pTwigs = Add("Spine", m_pBranches, 1);
+    SetProperty(pTwigs, "Generation:Mode", 4);
+    SetProperty(pTwigs, "Generation:Absolute Steps:Steps", 6);
+    SetProperty(pTwigs, "Generation:Absolute Steps:Per Step:Number", 2);
+    SetProperty(pTwigs, "Generation:Absolute Steps:Per Step:Roll", 0);
+    SetProperty(pTwigs, "Generation:Absolute Steps:Roll", 0.15);
+    SetProperty(pTwigs, "Generation:Absolute Steps:Jumble", 0);
+    SetProperty(pTwigs, "Spine:Length %", 0.4);
+    SetProperty(pTwigs, "Spine:Start angle", 0.45);
+    SetProperty(pTwigs, "Spine:Disturbance", 0);
+    SetCount(m_pLeaves, 0);
+
+    struct SCase
+    {
+        std::string m_strModel;
+        std::string m_strGenerator;
+        std::string m_strTemplate;
+    };
+    const SCase aCases[] = {{"", "Spine", "Single frond"},
+                            {"", "Spine", "Crossed fronds"},
+                            {GetSamplesFolder() + "/broadleaf.qzh", "Limbs", "Single frond"},
+                            {GetSamplesFolder() + "/broadleaf.qzh", "Limbs", "Crossed fronds"}};
+    for (const SCase& c : aCases)
+    {
+        SCOPED_TRACE(c.m_strModel + " " + c.m_strTemplate);
+        if (!c.m_strModel.empty())
+        {
+            ASSERT_TRUE(m_window.Load(c.m_strModel));
+        }
+        ASSERT_TRUE(m_model.ComputeAndCull());
+        const auto it = std::ranges::find(m_model.m_vGenerators, c.m_strGenerator, &CGenerator::GetName);
+        ASSERT_NE(it, m_model.m_vGenerators.end());
+        m_model.SetAllSelected(false, false);
+        (*it)->SetSelected(true);
+        const std::vector<SSimplifyPart> vParts = Plan();
+        ASSERT_EQ(vParts.size(), 1u);
+        // The limbs are a volume, which crossed cards show.
+        if (!c.m_strModel.empty())
+        {
+            EXPECT_EQ(ProposeFrondTemplate(vParts), "Crossed fronds") << vParts[0].m_sFrame.m_fFlatness;
+        }
+        const std::string strTemplate = GetFrondTemplateFolder() + c.m_strTemplate + ".qnp";
+        const std::vector<std::vector<SExpectedPlane>> vExpected =
+            ExpectPlanes(**it, vParts[0], m_model.m_sLod.m_nCurrentIndex, CountCardPlanes(strTemplate));
+        ASSERT_TRUE(Simplify(m_window, vParts,
+                             {.m_strTemplate = strTemplate,
+                              .m_strFolder = m_folder.Path(),
+                              .m_strName = c.m_strTemplate,
+                              .m_nMapSize = 128,
+                              .m_nPasses = 1}));
+        ASSERT_TRUE(m_model.ComputeAndCull());
+        const std::vector<float> vAngles = CheckCards(*m_model.m_vGenerators.back(), vExpected);
+        EXPECT_FALSE(vAngles.empty());
+        std::cout << c.m_strModel << " " << c.m_strTemplate << ": median " << Median(vAngles) << " degrees, most "
+                  << (vAngles.empty() ? 0.0f : std::ranges::max(vAngles)) << '\n';
+        m_window.Undo();
+    }
+}
+
+// Simplified at their first branch level with the defaults, the samples cover what they covered and where: in every
+// view the covered area is within a fifth of the original's, from above at least as much of what either covers is
+// covered by both as with a single card laid along the branch's start frame (0.65 for the broadleaf, 0.78 for the
+// conifer), and from the front and the side at least the share given. One picture of one limb stands for all of the
+// broadleaf's fourteen, which differ more from one another than the conifer's boughs do.
+// QUERCORIA_SIMPLIFIED_VIEWS names a folder to keep the pictures in.
+TEST_F(Simplification, SimplifiedSamplesReadLikeTheOriginals)
+{
+    struct SCase
+    {
+        const char* m_pszSample;
+        const char* m_pszGenerator;
+        double m_dLeastSideIoU;  // from the front and the side
+        double m_dLeastAboveIoU; // from above
+    };
+    const char* pszKeep = std::getenv("QUERCORIA_SIMPLIFIED_VIEWS");
+    for (const SCase& c : {SCase{"broadleaf", "Limbs", 0.68, 0.65}, SCase{"conifer", "Boughs", 0.75, 0.78}})
+    {
+        SCOPED_TRACE(c.m_pszSample);
+        const std::string strFolder = pszKeep ? JoinPath(pszKeep, c.m_pszSample) : m_folder.Path(c.m_pszSample);
+        ASSERT_TRUE(QDir().mkpath(QString::fromStdString(strFolder)));
+        SSimplifiedViews views;
+        ASSERT_TRUE(SimplifyAndCompare(m_window, GetSamplesFolder() + "/" + c.m_pszSample + ".qzh", c.m_pszGenerator,
+                                       strFolder, 256, views));
+        std::cout << FormatCoverage(c.m_pszSample, views) << '\n';
+        for (size_t i = 0; i < c_aeTreeViews.size(); ++i)
+        {
+            SCOPED_TRACE(GetViewName(c_aeTreeViews[i]));
+            const SViewCoverage& view = views.m_aViews[i];
+            EXPECT_NEAR(view.m_dAfter, view.m_dBefore, 0.2 * view.m_dBefore);
+            EXPECT_GE(view.m_dIoU, c_aeTreeViews[i] == ETreeView::Above ? c.m_dLeastAboveIoU : c.m_dLeastSideIoU);
+        }
+    }
 }

@@ -8,11 +8,13 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <atomic>
 #include <cstring>
 #include <gmock/gmock.h>
 #include <random>
 #include <set>
+#include <thread>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -504,6 +506,95 @@ TEST(Files, CopyingNeverOverwrites)
     EXPECT_EQ(folder.Read("copy"), "first");
 }
 
+// Several programs that make one new file at once: one of them gets the name, and what it wrote stays there whole.
+TEST(Files, OfNewFilesOfOneNameWrittenAtOnceOneTakesTheNameAndNoneReplacesIt)
+{
+    const CTempFolder folder;
+    constexpr int c_nWriters = 8;
+    for (int nRound = 0; nRound < 3; ++nRound)
+    {
+        const std::string strTarget = folder.Path("bark" + std::to_string(nRound) + ".jpg");
+        std::atomic<int> nReady = 0;
+        std::vector<int> vWon(c_nWriters);
+        std::vector<std::string> vNotes(c_nWriters);
+        std::vector<std::thread> vThreads;
+        for (int i = 0; i < c_nWriters; ++i)
+        {
+            vThreads.emplace_back([&, i] {
+                for (++nReady; nReady < c_nWriters;)
+                    ;
+                vWon[i] = WriteNewFile(strTarget, Noise(size_t(1) << 16) + char('a' + i));
+                vNotes[i] = TakeWriteFailureNote();
+            });
+        }
+        for (std::thread& thread : vThreads)
+            thread.join();
+        ASSERT_EQ(std::ranges::count(vWon, 1), 1);
+        const int nWinner = int(std::ranges::find(vWon, 1) - vWon.begin());
+        EXPECT_EQ(ReadWholeFile(strTarget).value_or("").back(), char('a' + nWinner));
+        for (int i = 0; i < c_nWriters; ++i)
+            EXPECT_EQ(vNotes[i], i == nWinner ? "" : ": another file has that name");
+    }
+    QFile::link(folder.Path("elsewhere").c_str(), folder.Path("link").c_str());
+    EXPECT_FALSE(WriteNewFile(folder.Path("link"), "x")) << "a link holds its name";
+    EXPECT_FALSE(FileExists(folder.Path("elsewhere")));
+    EXPECT_EQ(ListFolder(folder).size(), 4u) << "no temporaries are left";
+}
+
+// A NUL ends a name for the system, so a writer would write another file than the one that was checked, here through
+// a link to a file outside the folder.
+TEST(Files, NoWriterTakesANameThatHoldsANul)
+{
+    const CTempFolder outside;
+    const CTempFolder folder;
+    const std::string strOutside = outside.Write("mine.png", "mine");
+    QFile::link(strOutside.c_str(), folder.Path("innocent.png").c_str());
+    const std::string strPath = folder.Path("innocent.png") + std::string(1, '\0') + ".png";
+    EXPECT_FALSE(StaysInFolder(folder.Path(), "innocent.png" + std::string(1, '\0') + ".png"));
+    EXPECT_FALSE(FileExists(strPath));
+    const std::pair<const char*, std::function<bool()>> aWriters[] = {
+        {"safe", [&] { return WriteFileSafely(strPath, "PNG"); }},
+        {"append", [&] { return AppendToFile(strPath, "PNG"); }},
+        {"new", [&] { return WriteNewFile(folder.Path("new") + std::string(1, '\0'), "PNG"); }},
+        {"folders", [&] { return CreateFolders(folder.Path("sub") + std::string(1, '\0') + "/x"); }},
+    };
+    for (const auto& [pszWriter, write] : aWriters)
+    {
+        EXPECT_FALSE(write()) << pszWriter;
+        EXPECT_EQ(TakeWriteFailureNote(), ": its name holds a NUL character") << pszWriter;
+    }
+    EXPECT_EQ(outside.Read("mine.png"), "mine");
+    EXPECT_EQ(ListFolder(folder), std::set<std::string>{"innocent.png"});
+}
+
+TEST(Files, MakingFoldersSaysWhatIsInTheWay)
+{
+    const CTempFolder folder;
+    folder.Write("file", "x");
+    QFile::link(folder.Path("loop").c_str(), folder.Path("loop").c_str());
+    const std::pair<std::string, std::string> aCases[] = {
+        {folder.Path("file"), ": it is a file, not a folder"},
+        {folder.Path("file/sub"), ": '" + folder.Path("file") + "' is a file, not a folder"},
+        {folder.Path("loop/sub"), ": its links lead round in a circle"},
+        {folder.Path("a/b/c"), ""},
+        {folder.Path("a/b/c/"), ""},
+    };
+    for (const auto& [strPath, strNote] : aCases)
+    {
+        EXPECT_EQ(CreateFolders(strPath), strNote.empty()) << strPath;
+        EXPECT_EQ(TakeWriteFailureNote(), strNote) << strPath;
+    }
+    EXPECT_TRUE(QFileInfo(folder.Path("a/b/c").c_str()).isDir());
+}
+
+TEST(Files, AFileInAFolderThatMakesNoFilesIsNotReplacedAndTheNoteSaysSo)
+{
+    if (!QFileInfo::exists("/proc/self/mem"))
+        GTEST_SKIP() << "no /proc";
+    EXPECT_FALSE(WriteFileSafely("/proc/self/mem", "x"));
+    EXPECT_EQ(TakeWriteFailureNote(), ": its folder takes no new files, so it cannot be replaced");
+}
+
 TEST(Files, AWriteStaysInTheFolderOnlyWhenNeitherDotsNorLinksLeadOut)
 {
     const CTempFolder outside;
@@ -532,6 +623,28 @@ TEST(Files, AWriteStaysInTheFolderOnlyWhenNeitherDotsNorLinksLeadOut)
     };
     for (const auto& [strPath, bStays] : aCases)
         EXPECT_EQ(StaysInFolder(folder.Path(), strPath), bStays) << strPath;
+}
+
+TEST(Paths, APathWithAControlCharacterOrLongerThanTheSystemTakesIsFaulty)
+{
+    const std::pair<std::string, std::string> aCases[] = {
+        {"oak.qzh", ""},
+        {"Åsa's oak (2).qzh", ""},
+        {std::string("a\0b", 3), "it holds a NUL character"},
+        {"a\nb", "it holds the control character 0x0A"},
+        {"a\tb", "it holds the control character 0x09"},
+        {"a\x7f", "it holds the control character 0x7F"},
+        {"a\rb", "it holds the control character 0x0D"},
+        {std::string(4095, 'a'), ""},
+        {std::string(4096, 'a'), "it is longer than the 4095 bytes that a path may have"},
+    };
+    for (const auto& [strPath, strFault] : aCases)
+        EXPECT_EQ(FindPathFault(strPath), strFault) << ShowInMessage(strPath);
+
+    EXPECT_EQ(ShowInMessage(std::string("a\0b\x1b", 4)), "a\\x00b\\x1B");
+    const std::string strLong = ShowInMessage("start" + std::string(10'000'000, 'x') + "end");
+    EXPECT_LT(strLong.size(), 200u);
+    EXPECT_TRUE(strLong.starts_with("start") && strLong.ends_with("end")) << strLong;
 }
 
 TEST(Paths, SplitAtTheLastDotAndTheLastSeparator)

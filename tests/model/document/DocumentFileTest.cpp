@@ -1,5 +1,6 @@
 #include "assets/Assets.h"
 #include "framework/ScopedValue.h"
+#include "framework/SearchSteps.h"
 #include "framework/app/Memory.h"
 #include "framework/files/Files.h"
 #include "framework/files/Paths.h"
@@ -13,7 +14,6 @@
 #include "model/forces/RylLight.h"
 #include "model/wind/Fan.h"
 #include "support/assets/AssetFiles.h"
-#include "support/framework/TimeRatio.h"
 #include "support/model/DocumentFixture.h"
 
 #include <QDir>
@@ -203,9 +203,12 @@ TEST_F(DocumentFile, ABadFileIsReportedAndChangesNothing)
         {m_folder.Write("cut.qzh", strGood.substr(0, strGood.size() / 2)), "is invalid or corrupt"},
         {m_folder.Write("foreign.qzh", "<html><Window/></html>"), "is not a valid Quercoria file"},
         {m_folder.Write("template.qzh", "<Quercoria/>"), "is not a valid Quercoria file"},
-        {m_folder.Write("roots.qzh", Document(Generator("Tree", "A") + Generator("Tree", "B"))), "invalid or corrupt"},
+        {m_folder.Write("roots.qzh", Document(Generator("Tree", "A") + Generator("Tree", "B"))),
+         "invalid or corrupt: it has 2 generators of the kind Tree, where a tree grows from one."},
         {m_folder.Write("twins.qzh", Document(Generator("Stick", "A") + Generator("Stick", "A"))),
-         "invalid or corrupt"},
+         "invalid or corrupt: two generators have the GUID 'A', so the links cannot tell them apart."},
+        {"/dev/zero", "File [/dev/zero] is not a file that can be read: it is a folder, a device or a pipe."},
+        {m_folder.Path(), "] is not a file that can be read"},
         {m_folder.Write("compiled.qlw", strGood), "compiled Quercoria Model"},
     };
 
@@ -562,10 +565,10 @@ TEST_F(DocumentFile, NodesKeptByAGeneratorTurnedHandDrawnLoadWhereTheyStood)
     EXPECT_TRUE(IsSameTree(DescribeTree(loaded.m_cTreeModel), DescribeTree(m_model)));
 }
 
-// Looking up generators and assets by their links and IDs, and numbering assets of one name, once took time in
-// proportion to all of them, for each: four times the document then took sixteen times as long to load and grow, or
-// more.
-TEST_F(DocumentFile, FourTimesTheGeneratorsMaterialsOrForcesTakeAboutFourTimesAsLong)
+// Looking up generators and assets by their links and IDs, numbering assets of one name and telling forces of the
+// assets once went through all of them for each: four times the document then took sixteen times the work to load and
+// grow, or more.
+TEST_F(DocumentFile, FourTimesTheGeneratorsMaterialsOrForcesTakeAboutFourTimesTheWork)
 {
     const auto Chain = [](int nCount) {
         std::string strGenerators = Generator("Tree", "Root");
@@ -585,30 +588,31 @@ TEST_F(DocumentFile, FourTimesTheGeneratorsMaterialsOrForcesTakeAboutFourTimesAs
                          "'><ColorID>1</ColorID></Material>";
         return Document(Generator("Tree", "Root"), {}, strAssets + "</Assets>");
     };
-    // Four times the records against once, each document loaded and grown in turn with the other, on this thread alone
-    // so that its processor time is the whole of the work.
+    // Four times the records against once: the names tried and the records and objects gone through or told are
+    // counted over loading and growing each document, on this thread alone so that its count is the whole of it.
     const auto Ratio = [&](const std::string& strLarger, const std::string& strSmaller) {
         const CScopedThreadCount oneThread(1);
         const std::string strLargerPath = m_folder.Write("larger.qzh", strLarger);
         const std::string strSmallerPath = m_folder.Write("smaller.qzh", strSmaller);
-        const auto Load = [&](const std::string& strPath) {
-            return [&, strPath] {
-                EXPECT_TRUE(m_document.Load(strPath));
-                EXPECT_TRUE(m_model.ComputeAndCull());
-            };
+        const auto Steps = [&](const std::string& strPath) {
+            const uint64_t uiStart = GetSearchSteps();
+            EXPECT_TRUE(m_document.Load(strPath));
+            EXPECT_TRUE(m_model.ComputeAndCull());
+            return double(GetSearchSteps() - uiStart);
         };
-        return LeastTimeRatio(Load(strLargerPath), Load(strSmallerPath), 4);
+        const double dLarger = Steps(strLargerPath);
+        return dLarger / Steps(strSmallerPath);
     };
 
     const double dChain = Ratio(Chain(1200), Chain(300));
-    EXPECT_LT(dChain, 8.0);
+    EXPECT_LT(dChain, 6.0);
     EXPECT_EQ(m_model.m_vLinks.size(), 300u);
     const double dMaterials = Ratio(Materials(20000), Materials(5000));
-    EXPECT_LT(dMaterials, 8.0);
+    EXPECT_LT(dMaterials, 6.0);
     EXPECT_EQ(m_model.GetAssets().GetMaterials().back().Name, "M4999");
     // Under one name, each is numbered one above the last.
     const double dSameName = Ratio(Materials(20000, "Bark"), Materials(5000, "Bark"));
-    EXPECT_LT(dSameName, 8.0);
+    EXPECT_LT(dSameName, 6.0);
     EXPECT_EQ(m_model.GetAssets().GetMaterials().back().Name, "Bark 4999");
 
     // Each force read is given the asset lists, not every force read before it again.
@@ -619,7 +623,7 @@ TEST_F(DocumentFile, FourTimesTheGeneratorsMaterialsOrForcesTakeAboutFourTimesAs
         return Document(Generator("Tree", "Root"), {}, strForces + "</Forces>");
     };
     const double dForces = Ratio(Forces(1600), Forces(400));
-    EXPECT_LT(dForces, 8.0);
+    EXPECT_LT(dForces, 6.0);
     ASSERT_EQ(m_model.m_vForceObjects.size(), 400u);
     EXPECT_EQ(m_model.m_vForceObjects.back()->GetName(), "F399");
     for (const CForceObject* pForce : {m_model.m_vForceObjects.front(), m_model.m_vForceObjects.back()})

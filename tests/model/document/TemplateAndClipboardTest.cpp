@@ -1,7 +1,7 @@
 #include "assets/Assets.h"
+#include "framework/SearchSteps.h"
 #include "framework/files/Files.h"
 #include "model/forces/ForceObject.h"
-#include "support/framework/TimeRatio.h"
 #include "support/model/DocumentFixture.h"
 
 #include <set>
@@ -151,7 +151,7 @@ TEST_F(Clipboard, PasteIntoKeepsNameSeedsAndPlacementAndNeedsTheSameKind)
     EXPECT_EQ(m_document.GetUndoName(), "Paste into");
 }
 
-TEST_F(Templates, BringingFourTimesTheMaterialsTakesAboutFourTimesAsLong)
+TEST_F(Templates, BringingMaterialsLooksAtAFewRecordsForEach)
 {
     CAssets& assets = m_model.GetAssets();
     // Each material has a colour set of its own. Two more are alike but for their name and the sign of a zero.
@@ -171,21 +171,21 @@ TEST_F(Templates, BringingFourTimesTheMaterialsTakesAboutFourTimesAsLong)
     };
     const std::string strFew = Template(2000, 2000);
     const std::string strMany = Template(8000, 8000);
-    // Each timed merge goes into a document of its own that holds as many other records already (their IDs taken,
-    // their colour sets unlike), so that every round sees the same work.
-    const auto SecondsToMerge = [](const std::string& strHeld, const std::string& strBrought) {
-        return [&strHeld, &strBrought] {
-            CTestDocument fresh;
-            EXPECT_TRUE(fresh.LoadTemplate(strHeld));
-            const double dStart = ThreadSeconds();
-            EXPECT_TRUE(fresh.LoadTemplate(strBrought));
-            return ThreadSeconds() - dStart;
-        };
+    // Each merge goes into a document of its own that holds as many other records already (their IDs taken, their
+    // colour sets unlike), and the names tried and records compared are counted.
+    const auto StepsToMerge = [](const std::string& strHeld, const std::string& strBrought) {
+        CTestDocument fresh;
+        EXPECT_TRUE(fresh.LoadTemplate(strHeld));
+        const uint64_t uiStart = GetSearchSteps();
+        EXPECT_TRUE(fresh.LoadTemplate(strBrought));
+        return GetSearchSteps() - uiStart;
     };
-    const std::string strHeldFew = Template(2000, 100000);
-    const std::string strHeldMany = Template(8000, 100000);
-    // About four to six times as long, where going through every record for each gives sixteen.
-    EXPECT_LT(LeastSecondsRatio(SecondsToMerge(strHeldMany, strMany), SecondsToMerge(strHeldFew, strFew), 5), 10.0);
+    // A few for each record brought, where going through every record held for each takes thousands.
+    for (const auto& [nCount, strBrought] : {std::pair(2000, strFew), {8000, strMany}})
+    {
+        const uint64_t uiSteps = StepsToMerge(Template(nCount, 100000), strBrought);
+        EXPECT_LE(uiSteps, uint64_t(16 * nCount)) << nCount << " materials";
+    }
 
     const size_t uiColorSets = assets.GetColorSets().size();
     const size_t uiMaterials = assets.GetMaterials().size();
