@@ -1,34 +1,23 @@
 #include "gl/RylTexture.h"
 
-#include "framework/app/Memory.h"
 #include "framework/app/Messages.h"
 #include "framework/files/Paths.h"
 #include "framework/image/RylImage.h"
-#include "framework/text/Format.h"
 #include "gl/Dds.h"
 #include "gl/GlState.h"
 
 #include <map>
 #include <variant>
 
-// Where a texture's pixels come from until they are decoded.
-struct STextureFile
-{
-    std::string m_strPath;
-    bool m_bDds = false; // else a picture of another format
-};
-
-// One file's texture: the file whose pixels it is made of until it is first bound, an OpenGL texture from then on,
-// neither after a purge. The pixels are decoded only as the texture is made, so that a compute, which never draws,
-// holds none, and a window holds those of one file at a time.
+// One file's texture: decoded pixels until it is first bound, an OpenGL texture from then on, neither after a purge.
 struct STextureEntry
 {
-    std::variant<std::monostate, STextureFile> m_pixels;
+    std::variant<std::monostate, RylImage, SDdsImage> m_pixels;
     GLuint m_uiName = 0;
     int m_nWidth = 0;
     int m_nHeight = 0;
     bool m_bHasAlpha = false;
-    int64_t m_nBytes = 0; // that the OpenGL texture holds
+    bool m_bSizeOnly = false; // known from the file's header, and never to be drawn
 
     bool AwaitsUpload() const { return !std::holds_alternative<std::monostate>(m_pixels); }
 };
@@ -45,35 +34,40 @@ RylTextureCache& GetCache()
     return s_mapCache;
 }
 
-// What the textures made so far hold together.
-int64_t& GetTextureBytes()
+bool& OnlySizesAreRead()
 {
-    static int64_t s_nBytes = 0;
-    return s_nBytes;
+    static bool s_bOnlySizes = false;
+    return s_bOnlySizes;
 }
 
-// The textures may hold together what a file read whole may: the driver keeps them in memory too, and where it draws
-// in software, in the memory of the process.
-int64_t GetTextureBudget()
+std::optional<STextureEntry> ReadSize(const std::string& strFilename, std::string& strWhyNot)
 {
-    return GetReadBudgetBytes();
-}
-
-// Why the file gives no texture is noted where it is known.
-std::optional<STextureEntry> Inspect(const std::string& strFilename, std::string& strWhyNot)
-{
-    // A DDS file is read whole to be known whole, and let go of again.
     if (HasExtension(strFilename, "dds"))
         if (const std::optional<SDdsImage> dds = LoadDdsTexture(strFilename, /*bFlip=*/true))
-        {
-            const SDdsLevel& largest = dds->m_vLevels.front();
-            return STextureEntry{STextureFile{strFilename, true}, 0, largest.m_nWidth, largest.m_nHeight, true};
-        }
-
+            return STextureEntry{{}, 0, dds->m_vLevels.front().m_nWidth, dds->m_vLevels.front().m_nHeight, true, true};
     const std::optional<SImageHeader> header = RylImage::ReadHeader(strFilename, /*bPadRows=*/true, &strWhyNot);
     if (!header)
         return std::nullopt;
-    return STextureEntry{STextureFile{strFilename}, 0, header->m_nWidth, header->m_nHeight, header->m_bAlpha};
+    return STextureEntry{{}, 0, header->m_nWidth, header->m_nHeight, header->m_bAlpha, true};
+}
+
+std::optional<STextureEntry> Decode(const std::string& strFilename)
+{
+    if (HasExtension(strFilename, "dds"))
+        if (std::optional<SDdsImage> dds = LoadDdsTexture(strFilename, /*bFlip=*/true))
+        {
+            const int nWidth = dds->m_vLevels.front().m_nWidth;
+            const int nHeight = dds->m_vLevels.front().m_nHeight;
+            return STextureEntry{std::move(*dds), 0, nWidth, nHeight, true};
+        }
+
+    RylImage image;
+    if (!image.Load(strFilename, /*bPadRows=*/true))
+        return std::nullopt;
+
+    STextureEntry entry{{}, 0, image.GetWidth(), image.GetHeight(), image.HasAlpha()};
+    entry.m_pixels = std::move(image);
+    return entry;
 }
 
 int GetLargestSide()
@@ -83,39 +77,11 @@ int GetLargestSide()
     return nLargest;
 }
 
-// With its mip levels, which add a third; drivers keep three bytes a texel in four.
-int64_t GetTextureBytes(int nWidth, int nHeight)
-{
-    return int64_t(nWidth) * nHeight * 4 * 4 / 3;
-}
-
-// Halves the sides until the texture fits what the others leave of the budget.
-std::pair<int, int> FitToBudget(int nWidth, int nHeight)
-{
-    const int64_t nLeft = GetTextureBudget() - GetTextureBytes();
-    while (GetTextureBytes(nWidth, nHeight) > nLeft && (nWidth > 1 || nHeight > 1))
-    {
-        nWidth = std::max(nWidth / 2, 1);
-        nHeight = std::max(nHeight / 2, 1);
-    }
-    return {nWidth, nHeight};
-}
-
-// Answers why the image cannot be made, or nothing.
-std::string ShrinkToFit(RylImage& image, const std::string& strFilename)
+bool ShrinkToFit(RylImage& image)
 {
     const int nWidth = std::min(image.GetWidth(), GetLargestSide());
     const int nHeight = std::min(image.GetHeight(), GetLargestSide());
-    const auto [nFitWidth, nFitHeight] = FitToBudget(nWidth, nHeight);
-    const std::string strBudget = DescribeMemorySize(GetTextureBudget());
-    if (GetTextureBytes(nFitWidth, nFitHeight) > GetTextureBudget() - GetTextureBytes())
-        return FormatString("the textures would take more than the %s that the program gives them", strBudget);
-    if (nFitWidth != nWidth || nFitHeight != nHeight)
-        Printf("<warning> Texture [%s] is made at %d x %d pixels, not %d x %d: the textures would take more than the "
-               "%s that the program gives them.\n",
-               strFilename, nFitWidth, nFitHeight, image.GetWidth(), image.GetHeight(), strBudget);
-    const bool bSame = nFitWidth == image.GetWidth() && nFitHeight == image.GetHeight();
-    return bSame || image.Resize(nFitWidth, nFitHeight) ? std::string() : std::string("it cannot be scaled");
+    return (nWidth == image.GetWidth() && nHeight == image.GetHeight()) || image.Resize(nWidth, nHeight);
 }
 
 bool UploadImage(const RylImage& image)
@@ -136,54 +102,23 @@ bool UploadImage(const RylImage& image)
     return true;
 }
 
-int64_t CountBytes(const SDdsImage& image)
-{
-    int64_t nBytes = 0;
-    for (const SDdsLevel& level : image.m_vLevels)
-        nBytes += std::ssize(level.m_vBytes);
-    return nBytes;
-}
-
-// Answers why the texture could not be made, or nothing when it was; "" when the reason is unknown.
-std::optional<std::string> UploadPixels(STextureEntry& entry, const std::string& strFilename)
+bool UploadPixels(STextureEntry& entry)
 {
     const CGlTextureGuard texture(entry.m_uiName);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
 
-    const STextureFile& file = std::get<STextureFile>(entry.m_pixels);
-    if (!file.m_bDds)
-    {
-        RylImage image;
-        if (!image.Load(file.m_strPath, /*bPadRows=*/true))
-            return "";
-        if (const std::string strWhy = ShrinkToFit(image, strFilename); !strWhy.empty())
-            return strWhy;
-        entry.m_bHasAlpha = image.HasAlpha();
-        entry.m_nBytes = GetTextureBytes(image.GetWidth(), image.GetHeight());
-        return UploadImage(image) ? std::nullopt : std::optional<std::string>("");
-    }
-
-    const std::optional<SDdsImage> dds = LoadDdsTexture(file.m_strPath, /*bFlip=*/true);
-    if (!dds)
-        return "";
-    const int64_t nBytes = CountBytes(*dds);
-    if (nBytes > GetTextureBudget() - GetTextureBytes())
-        return FormatString("the textures would take more than the %s that the program gives them",
-                            DescribeMemorySize(GetTextureBudget()));
-    const SDdsLevel& largest = dds->m_vLevels.front();
-    if (std::max(largest.m_nWidth, largest.m_nHeight) > GetLargestSide() || !CreateTextureFromDds(*dds))
-        return "";
-    entry.m_nBytes = nBytes;
-    return std::nullopt;
+    if (auto* pImage = std::get_if<RylImage>(&entry.m_pixels))
+        return ShrinkToFit(*pImage) && UploadImage(*pImage);
+    return std::max(entry.m_nWidth, entry.m_nHeight) <= GetLargestSide() &&
+           CreateTextureFromDds(std::get<SDdsImage>(entry.m_pixels));
 }
 
 void Empty(STextureEntry& entry)
 {
     if (entry.m_uiName != 0)
         glDeleteTextures(1, &entry.m_uiName);
-    GetTextureBytes() -= entry.m_nBytes;
     entry = {};
 }
 
@@ -205,15 +140,14 @@ void UploadHere(STextureEntry& entry)
     if (entry.m_uiName == 0)
         return;
 
-    const auto it = std::ranges::find_if(GetCache(), [&](const auto& pair) { return pair.second.get() == &entry; });
-    const std::optional<std::string> strFailure = UploadPixels(entry, it->first);
-    if (!strFailure)
+    if (UploadPixels(entry))
     {
         entry.m_pixels = {};
-        GetTextureBytes() += entry.m_nBytes;
         return;
     }
-    WarnOfFailure(it->first, *strFailure);
+
+    const auto it = std::ranges::find_if(GetCache(), [&](const auto& pair) { return pair.second.get() == &entry; });
+    WarnOfFailure(it->first);
     Empty(entry);
     GetCache().erase(it);
 }
@@ -237,7 +171,8 @@ bool RylTexture::Load(const std::string& strFilename, bool bWarnOnFailure)
     std::string strWhyNot;
     if (const auto it = GetCache().find(strFilename); it != GetCache().end())
         m_pEntry = it->second;
-    else if (std::optional<STextureEntry> entry = Inspect(strFilename, strWhyNot))
+    else if (std::optional<STextureEntry> entry =
+                 OnlySizesAreRead() ? ReadSize(strFilename, strWhyNot) : Decode(strFilename))
         m_pEntry = GetCache()[strFilename] = std::make_shared<STextureEntry>(std::move(*entry));
     else if (bWarnOnFailure)
         WarnOfFailure(strFilename, strWhyNot);
@@ -253,7 +188,7 @@ int RylTexture::Release()
 
 bool RylTexture::IsLoaded() const
 {
-    return m_pEntry && (m_pEntry->m_uiName != 0 || m_pEntry->AwaitsUpload());
+    return m_pEntry && (m_pEntry->m_uiName != 0 || m_pEntry->AwaitsUpload() || m_pEntry->m_bSizeOnly);
 }
 
 int RylTexture::GetWidth() const
@@ -311,4 +246,9 @@ void UnbindTextures()
 {
     glBindTexture(GL_TEXTURE_2D, 0);
     glBindTexture(GL_TEXTURE_CUBE_MAP, 0);
+}
+
+void RylTexture::ReadOnlySizes(bool bOnlySizes)
+{
+    OnlySizesAreRead() = bOnlySizes;
 }

@@ -1,7 +1,5 @@
 // A handle to a texture that is shared, by file name, with every other handle in the process.
-// Loading reads only what the file holds, so it needs no OpenGL context; a picture is decoded, and its pixels go to
-// OpenGL, when the texture is first bound. Together the textures hold no more than the read budget: past it a picture
-// is made smaller, with a warning, or refused.
+// Loading only decodes, so it needs no OpenGL context; the pixels go to OpenGL when the texture is first bound.
 #pragma once
 
 #include <functional>
@@ -36,6 +34,10 @@ public:
     // Deletes the textures that no handle refers to, or all of them, which empties their handles.
     // A file is read again only after its texture was purged.
     static void PurgeCache(bool bPurgeAll);
+
+    // For a process that never draws, such as a compute on the command line: while it is set, a texture reads only
+    // the size of its picture from the file's header and decodes no pixels, and it is never bound.
+    static void ReadOnlySizes(bool bOnlySizes);
 
     // Where textures are made: the function runs the upload that it is given in a context of its choice, one that
     // shares its textures with the others. Without one they are made in the current context.

@@ -1,6 +1,3 @@
-#include "framework/ScopedValue.h"
-#include "framework/app/Memory.h"
-#include "framework/text/Format.h"
 #include "gl/Dds.h"
 #include "gl/RylTexture.h"
 #include "support/framework/TempFolder.h"
@@ -19,13 +16,6 @@ std::vector<uint32_t> ReadBoundTexture(int nWidth, int nHeight)
     std::vector<uint32_t> vTexels(nWidth * nHeight);
     glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, vTexels.data());
     return vTexels;
-}
-
-int GetTexLevelInteger(GLenum eName)
-{
-    GLint nValue = 0;
-    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, eName, &nValue);
-    return nValue;
 }
 
 std::vector<uint32_t> TexelsOfDds(const std::string& strFile, bool bFlip)
@@ -124,42 +114,4 @@ TEST_F(TextureGl, AnImageTooLargeForTheHardwareIsShrunk)
     ASSERT_TRUE(texture.Load(folder.Path("wide.tga")));
     ASSERT_TRUE(texture.Bind());
     EXPECT_EQ(ReadBoundTexture(nLargest, 1).front(), 0xffffffffu);
-}
-
-// With the read budget at a megabyte, a picture of 512 x 512 pixels and its mip levels take more than it all.
-TEST_F(TextureGl, TexturesTogetherTakeNoMoreThanTheReadBudget)
-{
-    RylTexture::PurgeCache(true);
-    const auto restore = CScopeExit([] { SetReadBudgetBytes(0); });
-    constexpr int64_t c_nBudget = int64_t(1) << 20;
-    SetReadBudgetBytes(c_nBudget);
-    const CTempFolder folder;
-    std::vector<RylTexture> vTextures(3);
-    int64_t nTaken = 0;
-    for (size_t i = 0; i < vTextures.size(); ++i)
-    {
-        const std::string strPath = folder.Path("big" + std::to_string(i) + ".png");
-        ASSERT_TRUE(RylImage(512, 512, 4).Save(strPath));
-        ASSERT_TRUE(vTextures[i].Load(strPath));
-        EXPECT_EQ(vTextures[i].GetWidth(), 512); // what the file holds
-        ASSERT_TRUE(vTextures[i].Bind()) << i;
-        const int nWidth = GetTexLevelInteger(GL_TEXTURE_WIDTH);
-        const int nHeight = GetTexLevelInteger(GL_TEXTURE_HEIGHT);
-        EXPECT_TRUE(
-            m_app.Printed(FormatString("big%d.png] is made at %d x %d pixels, not 512 x 512: the textures would "
-                                       "take more than the 1.0 MB that the program gives them.",
-                                       int(i), nWidth, nHeight)))
-            << m_app.m_strOutput;
-        nTaken += int64_t(nWidth) * nHeight * 4 * 4 / 3;
-    }
-    EXPECT_LE(nTaken, c_nBudget);
-    EXPECT_GT(nTaken, c_nBudget / 2);
-
-    // A purge gives the room back.
-    vTextures.clear();
-    RylTexture::PurgeCache(false);
-    RylTexture texture;
-    ASSERT_TRUE(texture.Load(folder.Path("big0.png")) && texture.Bind());
-    EXPECT_EQ(GetTexLevelInteger(GL_TEXTURE_WIDTH), 256);
-    RylTexture::PurgeCache(true);
 }

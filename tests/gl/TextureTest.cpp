@@ -87,7 +87,7 @@ TEST_F(TextureCache, WarnsOfAFailureOnlyWhenAsked)
 }
 
 // A compute never draws, so it reads no more of a picture than its header.
-TEST_F(TextureCache, APictureIsDecodedOnlyWhenItsTextureIsMade)
+TEST_F(TextureCache, WhileOnlySizesAreReadAPictureIsNotDecoded)
 {
     const CTempFolder folder;
     ASSERT_TRUE(RylImage(64, 32, 4).Save(folder.Path("whole.png")));
@@ -95,9 +95,18 @@ TEST_F(TextureCache, APictureIsDecodedOnlyWhenItsTextureIsMade)
     std::string strDamaged = folder.Read("whole.png");
     const size_t uiPixels = strDamaged.find("IDAT") + 4;
     strDamaged.replace(uiPixels, 8, 8, 'x');
+    folder.Write("damaged.png", strDamaged);
+
     RylTexture texture;
-    ASSERT_TRUE(texture.Load(folder.Write("damaged.png", strDamaged)));
+    RylTexture::ReadOnlySizes(true);
+    EXPECT_TRUE(texture.Load(folder.Path("damaged.png")));
+    RylTexture::ReadOnlySizes(false);
     EXPECT_EQ(std::tuple(texture.GetWidth(), texture.GetHeight(), texture.HasAlpha()), std::tuple(64, 32, true));
     EXPECT_FALSE(m_app.Printed("failed to load"));
+    texture.Release();
     RylTexture::PurgeCache(true);
+
+    // Decoded, it fails.
+    EXPECT_FALSE(texture.Load(folder.Path("damaged.png")));
+    EXPECT_TRUE(m_app.Printed("damaged.png] failed to load"));
 }
