@@ -11,6 +11,7 @@
 #include "tree_window/export/ScreenshotRenderer.h"
 
 #include <QApplication>
+#include <QByteArrayView>
 #include <QFileInfo>
 #include <QOpenGLWidget>
 #include <QRegularExpression>
@@ -78,6 +79,9 @@ std::optional<SImageJob> ParseImageJob(std::string_view strLine, std::string* ps
             *pstrWhy = std::move(strWhy);
         return std::nullopt;
     };
+    // Read as text, a byte that is not UTF-8 would turn into another character, and the job would name another file.
+    if (!QByteArrayView(strLine.data(), qsizetype(strLine.size())).isValidUtf8())
+        return Refuse("the line is not valid UTF-8");
     static const QRegularExpression s_job(R"(^([^\t]+)\t([^\t]+)\t([1-9]\d{0,4})\t([[:xdigit:]]{6})\s*$)");
     const QRegularExpressionMatch match = s_job.match(QString::fromUtf8(strLine));
     if (!match.hasMatch())

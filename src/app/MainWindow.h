@@ -57,6 +57,7 @@ public:
     void Print(const std::string& strTagged) override;
     bool BeginProgress(const std::string& strTitle, int nMaximum, bool bCancelButton) override;
     bool UpdateProgress(int nValue, const std::string& strText) override { return m_cProgress.Update(nValue, strText); }
+    bool PollProgress() override { return m_cProgress.Poll(); }
     void EndProgress() override { m_cProgress.End(); }
     void SetWaitCursor() override;
     void RestoreCursor() override;

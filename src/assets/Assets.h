@@ -100,6 +100,8 @@ public:
     // IDs. A material or colour set with the settings of one that is here already, names aside, is taken as that one.
     std::map<int, int> MergeMaterials(const CAssets& other);
     void SwitchMaterialsToSubstances(SAssetMaterial* pMaterial = nullptr);
+    // Whether a material of the library has a layer that SwitchMaterialsToSubstances would switch.
+    bool CanSwitchMaterialsToSubstances() const;
     void SetMaterialColorSet(int nMaterialId, int nColorSetId); // records an undo step
     bool MaterialUsesDetail(int nMaterialId) const;
     std::array<float, 2> GetMaterialTextureSize(int nMaterialId) const;

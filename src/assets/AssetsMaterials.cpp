@@ -7,6 +7,8 @@
 #include "framework/files/Files.h"
 #include "framework/files/Paths.h"
 
+#include <algorithm>
+#include <optional>
 #include <span>
 #include <unordered_map>
 
@@ -80,14 +82,25 @@ std::span<const ETextureLayer> SubstanceGroup(ETextureLayer eLayer)
     return std::span(c_aeTextureLayers).subspan(eLayer, uiCount);
 }
 
+// The Substance file beside the layer's image, when there is one to switch to.
+std::optional<std::string> FindSubstanceFor(const SAssetMaterial& material, ETextureLayer eLeader)
+{
+    const std::string& strFilename = material.Layers[eLeader].Filename;
+    std::string strSubstance = StripExtension(strFilename) + ".sbsar";
+    if (strFilename.empty() || HasExtension(strFilename, "sbsar") || !FileExists(strSubstance))
+        return std::nullopt;
+    return strSubstance;
+}
+
+constexpr ETextureLayer c_aSubstanceLeaders[] = {LAYER_DIFFUSE, LAYER_DETAIL};
+
 bool SwitchToSubstance(SAssetMaterial& material, ETextureLayer eLeader)
 {
-    std::string& strFilename = material.Layers[eLeader].Filename;
-    const std::string strSubstance = StripExtension(strFilename) + ".sbsar";
-    if (strFilename.empty() || HasExtension(strFilename, "sbsar") || !FileExists(strSubstance))
+    std::optional<std::string> strSubstance = FindSubstanceFor(material, eLeader);
+    if (!strSubstance)
         return false;
 
-    strFilename = strSubstance;
+    material.Layers[eLeader].Filename = std::move(*strSubstance);
     for (const ETextureLayer eLayer : SubstanceGroup(eLeader))
     {
         material.ReloadLayer(eLayer);
@@ -166,13 +179,22 @@ void CAssets::SwitchMaterialsToSubstances(SAssetMaterial* pMaterial)
 {
     for (SAssetMaterial& material : pMaterial ? std::span(pMaterial, 1) : std::span(GetMaterials()))
     {
-        for (const ETextureLayer eLeader : {LAYER_DIFFUSE, LAYER_DETAIL})
+        for (const ETextureLayer eLeader : c_aSubstanceLeaders)
         {
             if (SwitchToSubstance(material, eLeader))
                 RequestTextureUpdate();
         }
     }
     SysApp().RequestRedraw();
+}
+
+bool CAssets::CanSwitchMaterialsToSubstances() const
+{
+    return std::ranges::any_of(m_cMaterials.Records(), [](const SAssetMaterial& material) {
+        return std::ranges::any_of(c_aSubstanceLeaders, [&](ETextureLayer eLeader) {
+            return FindSubstanceFor(material, eLeader).has_value();
+        });
+    });
 }
 
 void CAssets::SetMaterialColorSet(int nMaterialId, int nColorSetId)

@@ -197,7 +197,11 @@ void C3dDisplaySystem::RenderSceneGraph(EViewportPosition ePosition)
     {
         if (!m_model.m_bIsolationActive && !SysApp().IsRenderingScreenshot() &&
             projection.GetType() != EProjectionType::XYPlane)
-            DrawHeightIndicator(m_model, view, GetActive().m_cGrid, m_cFigureTexture);
+        {
+            const RylDisplayObject* pAxis = m_model.GetAxis();
+            const bool bAxisShown = m_sSettings.m_bDrawAxis && pAxis && view.ShowsIcon(pAxis->IsSelected());
+            DrawHeightIndicator(m_model, view, GetActive().m_cGrid, m_cFigureTexture, bAxisShown);
+        }
         DrawFanMarker(m_model);
     }
     if (Ryl3dCamera* pCamera = projection.GetCameraObject())

@@ -31,6 +31,13 @@ void SetArmColor(const SArm& arm)
 }
 } // namespace
 
+RylRect GetAxisIndicatorRect(const SViewportRect& viewport)
+{
+    const RylVector2 vecMin(float(viewport.m_nX + viewport.m_nWidth - c_nInsetX),
+                            float(viewport.m_nY + viewport.m_nHeight - c_nInsetY));
+    return {vecMin, vecMin + RylVector2(float(c_nSide), float(c_nSide))};
+}
+
 CAxis::CAxis()
 {
     SetName("Axis");
@@ -49,8 +56,8 @@ void CAxis::DrawIndicator(const SCameraView& view) const
 {
     const COverlayState state;
     const CGlAttribGuard viewport(GL_VIEWPORT_BIT);
-    const SViewportRect& rect = view.m_sViewport;
-    glViewport(rect.m_nX + rect.m_nWidth - c_nInsetX, rect.m_nY + rect.m_nHeight - c_nInsetY, c_nSide, c_nSide);
+    const RylRect square = GetAxisIndicatorRect(view.m_sViewport);
+    glViewport(int(square.m_vecMin.x), int(square.m_vecMin.y), c_nSide, c_nSide);
 
     const CGlMatrixGuard projection(GL_PROJECTION);
     const float fFar = std::max(c_fNear * view.m_fFar / view.m_fNear, 2.0f * c_fEyeDistance);

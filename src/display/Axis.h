@@ -2,9 +2,15 @@
 // place in the world does not matter.
 #pragma once
 
+#include "framework/math/RylBoundingBox.h"
 #include "framework/object/RylDisplayObject.h"
 #include "gl/RylTextureText.h"
 #include "model/graph/QuercoriaBaseObject.h"
+
+struct SViewportRect;
+
+// The square that the indicator takes in a viewport, in the pixels in which the viewport is given.
+RylRect GetAxisIndicatorRect(const SViewportRect& viewport);
 
 class CAxis : public RylDisplayObject, public CQuercoriaBaseObject
 {

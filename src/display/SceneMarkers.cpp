@@ -1,5 +1,6 @@
 #include "display/SceneMarkers.h"
 
+#include "display/Axis.h"
 #include "display/OverlayDraw.h"
 #include "display/ViewMath.h"
 #include "framework/app/RylSysApp.h"
@@ -72,23 +73,30 @@ void DrawFigure(const SCameraView& view, const RylTexture& figure, float x, floa
     DrawTexturedQuad(RylVector2(-0.042f, -0.033f) * fImageHeight, RylVector2(0.458f, 0.967f) * fImageHeight);
 }
 
-void DrawHeightText(const SCameraView& view, const RylVector3& vecTop)
+void DrawHeightText(const SCameraView& view, const RylVector3& vecTop, bool bAxisIndicatorShown)
 {
     if (!view.m_bOrthographic && Dot(vecTop - view.m_vecPosition, view.m_vecDirection) <= 0.0f)
         return;
 
+    constexpr float c_fTextHeight = 12.0f;
+    RylTextureText text;
+    text.SetAnchor(ETextAnchor::BottomCenter);
+    text.SetHeight(c_fTextHeight);
+    const std::string strHeight = FormatString("%4.2f", vecTop.z);
+
     const SViewportRect& rect = view.m_sViewport;
-    const RylVector2 vecPixel = ProjectToPixel(view, vecTop);
+    RylVector2 vecPixel = ProjectToPixel(view, vecTop);
+    if (bAxisIndicatorShown)
+    {
+        const RylVector2 vecSize(text.GetTextWidth(strHeight), c_fTextHeight);
+        vecPixel = KeepLabelClearOf(vecPixel, vecSize, GetAxisIndicatorRect(rect));
+    }
     const CGlOrthoGuard pixels(rect.m_nX, rect.m_nX + rect.m_nWidth, rect.m_nY, rect.m_nY + rect.m_nHeight);
     glTranslatef(std::round(vecPixel.x), std::round(vecPixel.y), 0.0f);
     glDisable(GL_DEPTH_TEST);
     glColor4f(0.0f, 0.0f, 0.0f, 0.5f);
-
-    RylTextureText text;
-    text.SetAnchor(ETextAnchor::BottomCenter);
-    text.SetHeight(12.0f);
     RylTextureText::BeginDraw();
-    text.Draw(FormatString("%4.2f", vecTop.z));
+    text.Draw(strHeight);
 }
 } // namespace
 
@@ -109,8 +117,17 @@ void DrawGroundShadow(CTreeModel& model, const SCameraView& view, const RylBound
     DrawGroundDisc({box.GetCenter().x, box.GetCenter().y, 0.0f}, std::max({vecSize.x, vecSize.y, vecSize.z}));
 }
 
+RylVector2 KeepLabelClearOf(const RylVector2& vecAnchor, const RylVector2& vecSize, const RylRect& square)
+{
+    constexpr float c_fGap = 4.0f;
+    const float fHalfWidth = 0.5f * vecSize.x;
+    const bool bCovers = vecAnchor.x + fHalfWidth > square.m_vecMin.x && vecAnchor.x - fHalfWidth < square.m_vecMax.x &&
+                         vecAnchor.y + vecSize.y > square.m_vecMin.y && vecAnchor.y < square.m_vecMax.y;
+    return bCovers ? RylVector2(square.m_vecMin.x - c_fGap - fHalfWidth, vecAnchor.y) : vecAnchor;
+}
+
 void DrawHeightIndicator(const CTreeModel& model, const SCameraView& view, const RylGrid& grid,
-                         const RylTexture& figure)
+                         const RylTexture& figure, bool bAxisIndicatorShown)
 {
     const float fSpacing = float(grid.GetSpacing());
     const RylVector3& vecMax = model.GetExtents().m_vecMax;
@@ -126,7 +143,7 @@ void DrawHeightIndicator(const CTreeModel& model, const SCameraView& view, const
         return;
     if (vecTop.z > 0.85f * fFigureHeight && figure.IsLoaded())
         DrawFigure(view, figure, vecTop.x, fFigureHeight);
-    DrawHeightText(view, vecTop);
+    DrawHeightText(view, vecTop, bAxisIndicatorShown);
 }
 
 void DrawFanMarker(const CTreeModel& model)

@@ -46,6 +46,26 @@ CGlTightPixelsGuard::CGlTightPixelsGuard() : CGlClientAttribGuard(GL_CLIENT_PIXE
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
 }
 
+namespace
+{
+constexpr GLenum c_aeStencilQueries[] = {
+    GL_STENCIL_FUNC,           GL_STENCIL_REF, GL_STENCIL_VALUE_MASK, GL_STENCIL_FAIL, GL_STENCIL_PASS_DEPTH_FAIL,
+    GL_STENCIL_PASS_DEPTH_PASS};
+} // namespace
+
+CGlStencilGuard::CGlStencilGuard() : m_bEnabled(glIsEnabled(GL_STENCIL_TEST))
+{
+    for (size_t i = 0; i < std::size(c_aeStencilQueries); ++i)
+        glGetIntegerv(c_aeStencilQueries[i], &m_aiValues[i]);
+}
+
+CGlStencilGuard::~CGlStencilGuard()
+{
+    SetGlEnabled(GL_STENCIL_TEST, m_bEnabled);
+    glStencilFunc(GLenum(m_aiValues[0]), m_aiValues[1], GLuint(m_aiValues[2]));
+    glStencilOp(GLenum(m_aiValues[3]), GLenum(m_aiValues[4]), GLenum(m_aiValues[5]));
+}
+
 CGlEnableGuard::CGlEnableGuard(GLenum eCapability, bool bEnabled)
     : m_eCapability(eCapability), m_bWasEnabled(glIsEnabled(eCapability))
 {

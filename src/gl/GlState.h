@@ -55,6 +55,20 @@ public:
     [[nodiscard]] CGlTightPixelsGuard();
 };
 
+// Restores the stencil test, function and operations by value. Code that changes the stencil function takes this
+// beside its attribute guard: drawing into an image's offscreen target, popping GL_STENCIL_BUFFER_BIT was seen to
+// keep the function set within (llvmpipe), so that whatever came after, such as the grid, was masked out.
+class CGlStencilGuard : CGlGuard
+{
+public:
+    [[nodiscard]] CGlStencilGuard();
+    ~CGlStencilGuard();
+
+private:
+    GLboolean m_bEnabled;
+    GLint m_aiValues[6] = {}; // function, reference, value mask, fail, depth fail, pass
+};
+
 // Switches one capability.
 class CGlEnableGuard : CGlGuard
 {

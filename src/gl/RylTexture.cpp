@@ -135,8 +135,9 @@ RylTexture::Uploader& GetUploader()
 
 void UploadHere(STextureEntry& entry)
 {
-    // Without a context there is no name, and the pixels wait.
-    glGenTextures(1, &entry.m_uiName);
+    // Without a context there is no name, and the pixels wait. A file read again keeps the name it had.
+    if (entry.m_uiName == 0)
+        glGenTextures(1, &entry.m_uiName);
     if (entry.m_uiName == 0)
         return;
 
@@ -230,6 +231,22 @@ unsigned int RylTexture::GetGlName() const
 void RylTexture::SetUploader(Uploader fnUploader)
 {
     GetUploader() = std::move(fnUploader);
+}
+
+void RylTexture::ReadAgain(const std::string& strFilename)
+{
+    const auto it = GetCache().find(strFilename);
+    if (it == GetCache().end())
+        return;
+    std::optional<STextureEntry> read = Decode(strFilename);
+    if (!read)
+    {
+        WarnOfFailure(strFilename);
+        return;
+    }
+    STextureEntry& entry = *it->second;
+    read->m_uiName = entry.m_uiName;
+    entry = std::move(*read);
 }
 
 void RylTexture::PurgeCache(bool bPurgeAll)

@@ -82,6 +82,6 @@ void CTreeModel::DirtyRootNode()
 
 void CTreeModel::OnObjectRecalculated()
 {
-    if (SysApp().GetHighlightSelectedGeneratorsNodes())
+    if (!SysApp().GetHighlightSelectedGeneratorsNodes())
         m_bHighlightPending = false;
 }

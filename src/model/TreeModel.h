@@ -562,7 +562,9 @@ public:
     // Call after the selection has changed.
     void RequestHighlightRebuild();
     void UpdateControlPointVisibility();
-    // An edit hides the selection highlight, so that its effect can be seen.
+    // The selection stays highlighted through the regrowth that follows an edit, an undo or a redo, unless the
+    // preference to highlight the nodes of selected generators is off: then an edit hides the highlight until the
+    // selection changes, so that its effect can be seen.
     void OnObjectRecalculated();
 
     uint32_t m_uiDrawFlags = DRAW_DEFAULT;

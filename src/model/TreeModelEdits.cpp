@@ -10,38 +10,102 @@
 #include "model/nodes/root/StartNode.h"
 #include "model/wind/Fan.h"
 
+#include <algorithm>
+#include <cfloat>
+#include <climits>
+#include <cmath>
 #include <cstdio>
+#include <optional>
 
 namespace
 {
-// False for a type that has no form as plain text.
-bool SetFromText(RylProperty& cProperty, const std::string& strValue)
+enum class ESetResult
+{
+    Set,
+    NoTextForm, // a type that has no form as plain text
+    NotAValue,  // text that is not a whole value of the property's type
+};
+
+// A value is read as it stands, white space and all.
+bool IsBareText(std::string_view strText)
+{
+    return !strText.empty() && Trim(strText).size() == strText.size();
+}
+
+// The whole text as a finite number; nothing for "12x", "nan", "inf", an overflow or an empty text.
+std::optional<double> ReadFiniteNumber(std::string_view strText)
+{
+    double dValue = 0.0;
+    if (!IsBareText(strText) || !ConsumeDouble(strText, dValue) || !strText.empty() || !std::isfinite(dValue))
+        return std::nullopt;
+    return dValue;
+}
+
+// The whole text as a whole number, held to the range that the property bar's spin box keeps to.
+std::optional<int> ReadWholeNumber(std::string_view strText)
+{
+    int64_t nValue = 0;
+    if (!IsBareText(strText) || !ConsumeInteger(strText, nValue) || !strText.empty())
+        return std::nullopt;
+    return static_cast<int>(std::clamp<int64_t>(nValue, -INT_MAX, INT_MAX));
+}
+
+// The property's own setters hold a value to its range, as they do for the property bar.
+ESetResult SetFromText(RylProperty& cProperty, const std::string& strValue)
 {
     if (auto* pCurve = dynamic_cast<CSplineProperty*>(&cProperty))
     {
-        pCurve->SetCurveValue(static_cast<float>(ParseDouble(strValue)));
-        return true;
+        const std::optional<double> dValue = ReadFiniteNumber(strValue);
+        if (!dValue)
+            return ESetResult::NotAValue;
+        pCurve->SetCurveValue(static_cast<float>(std::clamp<double>(*dValue, -FLT_MAX, FLT_MAX)));
+        return ESetResult::Set;
     }
     if (cProperty.IsMultiProperty())
-        return false;
+        return ESetResult::NoTextForm;
 
     switch (cProperty.GetType())
     {
     case RylPropertyType::Boolean:
+        if (strValue != "true" && strValue != "false")
+            return ESetResult::NotAValue;
         cProperty.SetBool(strValue == "true");
-        return true;
+        return ESetResult::Set;
     case RylPropertyType::Integer:
-        cProperty.SetInt(ParseInt(strValue));
-        return true;
+        if (const std::optional<int> nValue = ReadWholeNumber(strValue))
+        {
+            cProperty.SetInt(*nValue);
+            return ESetResult::Set;
+        }
+        return ESetResult::NotAValue;
     case RylPropertyType::Real:
-        cProperty.SetFloat(ParseDouble(strValue));
-        return true;
+        if (const std::optional<double> dValue = ReadFiniteNumber(strValue))
+        {
+            cProperty.SetFloat(*dValue);
+            return ESetResult::Set;
+        }
+        return ESetResult::NotAValue;
     case RylPropertyType::String:
     case RylPropertyType::Filename:
         cProperty.SetString(strValue);
-        return true;
+        return ESetResult::Set;
     default:
-        return false;
+        return ESetResult::NoTextForm;
+    }
+}
+
+const char* DescribeValuesOf(const RylProperty& cProperty)
+{
+    if (dynamic_cast<const CSplineProperty*>(&cProperty))
+        return "a finite number";
+    switch (cProperty.GetType())
+    {
+    case RylPropertyType::Boolean:
+        return "true or false";
+    case RylPropertyType::Integer:
+        return "a whole number";
+    default:
+        return "a finite number";
     }
 }
 } // namespace
@@ -86,7 +150,14 @@ bool CTreeModel::SetPropertyByName(const std::string& strGenerator, const std::s
 {
     const auto it = std::ranges::find(m_vGenerators, strGenerator, &CGenerator::GetName);
     RylProperty* pProperty = it == m_vGenerators.end() ? nullptr : (*it)->FindProperty(strProperty);
-    if (!pProperty || !SetFromText(*pProperty, strValue))
+    const ESetResult eResult = pProperty ? SetFromText(*pProperty, strValue) : ESetResult::NoTextForm;
+    if (eResult == ESetResult::NotAValue)
+    {
+        std::fprintf(stderr, "<quercoria error> Property '%s' on generator '%s' takes %s, not '%s'.\n",
+                     strProperty.c_str(), strGenerator.c_str(), DescribeValuesOf(*pProperty), strValue.c_str());
+        return false;
+    }
+    if (eResult != ESetResult::Set)
     {
         std::fprintf(stderr, "<quercoria error> Unable to set property '%s' on generator '%s'.\n", strProperty.c_str(),
                      strGenerator.c_str());

@@ -129,3 +129,8 @@ CShell& Shell()
     }
     return *g_pShell;
 }
+
+QString GetFolderForSavingModels()
+{
+    return StartPath(c_szModelFilter, {}, /*bSaving=*/true);
+}

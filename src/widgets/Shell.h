@@ -115,3 +115,10 @@ private:
 };
 
 CShell& Shell();
+
+// The filter of model files, under which the file dialogs remember the folder last used for models.
+inline constexpr char c_szModelFilter[] = "Quercoria Models (*.qzh);;All files (*)";
+
+// Where saving a model that has no folder of the user's starts, the folder part of what Save As proposes for a sample:
+// the folder last used for models, else the user's documents, and never one of the program's.
+QString GetFolderForSavingModels();

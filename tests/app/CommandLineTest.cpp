@@ -89,6 +89,15 @@ TEST_F(ComputeCommand, FailsOnAFileOrAnEdit)
               EExitStatus::Failure);
     EXPECT_EQ(m_strPrinted, "");
     EXPECT_FALSE(FileExists(m_folder.Path("out.qzh")));
+    // A value that is not one of the property's type grows nothing.
+    for (const char* pszValue : {"abc", "inf", "12x"})
+    {
+        EXPECT_EQ(Run({m_strModel, "-set", "Trunk", "Spine:Length", pszValue, "-compute", "-output",
+                       m_folder.Path("out.qzh")}),
+                  EExitStatus::Failure);
+        EXPECT_EQ(m_strPrinted, "");
+        EXPECT_FALSE(FileExists(m_folder.Path("out.qzh")));
+    }
     EXPECT_EQ(Run({m_strModel, "-compute", "-output", m_folder.Path("no/out.qzh")}), EExitStatus::Failure);
     EXPECT_EQ(Run({m_strModel, "-export_raw", m_folder.Path("no/out.raw")}), EExitStatus::Failure);
     // A tree that is cut short for want of memory is no success either.

@@ -658,17 +658,26 @@ TEST_F(MainWindowTest, ToolsThatChangeTheModelMarkItModifiedAndAreUndone)
     CTreeWindow& oak = Open(m_strModel);
     std::vector<SAssetMaterial>& vMaterials = oak.m_cTreeModel.GetAssets().GetMaterials();
     oak.m_cTreeModel.GetAssets().AddMaterial("unused");
-    const size_t uiMaterials = vMaterials.size();
     SetProperty(GetTrunk(oak), "Lightmap:Scale", 3.0);
+    SAssetMaterial& bark = vMaterials[oak.m_cTreeModel.GetAssets().AddMaterial("bark")];
+    bark.Layers[LAYER_DIFFUSE].Filename = m_folder.Write("bark.png", "");
+    const int nBark = bark.ID;
+    const std::string strSubstance = m_folder.Write("bark.sbsar", "");
+    const size_t uiMaterials = vMaterials.size();
     Show();
     const auto GetScale = [&] { return GetCurve(GetTrunk(oak), "Lightmap:Scale").GetCurveValue(); };
+    const auto GetBark = [&] { return oak.m_cTreeModel.GetAssets().FindMaterial(nBark); };
 
     const struct
     {
         const char* m_pszEntry;
+        const char* m_pszUndo;
         std::function<bool()> m_isDone;
-    } aTools[] = {{"Remove unused assets", [&] { return vMaterials.size() < uiMaterials; }},
-                  {"Reset lightmap scalars", [&] { return GetScale() == 1.0f; }}};
+    } aTools[] = {
+        {"Remove unused assets", "Undo remove unused assets", [&] { return vMaterials.size() < uiMaterials; }},
+        {"Reset lightmap scalars", "Undo reset lightmap scalars", [&] { return GetScale() == 1.0f; }},
+        {"Switch to Substances where possible", "Undo switch to Substances",
+         [&] { return GetBark() && GetBark()->Layers[LAYER_DIFFUSE].Filename == strSubstance; }}};
     for (const auto& tool : aTools)
     {
         SCOPED_TRACE(tool.m_pszEntry);
@@ -676,12 +685,26 @@ TEST_F(MainWindowTest, ToolsThatChangeTheModelMarkItModifiedAndAreUndone)
         Trigger(tool.m_pszEntry);
         EXPECT_TRUE(tool.m_isDone());
         EXPECT_TRUE(oak.IsModified());
-        Trigger(QString("Undo ") + QString(tool.m_pszEntry).toLower());
+        Trigger(tool.m_pszUndo);
         EXPECT_FALSE(tool.m_isDone());
         EXPECT_FALSE(oak.IsModified());
     }
     EXPECT_EQ(vMaterials.size(), uiMaterials);
     EXPECT_EQ(GetScale(), 3.0f);
+}
+
+TEST_F(MainWindowTest, ASwitchToSubstancesWithNothingToSwitchRecordsNothing)
+{
+    CTreeWindow& oak = Open(m_strModel);
+    CAssets& assets = oak.m_cTreeModel.GetAssets();
+    // Neither an image without a Substance beside it nor a layer that is a Substance already has one to switch to.
+    assets.GetMaterials()[assets.AddMaterial("bark")].Layers[LAYER_DIFFUSE].Filename = m_folder.Write("bark.png", "");
+    assets.GetMaterials()[assets.AddMaterial("moss")].Layers[LAYER_DETAIL].Filename = m_folder.Write("moss.sbsar", "");
+    Show();
+    ASSERT_FALSE(oak.IsModified());
+    Trigger("Switch to Substances where possible");
+    EXPECT_FALSE(oak.IsModified());
+    EXPECT_EQ(oak.GetUndoCount(), 0u);
 }
 
 TEST_F(MainWindowTest, EveryHelpEntryOpensAPageOfItsOwn)
@@ -756,6 +779,8 @@ TEST_F(MainWindowTest, AnImageJobWithAControlCharacterOrAnOverlongFieldIsRefused
         {"oak.qzh\tinnocent.png\x01.png\t64\t8899aa", "it holds the control character 0x01"},
         {"oak.qzh\ta\x1b[2Jb.png\t64\t8899aa", "it holds the control character 0x1B"},
         {"oak.qzh" + strNul + "x\tok.png\t64\t8899aa", "the model [oak.qzh\\x00x] cannot be used"},
+        {"oak.qzh\tok\xff.png\t64\t8899aa", "the line is not valid UTF-8"},
+        {"oak\xc0\xaf.qzh\tok.png\t64\t8899aa", "the line is not valid UTF-8"},
         {"oak.qzh\t" + strLongName + ".png\t64\t8899aa", "it is longer than the 4095 bytes that a path may have"},
         {"oak.qzh\t" + std::string(20000, 'b') + ".png\t64\t8899aa", "the line is longer than the 8254 bytes"},
         {"incomplete.qzh\tincomplete.png\t64\t8899aa", "the job failed"},

@@ -171,7 +171,8 @@ protected:
         m_cAnswers.callOnTimeout([this] {
             if (std::exchange(m_bAnswering, true))
                 return;
-            QTimer::singleShot(0, [this] {
+            // The timer is the answer's context, so that an answer still waiting when the test ends is dropped.
+            QTimer::singleShot(0, &m_cAnswers, [this] {
                 m_bAnswering = false;
                 if (auto* pwMenu = qobject_cast<QMenu*>(QApplication::activePopupWidget()))
                     AnswerMenu(*pwMenu);

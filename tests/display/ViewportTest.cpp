@@ -1,7 +1,9 @@
 #include "support/display/DisplayFixture.h"
 
 #include "assets/scene/SceneFiles.h"
+#include "display/Axis.h"
 #include "display/FrustumCull.h"
+#include "display/SceneMarkers.h"
 #include "display/cameras/3dCamera.h"
 #include "display/cameras/DemoCamera.h"
 #include "framework/ScopedValue.h"
@@ -37,6 +39,35 @@ TEST(ViewportLayout, EveryPixelOfAViewportBelongsToItWhateverTheWindowsSize)
                 EXPECT_EQ(layout.DetermineProjection({float(x + nWidth - 1), float(y + nHeight - 1)}), ePosition);
             }
         }
+    }
+}
+
+// The height's label stands over the ruler's top, unless that would put it over the axis indicator.
+TEST(HeightLabel, KeepsClearOfTheAxisIndicator)
+{
+    const SViewportRect viewport{.m_nX = 10, .m_nY = 20, .m_nWidth = 640, .m_nHeight = 480};
+    const RylRect square = GetAxisIndicatorRect(viewport);
+    EXPECT_EQ(square, (RylRect{{533.0f, 419.0f}, {598.0f, 484.0f}}));
+    const RylVector2 vecSize(30.0f, 12.0f);
+    const auto IsOver = [&](const RylVector2& vecAnchor) {
+        return vecAnchor.x + 15.0f > square.m_vecMin.x && vecAnchor.x - 15.0f < square.m_vecMax.x &&
+               vecAnchor.y + 12.0f > square.m_vecMin.y && vecAnchor.y < square.m_vecMax.y;
+    };
+    const std::pair<RylVector2, bool> aCases[] = {
+        {{560.0f, 450.0f}, true},  // in the square
+        {{525.0f, 410.0f}, true},  // over its lower left corner
+        {{610.0f, 470.0f}, true},  // over its right edge
+        {{300.0f, 450.0f}, false}, // beside it
+        {{560.0f, 300.0f}, false}, // below it
+        {{516.0f, 450.0f}, false}, // just clear of its left edge
+    };
+    for (const auto& [vecAnchor, bMoves] : aCases)
+    {
+        ASSERT_EQ(IsOver(vecAnchor), bMoves) << vecAnchor.x << ", " << vecAnchor.y;
+        const RylVector2 vecPlaced = KeepLabelClearOf(vecAnchor, vecSize, square);
+        EXPECT_FALSE(IsOver(vecPlaced)) << vecAnchor.x << ", " << vecAnchor.y;
+        EXPECT_EQ(vecPlaced.y, vecAnchor.y);
+        EXPECT_EQ(vecPlaced == vecAnchor, !bMoves) << vecAnchor.x << ", " << vecAnchor.y;
     }
 }
 

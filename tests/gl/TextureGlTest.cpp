@@ -115,3 +115,42 @@ TEST_F(TextureGl, AnImageTooLargeForTheHardwareIsShrunk)
     ASSERT_TRUE(texture.Bind());
     EXPECT_EQ(ReadBoundTexture(nLargest, 1).front(), 0xffffffffu);
 }
+
+TEST_F(TextureGl, AFileReadAgainShowsInEveryHandleUnderItsName)
+{
+    const CTempFolder folder;
+    const std::string strPath = folder.Path("a.tga");
+    RylImage image(2, 1, 3);
+    image.GetPixel(0, 0)[2] = 255;
+    ASSERT_TRUE(image.Save(strPath));
+
+    RylTexture texture, other;
+    ASSERT_TRUE(texture.Load(strPath) && other.Load(strPath));
+    const GLuint uiName = texture.GetGlName();
+    ASSERT_NE(uiName, 0u);
+
+    // Written anew, larger and blue: the handles keep the old picture until it is read again.
+    RylImage blue(3, 2, 3);
+    for (int i = 0; i < 6; ++i)
+        blue.GetPixel(i % 3, i / 3)[0] = 255;
+    ASSERT_TRUE(blue.Save(strPath));
+    RylTexture later;
+    ASSERT_TRUE(later.Load(strPath));
+    EXPECT_EQ(later.GetWidth(), 2);
+
+    RylTexture::ReadAgain(strPath);
+    for (const RylTexture* pHandle : {&texture, &other, &later})
+    {
+        EXPECT_EQ(std::pair(pHandle->GetWidth(), pHandle->GetHeight()), std::pair(3, 2));
+        ASSERT_TRUE(pHandle->Bind());
+        EXPECT_EQ(GetInteger(GL_TEXTURE_BINDING_2D), int(uiName));
+        EXPECT_EQ(ReadBoundTexture(3, 2), std::vector<uint32_t>(6, c_uiBlue));
+    }
+
+    // A file that cannot be read leaves the texture as it was, and says so.
+    folder.Write("a.tga", "not a picture");
+    RylTexture::ReadAgain(strPath);
+    EXPECT_EQ(texture.GetWidth(), 3);
+    EXPECT_TRUE(m_app.Printed("a.tga] failed to load"));
+    m_app.m_strOutput.clear();
+}

@@ -6,6 +6,7 @@
 
 #include <gmock/gmock.h>
 
+#include <climits>
 #include <random>
 
 using testing::ElementsAre;
@@ -142,21 +143,63 @@ TEST_F(TreeModel, SetsPropertiesFromText)
 {
     CGenerator* pTrunk = m_model.Add("Stick", m_pTree, "Trunk");
     EXPECT_TRUE(m_model.SetPropertyByName("Trunk", "Stick:Length", "2.5"));
-    EXPECT_TRUE(m_model.SetPropertyByName("Trunk", "Stick:Radius", "0.25m"));
+    EXPECT_TRUE(m_model.SetPropertyByName("Trunk", "Stick:Radius", "+0.25"));
     EXPECT_TRUE(m_model.SetPropertyByName("Trunk", "Stick:Note", "old oak"));
     EXPECT_TRUE(m_model.SetPropertyByName("Trunk", "Generation:Mode", "3"));
-    EXPECT_TRUE(m_model.SetPropertyByName("Trunk", "Forces:Allow forces", "True"));
+    EXPECT_TRUE(m_model.SetPropertyByName("Trunk", "Forces:Allow forces", "false"));
     EXPECT_EQ(GetCurve(pTrunk, "Stick:Length").GetCurveValue(), 2.5f);
     EXPECT_EQ(pTrunk->FindProperty("Stick:Radius")->GetFloat(), 0.25);
     EXPECT_EQ(pTrunk->FindProperty("Stick:Note")->GetString(), "old oak");
     EXPECT_EQ(pTrunk->FindProperty("Generation:Mode")->GetInt(), 3);
     EXPECT_FALSE(pTrunk->FindProperty("Forces:Allow forces")->GetBool());
+    EXPECT_TRUE(m_model.SetPropertyByName("Trunk", "Forces:Allow forces", "true"));
+    EXPECT_TRUE(pTrunk->FindProperty("Forces:Allow forces")->GetBool());
+
+    // A value beyond the property's range is held to it, as the property bar holds it.
+    EXPECT_TRUE(m_model.SetPropertyByName("Trunk", "Stick:Length", "-3"));
+    EXPECT_TRUE(m_model.SetPropertyByName("Trunk", "Stick:Radius", "-1e300"));
+    EXPECT_TRUE(m_model.SetPropertyByName("Trunk", "Generation:Mode", "99999999999"));
+    EXPECT_EQ(GetCurve(pTrunk, "Stick:Length").GetCurveValue(), 0.0f);
+    EXPECT_EQ(pTrunk->FindProperty("Stick:Radius")->GetFloat(), 0.0);
+    EXPECT_EQ(pTrunk->FindProperty("Generation:Mode")->GetInt(), INT_MAX);
 
     testing::internal::CaptureStderr();
     EXPECT_FALSE(m_model.SetPropertyByName("trunk", "Stick:Length", "1"));
     EXPECT_FALSE(m_model.SetPropertyByName("Trunk", "Stick:Width", "1"));
     EXPECT_THAT(testing::internal::GetCapturedStderr(),
                 testing::HasSubstr("Unable to set property 'Stick:Width' on generator 'Trunk'."));
+}
+
+// A value that is not whole as the property's type is refused, names itself, and leaves the property as it was.
+TEST_F(TreeModel, RefusesATextThatIsNotAValueOfThePropertysType)
+{
+    CGenerator* pTrunk = m_model.Add("Stick", m_pTree, "Trunk");
+    const auto Values = [&] {
+        return std::tuple(
+            GetCurve(pTrunk, "Stick:Length").GetCurveValue(), pTrunk->FindProperty("Stick:Radius")->GetFloat(),
+            pTrunk->FindProperty("Generation:Mode")->GetInt(), pTrunk->FindProperty("Forces:Allow forces")->GetBool());
+    };
+    const auto before = Values();
+    const std::pair<const char*, std::vector<const char*>> aCases[] = {
+        {"Stick:Length", {"abc", "nan", "inf", "-inf", "1e999", "", " ", "12x", "1,5", " 1"}},
+        {"Stick:Radius", {"abc", "NaN", "infinity", "-1e999", "", "0.25m"}},
+        {"Generation:Mode", {"abc", "", "2.5", "3x", "1e3", "3 "}},
+        {"Forces:Allow forces", {"", "True", "FALSE", "yes", "1", "true "}},
+    };
+    for (const auto& [pszProperty, vValues] : aCases)
+    {
+        for (const char* pszValue : vValues)
+        {
+            testing::internal::CaptureStderr();
+            EXPECT_FALSE(m_model.SetPropertyByName("Trunk", pszProperty, pszValue)) << pszProperty << " " << pszValue;
+            const std::string strPrinted = testing::internal::GetCapturedStderr();
+            EXPECT_EQ(std::ranges::count(strPrinted, '\n'), 1) << strPrinted;
+            for (const std::string& strNamed :
+                 {std::string("'Trunk'"), "'" + std::string(pszProperty) + "'", "'" + std::string(pszValue) + "'"})
+                EXPECT_THAT(strPrinted, testing::HasSubstr(strNamed));
+        }
+    }
+    EXPECT_EQ(Values(), before);
 }
 
 TEST_F(TreeModel, GrowthAndSeasonFollowTheCurrentFrameThroughTheirCurves)

@@ -18,6 +18,9 @@
 #include <QSettings>
 #include <gmock/gmock.h>
 
+#include <algorithm>
+#include <ranges>
+
 namespace
 {
 constexpr uint32_t c_uiRed = 0xFF0000FF;
@@ -134,6 +137,30 @@ TEST_F(Export, TheRootDiscShowsOnlyWhenAsked)
     job.m_bEditorAids = true;
     EXPECT_GT(CountOther(RenderViewImage(m_window, job)), 100);
     EXPECT_FALSE(m_window.m_cTreeModel.m_bHidingEditorAids);
+}
+
+// So is the grid, which a picture shows with the disc when the view shows it, over the ground as in the view.
+TEST_F(Export, TheGridShowsWithTheDiscWhenTheViewShowsIt)
+{
+    const auto Render = [&](bool bGrid, bool bAids) {
+        m_window.Property(EWindow::ShowGrid).SetBool(bGrid);
+        Frame();
+        // The disc is light and the grid darkens what lies behind it.
+        const SScreenshotJob job{
+            .m_nWidth = 160, .m_nHeight = 120, .m_uiBackground = 0xFF808080, .m_bGround = true, .m_bEditorAids = bAids};
+        return RenderViewImage(m_window, job);
+    };
+    const RylImage withoutAids = Render(true, false);
+    const RylImage disc = Render(false, true);
+    const RylImage discAndGrid = Render(true, true);
+    const auto CountDiffering = [](const RylImage& a, const RylImage& b) {
+        return std::ranges::count_if(std::views::iota(0, a.GetWidth() * a.GetHeight()), [&](int i) {
+            return !std::equal(a.GetData() + 3 * i, a.GetData() + 3 * i + 3, b.GetData() + 3 * i);
+        });
+    };
+    EXPECT_GT(CountDiffering(disc, withoutAids), 100);
+    EXPECT_GT(CountDiffering(discAndGrid, disc), 100) << "the grid is missing";
+    EXPECT_EQ(CountDiffering(Render(false, false), withoutAids), 0);
 }
 
 TEST_F(Export, AMaterialIsThreeMapsOfOneSize)

@@ -303,3 +303,38 @@ TEST_F(TreeWindow, ShowingOrHidingForcesAndCollisionObjectsIsAChangeToSave)
         ASSERT_TRUE(m_window.Save());
     }
 }
+
+// The outline of a selected generator's nodes is drawn over the nodes as they are, whatever regrew them.
+TEST_F(TreeWindow, ASelectedGeneratorStaysOutlinedThroughRegrowthUndoAndRedo)
+{
+    CGenerator* pTrunk = AddTrunk();
+    Show();
+    const auto CountOutline = [&] {
+        const QImage frame = Frame();
+        int nCount = 0;
+        for (int y = 0; y < frame.height(); ++y)
+        {
+            for (int x = 0; x < frame.width(); ++x)
+            {
+                const QColor color = frame.pixelColor(x, y);
+                nCount += color.red() < 80 && color.green() > 200 && color.blue() > 200; // the selection's cyan
+            }
+        }
+        return nCount;
+    };
+    ASSERT_EQ(CountOutline(), 0);
+    pTrunk->SetSelected(true);
+    m_app.OnSelectionChanged();
+    ASSERT_GT(CountOutline(), 50);
+
+    m_app.RecordUndo(pTrunk, "property change", false);
+    SetProperty(pTrunk, "Branch:Radius", 0.5);
+    m_window.CloseUndoStep();
+    const std::pair<const char*, std::function<void()>> aSteps[] = {
+        {"regrown", [] {}}, {"undone", [&] { m_window.Undo(); }}, {"redone", [&] { m_window.Redo(); }}};
+    for (const auto& [pszStep, step] : aSteps)
+    {
+        step();
+        EXPECT_GT(CountOutline(), 50) << pszStep;
+    }
+}

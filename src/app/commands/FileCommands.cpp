@@ -15,6 +15,7 @@
 #include "gl/RylTexture.h"
 #include "model/operations/CageExport.h"
 #include "tree_window/TreeWindow.h"
+#include "widgets/Shell.h"
 
 #include <QApplication>
 #include <QDir>
@@ -26,7 +27,6 @@ namespace
 {
 using namespace std::chrono_literals;
 
-constexpr char c_szModelFilter[] = "Quercoria Models (*.qzh);;All files (*)";
 constexpr char c_szObjFilter[] = "Wavefront OBJ (*.obj);;All files (*)";
 constexpr int c_nStatusMilliseconds = 5000;
 

@@ -80,10 +80,7 @@ void SimplifySelection(MainWindow& mainWindow, CTreeWindow& window)
     CTreeModel& model = window.m_cTreeModel;
     const std::vector<CGenerator*> vGenerators = ChooseGeneratorsToSimplify(model);
     if (vGenerators.empty())
-    {
-        Printf("<alert>Select the branch generators that fronds are to replace.\n");
         return;
-    }
     if (!model.ComputeAndCull())
         return;
     std::vector<SSimplifyPart> vParts = PlanSimplification(model, vGenerators);
@@ -112,6 +109,9 @@ void ConvertSceneUnits(MainWindow& mainWindow, CTreeWindow& window)
 void SwitchToSubstances(MainWindow& mainWindow, CTreeWindow& window)
 {
     CAssets& assets = window.m_cTreeModel.GetAssets();
+    // With nothing to switch the document stays as it was, unmodified and with no undo step.
+    if (!assets.CanSwitchMaterialsToSubstances())
+        return;
     window.RecordUndo(&assets, "switch to Substances");
     assets.SwitchMaterialsToSubstances();
     mainWindow.RefreshEverything();

@@ -23,11 +23,20 @@ bool CProgressDisplay::Begin(const std::string& strTitle, int nMaximum, bool bCa
     m_strTitle = QString::fromStdString(strTitle);
     m_nMaximum = nMaximum;
     m_bCancelButton = bCancelButton;
+    m_nValue = 0;
+    m_strText.clear();
     m_cSinceUpdate.start();
     return true;
 }
 
 bool CProgressDisplay::Update(int nValue, const std::string& strText)
+{
+    m_nValue = nValue;
+    m_strText = QString::fromStdString(strText);
+    return Poll();
+}
+
+bool CProgressDisplay::Poll()
 {
     const int nInterval = m_pwDialog ? c_nMillisecondsBetweenUpdates : c_nMillisecondsUntilShown;
     if (m_bRunning && m_cSinceUpdate.hasExpired(nInterval) && !CDisplaySystemWidget::IsAnyPainting())
@@ -42,7 +51,7 @@ bool CProgressDisplay::Update(int nValue, const std::string& strText)
             m_pwDialog->setWindowModality(Qt::ApplicationModal);
             m_pwDialog->show();
         }
-        m_pwDialog->SetProgress(nValue, QString::fromStdString(strText));
+        m_pwDialog->SetProgress(m_nValue, m_strText);
         QApplication::processEvents();
         m_cSinceUpdate.start();
     }

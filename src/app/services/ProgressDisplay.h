@@ -21,6 +21,8 @@ public:
     bool Begin(const std::string& strTitle, int nMaximum, bool bCancelButton);
     // False once the user has cancelled.
     bool Update(int nValue, const std::string& strText);
+    // The same, keeping the value and the text.
+    bool Poll();
     void End();
     bool IsRunning() const { return m_bRunning; }
 
@@ -30,6 +32,8 @@ private:
     QElapsedTimer m_cSinceUpdate;
     QString m_strTitle;
     int m_nMaximum = 0;
+    int m_nValue = 0;
+    QString m_strText;
     bool m_bCancelButton = false;
     bool m_bRunning = false;
 };

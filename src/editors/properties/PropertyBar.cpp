@@ -85,12 +85,12 @@ void CPropertyBar::RebuildPropertySheet()
 {
     AssembleSheet(*m_pwSheet, m_vSelectedPlugins, {.m_strFilter = m_strFilter});
 
-    const bool bEmpty = GetLive(m_vSelectedPlugins).empty();
+    // An edit may have renamed an object, as a force takes the name of its new type.
+    const std::vector<RylPropertyContainer*> vLive = GetLive(m_vSelectedPlugins);
+    const bool bEmpty = vLive.empty();
+    UpdateTitle(vLive);
     if (bEmpty)
-    {
-        UpdateTitle({});
         m_pwSimplePage->ShowModelButtons(Shell().GetActiveModel() != nullptr);
-    }
     m_pwTabBar->setVisible(!bEmpty && !m_vTabs.empty());
     m_pwSimplePage->setVisible(bEmpty);
     m_pwSheet->setVisible(!bEmpty);

@@ -19,6 +19,7 @@
 
 #include <array>
 #include <cmath>
+#include <map>
 #include <numbers>
 #include <optional>
 #include <span>
@@ -35,9 +36,10 @@ struct SShotPoints
     std::vector<RylVector3> m_vAll; // of the node and of all that grows on it
 };
 
-SShotPoints GatherPoints(const CNode& top, int nLod)
+// Every piece of geometry of the node and of all that grows on it.
+template <typename Visit>
+void ForEachPiece(const CNode& top, int nLod, Visit visit)
 {
-    SShotPoints points;
     std::vector<const CNode*> vStack{&top};
     while (!vStack.empty())
     {
@@ -48,18 +50,25 @@ SShotPoints GatherPoints(const CNode& top, int nLod)
         for (int nKind = 0; nKind < GEOMETRY_KIND_COUNT; ++nKind)
         {
             SMeshAssetPiece piece;
-            if (!pNode->GetMeshAssetGeometry(static_cast<EGeometryKind>(nKind), nLod, piece))
-                continue;
-            for (const SSkinVertex& vertex : piece.m_vVertices)
-            {
-                points.m_vAll.push_back(vertex.m_vecPosition);
-                if (pNode == &top)
-                    points.m_vOwn.push_back(vertex.m_vecPosition);
-            }
+            if (pNode->GetMeshAssetGeometry(static_cast<EGeometryKind>(nKind), nLod, piece))
+                visit(*pNode, piece);
         }
         for (const CNode* pChild : pNode->GetChildNodes())
             vStack.push_back(pChild);
     }
+}
+
+SShotPoints GatherPoints(const CNode& top, int nLod)
+{
+    SShotPoints points;
+    ForEachPiece(top, nLod, [&](const CNode& node, const SMeshAssetPiece& piece) {
+        for (const SSkinVertex& vertex : piece.m_vVertices)
+        {
+            points.m_vAll.push_back(vertex.m_vecPosition);
+            if (&node == &top)
+                points.m_vOwn.push_back(vertex.m_vecPosition);
+        }
+    });
     return points;
 }
 
@@ -111,9 +120,9 @@ private:
     const SShotFrame m_frame;
 };
 
-// Shows only the node and what grows on it, until the end of the scope. Generators keep their own hidden state through
-// SaveHidden; the node's siblings are hidden below their own operation, which would recompute them: the view changes
-// for a picture, the model does not.
+// Shows only the node and what grows on it, as far as the user shows it, until the end of the scope. Generators keep
+// their own hidden state through SaveHidden; the node's siblings are hidden below their own operation, which would
+// recompute them: the view changes for a picture, the model does not.
 class CIsolation
 {
 public:
@@ -125,7 +134,8 @@ public:
         for (CGenerator* pEach : model.m_vGenerators)
         {
             pEach->SaveHidden();
-            pEach->SetHidden(std::ranges::find(vShown, pEach) == vShown.end());
+            // What the user hid below the node stays hidden, as it is left out of the frame.
+            pEach->SetHidden(pEach->GetHiddenFlag() || std::ranges::find(vShown, pEach) == vShown.end());
         }
         for (CNode* pSibling : pGenerator->GetNodes())
         {
@@ -294,6 +304,25 @@ std::optional<SShotFrame> MeasureShot(const CNode& node, int nLod)
     return frame;
 }
 
+int FindLargestMaterial(const CNode& node, int nLod)
+{
+    std::map<int, double> mapAreas;
+    ForEachPiece(node, nLod, [&](const CNode&, const SMeshAssetPiece& piece) {
+        const auto& v = piece.m_vVertices;
+        double dArea = 0.0;
+        for (size_t i = 0; i + 2 < piece.m_vIndices.size(); i += 3)
+        {
+            const uint32_t a = piece.m_vIndices[i], b = piece.m_vIndices[i + 1], c = piece.m_vIndices[i + 2];
+            if (std::max({a, b, c}) < v.size())
+                dArea +=
+                    Cross(v[b].m_vecPosition - v[a].m_vecPosition, v[c].m_vecPosition - v[a].m_vecPosition).Length();
+        }
+        mapAreas[piece.m_nMaterialId] += dArea;
+    });
+    const auto it = std::ranges::max_element(mapAreas, {}, [](const auto& entry) { return entry.second; });
+    return it == mapAreas.end() || it->second <= 0.0 ? -1 : it->first;
+}
+
 std::vector<SShotFrame> MeasureCardShots(const CNode& node, int nLod, const SShotFrame& frame, int nPlanes)
 {
     if (nPlanes <= 1)
@@ -389,7 +418,7 @@ std::pair<int, int> COpenGLShotMaker::GetMapSize(const std::vector<SShotFrame>& 
 }
 
 std::vector<RylImage> COpenGLShotMaker::Render(CNode& node, const std::vector<SShotFrame>& vPlanes, int nLongSide,
-                                               int nPasses, int nMaps)
+                                               int nPasses, int nMaps, EColor eColor)
 {
     // The pictures compute nothing: the objects that the scopes below keep stay where they are.
     CTreeModel& model = m_window.m_cTreeModel;
@@ -401,7 +430,7 @@ std::vector<RylImage> COpenGLShotMaker::Render(CNode& node, const std::vector<SS
     const CKeptSelection selection(model);
     const CIsolation isolation(model, node);
     // Light from the camera shows every leaf of the picture alike, wherever the scene's light stands.
-    const CScopedValue lightFromCamera(model.m_bLightFromCamera, true);
+    const CScopedValue lightFromCamera(model.m_bLightFromCamera, eColor == EColor::Own);
 
     std::vector<RylImage> vMaps;
     int nLeft = 0;
@@ -411,7 +440,7 @@ std::vector<RylImage> COpenGLShotMaker::Render(CNode& node, const std::vector<SS
         const int nRight = k + 1 == vPlanes.size() ? nWidth
                                                    : std::clamp(int(std::lround(vAtlas[k + 1] * float(nWidth))),
                                                                 nLeft + 1, nWidth - nPlanesLeft);
-        std::vector<RylImage> vPlaneMaps = RenderOne(node, vPlanes[k], {nRight - nLeft, nHeight}, nPasses, nMaps);
+        std::vector<RylImage> vPlaneMaps = RenderOne(vPlanes[k], {nRight - nLeft, nHeight}, nPasses, nMaps, eColor);
         if (vPlaneMaps.empty())
             return {};
         if (vPlanes.size() == 1)
@@ -432,8 +461,8 @@ std::vector<RylImage> COpenGLShotMaker::Render(CNode& node, const std::vector<SS
     return vMaps;
 }
 
-std::vector<RylImage> COpenGLShotMaker::RenderOne(CNode&, const SShotFrame& frame, std::pair<int, int> size,
-                                                  int nPasses, int nMaps)
+std::vector<RylImage> COpenGLShotMaker::RenderOne(const SShotFrame& frame, std::pair<int, int> size, int nPasses,
+                                                  int nMaps, EColor eColor)
 {
     SScreenshotSettings settings;
     settings.m_sMaterialSize = {.m_nWidth = size.first, .m_nHeight = size.second, .m_bKeepAspect = false};
@@ -448,6 +477,9 @@ std::vector<RylImage> COpenGLShotMaker::RenderOne(CNode&, const SShotFrame& fram
     {
         SScreenshotJob job = PlanScreenshot(settings, eKind, /*bSequence=*/false);
         job.m_nPasses = std::clamp(nPasses, 1, SScreenshotJob::c_nAntialiasingPasses);
+        // A frond lights its colour map as the leaves are lit: light already in the picture would count twice.
+        if (eKind == MaterialColor && eColor == EColor::Own)
+            job.m_renderMode = ERenderMode::Unlit;
         vMaps.push_back(RenderViewImage(m_window, job));
         if (vMaps.back().IsEmpty())
             return {};
@@ -478,5 +510,11 @@ RylImage COpenGLShotMaker::RenderColor(CNode& node, const SShotFrame& frame, int
 RylImage COpenGLShotMaker::RenderColor(CNode& node, const std::vector<SShotFrame>& vPlanes, int nLongSide, int nPasses)
 {
     std::vector<RylImage> vMaps = Render(node, vPlanes, nLongSide, nPasses, 1);
+    return vMaps.empty() ? RylImage() : std::move(vMaps[0]);
+}
+
+RylImage COpenGLShotMaker::RenderSeen(CNode& node, const SShotFrame& frame, int nLongSide, int nPasses)
+{
+    std::vector<RylImage> vMaps = Render(node, std::vector{frame}, nLongSide, nPasses, 1, EColor::Seen);
     return vMaps.empty() ? RylImage() : std::move(vMaps[0]);
 }

@@ -43,6 +43,9 @@ struct SShotFrame
 // Empty when the node and what grows on it show no geometry.
 std::optional<SShotFrame> MeasureShot(const CNode& node, int nLod);
 
+// The material of the largest surface of the node and what grows on it; -1 when they show none.
+int FindLargestMaterial(const CNode& node, int nLod);
+
 // The pictures of a card of that many planes through the spine, evenly turned from the frame's: each looks straight at
 // its own plane.
 std::vector<SShotFrame> MeasureCardShots(const CNode& node, int nLod, const SShotFrame& frame, int nPlanes);
@@ -54,6 +57,8 @@ std::vector<float> GetCardAtlas(const std::vector<SShotFrame>& vPlanes);
 // planes' y: a frond lays the mesh's x across its strip, from the far side, and lifts its z.
 SAssetMeshLod MakeCard(const std::vector<SShotFrame>& vPlanes);
 
+// The colour map holds the materials' own colours, unlit, as their textures do: a frond lights it as the branch's
+// leaves were lit, with the shading of the colour set of the largest surface (FindLargestMaterial).
 struct SFrondMaps
 {
     RylImage m_cColor;    // with the share of each pixel that the branch covers as alpha
@@ -77,16 +82,24 @@ public:
     // The colour map alone, as the same call would give it.
     RylImage RenderColor(CNode& node, const SShotFrame& frame, int nLongSide, int nPasses);
     RylImage RenderColor(CNode& node, const std::vector<SShotFrame>& vPlanes, int nLongSide, int nPasses);
+    // The node and what hangs below it as the tree window shows them, lit by the scene's light.
+    RylImage RenderSeen(CNode& node, const SShotFrame& frame, int nLongSide, int nPasses);
 
     // The size of the maps, which keeps the frame's proportions; both sides are multiples of 4.
     static std::pair<int, int> GetMapSize(const SShotFrame& frame, int nLongSide);
     static std::pair<int, int> GetMapSize(const std::vector<SShotFrame>& vPlanes, int nLongSide);
 
 private:
+    // A map's colour either as the material's own (unlit) or as the window shows it.
+    enum class EColor
+    {
+        Own,
+        Seen
+    };
     std::vector<RylImage> Render(CNode& node, const std::vector<SShotFrame>& vPlanes, int nLongSide, int nPasses,
-                                 int nMaps);
-    std::vector<RylImage> RenderOne(CNode& node, const SShotFrame& frame, std::pair<int, int> size, int nPasses,
-                                    int nMaps);
+                                 int nMaps, EColor eColor = EColor::Own);
+    std::vector<RylImage> RenderOne(const SShotFrame& frame, std::pair<int, int> size, int nPasses, int nMaps,
+                                    EColor eColor);
 
     CTreeWindow& m_window;
 };

@@ -5,11 +5,13 @@
 #include "assets/mesh/Quads.h"
 #include "framework/app/Messages.h"
 #include "framework/app/RylSysApp.h"
+#include "framework/app/ScopedProgress.h"
 #include "framework/files/Files.h"
 #include "framework/files/Paths.h"
 #include "framework/properties/PropertySnapshot.h"
 #include "framework/properties/RylMultiProperty.h"
 #include "framework/properties/SplineProperty.h"
+#include "gl/RylTexture.h"
 #include "model/graph/Generator.h"
 #include "model/graph/Link.h"
 #include "model/graph/Node.h"
@@ -22,6 +24,7 @@
 #include <pugixml.hpp>
 
 #include <algorithm>
+#include <filesystem>
 
 namespace
 {
@@ -128,20 +131,169 @@ std::string WithSuffix(const std::string& strColorPath, const char* pszSuffix)
 // The colour picture's companions, in the order of the maps, as the material finds them.
 constexpr const char* c_apszPictureSuffixes[] = {"", "_Normal", "_Spec"};
 
-bool WritePictures(const SFrondMaps& maps, const std::string& strColorPath)
+// The run's pictures are written beside their places under names of their own, and take their places together once
+// all of them are written. Until the run keeps them they can be taken back: files of the same names that were there
+// before wait aside meanwhile, and the folders that the run made go again, so that a run that fails or is cancelled
+// leaves the folder as it was.
+class CPictureFiles
 {
-    const RylImage* apImages[] = {&maps.m_cColor, &maps.m_cNormal, &maps.m_cSpecular};
-    for (size_t i = 0; i < std::size(apImages); ++i)
+public:
+    CPictureFiles() = default;
+    CPictureFiles(const CPictureFiles&) = delete;
+    CPictureFiles& operator=(const CPictureFiles&) = delete;
+    ~CPictureFiles() { TakeBack(); }
+
+    // Makes the folder and any above it that are missing. False, reported, when it cannot.
+    bool MakeFolder(const std::string& strFolder)
     {
-        const RylImage* pImage = apImages[i];
-        const std::string strPath = WithSuffix(strColorPath, c_apszPictureSuffixes[i]);
-        if (!SaveExportedImage(*pImage, strPath))
+        std::vector<std::string> vMissing;
+        std::error_code error;
+        std::filesystem::path folder = std::filesystem::path(strFolder).lexically_normal();
+        if (folder.filename().empty())
+            folder = folder.parent_path();
+        for (; !folder.empty() && !std::filesystem::exists(folder, error); folder = folder.parent_path())
         {
-            Printf("<alert>Failed to save the image '%s'.\n", strPath);
+            vMissing.push_back(folder.string());
+            if (folder == folder.parent_path())
+                break;
+        }
+        if (!QDir().mkpath(QString::fromStdString(strFolder)))
+        {
+            Printf("<alert>Failed to create the folder '%s'.\n", strFolder);
             return false;
         }
+        m_vMadeFolders.insert(m_vMadeFolders.end(), vMissing.begin(), vMissing.end());
+        return true;
     }
-    return true;
+
+    // False, reported, when the picture cannot be written. A link is written through, as every file the program
+    // writes is.
+    bool Write(const RylImage& image, const std::string& strPath)
+    {
+        std::error_code error;
+        std::string strPlace = strPath;
+        if (std::filesystem::is_symlink(strPath, error))
+        {
+            if (const std::filesystem::path target = std::filesystem::weakly_canonical(strPath, error); !error)
+                strPlace = target.string();
+        }
+        SFile& file =
+            m_vFiles.emplace_back(SFile{.m_strPath = strPlace, .m_strWritten = FreeNameBeside(strPlace, "new")});
+        if (SaveExportedImage(image, file.m_strWritten))
+            return true;
+        Printf("<alert>Failed to save the image '%s'%s.\n", strPath, TakeWriteFailureNote());
+        return false;
+    }
+
+    // Puts every picture written in its place. False, reported, with none of them in place, when one cannot be.
+    bool PutInPlace()
+    {
+        for (SFile& file : m_vFiles)
+        {
+            std::error_code error;
+            if (Exists(file.m_strPath) && !std::filesystem::is_regular_file(file.m_strPath, error))
+            {
+                Printf("<alert>'%s' is not a plain file, and a picture cannot take its place.\n", file.m_strPath);
+                TakeBack();
+                return false;
+            }
+            if (Exists(file.m_strPath))
+            {
+                file.m_strAside = FreeNameBeside(file.m_strPath, "old");
+                std::filesystem::rename(file.m_strPath, file.m_strAside, error);
+                if (error)
+                    file.m_strAside.clear();
+            }
+            if (!error)
+                std::filesystem::rename(file.m_strWritten, file.m_strPath, error);
+            if (error)
+            {
+                Printf("<alert>Failed to put the image '%s' in place: %s.\n", file.m_strPath, error.message());
+                TakeBack();
+                return false;
+            }
+            file.m_bPlaced = true;
+        }
+        return true;
+    }
+
+    // The pictures stay where they are, and what was there before is gone.
+    void Keep()
+    {
+        for (const SFile& file : m_vFiles)
+        {
+            std::error_code error;
+            if (!file.m_strAside.empty())
+                std::filesystem::remove(file.m_strAside, error);
+        }
+        m_vFiles.clear();
+        m_vMadeFolders.clear();
+    }
+
+    // Removes what the run wrote, puts back what was there before, and removes the folders that the run made.
+    void TakeBack()
+    {
+        for (auto it = m_vFiles.rbegin(); it != m_vFiles.rend(); ++it)
+        {
+            std::error_code error;
+            std::filesystem::remove(it->m_bPlaced ? it->m_strPath : it->m_strWritten, error);
+            if (!it->m_strAside.empty())
+                std::filesystem::rename(it->m_strAside, it->m_strPath, error);
+        }
+        m_vFiles.clear();
+        // Innermost first; a folder that holds anything else stays.
+        for (const std::string& strFolder : m_vMadeFolders)
+        {
+            std::error_code error;
+            std::filesystem::remove(strFolder, error);
+        }
+        m_vMadeFolders.clear();
+    }
+
+private:
+    struct SFile
+    {
+        std::string m_strPath;
+        std::string m_strWritten; // until it is in place
+        std::string m_strAside;   // what was there before, while the run may still be taken back
+        bool m_bPlaced = false;
+    };
+
+    // Files of every kind count, links that lead nowhere among them.
+    static bool Exists(const std::string& strPath)
+    {
+        std::error_code error;
+        return std::filesystem::symlink_status(strPath, error).type() != std::filesystem::file_type::not_found &&
+               !error;
+    }
+
+    // A hidden file of that folder and extension whose name is not taken.
+    static std::string FreeNameBeside(const std::string& strPath, const char* pszWhat)
+    {
+        const std::string strStart = GetPath(strPath) + "." + StripExtension(StripPath(strPath)) + "." + pszWhat;
+        for (int n = 0;; ++n)
+        {
+            std::string strName = strStart + (n ? std::to_string(n) : "") + "." + GetExtension(strPath);
+            if (!Exists(strName))
+                return strName;
+        }
+    }
+
+    std::vector<SFile> m_vFiles;
+    std::vector<std::string> m_vMadeFolders; // innermost first
+};
+
+// Every window shows the pictures as the files now hold them, in the materials of other models too.
+void ShowPicturesAsWritten(CTreeModel& model, const std::vector<std::string>& vFiles)
+{
+    for (const std::string& strFile : vFiles)
+    {
+        if (!FileExists(strFile))
+            continue;
+        RylTexture::ReadAgain(strFile);
+        model.GetAssets().MarkTextureForReload(strFile);
+        Shell().ReloadAssetInAllWindows(strFile);
+    }
 }
 
 // The frond generators: the first from the template, below the first part's parent; the others copies of it.
@@ -178,16 +330,41 @@ std::vector<CGenerator*> CreateFronds(CTreeWindow& window, const std::string& st
     return vFronds;
 }
 
-// The colour set, the material with its companion pictures, and the card; answers the material's and the mesh's IDs.
+// The colour set, shaded as that of the pictured material (the colour picture is unlit), the material with its
+// companion pictures, and the card; answers the material's and the mesh's IDs.
 std::pair<int, int> AddFrondAssets(CAssets& assets, const std::string& strName, const std::string& strColorPath,
-                                   const std::vector<SShotFrame>& vPlanes)
+                                   const std::vector<SShotFrame>& vPlanes, int nPicturedMaterial)
 {
     const int nColorSet = assets.AddDefaultColorSet(strName);
+    if (const SAssetMaterial* pPictured = assets.FindMaterial(nPicturedMaterial))
+    {
+        SAssetColorSet shading = assets.GetMaterialColorSet(*pPictured);
+        for (SAssetColorSet& colorSet : assets.GetColorSets())
+        {
+            if (colorSet.ID == nColorSet)
+            {
+                shading.Name = colorSet.Name;
+                shading.ID = colorSet.ID;
+                colorSet = shading;
+            }
+        }
+    }
     const int nMaterial = assets.AddMaterialFromImage(strColorPath, nColorSet, /*bEnableNormalAndSpecular=*/true);
     SAssetMesh& mesh = assets.GetMeshes()[size_t(assets.AddMesh(strName))];
     mesh.Embedded = true;
     mesh.Lods[0] = MakeCard(vPlanes);
     return {nMaterial, mesh.ID};
+}
+
+// Hidden by the user, or below a branch that is.
+bool IsHiddenInView(const CNode& node)
+{
+    for (const CNode* pNode = &node; pNode; pNode = pNode->GetParentNode())
+    {
+        if (pNode->IsHidden())
+            return true;
+    }
+    return false;
 }
 
 std::vector<RylDisplayObject*> ListReplaced(const CTreeModel& model, const std::vector<SSimplifyPart>& vParts)
@@ -212,8 +389,10 @@ bool ReplaceByFronds(CTreeWindow& window, const std::vector<SSimplifyPart>& vPar
     CTreeModel& model = window.m_cTreeModel;
     std::vector<CGenerator*> vParents;
     std::vector<std::vector<SPropertySnapshot>> vPlacements;
+    std::vector<int> vPicturedMaterials;
     for (const SSimplifyPart& part : vParts)
     {
+        vPicturedMaterials.push_back(FindLargestMaterial(*part.m_pNode, model.m_sLod.m_nCurrentIndex));
         std::vector<CGenerator*> vParentsOfPart;
         model.GetParentGenerators(part.m_pGenerator, vParentsOfPart);
         if (vParentsOfPart.empty())
@@ -234,7 +413,7 @@ bool ReplaceByFronds(CTreeWindow& window, const std::vector<SSimplifyPart>& vPar
     window.RecordUndo(&assets, "simplification");
     std::vector<std::pair<int, int>> vAssets;
     for (size_t i = 0; i < vParts.size(); ++i)
-        vAssets.push_back(AddFrondAssets(assets, vNames[i], vPaths[i], vCards[i]));
+        vAssets.push_back(AddFrondAssets(assets, vNames[i], vPaths[i], vCards[i], vPicturedMaterials[i]));
     model.OnMaterialsChanged(/*bGenerators=*/true, /*bNodes=*/true);
     model.OnMeshesChanged(/*bGenerators=*/true, /*bNodes=*/true);
 
@@ -304,23 +483,37 @@ std::vector<SShotFrame> MeasureCards(const CTreeModel& model, const SSimplifyPar
 std::vector<CGenerator*> ChooseGeneratorsToSimplify(const CTreeModel& model)
 {
     const std::vector<CGenerator*> vSelected = model.GetSelectedGenerators();
-    std::vector<CGenerator*> vChosen;
-    // Only a branch can give way to a frond.
-    const auto IsBranch = [](const CGenerator* pGenerator) {
-        return !pGenerator->IsRootGenerator() && pGenerator->GetTemplateNode()->GetClassName() == "Spine";
+    const auto IsKind = [](const CGenerator* pGenerator, std::string_view strKind) {
+        return !pGenerator->IsRootGenerator() && pGenerator->GetTemplateNode()->GetClassName() == strKind;
     };
+    // What lies below a selected branch goes with it.
+    const auto IsBelowSelectedBranch = [&](const CGenerator* pGenerator) {
+        return std::ranges::any_of(vSelected, [&](const CGenerator* pOther) {
+            std::vector<CGenerator*> vBelow;
+            if (pOther == pGenerator || !IsKind(pOther, "Spine"))
+                return false;
+            model.GetDescendantGenerators(pOther, vBelow);
+            return std::ranges::find(vBelow, pGenerator) != vBelow.end();
+        });
+    };
+    std::vector<CGenerator*> vChosen;
     for (CGenerator* pGenerator : vSelected)
     {
-        if (!IsBranch(pGenerator))
+        if (IsBelowSelectedBranch(pGenerator))
             continue;
-        const auto IsAbove = [&](const CGenerator* pOther) {
-            std::vector<CGenerator*> vBelow;
-            model.GetDescendantGenerators(pOther, vBelow);
-            return pOther != pGenerator && std::ranges::find(vBelow, pGenerator) != vBelow.end();
-        };
-        if (std::ranges::none_of(vSelected, [&](const CGenerator* p) { return IsBranch(p) && IsAbove(p); }))
+        if (IsKind(pGenerator, "SubDiv"))
+        {
+            Printf("<alert>The generator [%s] makes subdivision branches, which their cage smooths into one surface "
+                   "with the branches they join: a frond cannot take the place of a part of that surface.\n",
+                   pGenerator->GetName());
+            return {};
+        }
+        // Only a branch can give way to a frond.
+        if (IsKind(pGenerator, "Spine"))
             vChosen.push_back(pGenerator);
     }
+    if (vChosen.empty())
+        Printf("<alert>Select the branch generators that fronds are to replace.\n");
     return vChosen;
 }
 
@@ -336,9 +529,17 @@ std::vector<SSimplifyPart> PlanSimplification(const CTreeModel& model, const std
                    pGenerator->GetName());
             return {};
         }
+        // What the user has hidden shows nothing to stand in for, and is no reason to think the branches absent.
+        if (pGenerator->IsHidden())
+        {
+            Printf("<alert>The generator [%s] is hidden. Show it to simplify it.\n", pGenerator->GetName());
+            return {};
+        }
         SSimplifyPart part{.m_pGenerator = pGenerator};
+        bool bAnyPresent = false;
         for (CNode* pNode : pGenerator->GetNodes())
         {
+            bAnyPresent = bAnyPresent || (pNode->IsPresent() && pNode->AreAncestorsPresent());
             if (pNode->IsPresent() && !pNode->IsHidden() && !pNode->IsCulled())
             {
                 if (const std::optional<SShotFrame> frame = MeasureShot(*pNode, model.m_sLod.m_nCurrentIndex))
@@ -351,7 +552,14 @@ std::vector<SSimplifyPart> PlanSimplification(const CTreeModel& model, const std
         }
         if (!part.m_pNode)
         {
-            Printf("<alert>The generator [%s] shows nothing that a frond could stand in for.\n", pGenerator->GetName());
+            if (bAnyPresent && std::ranges::all_of(pGenerator->GetNodes(), [](const CNode* pNode) {
+                    return !pNode->IsPresent() || !pNode->AreAncestorsPresent() || IsHiddenInView(*pNode);
+                }))
+                Printf("<alert>Every branch of the generator [%s] is hidden. Show one of them to simplify them.\n",
+                       pGenerator->GetName());
+            else
+                Printf("<alert>The generator [%s] shows nothing that a frond could stand in for.\n",
+                       pGenerator->GetName());
             return {};
         }
         vParts.push_back(part);
@@ -394,21 +602,42 @@ bool Simplify(CTreeWindow& window, const std::vector<SSimplifyPart>& vParts, con
         Printf("<alert>The pictures' folder and name may hold only plain ASCII characters.\n");
         return false;
     }
-    if (!QDir().mkpath(QString::fromStdString(choice.m_strFolder)))
-    {
-        Printf("<alert>Failed to create the folder '%s'.\n", choice.m_strFolder);
+    CPictureFiles files;
+    if (!files.MakeFolder(choice.m_strFolder))
         return false;
-    }
 
-    COpenGLShotMaker shots(window);
     std::vector<std::vector<SShotFrame>> vCards;
-    for (size_t i = 0; i < vParts.size(); ++i)
     {
-        vCards.push_back(MeasureCards(window.m_cTreeModel, vParts[i], choice.m_strTemplate));
-        const SFrondMaps maps = shots.RenderMaps(*vParts[i].m_pNode, vCards[i], choice.m_nMapSize, choice.m_nPasses);
-        if (maps.IsEmpty() || !WritePictures(maps, vPaths[i]))
+        // Within it, the shots show no progress of their own. One part's progress is not known, and a busy bar
+        // shows it.
+        const int nParts = int(vParts.size());
+        CScopedProgress progress("Simplifying", nParts > 1 ? nParts : 0, /*bCancelButton=*/true);
+        COpenGLShotMaker shots(window);
+        for (size_t i = 0; i < vParts.size(); ++i)
+        {
+            const std::string strText =
+                FormatString("Pictures of [%s], %d of %d", vParts[i].m_pGenerator->GetName(), int(i) + 1, nParts);
+            if (!progress.Update(int(i), strText))
+                return false;
+            vCards.push_back(MeasureCards(window.m_cTreeModel, vParts[i], choice.m_strTemplate));
+            const SFrondMaps maps =
+                shots.RenderMaps(*vParts[i].m_pNode, vCards[i], choice.m_nMapSize, choice.m_nPasses);
+            if (maps.IsEmpty())
+                return false;
+            const RylImage* apImages[] = {&maps.m_cColor, &maps.m_cNormal, &maps.m_cSpecular};
+            for (size_t nMap = 0; nMap < std::size(apImages); ++nMap)
+            {
+                if (!files.Write(*apImages[nMap], WithSuffix(vPaths[i], c_apszPictureSuffixes[nMap])))
+                    return false;
+            }
+        }
+        if (!progress.Update(nParts, "Replacing the branches"))
             return false;
     }
+    if (!files.PutInPlace())
+        return false;
+    const std::vector<std::string> vFiles = ListPictureFiles(choice, vParts);
+    ShowPicturesAsWritten(window.m_cTreeModel, vFiles);
 
     window.CloseUndoStep();
     const size_t uiStepsBefore = window.GetUndoCount();
@@ -417,6 +646,13 @@ bool Simplify(CTreeWindow& window, const std::vector<SSimplifyPart>& vParts, con
     // What was done before the failure goes back, and leaves no step behind.
     if (!bDone && window.GetUndoCount() > uiStepsBefore)
         window.RevertToLastStep();
+    if (bDone)
+        files.Keep();
+    else
+    {
+        files.TakeBack();
+        ShowPicturesAsWritten(window.m_cTreeModel, vFiles);
+    }
     SysApp().OnSelectionChanged();
     SysApp().UpdatePropertyBar(/*bRebuild=*/true, /*bImmediate=*/false);
     SysApp().LayoutGenerationEditor(/*bAnimate=*/false);

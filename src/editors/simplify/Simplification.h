@@ -42,10 +42,12 @@ std::string ProposeFrondTemplate(const std::vector<SSimplifyPart>& vParts);
 std::vector<SShotFrame> MeasureCards(const CTreeModel& model, const SSimplifyPart& part,
                                      const std::string& strTemplate);
 
-// Of the selected branch generators, each one below which none of the others lies, in the model's order.
+// Of the selected branch generators, each one below which none of the others lies, in the model's order. Empty, with
+// an alert that says why, when there is none, or when a generator is selected that cannot give way to a frond.
 std::vector<CGenerator*> ChooseGeneratorsToSimplify(const CTreeModel& model);
 
-// The model must be computed. Empty, with an alert, when a generator has no node that shows geometry.
+// The model must be computed. Empty, with an alert that names the cause, when a generator is hidden or has no node
+// that shows geometry.
 std::vector<SSimplifyPart> PlanSimplification(const CTreeModel& model, const std::vector<CGenerator*>& vGenerators);
 
 // Where the colour picture of each part is written; the others lie beside it (Name_Normal, Name_Spec).
@@ -54,6 +56,6 @@ std::vector<std::string> GetPicturePaths(const SSimplifyChoice& choice, const st
 // Every file that the pictures are written to.
 std::vector<std::string> ListPictureFiles(const SSimplifyChoice& choice, const std::vector<SSimplifyPart>& vParts);
 
-// Renders and writes the pictures, and replaces the generators, as one undo step. False, with nothing changed in the
-// model, when the user cancels or something fails, which is reported.
+// Renders and writes the pictures, and replaces the generators, as one undo step, showing progress. False, with
+// nothing changed in the model or in the folder, when the user cancels or something fails, which is reported.
 bool Simplify(CTreeWindow& window, const std::vector<SSimplifyPart>& vParts, const SSimplifyChoice& choice);

@@ -2,6 +2,7 @@
 
 #include "framework/files/Files.h"
 #include "framework/files/Paths.h"
+#include "framework/files/ProgramFiles.h"
 #include "framework/image/QtImage.h"
 #include "model/graph/Generator.h"
 #include "tree_window/TreeWindow.h"
@@ -11,6 +12,7 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QFormLayout>
 #include <QImage>
 #include <QLabel>
@@ -74,6 +76,26 @@ bool ConfirmReplacing(QWidget* pwParent, const std::vector<std::string>& vFiles)
                                  QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
 }
 
+// Whether pictures in the folder would lie among the program's files. A folder still to be made counts by the nearest
+// one above it that exists.
+bool IsProgramFolder(const std::string& strFolder)
+{
+    QString strExisting = QDir::cleanPath(QString::fromStdString(strFolder));
+    while (!QFileInfo(strExisting).isDir() && QFileInfo(strExisting).path() != strExisting)
+        strExisting = QFileInfo(strExisting).path();
+    return IsProgramFile(JoinPath(strExisting.toStdString(), "picture.png"));
+}
+
+// The model's folder. A model of the program's own, such as a sample, is the user's to save elsewhere, and its pictures
+// go to the folder where that save would start; a model that was never saved has no folder.
+std::string ChooseBaseFolder(const CTreeWindow& window)
+{
+    const std::string& strFolder = window.GetLastFolder();
+    if (strFolder.empty() || !IsProgramFolder(strFolder))
+        return strFolder;
+    return GetFolderForSavingModels().toStdString();
+}
+
 // The picture over a checkerboard, which shows where it is transparent.
 QPixmap MakePreview(const RylImage& image)
 {
@@ -94,7 +116,8 @@ QPixmap MakePreview(const RylImage& image)
 } // namespace
 
 CSimplifyDialog::CSimplifyDialog(CTreeWindow& window, std::vector<SSimplifyPart> vParts, QWidget* pParent)
-    : QDialog(pParent), m_window(window), m_vParts(std::move(vParts)), m_vTemplates(ListFrondTemplates())
+    : QDialog(pParent), m_window(window), m_vParts(std::move(vParts)), m_strBaseFolder(ChooseBaseFolder(window)),
+      m_vTemplates(ListFrondTemplates())
 {
     setWindowTitle(tr("Simplify"));
     auto* pwLayout = new QVBoxLayout(this);
@@ -137,15 +160,22 @@ CSimplifyDialog::CSimplifyDialog(CTreeWindow& window, std::vector<SSimplifyPart>
     pwForm->addRow(tr("Picture size"), m_pwSize);
 
     // A model that was never saved has no folder yet, and the user chooses one.
-    const std::string strFolder = window.GetLastFolder();
-    m_pwFolder = new QLineEdit(QString::fromStdString(strFolder), this);
+    m_pwFolder = new QLineEdit(QString::fromStdString(m_strBaseFolder), this);
     QAction* pChoose =
         m_pwFolder->addAction(style()->standardIcon(QStyle::SP_DirOpenIcon), QLineEdit::TrailingPosition);
     pChoose->setToolTip(tr("Choose where the pictures go"));
     connect(pChoose, &QAction::triggered, this, &CSimplifyDialog::SlotChooseFolder);
-    m_pwName = new QLineEdit(QString::fromStdString(ProposeName(m_vParts, strFolder)), this);
+    m_pwName = new QLineEdit(QString::fromStdString(ProposeName(m_vParts, m_strBaseFolder)), this);
     pwForm->addRow(tr("Name"), m_pwName);
     pwForm->addRow(tr("Folder"), m_pwFolder);
+    m_pwNote = new QLabel(this);
+    m_pwNote->setObjectName("note");
+    m_pwNote->setWordWrap(true);
+    m_pwNote->setTextFormat(Qt::PlainText);
+    m_pwNote->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    // Room for the longest note, so that the dialog keeps its layout as the notes come and go.
+    m_pwNote->setMinimumHeight(4 * m_pwNote->fontMetrics().lineSpacing());
+    pwForm->addRow(QString(), m_pwNote);
 
     m_pwButtons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     pwLayout->addWidget(m_pwButtons);
@@ -164,8 +194,8 @@ SSimplifyChoice CSimplifyDialog::GetChoice() const
     // A folder given relatively lies in the model's. A model that was never saved has no folder, and stays without
     // one here rather than take the program's working folder.
     std::string strFolder = m_pwFolder->text().trimmed().toStdString();
-    if (!strFolder.empty() && !IsAbsolutePath(strFolder) && !m_window.GetLastFolder().empty())
-        strFolder = AbsolutePathFrom(m_window.GetLastFolder(), strFolder);
+    if (!strFolder.empty() && !IsAbsolutePath(strFolder) && !m_strBaseFolder.empty())
+        strFolder = AbsolutePathFrom(m_strBaseFolder, strFolder);
     return {.m_strTemplate =
                 uiTemplate < m_vTemplates.size() ? GetFrondTemplateFolder() + m_vTemplates[uiTemplate] + ".qnp" : "",
             .m_strFolder = strFolder,
@@ -205,8 +235,21 @@ void CSimplifyDialog::SlotChooseFolder()
 void CSimplifyDialog::UpdateOkButton()
 {
     const SSimplifyChoice choice = GetChoice();
-    m_pwButtons->button(QDialogButtonBox::Ok)
-        ->setEnabled(!choice.m_strTemplate.empty() && !choice.m_strName.empty() && IsAbsolutePath(choice.m_strFolder));
+    QString strWhy;
+    if (choice.m_strTemplate.empty())
+        strWhy = tr("No frond template was found among the program's data.");
+    else if (choice.m_strName.empty())
+        strWhy = tr("Give the pictures a name.");
+    else if (choice.m_strFolder.empty())
+        strWhy = tr("Choose the folder where the pictures go.");
+    else if (!IsAbsolutePath(choice.m_strFolder))
+        strWhy = tr("This model was never saved, so it has no folder for a relative one to lie in: give the whole "
+                    "path, or save the model first.");
+    else if (IsProgramFolder(choice.m_strFolder))
+        strWhy = tr("This folder comes with the program, and the next build or installation replaces what is there: "
+                    "choose a folder of your own.");
+    m_pwNote->setText(strWhy);
+    m_pwButtons->button(QDialogButtonBox::Ok)->setEnabled(strWhy.isEmpty());
 }
 
 void CSimplifyDialog::ShowPreview()

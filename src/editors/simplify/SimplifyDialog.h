@@ -24,11 +24,14 @@ public:
 private:
     void SlotOK();
     void SlotChooseFolder();
+    // OK is enabled when the choice can be carried out; the note beside the fields says why it cannot.
     void UpdateOkButton();
     void ShowPreview();
 
     CTreeWindow& m_window;
     const std::vector<SSimplifyPart> m_vParts;
+    // Where the pictures go unless the user says otherwise, and what a relative folder is taken from.
+    const std::string m_strBaseFolder;
     std::vector<std::string> m_vTemplates;
 
     QLabel* m_pwPreview = nullptr;
@@ -36,5 +39,6 @@ private:
     QComboBox* m_pwSize = nullptr;
     QLineEdit* m_pwName = nullptr;
     QLineEdit* m_pwFolder = nullptr;
+    QLabel* m_pwNote = nullptr;
     QDialogButtonBox* m_pwButtons = nullptr;
 };

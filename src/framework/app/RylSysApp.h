@@ -82,6 +82,8 @@ public:
         return true;
     }
     virtual bool UpdateProgress(int /*nValue*/, const std::string& /*strText*/) { return true; }
+    // Lets the user see and cancel the progress shown, and changes nothing of it; false once cancelled.
+    virtual bool PollProgress() { return true; }
     virtual void EndProgress() {}
     virtual void SetWaitCursor() {}
     virtual void RestoreCursor() {}

@@ -25,6 +25,12 @@ public:
         m_bCancelled = m_bCancelled || !SysApp().UpdateProgress(nValue, strText);
         return !m_bCancelled;
     }
+    // Inside another guard, whose display stays as it is: false from the moment the user cancels that.
+    bool Poll()
+    {
+        m_bCancelled = m_bCancelled || !SysApp().PollProgress();
+        return !m_bCancelled;
+    }
     // False when another operation was already showing its progress.
     bool OwnsDisplay() const { return m_bOwnsDisplay; }
 

@@ -186,10 +186,15 @@ bool ReadDocumentFile(const std::string& strPath, RylXMLInterface& xml, CLoadPro
 {
     if (!FileExists(strPath))
     {
-        const bool bExists = QFileInfo::exists(QString::fromStdString(strPath));
-        Printf(bExists ? "<alert>File [%s] is not a file that can be read: it is a folder, a device or a pipe.\n"
-                       : "<alert>File [%s] cannot be found.\n",
-               ShowInMessage(strPath));
+        const QFileInfo info(QString::fromStdString(strPath));
+        if (info.exists())
+            Printf("<alert>File [%s] is not a file that can be read: it is a folder, a device or a pipe.\n",
+                   ShowInMessage(strPath));
+        else if (info.isSymLink())
+            Printf("<alert>File [%s] cannot be read: it is a link that leads to nothing or round in a circle.\n",
+                   ShowInMessage(strPath));
+        else
+            Printf("<alert>File [%s] cannot be found.\n", ShowInMessage(strPath));
     }
     else if (!xml.LoadFile(strPath, progress.ForFile()))
     {

@@ -147,6 +147,7 @@ bool CForcePainter::ShowsSelectionOutline() const
 
 void CForcePainter::DrawSelectionOutline(const SPlacedMesh& mesh)
 {
+    const CGlStencilGuard stencil;
     const CGlAttribGuard state(GL_ENABLE_BIT | GL_LINE_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     glDisable(GL_BLEND);
     glDepthMask(GL_FALSE);

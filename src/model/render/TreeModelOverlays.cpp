@@ -27,6 +27,7 @@ constexpr GLbitfield c_uiOverlayState = GL_ENABLE_BIT | GL_COLOR_BUFFER_BIT | GL
 template <typename TDraw>
 void DrawEdges(bool bSilhouette, float fLineWidth, const TDraw& draw)
 {
+    const CGlStencilGuard stencil;
     const CGlAttribGuard state(c_uiOverlayState);
     SetPlainColorState(false);
     glDepthMask(GL_FALSE);

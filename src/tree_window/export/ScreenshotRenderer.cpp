@@ -214,8 +214,9 @@ RylImage DrawPasses(CTreeWindow& window, const SScreenshotJob& job, const COffsc
         }
         sum.Add(pass, streaks);
 
-        // Showing progress lets other views paint, with their contexts. A sequence shows its own.
-        const bool bCancelled = progress.OwnsDisplay() && !progress.Update(nDone + 1);
+        // Showing progress lets other views paint, with their contexts. Within a sequence, or another run of its own,
+        // the progress stays that run's, which the user may still cancel.
+        const bool bCancelled = !(progress.OwnsDisplay() ? progress.Update(nDone + 1) : progress.Poll());
         ++nDone;
         window.MakeContextCurrent();
         if (bCancelled)

@@ -3,6 +3,7 @@
 #include "model/wind/Fan.h"
 #include "support/editors/PropertyBarFixture.h"
 #include "support/framework/PropertyOwner.h"
+#include "support/model/ForceFixture.h"
 #include "widgets/DoubleSpinBox.h"
 
 #include <QLineEdit>
@@ -287,4 +288,18 @@ TEST_F(PropertyBar, AnEmbeddedSheetShowsFileNamesAsLabels)
 
     widget.SetPropertyContainers({});
     EXPECT_TRUE(widget.GetSheet().GetGroups().empty());
+}
+
+// A force takes the name of its kind when its type changes, and the title follows.
+TEST_F(PropertyBar, TheTitleFollowsTheNameThatAnEditGivesTheObject)
+{
+    CForceObject* pForce = AddForce(m_model, EForceType::Magnet);
+    Show({pForce});
+    const std::string strBefore = m_bar.windowTitle().toStdString();
+    EXPECT_EQ(strBefore, "Properties - " + pForce->GetName());
+
+    pForce->SetForceType(EForceType::Twist);
+    Idle();
+    EXPECT_NE(m_bar.windowTitle().toStdString(), strBefore);
+    EXPECT_EQ(m_bar.windowTitle().toStdString(), "Properties - " + pForce->GetName());
 }

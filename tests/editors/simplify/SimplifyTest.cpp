@@ -4,6 +4,7 @@
 #include "framework/files/Paths.h"
 #include "framework/files/ProgramFiles.h"
 #include "framework/text/Format.h"
+#include "gl/RylTexture.h"
 #include "model/document/TreeDocument.h"
 #include "model/graph/Generator.h"
 #include "model/graph/Node.h"
@@ -13,10 +14,13 @@
 #include "support/framework/TempFolder.h"
 #include "support/tree_window/ModalAnswer.h"
 #include "support/tree_window/WindowFixture.h"
+#include "widgets/Shell.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -182,7 +186,7 @@ TEST_F(Simplification, OkReplacesTheBranchesByFrondsInOneUndoStep)
     for (const char* pszFile : {"twig.png", "twig_Normal.png", "twig_Spec.png"})
     {
         RylImage image;
-        ASSERT_TRUE(image.Load(m_folder.Path(pszFile))) << pszFile;
+        ASSERT_TRUE(image.Load(m_folder.Path(pszFile))) << pszFile << m_app.m_strOutput;
         EXPECT_EQ(std::max(image.GetWidth(), image.GetHeight()), 256) << pszFile;
     }
     ASSERT_EQ(m_model.m_vGenerators.size(), vNames.size() - 1);
@@ -269,6 +273,109 @@ TEST_F(Simplification, OnlyTheTopmostSelectedBranchesAreReplacedAndNeverWhatIsDr
     m_pBranches->SetHandDrawn(true);
     EXPECT_TRUE(PlanSimplification(m_model, {m_pBranches}).empty());
     EXPECT_TRUE(m_app.Printed("is drawn by hand"));
+}
+
+TEST_F(Simplification, ASelectionThatCannotGiveWayToFrondsIsRefusedWithTheCause)
+{
+    CGenerator* pCage = Add("Cage", m_model.GetTreeGenerator(), 1);
+    CGenerator* pStumps = Add("SubDiv", pCage, 1);
+    pStumps->SetName("Stumps");
+    struct SCase
+    {
+        std::vector<CGenerator*> m_vSelected;
+        const char* m_pszSaid;
+    };
+    const SCase aCases[] = {{{pStumps}, "[Stumps] makes subdivision branches"},
+                            {{m_pBranches, pStumps}, "[Stumps] makes subdivision branches"},
+                            {{m_pLeaves}, "Select the branch generators"},
+                            {{pCage}, "Select the branch generators"}};
+    for (const SCase& c : aCases)
+    {
+        m_app.m_strOutput.clear();
+        m_model.SetAllSelected(false, false);
+        for (CGenerator* pGenerator : c.m_vSelected)
+            pGenerator->SetSelected(true);
+        EXPECT_TRUE(ChooseGeneratorsToSimplify(m_model).empty()) << c.m_pszSaid;
+        EXPECT_TRUE(m_app.Printed("[ALERT]"));
+        EXPECT_TRUE(m_app.Printed(c.m_pszSaid)) << m_app.m_strOutput;
+    }
+}
+
+TEST_F(Simplification, WhatTheUserHidDoesNotCountAsAbsentAndStaysOutOfThePicture)
+{
+    ASSERT_TRUE(m_model.ComputeAndCull());
+    // A hidden generator, and one whose every branch is hidden, are said to be hidden.
+    m_pBranches->SetHidden(true);
+    EXPECT_TRUE(PlanSimplification(m_model, {m_pBranches}).empty());
+    EXPECT_TRUE(m_app.Printed("[Spine] is hidden"));
+    EXPECT_FALSE(m_app.Printed("shows nothing"));
+    m_pBranches->SetHidden(false);
+    m_app.m_strOutput.clear();
+    for (CNode* pNode : m_pBranches->GetNodes())
+        pNode->SetHidden(true);
+    ASSERT_TRUE(m_model.ComputeAndCull());
+    EXPECT_TRUE(PlanSimplification(m_model, {m_pBranches}).empty());
+    EXPECT_TRUE(m_app.Printed("Every branch of the generator [Spine] is hidden"));
+    EXPECT_FALSE(m_app.Printed("shows nothing"));
+    for (CNode* pNode : m_pBranches->GetNodes())
+        pNode->SetHidden(false);
+
+    // Leaves that the user hid are left out of the frame, and so out of the picture.
+    std::vector<SSimplifyPart> vParts = Plan();
+    ASSERT_EQ(vParts.size(), 1u);
+    const SSimplifyPart withLeaves = vParts.front();
+    m_pLeaves->SetHidden(true);
+    vParts = Plan();
+    ASSERT_EQ(vParts.size(), 1u);
+    const SSimplifyPart& bare = vParts.front();
+    EXPECT_LT(bare.m_sFrame.GetWidth(), withLeaves.m_sFrame.GetWidth());
+    const RylImage picture = COpenGLShotMaker(m_window).RenderColor(*bare.m_pNode, bare.m_sFrame, 128, 1);
+    m_pLeaves->SetHidden(false);
+    ASSERT_TRUE(m_model.ComputeAndCull());
+    const RylImage shown = COpenGLShotMaker(m_window).RenderColor(*bare.m_pNode, bare.m_sFrame, 128, 1);
+    EXPECT_LT(CountCovered(picture), CountCovered(shown) * 3 / 4);
+}
+
+TEST_F(Simplification, APictureMadeAgainIsTheOneThatEveryMaterialOfItsFileShows)
+{
+    const SSimplifyChoice first{.m_strTemplate = GetFrondTemplateFolder() + "Single frond.qnp",
+                                .m_strFolder = m_folder.Path(),
+                                .m_strName = "twig",
+                                .m_nMapSize = 256,
+                                .m_nPasses = 1};
+    const size_t uiBranches =
+        size_t(std::ranges::find(m_model.m_vGenerators, m_pBranches) - m_model.m_vGenerators.begin());
+    ASSERT_TRUE(Simplify(m_window, Plan(), first));
+    const std::string strPicture = m_folder.Path("twig.png");
+    // Another window's material wears the picture, and has drawn it.
+    RylTexture elsewhere;
+    ASSERT_TRUE(elsewhere.Load(strPicture));
+    m_app.MakeGLContextCurrent();
+    ASSERT_NE(elsewhere.GetGlName(), 0u);
+    const int nFirstWidth = elsewhere.GetWidth();
+
+    // Made again, larger, into the same files.
+    m_window.Undo();
+    ASSERT_LT(uiBranches, m_model.m_vGenerators.size());
+    m_model.m_vGenerators[uiBranches]->SetSelected(true);
+    SSimplifyChoice again = first;
+    again.m_nMapSize = 512;
+    ASSERT_TRUE(Simplify(m_window, Plan(), again)) << m_app.m_strOutput;
+    RylImage written;
+    ASSERT_TRUE(written.Load(strPicture));
+    ASSERT_NE(written.GetWidth(), nFirstWidth);
+    CAssets& assets = m_model.GetAssets();
+    assets.UpdateTextures();
+    const SAssetMaterial& material = assets.GetMaterials().back();
+    ASSERT_EQ(material.Layers[LAYER_DIFFUSE].Filename, strPicture);
+    EXPECT_EQ(CAssets::GetTextureWidth(material, LAYER_DIFFUSE), written.GetWidth());
+    EXPECT_EQ(elsewhere.GetWidth(), written.GetWidth());
+    m_app.MakeGLContextCurrent();
+    ASSERT_TRUE(elsewhere.Bind());
+    GLint nBoundWidth = 0;
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &nBoundWidth);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    EXPECT_EQ(nBoundWidth, written.GetWidth());
 }
 
 TEST_F(Simplification, EachOfSeveralGeneratorsGetsAFrondOfItsOwn)
@@ -441,10 +548,24 @@ TEST_F(Simplification, PicturesReplaceFilesOfTheirNamesOnlyWhenTheUserSaysSo)
 
 TEST_F(Simplification, AFolderGivenRelativelyLiesInTheModelsFolder)
 {
-    // A model that was never saved has no folder for it to lie in.
+    // A model that was never saved has no folder for it to lie in, and the dialog says so beside the field.
     RunDialog([&](QDialog& dialog) {
-        FindField<QLineEdit>(dialog, "Folder").setText("fronds");
-        EXPECT_FALSE(dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->isEnabled());
+        auto* pwNote = dialog.findChild<QLabel*>("note");
+        ASSERT_TRUE(pwNote);
+        auto* pwOk = dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok);
+        const std::pair<QString, QString> aCases[] = {
+            {"", "Choose the folder"},
+            {"fronds", "never saved"},
+            {QString::fromStdString(GetSamplesFolder() + "/fronds"), "comes with the program"},
+            {QString::fromStdString(m_folder.Path("fronds")), ""},
+        };
+        for (const auto& [strFolder, strSaid] : aCases)
+        {
+            FindField<QLineEdit>(dialog, "Folder").setText(strFolder);
+            EXPECT_EQ(pwOk->isEnabled(), strSaid.isEmpty()) << strFolder.toStdString();
+            EXPECT_EQ(pwNote->text().isEmpty(), strSaid.isEmpty());
+            EXPECT_TRUE(pwNote->text().contains(strSaid)) << pwNote->text().toStdString();
+        }
         dialog.reject();
     });
 
@@ -471,6 +592,127 @@ TEST_F(Simplification, AFolderThatAMaterialCannotNameIsRefusedAloud)
     m_app.m_strOutput.clear();
     EXPECT_EQ(GeneratorNames(), vNames);
     EXPECT_FALSE(FileExists(m_folder.Path("Zweige f\xc3\xbcr B\xc3\xa4ume/twig.png")));
+}
+
+TEST_F(Simplification, AModelOfTheProgramsOwnProposesTheUsersFolderForThePictures)
+{
+    ASSERT_TRUE(m_window.Load(GetSamplesFolder() + "/broadleaf.qzh"));
+    const auto it = std::ranges::find(m_model.m_vGenerators, "Limbs", &CGenerator::GetName);
+    ASSERT_NE(it, m_model.m_vGenerators.end());
+    m_model.SetAllSelected(false, false);
+    (*it)->SetSelected(true);
+    ASSERT_TRUE(m_model.ComputeAndCull());
+    std::vector<SSimplifyPart> vParts = PlanSimplification(m_model, ChooseGeneratorsToSimplify(m_model));
+    ASSERT_EQ(vParts.size(), 1u);
+
+    const CSimplifyDialog dialog(m_window, std::move(vParts));
+    const QString strFolder = FindField<QLineEdit>(dialog, "Folder").text();
+    EXPECT_EQ(strFolder, GetFolderForSavingModels());
+    EXPECT_FALSE(IsProgramFile(strFolder.toStdString() + "/picture.png")) << strFolder.toStdString();
+    EXPECT_TRUE(dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->isEnabled());
+}
+
+// Before the run, the folder holds a file of the user's that the run would replace, and nothing else.
+class SimplificationThatFails : public Simplification
+{
+protected:
+    SimplificationThatFails()
+    {
+        m_folder.Write("twig_Normal.png", "the user's own");
+        CGenerator* pOthers = Add("Spine", m_pTrunk, 3);
+        pOthers->SetName("Others");
+        pOthers->SetSelected(true);
+    }
+
+    SSimplifyChoice Choice(const std::string& strTemplate) const
+    {
+        return {.m_strTemplate = strTemplate, .m_strFolder = m_folder.Path(), .m_strName = "twig", .m_nMapSize = 256};
+    }
+
+    void ExpectAsItWas(const std::vector<std::string>& vNames)
+    {
+        EXPECT_EQ(GeneratorNames(), vNames);
+        EXPECT_EQ(m_window.GetUndoCount(), 0u);
+        EXPECT_TRUE(m_folder.Read("twig_Normal.png") == "the user's own");
+        const QStringList vFiles = QDir(QString::fromStdString(m_folder.Path()))
+                                       .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        EXPECT_EQ(vFiles, QStringList{"twig_Normal.png"});
+    }
+};
+
+TEST_F(SimplificationThatFails, AFailedReplacementLeavesTheFolderAsItWas)
+{
+    std::vector<SSimplifyPart> vParts = Plan();
+    ASSERT_EQ(vParts.size(), 2u);
+    const std::vector<std::string> vNames = GeneratorNames();
+    // A template that cannot be read is found out only once all the pictures are made.
+    const CTempFolder templates;
+    const std::string strTemplate = templates.Write("Broken.qnp", "not a template");
+    EXPECT_FALSE(Simplify(m_window, vParts, Choice(strTemplate)));
+    m_app.m_strOutput.clear();
+    ExpectAsItWas(vNames);
+}
+
+TEST_F(SimplificationThatFails, ACancelledRunLeavesTheFolderAsItWas)
+{
+    std::vector<SSimplifyPart> vParts = Plan();
+    ASSERT_EQ(vParts.size(), 2u);
+    const std::vector<std::string> vNames = GeneratorNames();
+    // The second part's pictures are made into a folder that the run makes, and cancelled before the last.
+    SSimplifyChoice choice = Choice(GetFrondTemplateFolder() + "Single frond.qnp");
+    for (const char* pszCancelOn : {"Pictures of [Others]", "Replacing"})
+    {
+        SCOPED_TRACE(pszCancelOn);
+        m_app.m_strCancelOnText = pszCancelOn;
+        m_app.m_vProgress.clear();
+        EXPECT_FALSE(Simplify(m_window, vParts, choice));
+        ExpectAsItWas(vNames);
+        ASSERT_FALSE(m_app.m_vProgress.empty());
+        EXPECT_EQ(m_app.m_vProgress.front(), std::pair(0, std::string("Pictures of [Spine], 1 of 2")));
+        EXPECT_FALSE(m_app.m_bProgressOpen);
+    }
+    m_app.m_strCancelOnText.clear();
+    // While a part's pictures are made, the run can be cancelled.
+    choice.m_nPasses = 4;
+    m_app.m_nPollsBeforeCancel = m_app.m_mapCalls["PollProgress"];
+    m_app.m_vProgress.clear();
+    EXPECT_FALSE(Simplify(m_window, vParts, choice));
+    ExpectAsItWas(vNames);
+    EXPECT_EQ(m_app.m_vProgress.size(), 1u);
+    m_app.m_nPollsBeforeCancel = -1;
+
+    choice.m_strFolder = m_folder.Path("new/fronds");
+    m_app.m_strCancelOnText = "Replacing";
+    EXPECT_FALSE(Simplify(m_window, vParts, choice));
+    EXPECT_FALSE(QDir(QString::fromStdString(m_folder.Path("new"))).exists());
+    m_app.m_strCancelOnText.clear();
+    EXPECT_TRUE(Simplify(m_window, vParts, choice));
+    EXPECT_TRUE(FileExists(m_folder.Path("new/fronds/twig Others_Spec.png")));
+}
+
+TEST_F(Simplification, APictureIsWrittenThroughALinkAndNeverInPlaceOfAFolder)
+{
+    const std::vector<SSimplifyPart> vParts = Plan();
+    const SSimplifyChoice choice{.m_strTemplate = GetFrondTemplateFolder() + "Single frond.qnp",
+                                 .m_strFolder = m_folder.Path(),
+                                 .m_strName = "twig",
+                                 .m_nMapSize = 256};
+    QDir().mkpath(QString::fromStdString(m_folder.Path("twig_Spec.png")));
+    EXPECT_FALSE(Simplify(m_window, vParts, choice));
+    EXPECT_TRUE(m_app.Printed("twig_Spec.png' is not a plain file"));
+    m_app.m_strOutput.clear();
+    EXPECT_FALSE(FileExists(m_folder.Path("twig.png")));
+    QDir().rmdir(QString::fromStdString(m_folder.Path("twig_Spec.png")));
+
+    const CTempFolder elsewhere;
+    const std::string strTarget = elsewhere.Write("real.png", "the user's own");
+    ASSERT_TRUE(QFile::link(QString::fromStdString(strTarget), QString::fromStdString(m_folder.Path("twig.png"))));
+    ASSERT_TRUE(Simplify(m_window, vParts, choice));
+    EXPECT_TRUE(QFileInfo(QString::fromStdString(m_folder.Path("twig.png"))).isSymLink());
+    RylImage picture;
+    EXPECT_TRUE(picture.Load(strTarget));
+    EXPECT_TRUE(QDir(QString::fromStdString(elsewhere.Path())).entryList(QDir::Files | QDir::Hidden) ==
+                QStringList{"real.png"});
 }
 
 namespace
@@ -634,6 +876,8 @@ TEST_F(Simplification, EachCardLiesInThePlaneOfItsPicture)
 // covered by both as with a single card laid along the branch's start frame (0.65 for the broadleaf, 0.78 for the
 // conifer), and from the front and the side at least the share given. One picture of one limb stands for all of the
 // broadleaf's fourteen, which differ more from one another than the conifer's boughs do.
+// Lit by the scene's light, the covered pixels are about as bright as before: the fronds light an unlit picture as the
+// leaves were lit. From above the conifer's fronds are still darker than its needles, by less than a quarter.
 // QUERCORIA_SIMPLIFIED_VIEWS names a folder to keep the pictures in.
 TEST_F(Simplification, SimplifiedSamplesReadLikeTheOriginals)
 {
@@ -660,6 +904,8 @@ TEST_F(Simplification, SimplifiedSamplesReadLikeTheOriginals)
             const SViewCoverage& view = views.m_aViews[i];
             EXPECT_NEAR(view.m_dAfter, view.m_dBefore, 0.2 * view.m_dBefore);
             EXPECT_GE(view.m_dIoU, c_aeTreeViews[i] == ETreeView::Above ? c.m_dLeastAboveIoU : c.m_dLeastSideIoU);
+            const double dBrightness = c_aeTreeViews[i] == ETreeView::Above ? 0.25 : 0.12;
+            EXPECT_NEAR(view.m_dBrightnessAfter, view.m_dBrightnessBefore, dBrightness * view.m_dBrightnessBefore);
         }
     }
 }

@@ -198,7 +198,11 @@ TEST_F(DocumentFile, ABadFileIsReportedAndChangesNothing)
 {
     ASSERT_TRUE(m_document.Save(m_folder.Path("good.qzh")));
     const std::string strGood = m_folder.Read("good.qzh");
+    QFile::link(QString::fromStdString(m_folder.Path("loop2.qzh")), QString::fromStdString(m_folder.Path("loop1.qzh")));
+    QFile::link(QString::fromStdString(m_folder.Path("loop1.qzh")), QString::fromStdString(m_folder.Path("loop2.qzh")));
     const std::pair<std::string, std::string> aCases[] = {
+        {m_folder.Path("loop1.qzh"),
+         "loop1.qzh] cannot be read: it is a link that leads to nothing or round in a circle."},
         {m_folder.Path("missing.qzh"), "cannot be found"},
         {m_folder.Write("cut.qzh", strGood.substr(0, strGood.size() / 2)), "is invalid or corrupt"},
         {m_folder.Write("foreign.qzh", "<html><Window/></html>"), "is not a valid Quercoria file"},

@@ -334,6 +334,10 @@ TEST_F(Drawing, TheSelectionAndTheEditTargetAreOutlined)
         EXPECT_TRUE(nCyan > 30 && nCyan < 500) << nStyle << ": " << nCyan;
     }
 
+    // An edit keeps the outline, unless the preference asks that an edit hide it.
+    m_model.OnObjectRecalculated();
+    EXPECT_GT(CountColor({0, 255, 255}), 30);
+    m_app.m_bHighlightSelectedGeneratorsNodes = false;
     m_model.OnObjectRecalculated();
     EXPECT_EQ(CountColor({0, 255, 255}), 0);
     EXPECT_EQ(CountColor({255, 255, 255}), 0);

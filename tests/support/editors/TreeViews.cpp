@@ -93,7 +93,7 @@ SShotFrame FrameTreeView(ETreeView eView, const RylBoundingBox& box)
 
 RylImage RenderTreeView(CTreeWindow& window, const SShotFrame& frame, int nLongSide, int nPasses)
 {
-    return COpenGLShotMaker(window).RenderColor(GetRoot(window.m_cTreeModel), frame, nLongSide, nPasses);
+    return COpenGLShotMaker(window).RenderSeen(GetRoot(window.m_cTreeModel), frame, nLongSide, nPasses);
 }
 
 SViewCoverage CompareCoverage(const RylImage& before, const RylImage& after)
@@ -116,7 +116,27 @@ SViewCoverage CompareCoverage(const RylImage& before, const RylImage& after)
     coverage.m_dBefore = double(nBefore) / double(nPixels);
     coverage.m_dAfter = double(nAfter) / double(nPixels);
     coverage.m_dIoU = nEither > 0 ? double(nBoth) / double(nEither) : 1.0;
+    coverage.m_dBrightnessBefore = MeasureCoveredBrightness(before);
+    coverage.m_dBrightnessAfter = MeasureCoveredBrightness(after);
     return coverage;
+}
+
+double MeasureCoveredBrightness(const RylImage& image)
+{
+    if (image.IsEmpty() || !image.HasAlpha())
+        return 0.0;
+    int64_t nCovered = 0, nSum = 0;
+    const int64_t nPixels = int64_t{image.GetWidth()} * image.GetHeight();
+    for (int64_t i = 0; i < nPixels; ++i)
+    {
+        const uint8_t* pPixel = image.GetData() + 4 * i;
+        if (pPixel[3] >= c_uiCovered)
+        {
+            ++nCovered;
+            nSum += pPixel[0] + pPixel[1] + pPixel[2];
+        }
+    }
+    return nCovered > 0 ? double(nSum) / double(3 * nCovered) : 0.0;
 }
 
 bool SimplifyAndCompare(CTreeWindow& window, const std::string& strModel, const std::string& strGenerator,
@@ -177,8 +197,9 @@ std::string FormatCoverage(const std::string& strSample, const SSimplifiedViews&
     for (size_t i = 0; i < c_aeTreeViews.size(); ++i)
     {
         const SViewCoverage& view = views.m_aViews[i];
-        strLine += FormatString("\t%s %.3f -> %.3f IoU %.2f", GetViewName(c_aeTreeViews[i]), view.m_dBefore,
-                                view.m_dAfter, view.m_dIoU);
+        strLine +=
+            FormatString("\t%s %.3f -> %.3f IoU %.2f brightness %.1f -> %.1f", GetViewName(c_aeTreeViews[i]),
+                         view.m_dBefore, view.m_dAfter, view.m_dIoU, view.m_dBrightnessBefore, view.m_dBrightnessAfter);
     }
     return strLine;
 }

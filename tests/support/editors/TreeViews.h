@@ -22,7 +22,8 @@ const char* GetViewName(ETreeView eView);
 RylBoundingBox MeasureTree(const CTreeModel& model, int nLod);
 // A view that holds the box.
 SShotFrame FrameTreeView(ETreeView eView, const RylBoundingBox& box);
-// The whole tree in that view, its longer side that many pixels, with the share of each pixel covered as alpha.
+// The whole tree in that view as the window shows it, in the scene's light, its longer side that many pixels, with
+// the share of each pixel covered as alpha.
 RylImage RenderTreeView(CTreeWindow& window, const SShotFrame& frame, int nLongSide, int nPasses);
 
 // Pixels whose alpha is at least half count as covered.
@@ -30,9 +31,13 @@ struct SViewCoverage
 {
     double m_dBefore = 0.0; // share of the picture covered
     double m_dAfter = 0.0;
-    double m_dIoU = 0.0; // covered in both over covered in either
+    double m_dIoU = 0.0;              // covered in both over covered in either
+    double m_dBrightnessBefore = 0.0; // of the covered pixels
+    double m_dBrightnessAfter = 0.0;
 };
 SViewCoverage CompareCoverage(const RylImage& before, const RylImage& after);
+// The mean of red, green and blue over the covered pixels, from 0 to 255.
+double MeasureCoveredBrightness(const RylImage& image);
 
 // Of a sample simplified at a generator with the dialog's defaults.
 struct SSimplifiedViews

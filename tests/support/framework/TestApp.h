@@ -33,9 +33,11 @@ public:
     bool m_bConfirmNodeEditLoss = true;
     int m_nUpdatesBeforeCancel = -1; // negative: never cancel
     std::string m_strCancelOnText;   // when not empty: cancel from the first update whose text starts with it
+    int m_nPollsBeforeCancel = -1;   // of a display that stays as it is; negative: never cancel
     bool m_bInteractiveEditing = false;
     bool m_bVertexBuffers = false;
     bool m_bShaderVertexAttributes = true;
+    bool m_bHighlightSelectedGeneratorsNodes = true;
     int m_nShadowSamples = 1;
     EControlScheme m_eControlScheme = EControlScheme::Default;
     std::set<EMouseAction> m_setButtons;
@@ -70,6 +72,10 @@ public:
             m_bCancelledOnText || (!m_strCancelOnText.empty() && strText.starts_with(m_strCancelOnText));
         return (Count(__func__) <= m_nUpdatesBeforeCancel || m_nUpdatesBeforeCancel < 0) && !m_bCancelledOnText;
     }
+    bool PollProgress() override
+    {
+        return (Count(__func__) <= m_nPollsBeforeCancel || m_nPollsBeforeCancel < 0) && !m_bCancelledOnText;
+    }
     void EndProgress() override { m_bProgressOpen = false; }
     EConflictChoice ResolveNodeGeneratorConflict(const std::string&, const std::string&) override
     {
@@ -101,6 +107,7 @@ public:
     bool IsInteractiveEditing() const override { return m_bInteractiveEditing; }
     bool CanUseVertexBuffers() const override { return m_bVertexBuffers; }
     bool UseShaderVertexAttributes() const override { return m_bShaderVertexAttributes; }
+    bool GetHighlightSelectedGeneratorsNodes() const override { return m_bHighlightSelectedGeneratorsNodes; }
     int GetShadowSampleCount() const override { return m_nShadowSamples; }
     EControlScheme GetControlScheme() const override { return m_eControlScheme; }
     bool IsMouseButtonDown(EMouseAction eAction) const override { return m_setButtons.contains(eAction); }
