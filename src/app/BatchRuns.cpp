@@ -8,6 +8,7 @@
 #include "framework/text/Format.h"
 #include "framework/text/Text.h"
 #include "tree_window/TreeWindow.h"
+#include "tree_window/export/ScreenshotRenderer.h"
 
 #include <QApplication>
 #include <QByteArrayView>
@@ -65,6 +66,12 @@ bool RunJob(MainWindow& mainWindow, const SImageJob& job, const std::string& str
         else
             Printf("<error>The image [%s] would be written outside the folder of the job list.\n",
                    ShowInMessage(job.m_strImage));
+        return false;
+    }
+    // Before the model is read and grown.
+    if (const std::string strWhy = ExplainImageTooLarge(job.m_nSize, job.m_nSize); !strWhy.empty())
+    {
+        Printf("<error>%s\n", strWhy);
         return false;
     }
     CTreeWindow* pWindow = mainWindow.GetTabs().CreateTreeWindow(AbsolutePathFrom(strFolder, job.m_strModel));

@@ -1,5 +1,8 @@
 #include "app/ComputeCommand.h"
 
+#include "framework/ScopedValue.h"
+#include "gl/RylTexture.h"
+
 #include "framework/app/Messages.h"
 #include "framework/files/Files.h"
 #include "model/document/TreeDocument.h"
@@ -61,6 +64,9 @@ bool ApplyEdits(CTreeModel& model, const std::vector<ModelEdit>& vEdits)
 
 EExitStatus RunCompute(const SCommandLine& command, std::ostream& out)
 {
+    // Nothing is drawn, so no picture need be decoded: its size is all that a compute asks of it.
+    RylTexture::ReadOnlySizes(true);
+    const CScopeExit decodeAgain([] { RylTexture::ReadOnlySizes(false); });
     CTreeDocument document;
     CTreeModel& model = document.m_cTreeModel;
     model.m_bBatchesDrawn = false;

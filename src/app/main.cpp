@@ -2,6 +2,7 @@
 #include "app/WindowedRun.h"
 #include "app/services/GlContexts.h"
 #include "framework/app/HeapSettings.h"
+#include "framework/app/ThreadCount.h"
 
 #include <QApplication>
 
@@ -18,6 +19,13 @@ void NameApplication()
     QCoreApplication::setOrganizationName("ZYV, Inc.");
     QCoreApplication::setApplicationName("QuercoriaModeler7");
     QCoreApplication::setApplicationVersion("7.0");
+}
+
+// After the program has started itself again, so that the warning is given once.
+void LimitThreads()
+{
+    if (const std::string strWarning = LimitThreadCount(); !strWarning.empty())
+        std::cerr << "quercoria: " << strWarning << '\n';
 }
 
 EExitStatus Run(int argc, char* argv[])
@@ -49,6 +57,7 @@ EExitStatus Run(int argc, char* argv[])
         // Not for the window: there the drivers' and Qt's threads would each hold huge pages that they hardly use,
         // which costs the window memory and gains it no speed.
         RestartWithHeapSettings(argv);
+        LimitThreads();
         // Qt finds the program's folder and its image formats through this object, which needs no display.
         const QCoreApplication application(nQtArguments, argv);
         return RunCompute(*command, std::cout);
@@ -59,6 +68,7 @@ EExitStatus Run(int argc, char* argv[])
         return EExitStatus::Failure;
     }
     SleepIdleWorkers(argv);
+    LimitThreads();
 
     ConfigureOpenGl();
     const QApplication application(nQtArguments, argv);

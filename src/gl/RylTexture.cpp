@@ -17,6 +17,7 @@ struct STextureEntry
     int m_nWidth = 0;
     int m_nHeight = 0;
     bool m_bHasAlpha = false;
+    bool m_bSizeOnly = false; // known from the file's header, and never to be drawn
 
     bool AwaitsUpload() const { return !std::holds_alternative<std::monostate>(m_pixels); }
 };
@@ -31,6 +32,23 @@ RylTextureCache& GetCache()
 {
     static RylTextureCache s_mapCache;
     return s_mapCache;
+}
+
+bool& OnlySizesAreRead()
+{
+    static bool s_bOnlySizes = false;
+    return s_bOnlySizes;
+}
+
+std::optional<STextureEntry> ReadSize(const std::string& strFilename, std::string& strWhyNot)
+{
+    if (HasExtension(strFilename, "dds"))
+        if (const std::optional<SDdsImage> dds = LoadDdsTexture(strFilename, /*bFlip=*/true))
+            return STextureEntry{{}, 0, dds->m_vLevels.front().m_nWidth, dds->m_vLevels.front().m_nHeight, true, true};
+    const std::optional<SImageHeader> header = RylImage::ReadHeader(strFilename, /*bPadRows=*/true, &strWhyNot);
+    if (!header)
+        return std::nullopt;
+    return STextureEntry{{}, 0, header->m_nWidth, header->m_nHeight, header->m_bAlpha, true};
 }
 
 std::optional<STextureEntry> Decode(const std::string& strFilename)
@@ -104,9 +122,9 @@ void Empty(STextureEntry& entry)
     entry = {};
 }
 
-void WarnOfFailure(const std::string& strFilename)
+void WarnOfFailure(const std::string& strFilename, const std::string& strWhy = {})
 {
-    Printf("<warning> Texture [%s] failed to load\n", strFilename);
+    Printf("<warning> Texture [%s] failed to load%s\n", strFilename, strWhy.empty() ? strWhy : ": " + strWhy + ".");
 }
 
 RylTexture::Uploader& GetUploader()
@@ -151,12 +169,14 @@ bool RylTexture::Load(const std::string& strFilename, bool bWarnOnFailure)
     if (strFilename.empty())
         return false;
 
+    std::string strWhyNot;
     if (const auto it = GetCache().find(strFilename); it != GetCache().end())
         m_pEntry = it->second;
-    else if (std::optional<STextureEntry> entry = Decode(strFilename))
+    else if (std::optional<STextureEntry> entry =
+                 OnlySizesAreRead() ? ReadSize(strFilename, strWhyNot) : Decode(strFilename))
         m_pEntry = GetCache()[strFilename] = std::make_shared<STextureEntry>(std::move(*entry));
     else if (bWarnOnFailure)
-        WarnOfFailure(strFilename);
+        WarnOfFailure(strFilename, strWhyNot);
     return IsLoaded();
 }
 
@@ -169,7 +189,7 @@ int RylTexture::Release()
 
 bool RylTexture::IsLoaded() const
 {
-    return m_pEntry && (m_pEntry->m_uiName != 0 || m_pEntry->AwaitsUpload());
+    return m_pEntry && (m_pEntry->m_uiName != 0 || m_pEntry->AwaitsUpload() || m_pEntry->m_bSizeOnly);
 }
 
 int RylTexture::GetWidth() const
@@ -243,4 +263,9 @@ void UnbindTextures()
 {
     glBindTexture(GL_TEXTURE_2D, 0);
     glBindTexture(GL_TEXTURE_CUBE_MAP, 0);
+}
+
+void RylTexture::ReadOnlySizes(bool bOnlySizes)
+{
+    OnlySizesAreRead() = bOnlySizes;
 }

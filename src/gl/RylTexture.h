@@ -35,6 +35,10 @@ public:
     // A file is read again only after its texture was purged, or when ReadAgain says so.
     static void PurgeCache(bool bPurgeAll);
 
+    // For a process that never draws, such as a compute on the command line: while it is set, a texture reads only
+    // the size of its picture from the file's header and decodes no pixels, and it is never bound.
+    static void ReadOnlySizes(bool bOnlySizes);
+
     // The file was written anew: every handle to its texture shows the file as it is now, size included, from the
     // next bind on, under the same OpenGL name. Nothing changes when no handle has read the file, nor when it cannot
     // be read now, which is reported. Needs no context.

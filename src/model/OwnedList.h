@@ -31,14 +31,21 @@ public:
         pOwned->ReleaseHeldObjects();
     }
 
+    // Deletes every object, front first. While one is taken apart the list holds those still to go, though in the
+    // opposite order: the list is turned round once, so that each object leaves from its end.
     void Clear()
     {
+        std::ranges::reverse(m_vObjects);
         while (!empty())
-            Delete(front());
+        {
+            const std::unique_ptr<T> pOwned(m_vObjects.back());
+            m_vObjects.pop_back();
+            pOwned->ReleaseHeldObjects();
+        }
     }
 
-    // Deletes every object front first, as Clear does, without going through the rest of the list for each: for
-    // objects whose taking apart looks at no list of them, which is empty before the first goes.
+    // Deletes every object front first, as Clear does: for objects whose taking apart looks at no list of them, which
+    // is empty before the first goes.
     void DeleteAll()
     {
         for (T* pObject : std::exchange(m_vObjects, {}))

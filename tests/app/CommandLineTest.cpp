@@ -265,6 +265,24 @@ TEST_F(ComputeCommand, AProgramKilledWhileItSavesLeavesTheOldFileOrTheNewOneAndN
     EXPECT_GT(nKeptOld, 0) << "every kill came too late";
 }
 
+// More threads than the system gives a process would kill the program in its first parallel region.
+TEST_F(ComputeCommand, AThreadCountFarPastTheProcessorsIsLowered)
+{
+    QProcess program;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("OMP_NUM_THREADS", "100000");
+    program.setProcessEnvironment(environment);
+    program.start(QString::fromStdString(SysApp().GetApplicationFolder() + "/quercoria"),
+                  {QString::fromStdString(m_strModel), "-compute"});
+    ASSERT_TRUE(program.waitForFinished(60000));
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 0);
+    const std::string strErrors = program.readAllStandardError().toStdString();
+    EXPECT_THAT(strErrors, testing::StartsWith("quercoria: OMP_NUM_THREADS asks for 100000 threads; the program "
+                                               "computes with "));
+    EXPECT_EQ(std::ranges::count(strErrors, '\n'), 1) << strErrors;
+}
+
 // A limit on the address space, which a user sets with ulimit -v, leaves the window's run room to draw: the heaps of
 // its threads and of the graphics driver do not reserve it all before anything is stored.
 TEST_F(ComputeCommand, AnImageJobRunsUnderALimitOnTheAddressSpace)
@@ -287,4 +305,25 @@ TEST_F(ComputeCommand, AnImageJobRunsUnderALimitOnTheAddressSpace)
         EXPECT_EQ(program.exitCode(), 0) << program.readAllStandardError().toStdString();
         EXPECT_TRUE(std::filesystem::exists(strImage));
     }
+}
+
+// Under a limit of 4 GB on the address space the memory budget is 2 GB, of which an image may take half a gigabyte.
+TEST_F(ComputeCommand, AnImageTooLargeForTheMemoryBudgetIsRefusedBeforeTheModelIsRead)
+{
+    const std::string strProgram = SysApp().GetApplicationFolder() + "/quercoria";
+    const std::string strSample = SysApp().GetApplicationFolder() + "/../samples/palm.qzh";
+    const std::string strJobs = m_folder.Write("jobs.txt", strSample + "\tpalm.png\t6000\tFFFFFF\n");
+    QProcess program;
+    program.start("bash", {"-c", "ulimit -v 4000000 && exec \"$0\" -dbimages \"$1\"",
+                           QString::fromStdString(strProgram), QString::fromStdString(strJobs)});
+    ASSERT_TRUE(program.waitForFinished(120000));
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 1);
+    const std::string strPrinted =
+        program.readAllStandardOutput().toStdString() + program.readAllStandardError().toStdString();
+    EXPECT_THAT(strPrinted, testing::HasSubstr("An image of 6000 x 6000 pixels would take more than the 488.3 MB of "
+                                               "memory that the program gives to one image; a square one may have at "
+                                               "most 4618 pixels a side."));
+    EXPECT_THAT(strPrinted, testing::Not(testing::HasSubstr("palm.qzh"))) << "the model was read";
+    EXPECT_FALSE(std::filesystem::exists(m_folder.Path("palm.png")));
 }

@@ -1,3 +1,4 @@
+#include "framework/image/RylImage.h"
 #include "gl/Dds.h"
 #include "gl/RylTexture.h"
 #include "support/framework/TempFolder.h"
@@ -83,4 +84,29 @@ TEST_F(TextureCache, WarnsOfAFailureOnlyWhenAsked)
     EXPECT_FALSE(m_app.Printed("Texture ["));
     EXPECT_FALSE(texture.Load("missing.dds", true));
     EXPECT_TRUE(m_app.Printed("Texture [missing.dds] failed to load"));
+}
+
+// A compute never draws, so it reads no more of a picture than its header.
+TEST_F(TextureCache, WhileOnlySizesAreReadAPictureIsNotDecoded)
+{
+    const CTempFolder folder;
+    ASSERT_TRUE(RylImage(64, 32, 4).Save(folder.Path("whole.png")));
+    // The pixels' compressed data, after the chunk's name, is overwritten.
+    std::string strDamaged = folder.Read("whole.png");
+    const size_t uiPixels = strDamaged.find("IDAT") + 4;
+    strDamaged.replace(uiPixels, 8, 8, 'x');
+    folder.Write("damaged.png", strDamaged);
+
+    RylTexture texture;
+    RylTexture::ReadOnlySizes(true);
+    EXPECT_TRUE(texture.Load(folder.Path("damaged.png")));
+    RylTexture::ReadOnlySizes(false);
+    EXPECT_EQ(std::tuple(texture.GetWidth(), texture.GetHeight(), texture.HasAlpha()), std::tuple(64, 32, true));
+    EXPECT_FALSE(m_app.Printed("failed to load"));
+    texture.Release();
+    RylTexture::PurgeCache(true);
+
+    // Decoded, it fails.
+    EXPECT_FALSE(texture.Load(folder.Path("damaged.png")));
+    EXPECT_TRUE(m_app.Printed("damaged.png] failed to load"));
 }

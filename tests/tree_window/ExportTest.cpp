@@ -232,7 +232,7 @@ TEST_F(Export, FailuresAreReportedAndACancelledImageIsNotWritten)
 
     CTreeWindow::PresetScreenshotDialog(1 << 20, c_uiRed);
     EXPECT_FALSE(m_window.RenderScreenshot(m_folder.Path("tree.png")));
-    EXPECT_TRUE(m_app.Printed("cannot render an image of 1048576"));
+    EXPECT_TRUE(m_app.Printed("An image of 1048576 x 1048576 pixels would take more than"));
     EXPECT_FALSE(FileExists(m_folder.Path("tree.png")));
     EXPECT_FALSE(m_window.IsBusy() || m_app.m_bProgressOpen);
 

@@ -1,5 +1,7 @@
 #include "framework/app/Memory.h"
 
+#include "framework/text/Format.h"
+
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -78,4 +80,15 @@ int64_t GetReadBudgetBytes()
 void SetReadBudgetBytes(int64_t nBytes)
 {
     g_nReadBudgetForTests.store(nBytes, std::memory_order_relaxed);
+}
+
+std::string DescribeMemorySize(int64_t nBytes)
+{
+    constexpr int64_t c_nMegabyte = int64_t(1) << 20;
+    constexpr int64_t c_nGigabyte = int64_t(1) << 30;
+    if (nBytes >= c_nGigabyte)
+        return FormatString("%.1f GB", double(nBytes) / double(c_nGigabyte));
+    if (nBytes >= c_nMegabyte)
+        return FormatString("%.1f MB", double(nBytes) / double(c_nMegabyte));
+    return FormatString("%d bytes", nBytes);
 }

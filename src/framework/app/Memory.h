@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 // Bytes of physical memory, or 0 where the system does not say.
 int64_t GetPhysicalMemoryBytes();
@@ -16,3 +17,6 @@ int64_t GetMemoryBudgetBytes();
 int64_t GetReadBudgetBytes();
 // For tests, which cannot fill a quarter of the machine; 0 returns to the rule above.
 void SetReadBudgetBytes(int64_t nBytes);
+
+// A number of bytes for a message, such as "2.9 GB".
+std::string DescribeMemorySize(int64_t nBytes);

@@ -94,10 +94,8 @@ bool RylSysApp::LoadImageFile(const std::string& strPath, bool bPadRows, RylImag
     if (loaded.IsEmpty())
         return false;
 
-    constexpr int c_nRowAlignment = 16;
-    int nWidth = loaded.GetWidth();
-    while (bPadRows && nWidth * loaded.GetBytesPerPixel() % c_nRowAlignment != 0)
-        ++nWidth;
+    const int nWidth =
+        bPadRows ? RylImage::GetPaddedWidth(loaded.GetWidth(), loaded.GetBytesPerPixel()) : loaded.GetWidth();
     if (nWidth != loaded.GetWidth() && !ResizeImage(loaded, nWidth, loaded.GetHeight()))
         return false;
     image = std::move(loaded);

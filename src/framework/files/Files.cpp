@@ -26,22 +26,11 @@ constexpr unsigned c_uiChunkSize = 128 * 1024;
 
 thread_local std::string t_strReadFailure;
 
-std::string DescribeSize(int64_t nBytes)
-{
-    constexpr int64_t c_nMegabyte = int64_t(1) << 20;
-    constexpr int64_t c_nGigabyte = int64_t(1) << 30;
-    if (nBytes >= c_nGigabyte)
-        return FormatString("%.1f GB", double(nBytes) / double(c_nGigabyte));
-    if (nBytes >= c_nMegabyte)
-        return FormatString("%.1f MB", double(nBytes) / double(c_nMegabyte));
-    return FormatString("%d bytes", nBytes);
-}
-
 // The limit is named, since what the program reads depends on the machine and on the limits the process runs under.
 void NoteOverBudget(const char* pszWhat)
 {
     t_strReadFailure = FormatString("%s more than the %s that the program reads of one file", pszWhat,
-                                    DescribeSize(GetReadBudgetBytes()));
+                                    DescribeMemorySize(GetReadBudgetBytes()));
 }
 
 // Compresses what it is given into a gzip stream and passes that on.

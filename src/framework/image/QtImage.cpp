@@ -86,7 +86,7 @@ namespace
 // Qt's own limit refuses textures above 8192 pixels a side; this one admits 16384.
 void RaiseAllocationLimit()
 {
-    constexpr int c_nLimitMegabytes = 1100;
+    constexpr int c_nLimitMegabytes = int(c_nMostImageBytes >> 20);
     [[maybe_unused]] static const bool s_bLimitRaised = (QImageReader::setAllocationLimit(c_nLimitMegabytes), true);
 }
 } // namespace
@@ -95,6 +95,23 @@ RylImage ReadImageWithQt(const std::string& strPath)
 {
     RaiseAllocationLimit();
     return FileExists(strPath) ? FromQImage(QImageReader(QString::fromStdString(strPath)).read()) : RylImage();
+}
+
+std::optional<SImageHeader> ReadImageHeaderWithQt(const std::string& strPath, std::string& strWhyNot)
+{
+    if (!FileExists(strPath))
+        return std::nullopt;
+    QImageReader reader(QString::fromStdString(strPath));
+    const QSize size = reader.size();
+    if (!reader.canRead() || size.isEmpty())
+        return std::nullopt;
+    // Qt decodes most formats into four bytes a pixel.
+    constexpr int c_nDecodedBytesPerPixel = 4;
+    strWhyNot = RylImage::ExplainTooLarge(size.width(), size.height(), c_nDecodedBytesPerPixel);
+    if (!strWhyNot.empty())
+        return std::nullopt;
+    const bool bAlpha = QImage::toPixelFormat(reader.imageFormat()).alphaUsage() == QPixelFormat::UsesAlpha;
+    return SImageHeader{size.width(), size.height(), bAlpha};
 }
 
 RylImage DecodeImageWithQt(std::string_view bytes)

@@ -1,9 +1,14 @@
 #include "framework/image/RylImage.h"
 
+#include "framework/ScopedValue.h"
+#include "framework/app/Memory.h"
 #include "framework/app/RylSysApp.h"
 #include "framework/files/Files.h"
 #include "framework/files/Paths.h"
 #include "framework/image/QtImage.h"
+#include "framework/text/Format.h"
+
+#include <QFile>
 
 #include <algorithm>
 
@@ -29,6 +34,51 @@ bool RylImage::Load(const std::string& strPath, bool bPadRows)
             return true;
     }
     return SysApp().LoadImageFile(strPath, bPadRows, *this);
+}
+
+std::optional<SImageHeader> RylImage::ReadHeader(const std::string& strPath, bool bPadRows, std::string* pWhyNot)
+{
+    if (!FileExists(strPath))
+        return std::nullopt;
+    std::string strWhyNot;
+    const CScopeExit tell([&] {
+        if (pWhyNot)
+            *pWhyNot = strWhyNot;
+    });
+    if (HasExtension(strPath, "tga"))
+    {
+        QFile file(QString::fromStdString(strPath));
+        if (file.open(QIODevice::ReadOnly))
+        {
+            const QByteArray start = file.read(c_nTgaHeaderSize);
+            std::optional<SImageHeader> header =
+                ReadTgaHeader({reinterpret_cast<const uint8_t*>(start.constData()), size_t(start.size())},
+                              uint64_t(file.size()), strWhyNot);
+            // A Targa file too large to decode is no other format either.
+            if (header || !strWhyNot.empty())
+                return header;
+        }
+    }
+    std::optional<SImageHeader> header = ReadImageHeaderWithQt(strPath, strWhyNot);
+    if (header && bPadRows)
+        header->m_nWidth = GetPaddedWidth(header->m_nWidth, header->m_bAlpha ? 4 : 3);
+    return header;
+}
+
+std::string RylImage::ExplainTooLarge(int64_t nWidth, int64_t nHeight, int nBytesPerPixel)
+{
+    if (nWidth * nHeight * nBytesPerPixel <= c_nMostImageBytes)
+        return {};
+    return FormatString("its %d x %d pixels would take more than the %s that the program decodes of one picture",
+                        nWidth, nHeight, DescribeMemorySize(c_nMostImageBytes));
+}
+
+int RylImage::GetPaddedWidth(int nWidth, int nBytesPerPixel)
+{
+    constexpr int c_nRowAlignment = 16;
+    while (nWidth * nBytesPerPixel % c_nRowAlignment != 0)
+        ++nWidth;
+    return nWidth;
 }
 
 bool RylImage::Resize(int nNewWidth, int nNewHeight)

@@ -2,9 +2,22 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
+
+// The most bytes that the pixels of one image decoded from a file may take, whatever its format: 16384 x 16384 pixels
+// with alpha, and a little more.
+constexpr int64_t c_nMostImageBytes = int64_t(1100) << 20;
+
+// What a file's header says of the picture in it.
+struct SImageHeader
+{
+    int m_nWidth = 0;
+    int m_nHeight = 0;
+    bool m_bAlpha = false;
+};
 
 class RylImage
 {
@@ -32,6 +45,15 @@ public:
     bool Load(const std::string& strPath, bool bPadRows = false);
     bool Resize(int nNewWidth, int nNewHeight);
     bool DecodeTga(std::span<const uint8_t> bytes);
+    // What Load would give, as far as the file's header tells, without decoding the pixels; nothing for a file that
+    // is no picture of a known format or one too large to decode, which the note then names. A damaged picture may
+    // still fail to load.
+    static std::optional<SImageHeader> ReadHeader(const std::string& strPath, bool bPadRows = false,
+                                                  std::string* pWhyNot = nullptr);
+    // Why a picture of that size is not decoded, or nothing.
+    static std::string ExplainTooLarge(int64_t nWidth, int64_t nHeight, int nBytesPerPixel);
+    // The width that padding stretches rows to.
+    static int GetPaddedWidth(int nWidth, int nBytesPerPixel);
 
     // The extension chooses the format.
     bool Save(const std::string& strPath) const;
@@ -42,6 +64,11 @@ public:
     void FlipHorizontally();
 
 private:
+    static constexpr int c_nTgaHeaderSize = 18;
+    // From the first bytes of a Targa file and the file's size.
+    static std::optional<SImageHeader> ReadTgaHeader(std::span<const uint8_t> start, uint64_t uiFileSize,
+                                                     std::string& strWhyNot);
+
     size_t GetOffset(int x, int y) const { return y * GetRowSize() + static_cast<size_t>(x) * m_nBytesPerPixel; }
 
     int m_nWidth = 0;

@@ -47,6 +47,12 @@ bool IsSupported(const STargaHeader& header)
            (nPixelSize == 3 || nPixelSize == 4 || (nPixelSize == 1 && header.IsGrey()));
 }
 
+// Runs let a small file ask for a picture of gigabytes; the other formats are held to the same bound.
+bool FitsInMemory(const STargaHeader& header)
+{
+    return int64_t(header.GetPixelCount()) * std::max(header.GetPixelSize(), 3) <= c_nMostImageBytes;
+}
+
 // No smaller data can fill the image, so a short file cannot ask for a huge one.
 size_t GetLeastDataSize(const STargaHeader& header)
 {
@@ -94,7 +100,7 @@ bool RylImage::DecodeTga(std::span<const uint8_t> bytes)
         return false;
     std::memcpy(&header, bytes.data(), sizeof(header));
     const size_t uiDataStart = sizeof(header) + header.m_uiIdLength;
-    if (!IsSupported(header) || bytes.size() < uiDataStart + GetLeastDataSize(header))
+    if (!IsSupported(header) || !FitsInMemory(header) || bytes.size() < uiDataStart + GetLeastDataSize(header))
         return false;
 
     const std::span<const uint8_t> data = bytes.subspan(uiDataStart);
@@ -126,4 +132,21 @@ std::vector<uint8_t> RylImage::EncodeTga() const
     std::memcpy(vBytes.data(), &header, sizeof(header));
     vBytes.insert(vBytes.end(), m_vPixels.begin(), m_vPixels.end());
     return vBytes;
+}
+
+std::optional<SImageHeader> RylImage::ReadTgaHeader(std::span<const uint8_t> start, uint64_t uiFileSize,
+                                                    std::string& strWhyNot)
+{
+    STargaHeader header;
+    if (start.size() < sizeof(header))
+        return std::nullopt;
+    std::memcpy(&header, start.data(), sizeof(header));
+    if (!IsSupported(header) || uiFileSize < sizeof(header) + header.m_uiIdLength + GetLeastDataSize(header))
+        return std::nullopt;
+    if (!FitsInMemory(header))
+    {
+        strWhyNot = ExplainTooLarge(header.m_uiWidth, header.m_uiHeight, std::max(header.GetPixelSize(), 3));
+        return std::nullopt;
+    }
+    return SImageHeader{header.m_uiWidth, header.m_uiHeight, header.GetPixelSize() == 4};
 }

@@ -1,6 +1,7 @@
 #include "framework/xml/RylXMLInterface.h"
 
 #include "framework/ScopedValue.h"
+#include "framework/app/Memory.h"
 #include "framework/app/Messages.h"
 #include "framework/files/Files.h"
 #include "framework/text/Base64.h"
@@ -11,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <functional>
 
 // pugixml's null node answers every query with nothing and refuses every change, so an empty interface needs no
@@ -46,6 +48,33 @@ struct RylXMLInterface::SState
 
 namespace
 {
+// The bound that holds on this thread, if any: what the documents may still take, and whether one asked for more.
+struct SMemoryBound
+{
+    int64_t m_nLeft = 0;
+    int64_t m_nBytes = 0;
+    bool m_bReached = false;
+};
+thread_local SMemoryBound* t_pMemoryBound = nullptr;
+
+// pugixml takes all its memory through these, in pages of tens of kilobytes and in long texts.
+void* Allocate(size_t uiBytes)
+{
+    if (SMemoryBound* pBound = t_pMemoryBound)
+    {
+        if (pBound->m_bReached || uiBytes > static_cast<uint64_t>(pBound->m_nLeft))
+        {
+            pBound->m_bReached = true;
+            return nullptr;
+        }
+        pBound->m_nLeft -= static_cast<int64_t>(uiBytes);
+    }
+    return std::malloc(uiBytes);
+}
+
+// Memory is given back as it always was, so a document made before this was set can go after it.
+[[maybe_unused]] const bool c_bCounted = (pugi::set_memory_management_functions(Allocate, std::free), true);
+
 // The header of a compiled model, which a file may carry after its XML.
 constexpr std::string_view c_strCompiledModelMarker = "QLW 06.0.0";
 
@@ -259,6 +288,30 @@ void WarnOfIgnoredParts(const std::string& strPath, const SGzipExtras& extras, c
 }
 } // namespace
 
+CXmlMemoryBound::CXmlMemoryBound(int64_t nBytes) : m_bHolds(t_pMemoryBound == nullptr)
+{
+    if (m_bHolds)
+        t_pMemoryBound = new SMemoryBound{.m_nLeft = nBytes, .m_nBytes = nBytes};
+}
+
+CXmlMemoryBound::~CXmlMemoryBound()
+{
+    if (m_bHolds)
+        delete std::exchange(t_pMemoryBound, nullptr);
+}
+
+bool CXmlMemoryBound::IsReached()
+{
+    return t_pMemoryBound && t_pMemoryBound->m_bReached;
+}
+
+std::string CXmlMemoryBound::Explain()
+{
+    return IsReached() ? FormatString(": its elements would take more than the %s that the program builds of one file",
+                                      DescribeMemorySize(t_pMemoryBound->m_nBytes))
+                       : std::string();
+}
+
 RylXMLInterface::RylXMLInterface() : m_pState(std::make_unique<SState>()) {}
 
 RylXMLInterface::~RylXMLInterface() = default;
@@ -389,6 +442,7 @@ void RylXMLInterface::WriteFinishedChildren(bool bAll)
 
 bool RylXMLInterface::LoadFile(const std::string& strPath, const ReadProgress& progress)
 {
+    const CXmlMemoryBound bound(GetReadBudgetBytes());
     // A read that failed, or that the caller stopped and so tells no more, leaves nothing to parse.
     SGzipExtras extras;
     std::optional<std::string> bytes = ReadGzipFile(strPath, &extras, progress);
@@ -515,7 +569,10 @@ bool RylXMLInterface::AddChild(SXmlText name)
 
 bool RylXMLInterface::AppendCopy(const RylXMLInterface& source)
 {
-    return !m_pState->m_cursor.append_copy(source.m_pState->m_cursor).empty();
+    // A copy that runs out of memory leaves out what did not fit, without a word.
+    const bool bReachedBefore = CXmlMemoryBound::IsReached();
+    return !m_pState->m_cursor.append_copy(source.m_pState->m_cursor).empty() &&
+           bReachedBefore == CXmlMemoryBound::IsReached();
 }
 
 bool RylXMLInterface::HasChild(SXmlText name) const

@@ -133,6 +133,26 @@ private:
     std::unique_ptr<SState> m_pState;
 };
 
+// Bounds the memory that the XML documents built on this thread take, for their elements, attributes and copied texts,
+// until the end of the scope: a text of a few hundred megabytes can hold elements that take many times as much. Past
+// the bound a load fails and a copy answers false. Bounds do not nest: while one holds, another changes nothing.
+class [[nodiscard]] CXmlMemoryBound
+{
+public:
+    explicit CXmlMemoryBound(int64_t nBytes);
+    ~CXmlMemoryBound();
+    CXmlMemoryBound(const CXmlMemoryBound&) = delete;
+    CXmlMemoryBound& operator=(const CXmlMemoryBound&) = delete;
+
+    // Whether the bound that holds on this thread was reached.
+    static bool IsReached();
+    // Why a load failed when it was, as a note to put after the path in a message.
+    static std::string Explain();
+
+private:
+    bool m_bHolds;
+};
+
 // Keeps the cursor inside a child element until the end of the scope:
 //     const auto bone = CXmlScope::Add(xml, "Bone");
 //     if (const auto bone = CXmlScope::Enter(xml, "Bone")) ...

@@ -30,11 +30,13 @@ bool IsOfKind(const RylXMLInterface& xml, const CGenerator& generator)
     return xml.ReadAttributeString("Type") == generator.GetTemplateNode()->GetClassName();
 }
 
+// Through the links that leave the source, so that a file of many links and nodes does not go through all the links
+// for each.
 bool AreLinked(const CTreeModel& model, const CGenerator* pSource, const CGenerator* pTarget)
 {
-    return std::ranges::any_of(model.m_vLinks, [&](const CLink* pLink) {
-        return pLink->GetSource() == pSource && pLink->GetTarget() == pTarget;
-    });
+    std::vector<CGenerator*> vChildren;
+    model.GetChildGenerators(pSource, vChildren);
+    return std::ranges::find(vChildren, pTarget) != vChildren.end();
 }
 
 // A new generator draws its seeds from the clock. A document that leaves some out must still always grow one tree.
@@ -191,6 +193,15 @@ CObjectReader::SResolved CObjectReader::ResolveLink(const RylXMLInterface& xml)
     }
 
     auto* pLink = static_cast<CLink*>(FindExisting(xml, EObjectKind::Link));
+    // A second link between the same two generators would only grow the target's nodes on the source's once more.
+    if (!pLink && AreLinked(m_model, pSource, pTarget))
+    {
+        if (!std::exchange(m_bWarnedOfRepeatedLink, true))
+            Printf("<warning>The link from '%s' to '%s' repeats one that is there already and was dropped, as are any "
+                   "other repeated links.\n",
+                   pSource->GetName(), pTarget->GetName());
+        return {};
+    }
     std::unique_ptr<CLink> pNewLink = pLink ? nullptr : std::make_unique<CLink>(&m_model);
     if (!(pLink ? pLink : pNewLink.get())->SetEnds(pSource, pTarget))
     {
@@ -214,7 +225,14 @@ CObjectReader::SResolved CObjectReader::ResolveNode(const RylXMLInterface& xml)
         return {};
 
     if (CNode* pExisting = FindNodeByGuid(ReadGuid(xml)))
+    {
+        if (m_eMode == EReadMode::Load && !std::exchange(m_bWarnedOfRepeatedNode, true))
+            Printf(
+                "<warning>A node of '%s' has the identity of one read before and was dropped, as are any other nodes "
+                "that repeat one.\n",
+                pGenerator->GetName());
         return {m_eMode == EReadMode::Restore && pExisting->GetGenerator() == pGenerator ? pExisting : nullptr};
+    }
     return {CreateNode(xml, *pGenerator), true};
 }
 

@@ -69,4 +69,6 @@ private:
     std::unordered_map<SObjectGuid, CNode*> m_mapNodes;              // filled by the first look-up
     std::optional<std::map<int, int>> m_mapMaterialIds;
     int m_nLinksToNobody = 0;
+    bool m_bWarnedOfRepeatedLink = false;
+    bool m_bWarnedOfRepeatedNode = false;
 };

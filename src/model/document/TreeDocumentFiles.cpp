@@ -1,6 +1,7 @@
 // Saving and loading the whole model.
 
 #include "assets/Assets.h"
+#include "framework/app/Memory.h"
 #include "framework/app/ScopedProgress.h"
 #include "framework/files/Files.h"
 #include "framework/files/Paths.h"
@@ -16,6 +17,7 @@
 #include "model/forces/ForceObject.h"
 #include "model/graph/Generator.h"
 #include "model/graph/Link.h"
+#include "model/graph/PropertyRecord.h"
 #include "model/nodes/root/StartNode.h"
 #include "model/wind/WindState.h"
 
@@ -80,6 +82,34 @@ std::string FindContradiction(RylXMLInterface& xml)
         return FormatString("two generators have the GUID '%s', so the links cannot tell them apart",
                             ShowInMessage(strShared));
     return {};
+}
+
+// A generator takes memory for each record of its kind, whatever it holds, and a few bytes of text make one: a
+// document's generators may take half of the read budget, an eighth of the memory budget. Answers why they would take
+// more, or nothing.
+std::string ExplainTooManyGenerators(RylXMLInterface& xml, const CTreeModel& model)
+{
+    constexpr int64_t c_nBytesPerRecord = 640;
+    int64_t nBytes = 0;
+    int nGenerators = 0;
+    std::map<std::string, int64_t, std::less<>> mapRecords;
+    ForEachElement(xml, EObjectKind::Generator, [&] {
+        const std::string strType = xml.ReadAttributeString("Type");
+        auto it = mapRecords.find(strType);
+        if (it == mapRecords.end())
+        {
+            const CNode* pTemplate = model.FindNodeTemplate(strType);
+            it = mapRecords.emplace(strType, pTemplate ? std::ssize(pTemplate->GetPropertyRecords()) : 0).first;
+        }
+        nBytes += it->second * c_nBytesPerRecord;
+        ++nGenerators;
+    });
+    const int64_t nBudget = GetReadBudgetBytes() / 2;
+    if (nBytes <= nBudget)
+        return {};
+    return FormatString("its %d generators would take more than the %s of memory that the program gives to the "
+                        "generators of one document",
+                        nGenerators, DescribeMemorySize(nBudget));
 }
 
 // Reading a large model takes a while: it shows how far it has come, first through the file and then object by
@@ -151,7 +181,8 @@ private:
     bool m_bCancelled = false;
 };
 
-bool ReadDocumentFile(const std::string& strPath, RylXMLInterface& xml, CLoadProgress& progress)
+bool ReadDocumentFile(const std::string& strPath, RylXMLInterface& xml, CLoadProgress& progress,
+                      const CTreeModel& model)
 {
     if (!FileExists(strPath))
     {
@@ -167,9 +198,14 @@ bool ReadDocumentFile(const std::string& strPath, RylXMLInterface& xml, CLoadPro
     }
     else if (!xml.LoadFile(strPath, progress.ForFile()))
     {
-        if (!progress.IsCancelled())
+        if (CXmlMemoryBound::IsReached())
+            Printf("<alert>There was not enough memory to open the file [%s]%s.\n", ShowInMessage(strPath),
+                   CXmlMemoryBound::Explain());
+        else if (!progress.IsCancelled())
             Printf("<alert>File [%s] is invalid or corrupt%s.\n", ShowInMessage(strPath), TakeReadFailureNote());
     }
+    else if (const std::string strTooMany = ExplainTooManyGenerators(xml, model); !strTooMany.empty())
+        Printf("<alert>There was not enough memory to open the file [%s]: %s.\n", ShowInMessage(strPath), strTooMany);
     else if (const std::string strContradiction = FindContradiction(xml); !strContradiction.empty())
         Printf("<alert>File [%s] is invalid or corrupt: %s.\n", ShowInMessage(strPath), strContradiction);
     else if (xml.GetTopName() != c_szDocumentRoot || !xml.HasChild(GetElementName(EObjectKind::Window)))
@@ -294,6 +330,8 @@ bool CTreeDocument::Load(const std::string& strPath)
         Printf("<alert>File [%s] is invalid or corrupt.\n", strPath);
         return false;
     }
+    // What the parser builds of a text, and what is kept of it unread, may take as much as the text may.
+    const CXmlMemoryBound bound(GetReadBudgetBytes());
     try
     {
         return ReadDocument(strPath);
@@ -303,7 +341,8 @@ bool CTreeDocument::Load(const std::string& strPath)
         // What was read so far is no model that anyone asked for.
         m_cTreeModel.DeleteContents(/*bObjects=*/true, /*bTemplates=*/false);
         EnsureRoot(m_cTreeModel);
-        Printf("<alert>There was not enough memory to open the file [%s].\n", strPath);
+        Printf("<alert>There was not enough memory to open the file [%s]%s.\n", ShowInMessage(strPath),
+               CXmlMemoryBound::Explain());
         return false;
     }
 }
@@ -313,7 +352,7 @@ bool CTreeDocument::ReadDocument(const std::string& strPath)
     m_bLoadCancelled = false;
     CLoadProgress progress(strPath);
     RylXMLInterface xml;
-    if (!ReadDocumentFile(strPath, xml, progress))
+    if (!ReadDocumentFile(strPath, xml, progress, m_cTreeModel))
     {
         // Nothing has changed yet.
         if (progress.IsCancelled())
@@ -395,7 +434,8 @@ void CTreeDocument::KeepUnreadWindow(RylXMLInterface& xml)
     ForEachElement(xml, EObjectKind::Window, [&] {
         m_pUnreadWindow = std::make_unique<RylXMLInterface>();
         m_pUnreadWindow->NewDocument(c_szDocumentRoot);
-        m_pUnreadWindow->AppendCopy(xml);
+        if (!m_pUnreadWindow->AppendCopy(xml))
+            throw std::bad_alloc();
         m_pUnreadWindow->GoToFirstChild();
     });
 }

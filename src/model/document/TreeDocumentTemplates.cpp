@@ -1,6 +1,7 @@
 // Template files: a group of generators with the links between them, and the materials they use.
 
 #include "assets/Assets.h"
+#include "framework/app/Memory.h"
 #include "framework/files/Files.h"
 #include "model/document/DocumentActivity.h"
 #include "model/document/DocumentPaths.h"
@@ -48,10 +49,13 @@ void ReportBadFile(const std::string& strProblem, const std::string& strPath, bo
 
 bool ReadTemplateFile(const std::string& strPath, bool bInternal, RylXMLInterface& xml)
 {
+    const CXmlMemoryBound bound(GetReadBudgetBytes());
     if (!FileExists(strPath))
         ReportBadFile("cannot be found", strPath, bInternal);
     else if (!xml.LoadFile(strPath))
-        ReportBadFile("is invalid or corrupt" + TakeReadFailureNote(), strPath, bInternal);
+        ReportBadFile("is invalid or corrupt" +
+                          (CXmlMemoryBound::IsReached() ? CXmlMemoryBound::Explain() : TakeReadFailureNote()),
+                      strPath, bInternal);
     else if (xml.GetTopName() != c_szDocumentRoot)
         Printf("<alert>File [%s] is not a valid Quercoria template file.\n", strPath);
     else

@@ -5,7 +5,9 @@
 #include "assets/Assets.h"
 #include "display/3dDisplaySystem.h"
 #include "framework/ScopedValue.h"
+#include "framework/app/Memory.h"
 #include "framework/app/ScopedProgress.h"
+#include "framework/text/Format.h"
 #include "gl/GlobalViewport.h"
 #include "gl/OffscreenTarget.h"
 #include "gl/ShaderManager.h"
@@ -13,8 +15,17 @@
 #include "tree_window/export/ImageFilters.h"
 #include "tree_window/export/ScreenshotSettings.h"
 
+#include <cmath>
+
 namespace
 {
+constexpr int64_t c_nBytesPerPixel = 24;
+
+int64_t GetImageMemoryBudget()
+{
+    return GetMemoryBudgetBytes() / 4;
+}
+
 constexpr uint32_t c_uiBlack = 0xFF000000;
 constexpr uint32_t c_uiFlatNormal = 0xFFFF8080;
 constexpr int c_nTransmissionPassFlag = 2; // of the shaders' pass flags
@@ -216,6 +227,11 @@ RylImage DrawPasses(CTreeWindow& window, const SScreenshotJob& job, const COffsc
 
 RylImage RenderWithContext(CTreeWindow& window, const SScreenshotJob& job, CScopedProgress& progress)
 {
+    if (const std::string strWhy = ExplainImageTooLarge(job.m_nWidth, job.m_nHeight); !strWhy.empty())
+    {
+        Printf("<error> %s\n", strWhy);
+        return {};
+    }
     COffscreenTarget target;
     DrainGlErrors();
     if (!target.Create(job.m_nWidth, job.m_nHeight))
@@ -242,6 +258,18 @@ RylImage RenderWithContext(CTreeWindow& window, const SScreenshotJob& job, CScop
     }
 }
 } // namespace
+
+std::string ExplainImageTooLarge(int nWidth, int nHeight)
+{
+    const int64_t nBudget = GetImageMemoryBudget();
+    if (int64_t(nWidth) * int64_t(nHeight) * c_nBytesPerPixel <= nBudget)
+        return {};
+    const auto nLargestSide = static_cast<int64_t>(std::sqrt(double(nBudget / c_nBytesPerPixel)));
+    return FormatString(
+        "An image of %d x %d pixels would take more than the %s of memory that the program gives to one "
+        "image; a square one may have at most %d pixels a side.",
+        nWidth, nHeight, DescribeMemorySize(nBudget), nLargestSide);
+}
 
 SScreenshotJob PlanScreenshot(const SScreenshotSettings& settings, EScreenshotKind eKind, bool bSequence)
 {

@@ -6,6 +6,7 @@
 #include "tree_window/export/ScreenshotKind.h"
 
 #include <optional>
+#include <string>
 
 class CTreeWindow;
 struct SScreenshotSettings;
@@ -26,6 +27,11 @@ struct SScreenshotJob
     bool m_bBackgroundImage = false;
     bool m_bEditorAids = false; // the root's disc and the grid, as the view shows them
 };
+
+// An image may take a quarter of the memory budget while it is drawn and saved, as a file read whole may: at about 24
+// bytes a pixel, for the target's colour and depth, a pass read back, the sum of the passes and the mean. Answers why
+// one of that size is refused, or nothing when it fits.
+std::string ExplainImageTooLarge(int nWidth, int nHeight);
 
 SScreenshotJob PlanScreenshot(const SScreenshotSettings& settings, EScreenshotKind eKind, bool bSequence);
 

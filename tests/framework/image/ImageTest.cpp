@@ -4,6 +4,8 @@
 
 #include <QImage>
 
+#include <cstring>
+
 namespace
 {
 using Bytes = std::vector<uint8_t>;
@@ -58,6 +60,56 @@ TEST(Targa, RefusesWhatItCannotHold)
     for (const Bytes& vFile :
          {vMapped, vHuge, Targa(2, 16, 0, Bytes(16)), Targa(2, 8, 0, Bytes(16)), Targa(1, 24, 0, Bytes(16))})
         EXPECT_FALSE(RylImage().DecodeTga(vFile));
+}
+
+// Runs of 128 pixels fill 20000 x 20000 grey pixels, 1.2 GB as three bytes a pixel, from 6 MB.
+TEST(Targa, RefusesAPictureLargerThanTheOtherFormatsDecode)
+{
+    const auto Runs = [](uint16_t uiSide) {
+        Bytes vFile = Targa(11, 8, 0, {});
+        std::memcpy(&vFile[12], &uiSide, 2);
+        std::memcpy(&vFile[14], &uiSide, 2);
+        for (size_t i = 0; i < size_t(uiSide) * uiSide / 128; ++i)
+            vFile.insert(vFile.end(), {0xff, 7});
+        return vFile;
+    };
+    const Bytes vHuge = Runs(20000);
+    EXPECT_FALSE(RylImage().DecodeTga(vHuge));
+    EXPECT_TRUE(RylImage().DecodeTga(Runs(1024)));
+
+    const CTempFolder folder;
+    folder.Write("huge.tga", std::string(vHuge.begin(), vHuge.end()));
+    std::string strWhyNot;
+    EXPECT_FALSE(RylImage::ReadHeader(folder.Path("huge.tga"), false, &strWhyNot));
+    EXPECT_EQ(strWhyNot,
+              "its 20000 x 20000 pixels would take more than the 1.1 GB that the program decodes of one picture");
+}
+
+// Textures read only the header until they are drawn.
+TEST(Image, TheHeaderTellsTheSizeThatLoadingGives)
+{
+    const CTempFolder folder;
+    for (const char* pszName : {"ramp.png", "ramp.tga"})
+    {
+        for (const int nBytesPerPixel : {3, 4})
+        {
+            ASSERT_TRUE(Ramp(nBytesPerPixel).Save(folder.Path(pszName)));
+            for (const bool bPadRows : {false, true})
+            {
+                RylImage image;
+                ASSERT_TRUE(image.Load(folder.Path(pszName), bPadRows));
+                const std::optional<SImageHeader> header = RylImage::ReadHeader(folder.Path(pszName), bPadRows);
+                ASSERT_TRUE(header) << pszName;
+                EXPECT_EQ(std::tuple(header->m_nWidth, header->m_nHeight, header->m_bAlpha),
+                          std::tuple(image.GetWidth(), image.GetHeight(), image.HasAlpha()))
+                    << pszName << nBytesPerPixel << bPadRows;
+            }
+        }
+    }
+    EXPECT_EQ(RylImage::ReadHeader(folder.Write("misnamed.tga", folder.Read("ramp.png")), true)->m_nWidth, 8);
+    EXPECT_FALSE(RylImage::ReadHeader(folder.Write("cut.tga", folder.Read("ramp.tga").substr(0, 50))));
+    EXPECT_FALSE(RylImage::ReadHeader(folder.Write("text.png", "not a picture")));
+    EXPECT_FALSE(RylImage::ReadHeader(folder.Path("missing.png")));
 }
 
 TEST(Image, FilesKeepEveryByte)

@@ -158,6 +158,42 @@ TEST_F(DocumentFile, WhatCannotBePartOfATreeIsDropped)
     EXPECT_EQ(m_model.m_pRootNode->CountNodes(), 1);
 }
 
+// A repeated link would grow its target's nodes once more on each copy, and a file of many would load and close in
+// time that grows with the square of their number.
+TEST_F(DocumentFile, RepeatedLinksAndNodesAreDroppedWithOneWarningEach)
+{
+    const auto Load = [&](int nCopies) {
+        std::string strLinks = Link("Tree", "A");
+        std::string strNodes = "<Nodes>";
+        for (int i = 0; i < nCopies; ++i)
+        {
+            strLinks += Link("A", "B");
+            strNodes += "<Node Type='Tree'><GeneratorGUID>Tree</GeneratorGUID><GUID>" + std::string(21, 'r') +
+                        "A==</GUID></Node>";
+        }
+        m_app.m_strOutput.clear();
+        EXPECT_TRUE(m_document.Load(
+            m_folder.Write("repeated.qzh", Document(Generator("Tree", "Tree") + Generator("Stick", "A", Count(3)) +
+                                                        Generator("StickLeaf", "B", Count(2)),
+                                                    strLinks, strNodes + "</Nodes>"))));
+        m_document.Idle();
+        return std::pair(m_model.m_vLinks.size(), m_model.m_pRootNode->CountNodes());
+    };
+    const auto once = Load(1);
+    EXPECT_EQ(once, std::pair(size_t(2), 1 + 3 + 3 * 2));
+    EXPECT_FALSE(m_app.Printed("repeat"));
+    for (const int nCopies : {2, 50})
+    {
+        EXPECT_EQ(Load(nCopies), once) << nCopies;
+        const auto Count = [&](const std::string& strText) {
+            return std::ranges::distance(m_app.m_strOutput | std::views::split(strText)) - 1;
+        };
+        EXPECT_EQ(Count("The link from 'A' to 'B' repeats one that is there already and was dropped"), 1)
+            << m_app.m_strOutput;
+        EXPECT_EQ(Count("A node of 'Tree' has the identity of one read before and was dropped"), 1);
+    }
+}
+
 TEST_F(DocumentFile, ABadFileIsReportedAndChangesNothing)
 {
     ASSERT_TRUE(m_document.Save(m_folder.Path("good.qzh")));
@@ -218,6 +254,69 @@ TEST_F(DocumentFile, ADocumentTooLargeToReadIsReportedWithTheLimit)
             << m_app.m_strOutput;
         EXPECT_TRUE(IsSameTree(m_document.Describe(), vBefore));
     }
+}
+
+// A text within the read budget may hold elements that take many times its size, and the part of it that a load keeps
+// without reading it is copied once more.
+TEST_F(DocumentFile, ADocumentWhoseElementsWouldTakeMoreThanTheReadBudgetIsRefused)
+{
+    const auto restore = CScopeExit([] { SetReadBudgetBytes(0); });
+    SetReadBudgetBytes(int64_t(1) << 20);
+    const auto Repeat = [](std::string_view strElement, int nCount) {
+        std::string strText;
+        for (int i = 0; i < nCount; ++i)
+            strText += strElement;
+        return strText;
+    };
+    const auto Unread = [](const std::string& strWindow) {
+        return "<Quercoria><Window><Extra>" + strWindow + "</Extra></Window></Quercoria>";
+    };
+    const std::pair<std::string, std::string> aCases[] = {
+        {"elements", Unread(Repeat("<x/>", 100000))},
+        {"attributes", Unread(Repeat("<x a='1' b='2' c='3' d='4'/>", 20000))},
+        {"copy", Unread(Repeat("<x/>", 12000))},
+    };
+    for (const auto& [strCase, strText] : aCases)
+    {
+        SCOPED_TRACE(strCase);
+        ASSERT_LT(strText.size(), size_t(1) << 20);
+        const std::string strPath = m_folder.Write(strCase + ".qzh", strText);
+        m_app.m_strOutput.clear();
+        EXPECT_FALSE(m_document.Load(strPath));
+        EXPECT_EQ(m_app.m_strOutput, "[ALERT]There was not enough memory to open the file [" + strPath +
+                                         "]: its elements would take more than the 1.0 MB that the program builds of "
+                                         "one file.\n");
+    }
+
+    // Under the bound, the document loads as it did.
+    SetReadBudgetBytes(int64_t(4) << 20);
+    EXPECT_TRUE(m_document.Load(m_folder.Path("copy.qzh")));
+}
+
+// Each generator holds a property for every record of its kind, so a few bytes of text make one of a hundred
+// kilobytes: with the read budget at 2 MB, the generators may take 1 MB.
+TEST_F(DocumentFile, ADocumentOfMoreGeneratorsThanTheBudgetHoldsIsRefusedAtOnce)
+{
+    ASSERT_TRUE(m_document.Save(m_folder.Path("good.qzh")));
+    const auto restore = CScopeExit([] { SetReadBudgetBytes(0); });
+    SetReadBudgetBytes(int64_t(2) << 20);
+    const auto Bare = [&](int nCount) {
+        std::string strGenerators = Generator("Tree", "Tree");
+        for (int i = 0; i < nCount; ++i)
+            strGenerators += Generator("Spine", "S" + std::to_string(i));
+        return m_folder.Write("bare" + std::to_string(nCount) + ".qzh", Document(strGenerators));
+    };
+    const std::string strMany = Bare(100);
+    const std::vector<std::string> vBefore = m_document.Describe();
+    m_app.m_strOutput.clear();
+    EXPECT_FALSE(m_document.Load(strMany));
+    EXPECT_EQ(m_app.m_strOutput, "[ALERT]There was not enough memory to open the file [" + strMany +
+                                     "]: its 101 generators would take more than the 1.0 MB of memory that the "
+                                     "program gives to the generators of one document.\n");
+    EXPECT_TRUE(IsSameTree(m_document.Describe(), vBefore));
+
+    EXPECT_TRUE(m_document.Load(Bare(3)));
+    EXPECT_EQ(m_model.m_vGenerators.size(), 4u);
 }
 
 TEST_F(DocumentFile, OnlyASuccessfulSaveByTheUserChangesPathAndModifiedMark)
