@@ -310,6 +310,9 @@ TEST_F(ComputeCommand, AnImageJobRunsUnderALimitOnTheAddressSpace)
 // Under a limit of 4 GB on the address space the memory budget is 2 GB, of which an image may take half a gigabyte.
 TEST_F(ComputeCommand, AnImageTooLargeForTheMemoryBudgetIsRefusedBeforeTheModelIsRead)
 {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "the sanitizers reserve more address space than the limit leaves";
+#endif
     const std::string strProgram = SysApp().GetApplicationFolder() + "/quercoria";
     const std::string strSample = SysApp().GetApplicationFolder() + "/../samples/palm.qzh";
     const std::string strJobs = m_folder.Write("jobs.txt", strSample + "\tpalm.png\t6000\tFFFFFF\n");
