@@ -7,6 +7,7 @@
 #include "framework/text/Format.h"
 #include "model/UniqueNames.h"
 #include "model/graph/Generator.h"
+#include "support/assets/GridObj.h"
 #include "support/framework/TempFolder.h"
 
 #include <zlib.h>
@@ -196,26 +197,8 @@ BENCHMARK(BringTemplateMaterials)->Arg(2000)->Arg(8000)->Complexity();
 void LoadObjGrid(benchmark::State& state)
 {
     const auto n = static_cast<int>(state.range(0));
-    std::string strText;
-    for (int y = 0; y <= n; ++y)
-    {
-        for (int x = 0; x <= n; ++x)
-            strText += FormatString("v %d %d 0\nvt %g %g\nvn 0 0 1\n", x, y, double(x) / n, double(y) / n);
-    }
-    for (int y = 0; y < n; ++y)
-    {
-        for (int x = 0; x < n; ++x)
-        {
-            const int a = y * (n + 1) + x + 1;
-            const int b = a + 1;
-            const int c = b + n + 1;
-            const int d = a + n + 1;
-            strText += FormatString("f %d/%d/%d %d/%d/%d %d/%d/%d\nf %d/%d/%d %d/%d/%d %d/%d/%d\n", a, a, a, b, b, b, c,
-                                    c, c, a, a, a, c, c, c, d, d, d);
-        }
-    }
     const CTempFolder folder;
-    const std::string strPath = folder.Write("grid.obj", strText);
+    const std::string strPath = folder.Write("grid.obj", GridObj(n));
     for (auto _ : state)
     {
         SAssetMesh mesh;

@@ -1,5 +1,6 @@
 #include "framework/SearchSteps.h"
 #include "support/assets/AssetFiles.h"
+#include "support/assets/GridObj.h"
 
 #include "framework/math/RylMatrix4.h"
 #include "geometry/Skin.h"
@@ -20,30 +21,6 @@ CSkin TriangleSkin(float fSize, const RylVector3& vecAnchor)
     skin.SetIndices(auiIndices);
     skin.SetAnchor(vecAnchor, /*bRelative=*/true);
     return skin;
-}
-
-// A square of n x n cells, two triangles each, as exporters write it: shared corners, one texture unwrap.
-std::string GridObj(int n)
-{
-    std::string strText;
-    for (int y = 0; y <= n; ++y)
-    {
-        for (int x = 0; x <= n; ++x)
-            strText += FormatString("v %d %d 0\nvt %g %g\nvn 0 0 1\n", x, y, double(x) / n, double(y) / n);
-    }
-    for (int y = 0; y < n; ++y)
-    {
-        for (int x = 0; x < n; ++x)
-        {
-            const int a = y * (n + 1) + x + 1;
-            const int b = a + 1;
-            const int c = b + n + 1;
-            const int d = a + n + 1;
-            strText += FormatString("f %d/%d/%d %d/%d/%d %d/%d/%d\nf %d/%d/%d %d/%d/%d %d/%d/%d\n", a, a, a, b, b, b, c,
-                                    c, c, a, a, a, c, c, c, d, d, d);
-        }
-    }
-    return strText;
 }
 
 } // namespace
