@@ -17,6 +17,7 @@
 #include "widgets/Shell.h"
 
 #include <QClipboard>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QImageWriter>
 
@@ -82,11 +83,19 @@ std::string WithExtension(const std::string& strPath, const std::string& strExte
     return GetPath(strPath) + GetBaseName(strPath) + "." + strExtension;
 }
 
+bool IsFolder(const std::string& strPath)
+{
+    return QFileInfo(QString::fromStdString(strPath)).isDir();
+}
+
 // The writer says why a write failed; an image that was never encoded has its reason in its name.
 std::string WhyNotSaved(const std::string& strPath)
 {
     if (std::string strNote = TakeWriteFailureNote(); !strNote.empty())
         return strNote;
+    // Whatever its name says, a folder is not replaced by an image.
+    if (IsFolder(strPath))
+        return ": it is a folder";
     const std::string strExtension = ToLower(GetExtension(StripPath(strPath)));
     if (strExtension.empty())
         return ": its name has no extension to tell which kind of image to write";
@@ -187,6 +196,12 @@ bool CTreeWindow::RenderScreenshot(const std::string& strPath, EScreenshotKind e
         return false;
 
     const SScreenshotSettings settings = *g_screenshotSettings;
+    // Known before a long render.
+    if (!settings.m_bToClipboard && eKind != EScreenshotKind::MaterialSpecular && IsFolder(strPath))
+    {
+        Printf("<error> Failed to save the image '%s': it is a folder.\n", ShowInMessage(strPath));
+        return false;
+    }
     RylImage image = RenderViewImage(*this, PlanScreenshot(settings, eKind, m_cTreeModel.m_bFixedTimeRendering));
     const std::unique_ptr<RylImage> pSpecular =
         eKind >= EScreenshotKind::MaterialSpecular ? std::move(m_pKeptSpecular) : nullptr;

@@ -145,7 +145,12 @@ TEST_F(ComputeCommand, SavesIntoADeviceAndSaysWhyASaveFailed)
         }
     }
     EXPECT_EQ(Run({m_strModel, "-compute", "-output", m_folder.Path("no/out.qzh")}), EExitStatus::Failure);
-    EXPECT_TRUE(m_app.Printed("[" + m_folder.Path("no/out.qzh") + "]: no such folder"));
+    EXPECT_TRUE(m_app.Printed("[" + m_folder.Path("no/out.qzh") + "]: the folder '" + m_folder.Path("no") +
+                              "' does not exist"));
+    m_folder.Write("afile", "");
+    EXPECT_EQ(Run({m_strModel, "-compute", "-output", m_folder.Path("afile/out.qzh")}), EExitStatus::Failure);
+    EXPECT_TRUE(m_app.Printed("[" + m_folder.Path("afile/out.qzh") + "]: '" + m_folder.Path("afile") +
+                              "' is a file, not a folder"));
     ASSERT_EQ(mkfifo(m_folder.Path("pipe").c_str(), 0666), 0);
     EXPECT_EQ(Run({m_strModel, "-compute", "-output", m_folder.Path("pipe")}), EExitStatus::Failure);
     EXPECT_TRUE(m_app.Printed("[" + m_folder.Path("pipe") + "]: no program reads from the pipe"));

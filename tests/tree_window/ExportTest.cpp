@@ -11,6 +11,7 @@
 #include <QBuffer>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QDir>
 #include <QDoubleSpinBox>
 #include <QFile>
 #include <QFileInfo>
@@ -255,6 +256,15 @@ TEST_F(Export, FailuresAreReportedAndACancelledImageIsNotWritten)
     EXPECT_TRUE(m_app.Printed("'" + m_folder.Path("noext") + "': its name has no extension to tell which kind"));
     EXPECT_FALSE(m_window.RenderScreenshot(m_folder.Path("tree.xyz")));
     EXPECT_TRUE(m_app.Printed("the program writes no images of the kind '.xyz'"));
+    // Refused before anything is rendered, whatever the folder's name.
+    for (const char* pszFolder : {"shots.png", "shots"})
+    {
+        QDir().mkpath(m_folder.Path(pszFolder).c_str());
+        m_app.m_mapCalls.clear();
+        EXPECT_FALSE(m_window.RenderScreenshot(m_folder.Path(pszFolder))) << pszFolder;
+        EXPECT_TRUE(m_app.Printed("'" + m_folder.Path(pszFolder) + "': it is a folder.")) << m_app.m_strOutput;
+        EXPECT_EQ(m_app.m_mapCalls["BeginProgress"], 0);
+    }
     m_app.m_strOutput.clear();
 }
 

@@ -10,6 +10,7 @@
 #include "framework/files/Files.h"
 
 #include "framework/ScopedValue.h"
+#include "framework/files/Paths.h"
 
 #include <array>
 #include <cctype>
@@ -73,6 +74,31 @@ std::string DescribeError(int nError)
 bool FailWithError(int nError)
 {
     return Fail(DescribeError(nError));
+}
+
+// The folder that a file would go into is missing, or something on the way there is no folder. Says which.
+bool FailForFolder(const std::string& strFolder, int nError)
+{
+    if (nError != ENOENT && nError != ENOTDIR)
+        return FailWithError(nError);
+    for (std::string strAbove = strFolder;;)
+    {
+        struct stat status
+        {
+        };
+        if (stat(strAbove.c_str(), &status) == 0)
+        {
+            if (S_ISDIR(status.st_mode))
+                break;
+            return Fail("'" + ShowInMessage(strAbove) +
+                        (S_ISREG(status.st_mode) ? "' is a file, not a folder" : "' is not a folder"));
+        }
+        const size_t uiSlash = strAbove.find_last_of('/');
+        if (uiSlash == std::string::npos || uiSlash == 0)
+            break;
+        strAbove.resize(uiSlash);
+    }
+    return Fail("the folder '" + ShowInMessage(strFolder) + "' does not exist");
 }
 
 class CFile
@@ -251,7 +277,7 @@ std::optional<STarget> FindTarget(std::string strPath)
         target.m_existing = status;
     else if (errno != ENOENT)
     {
-        FailWithError(errno);
+        FailForFolder(target.m_strFolder, errno);
         return std::nullopt;
     }
     if (target.m_strName.empty() || (target.m_existing && S_ISDIR(target.m_existing->st_mode)))
@@ -359,7 +385,7 @@ bool ReplaceFile(const STarget& target, const std::function<bool(const FileSink&
     bool bFolderReadable = false;
     const CFile folder = OpenFolder(target.m_strFolder, bFolderReadable);
     if (!folder)
-        return FailWithError(errno);
+        return FailForFolder(target.m_strFolder, errno);
     // A file that may not be written is not replaced either.
     if (target.m_existing && faccessat(folder.Get(), target.m_strName.c_str(), W_OK, AT_EACCESS) != 0)
         return FailWithError(errno);
@@ -441,7 +467,7 @@ bool AppendToFile(const std::string& strPath, std::string_view bytes)
         strPath, WriteBytes, "it is not a regular file, so nothing is added to it", [&](const STarget& target) {
             CFile file(open(target.m_strPath.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOCTTY | O_CLOEXEC, 0666));
             if (!file)
-                return FailWithError(errno);
+                return FailForFolder(target.m_strFolder, errno);
             return Produce(file.Get(), /*bPipe=*/false, WriteBytes) &&
                    (fdatasync(file.Get()) == 0 || FailWithError(errno)) && (file.Close() || FailWithError(errno));
         });
@@ -466,7 +492,7 @@ bool WriteNewFile(const std::string& strPath, std::string_view bytes)
     bool bFolderReadable = false;
     const CFile folder = OpenFolder(strFolder, bFolderReadable);
     if (!folder)
-        return FailWithError(errno);
+        return FailForFolder(strFolder, errno);
     std::string strTemporary;
     CFile file = OpenUnnamedTemporary(folder.Get());
     const bool bUnnamed = bool(file);

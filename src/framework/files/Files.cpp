@@ -224,7 +224,14 @@ bool InflateStreams(std::string_view bytes, SGzipExtras& extras,
         }
         // A stream that is cut short needs input that is not there.
         else if (nResult != Z_OK && !(nResult == Z_BUF_ERROR && stream.avail_in == 0 && uiHandedOver < bytes.size()))
+        {
+            if (nResult == Z_BUF_ERROR && stream.avail_in == 0)
+                t_strReadFailure = "its compressed data breaks off before its end";
+            else
+                t_strReadFailure = FormatString("its compressed data is damaged (%s)",
+                                                stream.msg ? stream.msg : "zlib cannot read it");
             return false;
+        }
     }
 }
 
@@ -333,6 +340,11 @@ std::string TakeReadFailureNote()
 {
     const std::string strWhy = std::exchange(t_strReadFailure, {});
     return strWhy.empty() ? strWhy : ": " + strWhy;
+}
+
+void NoteReadFailure(std::string strWhy)
+{
+    t_strReadFailure = std::move(strWhy);
 }
 
 bool CopyToNewFile(const std::string& strSource, const std::string& strTarget)

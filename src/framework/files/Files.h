@@ -47,6 +47,9 @@ std::optional<std::string> ReadGzipFile(const std::string& strPath, SGzipExtras*
 // put after the path in a message (": it holds more than the 2.9 GB that the program reads of one file"), or
 // nothing when it failed for any other reason or did not fail. Taking the note forgets it.
 std::string TakeReadFailureNote();
+// Leaves the reason why a file that was read could not be used, for TakeReadFailureNote to give: a reader that parses
+// the bytes has more to say of them than the read.
+void NoteReadFailure(std::string strWhy);
 
 // Writes a file under a name that nothing has yet. The bytes are put in place whole, and only if the name is still
 // free then, so that of several programs that write one name at once, one succeeds and the others fail without

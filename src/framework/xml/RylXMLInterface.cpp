@@ -260,6 +260,71 @@ double ToNumber(const char* pszText, double dDefault, pugi::xml_node node, const
     return dDefault;
 }
 
+// A document in UTF-16 starts with its byte-order mark, or has a NUL in one of its first two bytes, which in UTF-8 it
+// would not have.
+bool LooksLikeUtf16(std::string_view strBytes)
+{
+    return strBytes.starts_with("\xFF\xFE") || strBytes.starts_with("\xFE\xFF") ||
+           (strBytes.size() >= 2 && (strBytes[0] == '\0') != (strBytes[1] == '\0'));
+}
+
+const char* DescribeParseStatus(pugi::xml_parse_status eStatus)
+{
+    switch (eStatus)
+    {
+    case pugi::status_unrecognized_tag:
+        return "a tag of no known kind";
+    case pugi::status_bad_pi:
+        return "a broken declaration or processing instruction";
+    case pugi::status_bad_comment:
+        return "a broken comment";
+    case pugi::status_bad_cdata:
+        return "a broken CDATA section";
+    case pugi::status_bad_doctype:
+        return "a broken document type declaration";
+    case pugi::status_bad_pcdata:
+        return "broken text";
+    case pugi::status_bad_start_element:
+        return "a broken start tag";
+    case pugi::status_bad_attribute:
+        return "a broken attribute";
+    case pugi::status_bad_end_element:
+        return "a broken end tag";
+    case pugi::status_end_element_mismatch:
+        return "an end tag that does not match its start tag";
+    default:
+        return "something that cannot be read";
+    }
+}
+
+// Why the text did not parse, and where, as a person would look for it: the line, and the byte in the line. The
+// parser read the text up to its first NUL.
+std::string ExplainParseFailure(const pugi::xml_parse_result& result, std::string_view strText, size_t uiNul)
+{
+    if (strText.empty())
+        return "it is empty";
+    if (LooksLikeUtf16(strText))
+        return "it is written in UTF-16, and documents are read only in UTF-8";
+    if (result || result.status == pugi::status_no_document_element)
+        return "it holds no XML element";
+
+    // The parser stands on the last byte when the text ends too soon.
+    const bool bAtEnd = result.offset + 1 >= static_cast<ptrdiff_t>(uiNul);
+    const bool bCutAtNul = uiNul < strText.size() && (bAtEnd || result.status == pugi::status_end_element_mismatch);
+    const size_t uiOffset =
+        bCutAtNul ? uiNul : std::min(static_cast<size_t>(std::max<ptrdiff_t>(result.offset, 0)), uiNul);
+    const std::string_view strBefore = strText.substr(0, uiOffset);
+    const int64_t nLine = 1 + std::ranges::count(strBefore, '\n');
+    const size_t uiLineStart = strBefore.rfind('\n');
+    const int64_t nColumn = 1 + int64_t(uiLineStart == std::string_view::npos ? uiOffset : uiOffset - uiLineStart - 1);
+    if (bCutAtNul)
+        return FormatString("it holds a NUL byte at line %d, column %d, which XML may not hold", nLine, nColumn);
+    if (bAtEnd && result.status == pugi::status_end_element_mismatch)
+        return FormatString("its XML breaks off at line %d, column %d, before all its elements are closed", nLine,
+                            nColumn);
+    return FormatString("its XML has %s at line %d, column %d", DescribeParseStatus(result.status), nLine, nColumn);
+}
+
 void WarnOfIgnoredParts(const std::string& strPath, const SGzipExtras& extras, const pugi::xml_document& document)
 {
     if (extras.m_nStreams > 1)
@@ -461,25 +526,54 @@ bool RylXMLInterface::LoadFile(const std::string& strPath, const ReadProgress& p
         std::boyer_moore_horspool_searcher(c_strCompiledModelMarker.rbegin(), c_strCompiledModelMarker.rend()));
     const size_t uiMarker =
         itMarker == strText.rend() ? 0 : strText.rend() - itMarker - c_strCompiledModelMarker.size();
+    const size_t uiNul = std::min(strText.find('\0'), strText.size());
+    pugi::xml_parse_result result;
+    bool bParsedInPlace = false;
     const auto Parse = [&] {
         if (uiMarker > 0)
-            return LoadFromString(strText.substr(0, uiMarker - 1)) || LoadFromString(strText);
-
-        // Parsing the text where it lies spares a copy of it, which for a large tree is hundreds of megabytes.
-        Clear();
-        m_pState->m_strLoadedText = std::move(strBytes);
-        std::string& strLoaded = m_pState->m_strLoadedText;
-        if (!m_pState->m_document.load_buffer_inplace(strLoaded.data(),
-                                                      std::min(strLoaded.find('\0'), strLoaded.size()),
-                                                      pugi::parse_default, pugi::encoding_utf8))
+        {
+            Clear();
+            result = m_pState->m_document.load_buffer(strText.data(), std::min(uiMarker - 1, uiNul),
+                                                      pugi::parse_default, pugi::encoding_utf8);
+            if (!result)
+                result =
+                    m_pState->m_document.load_buffer(strText.data(), uiNul, pugi::parse_default, pugi::encoding_utf8);
+        }
+        else
+        {
+            // Parsing the text where it lies spares a copy of it, which for a large tree is hundreds of megabytes.
+            Clear();
+            m_pState->m_strLoadedText = std::move(strBytes);
+            bParsedInPlace = true;
+            std::string& strLoaded = m_pState->m_strLoadedText;
+            result = m_pState->m_document.load_buffer_inplace(strLoaded.data(), uiNul, pugi::parse_default,
+                                                              pugi::encoding_utf8);
+        }
+        if (!result || !m_pState->m_document.document_element())
+        {
+            Clear();
             return false;
+        }
         m_pState->m_cursor = m_pState->m_root = m_pState->m_document.document_element();
         return true;
     };
     // The parser cannot tell how far it has come, nor be stopped midway: the progress hears that it starts.
-    if ((progress && !progress(EReadStage::Parsing, 0, 0)) || !Parse())
+    if (progress && !progress(EReadStage::Parsing, 0, 0))
     {
         Clear();
+        return false;
+    }
+    if (!Parse())
+    {
+        // The parser has written into a text that it parsed in place: where it stopped is counted in the text as it
+        // was read. A failure is rare, so the file is read again rather than the text kept twice.
+        if (!CXmlMemoryBound::IsReached() && result.status != pugi::status_out_of_memory)
+        {
+            if (!bParsedInPlace)
+                NoteReadFailure(ExplainParseFailure(result, strText, uiNul));
+            else if (const std::optional<std::string> again = ReadGzipFile(strPath))
+                NoteReadFailure(ExplainParseFailure(result, *again, std::min(again->find('\0'), again->size())));
+        }
         return false;
     }
     if (IsValid())

@@ -204,7 +204,7 @@ TEST(Files, AFailedWriteSaysWhy)
     const CTempFolder folder;
     std::string strWhy;
     EXPECT_FALSE(WriteAndSayWhy(folder.Path("missing/tree.qzh"), "new", strWhy));
-    EXPECT_EQ(strWhy, ": no such folder");
+    EXPECT_EQ(strWhy, ": the folder '" + folder.Path("missing") + "' does not exist");
     {
         const auto fullDisk = LimitFileSize(100);
         EXPECT_FALSE(WriteAndSayWhy(folder.Path("tree.qzh"), Noise(500), strWhy));
@@ -218,6 +218,33 @@ TEST(Files, AFailedWriteSaysWhy)
 }
 
 // A save killed between naming its temporary and the rename leaves the whole new file under the temporary's name.
+// Every writer names the folder that is missing, or the file that stands where a folder should.
+TEST(Files, AWriteIntoAFolderThatIsNotThereSaysWhatIsInTheWay)
+{
+    const CTempFolder folder;
+    folder.Write("file", "x");
+    const std::pair<std::string, std::string> aCases[] = {
+        {"missing/tree.qzh", ": the folder '" + folder.Path("missing") + "' does not exist"},
+        {"missing/deeper/tree.qzh", ": the folder '" + folder.Path("missing/deeper") + "' does not exist"},
+        {"file/tree.qzh", ": '" + folder.Path("file") + "' is a file, not a folder"},
+        {"file/sub/tree.qzh", ": '" + folder.Path("file") + "' is a file, not a folder"},
+    };
+    using Writer = bool (*)(const std::string&, std::string_view);
+    const std::pair<const char*, Writer> aWriters[] = {
+        {"replace", [](const std::string& strPath, std::string_view bytes) { return WriteFileSafely(strPath, bytes); }},
+        {"append", AppendToFile},
+        {"new", WriteNewFile}};
+    for (const auto& [pszWriter, write] : aWriters)
+    {
+        for (const auto& [strName, strNote] : aCases)
+        {
+            EXPECT_FALSE(write(folder.Path(strName), "new")) << pszWriter << " " << strName;
+            EXPECT_EQ(TakeWriteFailureNote(), strNote) << pszWriter;
+        }
+    }
+    EXPECT_EQ(ListFolder(folder), std::set<std::string>{"file"});
+}
+
 TEST(Files, TheNextSaveOfAFileRemovesTheTemporariesThatKilledSavesLeft)
 {
     const CTempFolder folder;
@@ -302,9 +329,17 @@ TEST(Files, GzipComesBackWholeOrNotAtAll)
 
     std::string strGzip = folder.Read("épicéa.gz");
     for (const size_t uiKept : {size_t(5), strGzip.size() / 2, strGzip.size() - 1})
+    {
         EXPECT_FALSE(ReadGzipFile(folder.Write("cut.gz", strGzip.substr(0, uiKept)))) << uiKept;
+        EXPECT_EQ(TakeReadFailureNote(), ": its compressed data breaks off before its end") << uiKept;
+    }
     strGzip[1000] ^= 1;
     EXPECT_FALSE(ReadGzipFile(folder.Write("damaged.gz", strGzip)));
+    EXPECT_THAT(TakeReadFailureNote(), testing::StartsWith(": its compressed data is damaged ("));
+    strGzip[1000] ^= 1;
+    strGzip[strGzip.size() - 6] ^= 1; // the check sum
+    EXPECT_FALSE(ReadGzipFile(folder.Write("damaged.gz", strGzip)));
+    EXPECT_EQ(TakeReadFailureNote(), ": its compressed data is damaged (incorrect data check)");
 }
 
 TEST(Files, GzipStreamsThatFollowEachOtherReadAsOneTextAndWhatFollowsThemIsCounted)

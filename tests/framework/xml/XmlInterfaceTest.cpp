@@ -1,6 +1,7 @@
 #include "framework/xml/RylXMLInterface.h"
 
 #include "framework/ScopedValue.h"
+#include "framework/files/Files.h"
 #include "framework/text/Text.h"
 #include "support/framework/TempFolder.h"
 #include "support/framework/TestApp.h"
@@ -167,6 +168,37 @@ TEST(Xml, AFailedLoadLeavesAnInterfaceThatDoesNothing)
     std::vector<uint8_t> vBlock = SampleDocument().SaveToMemory();
     vBlock.resize(vBlock.size() / 2);
     EXPECT_FALSE(RylXMLInterface().LoadFromMemory(vBlock));
+}
+
+// Where the parser stopped is counted in the text as it was read, whether it was parsed in place or not.
+TEST(Xml, AFailedLoadSaysWhyAndWhere)
+{
+    const CTempFolder folder;
+    const std::pair<std::string, std::string> aCases[] = {
+        {"", ": it is empty"},
+        {"model\ttree.png\t64\t8899aa\n", ": it holds no XML element"},
+        {std::string("\xFF\xFE<\0R\0/\0>\0", 10), ": it is written in UTF-16, and documents are read only in UTF-8"},
+        {std::string("<\0R\0/\0>\0", 8), ": it is written in UTF-16, and documents are read only in UTF-8"},
+        {"<R>\n  <A x=1/>\n</R>", ": its XML has a broken attribute at line 2, column 8"},
+        {"<R>\n<A>\n</B>\n</R>", ": its XML has an end tag that does not match its start tag at line 3, column 3"},
+        {"<R>\n<A>\n</B>\n</R>\nQLW 06.0.0",
+         ": its XML has an end tag that does not match its start tag at line 3, column 3"},
+        {"<R>\r\n<A>&amp;&amp;\r\n&lt;</A>\r\n<B =x/>\r\n</R>", ": its XML has a broken start tag at line 4, column 4"},
+        {"<R>\n<A>", ": its XML breaks off at line 2, column 3, before all its elements are closed"},
+        {std::string("<R>\n<A>x\0y</A></R>", 17), ": it holds a NUL byte at line 2, column 5, which XML may not hold"},
+    };
+    for (const auto& [strText, strNote] : aCases)
+    {
+        for (const bool bCompressed : {false, true})
+        {
+            const std::string strPath = folder.Path("tree");
+            ASSERT_TRUE(bCompressed ? WriteGzipFileSafely(strPath, [&](const FileSink& sink) { return sink(strText); })
+                                    : WriteFileSafely(strPath, strText));
+            RylXMLInterface xml;
+            EXPECT_FALSE(xml.LoadFile(strPath)) << strText;
+            EXPECT_EQ(TakeReadFailureNote(), strNote) << strText << (bCompressed ? " compressed" : "");
+        }
+    }
 }
 
 // Stopped at any stage, a load fails and leaves nothing behind, and the progress hears no more of it.
