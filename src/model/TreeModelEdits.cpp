@@ -159,8 +159,11 @@ bool CTreeModel::SetPropertyByName(const std::string& strGenerator, const std::s
     }
     if (eResult != ESetResult::Set)
     {
-        std::fprintf(stderr, "<quercoria error> Unable to set property '%s' on generator '%s'.\n", strProperty.c_str(),
-                     strGenerator.c_str());
+        const char* pszWhy = it == m_vGenerators.end() ? "no generator has that name"
+                             : !pProperty              ? "the generator has no property of that name"
+                                                       : "the property takes no value written as text";
+        std::fprintf(stderr, "<quercoria error> Unable to set property '%s' on generator '%s': %s.\n",
+                     strProperty.c_str(), strGenerator.c_str(), pszWhy);
         return false;
     }
 

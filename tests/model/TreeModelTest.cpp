@@ -163,11 +163,19 @@ TEST_F(TreeModel, SetsPropertiesFromText)
     EXPECT_EQ(pTrunk->FindProperty("Stick:Radius")->GetFloat(), 0.0);
     EXPECT_EQ(pTrunk->FindProperty("Generation:Mode")->GetInt(), INT_MAX);
 
-    testing::internal::CaptureStderr();
-    EXPECT_FALSE(m_model.SetPropertyByName("trunk", "Stick:Length", "1"));
-    EXPECT_FALSE(m_model.SetPropertyByName("Trunk", "Stick:Width", "1"));
-    EXPECT_THAT(testing::internal::GetCapturedStderr(),
-                testing::HasSubstr("Unable to set property 'Stick:Width' on generator 'Trunk'."));
+    // Each refusal says what is wrong.
+    const std::tuple<const char*, const char*, const char*> aRefused[] = {
+        {"trunk", "Stick:Length", "no generator has that name"},
+        {"Trunk", "Stick:Width", "the generator has no property of that name"},
+    };
+    for (const auto& [pszGenerator, pszProperty, pszWhy] : aRefused)
+    {
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(m_model.SetPropertyByName(pszGenerator, pszProperty, "1"));
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), std::string("<quercoria error> Unable to set property '") +
+                                                              pszProperty + "' on generator '" + pszGenerator +
+                                                              "': " + pszWhy + ".\n");
+    }
 }
 
 // A value that is not whole as the property's type is refused, names itself, and leaves the property as it was.

@@ -1,6 +1,7 @@
 #include "assets/Assets.h"
 #include "framework/files/Files.h"
 #include "framework/image/RylImage.h"
+#include "gl/GlState.h"
 #include "model/wind/Fan.h"
 #include "support/framework/TempFolder.h"
 #include "support/tree_window/ModalAnswer.h"
@@ -33,9 +34,11 @@ struct CExportShell : CShell
         return QString::fromStdString(m_strChosenFile);
     }
     void CompileTree() override { ++m_nCompiles; }
+    bool IsBatchRun() const override { return m_bBatch; }
 
     std::string m_strChosenFile;
     int m_nCompiles = 0;
+    bool m_bBatch = false;
 };
 
 class Export : public CTreeWindowTest
@@ -266,6 +269,31 @@ TEST_F(Export, FailuresAreReportedAndACancelledImageIsNotWritten)
         EXPECT_EQ(m_app.m_mapCalls["BeginProgress"], 0);
     }
     m_app.m_strOutput.clear();
+}
+
+// Drawn on the processor, an image that would take more than a minute is refused before it is drawn, where nobody
+// could cancel it.
+TEST_F(Export, ARunFromTheCommandLineRendersOnTheProcessorNoImageThatWouldTakeMoreThanAMinute)
+{
+    ASSERT_TRUE(m_window.MakeContextCurrent());
+    const auto* pszRenderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    if (!pszRenderer || !std::string_view(pszRenderer).starts_with("llvmpipe"))
+        GTEST_SKIP() << "drawn by " << (pszRenderer ? pszRenderer : "nothing");
+
+    m_shell.m_bBatch = true;
+    CTreeWindow::PresetScreenshotDialog(4097, c_uiRed);
+    m_app.m_vProgress.clear();
+    EXPECT_FALSE(m_window.RenderScreenshot(m_folder.Path("tree.png")));
+    EXPECT_TRUE(m_app.Printed("An image of 4100 x 4097 pixels in 16 passes would take the software renderer more than "
+                              "a minute to draw; a square one may have at most 4096 pixels a side."))
+        << m_app.m_strOutput;
+    EXPECT_FALSE(QFileInfo::exists(m_folder.Path("tree.png").c_str()));
+    EXPECT_FALSE(m_window.IsBusy() || m_app.m_bProgressOpen);
+    EXPECT_TRUE(m_app.m_vProgress.empty()) << "no pass drawn";
+
+    m_app.m_strOutput.clear();
+    CTreeWindow::PresetScreenshotDialog(64, c_uiRed);
+    EXPECT_TRUE(m_window.RenderScreenshot(m_folder.Path("tree.png"))) << m_app.m_strOutput;
 }
 
 // The store names its picture after the model. A bark of that name is stored under another, and the model is never

@@ -14,8 +14,12 @@
 #include "tree_window/TreeWindow.h"
 #include "tree_window/export/ImageFilters.h"
 #include "tree_window/export/ScreenshotSettings.h"
+#include "widgets/Shell.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <string_view>
 
 namespace
 {
@@ -24,6 +28,33 @@ constexpr int64_t c_nBytesPerPixel = 24;
 int64_t GetImageMemoryBudget()
 {
     return GetMemoryBudgetBytes() / 4;
+}
+
+// A renderer that draws on the processor, as where the machine has no graphics card, fills some 10 to 16 million
+// pixels of a tree a second on 15 cores that other work shares. A run from the command line, which nobody can cancel,
+// renders at most this many pixels with it, summed over the passes, so that it ends within a minute even on a busy
+// machine: 4096 pixels a side in 16 passes, which took 28 s.
+constexpr int64_t c_nMostSoftwarePixelPasses = int64_t(1) << 28;
+
+bool IsSoftwareRenderer()
+{
+    const auto* pszRenderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    const std::string_view strRenderer = pszRenderer ? pszRenderer : "";
+    return std::ranges::any_of(
+        std::array<std::string_view, 5>{"llvmpipe", "softpipe", "swrast", "SwiftShader", "Software Rasterizer"},
+        [&](std::string_view strName) { return strRenderer.find(strName) != std::string_view::npos; });
+}
+
+// Why the render would take too long, or nothing.
+std::string ExplainImageTooSlow(const SScreenshotJob& job)
+{
+    const int64_t nPixelPasses = int64_t(job.m_nWidth) * job.m_nHeight * job.m_nPasses;
+    if (nPixelPasses <= c_nMostSoftwarePixelPasses || !Shell().IsBatchRun() || !IsSoftwareRenderer())
+        return {};
+    const auto nLargestSide = static_cast<int64_t>(std::sqrt(double(c_nMostSoftwarePixelPasses / job.m_nPasses)));
+    return FormatString("An image of %d x %d pixels in %d passes would take the software renderer more than a minute "
+                        "to draw; a square one may have at most %d pixels a side.",
+                        job.m_nWidth, job.m_nHeight, job.m_nPasses, nLargestSide);
 }
 
 constexpr uint32_t c_uiBlack = 0xFF000000;
@@ -228,6 +259,11 @@ RylImage DrawPasses(CTreeWindow& window, const SScreenshotJob& job, const COffsc
 RylImage RenderWithContext(CTreeWindow& window, const SScreenshotJob& job, CScopedProgress& progress)
 {
     if (const std::string strWhy = ExplainImageTooLarge(job.m_nWidth, job.m_nHeight); !strWhy.empty())
+    {
+        Printf("<error> %s\n", strWhy);
+        return {};
+    }
+    if (const std::string strWhy = ExplainImageTooSlow(job); !strWhy.empty())
     {
         Printf("<error> %s\n", strWhy);
         return {};
