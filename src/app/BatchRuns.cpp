@@ -3,20 +3,28 @@
 #include "app/ComputeCommand.h"
 #include "app/MainWindow.h"
 #include "app/documents/DocumentTabs.h"
+#include "assets/Assets.h"
+#include "framework/ScopedValue.h"
 #include "framework/files/Files.h"
 #include "framework/files/Paths.h"
+#include "framework/properties/RylProperty.h"
 #include "framework/text/Format.h"
 #include "framework/text/Text.h"
+#include "model/graph/Generator.h"
 #include "tree_window/TreeWindow.h"
 #include "tree_window/export/ScreenshotRenderer.h"
 
 #include <QApplication>
 #include <QByteArrayView>
 #include <QFileInfo>
+#include <QImageReader>
 #include <QOpenGLWidget>
 #include <QRegularExpression>
 
+#include <array>
+#include <filesystem>
 #include <fstream>
+#include <set>
 
 namespace
 {
@@ -55,6 +63,67 @@ std::string FindMissingFolderInside(const std::string& strFolder, const std::str
     return strImage.substr(0, strImage.find_last_of("/\\"));
 }
 
+// Whether the file holds a picture of the kind that its name asks for: a rerun may replace its own pictures, and
+// nothing else.
+bool HoldsPictureOfItsKind(const std::string& strPath)
+{
+    std::string strKind = QString::fromStdString(GetExtension(strPath)).toLower().toStdString();
+    if (strKind == "tga")
+    {
+        // The format has no mark of its own: a colour map of none or one, a known image type, a size and a depth.
+        constexpr size_t c_uiHeader = 18;
+        std::ifstream file(strPath, std::ios::binary);
+        std::array<unsigned char, c_uiHeader> aHeader{};
+        if (!file.read(reinterpret_cast<char*>(aHeader.data()), aHeader.size()))
+            return false;
+        const std::set<int> setTypes = {1, 2, 3, 9, 10, 11};
+        const std::set<int> setDepths = {8, 15, 16, 24, 32};
+        return aHeader[1] <= 1 && setTypes.contains(aHeader[2]) && (aHeader[12] | aHeader[13]) != 0 &&
+               (aHeader[14] | aHeader[15]) != 0 && setDepths.contains(aHeader[16]);
+    }
+    const auto Normal = [](std::string strFormat) {
+        return strFormat == "jpg" ? "jpeg" : strFormat == "tif" ? "tiff" : strFormat;
+    };
+    QImageReader reader(QString::fromStdString(strPath));
+    reader.setDecideFormatFromContent(true);
+    return !strKind.empty() && Normal(reader.format().toLower().toStdString()) == Normal(strKind);
+}
+
+// Why the image may not take the place of the file of its name, or nothing: it never replaces what the job reads, nor
+// a file that holds something else than a picture of its kind.
+std::string WhyNotReplaced(const std::string& strImage, const std::string& strModel, CTreeWindow& window)
+{
+    std::error_code error;
+    if (!std::filesystem::exists(strImage, error))
+        return {};
+    std::vector<std::string> vRead = window.m_cTreeModel.GetAssets().ListNamedFiles();
+    std::vector<const RylPropertyContainer*> vContainers = {&window};
+    std::ranges::copy(window.m_cTreeModel.m_vGenerators, std::back_inserter(vContainers));
+    for (const RylPropertyContainer* pContainer : vContainers)
+    {
+        for (const RylProperty* pProperty : pContainer->GetProperties())
+        {
+            if (pProperty->GetType() == RylPropertyType::Filename && !pProperty->GetString().empty())
+                vRead.push_back(pProperty->GetString());
+        }
+    }
+    const auto IsImage = [&](const std::string& strOther) {
+        return std::filesystem::equivalent(strImage, strOther, error);
+    };
+    if (IsImage(strModel))
+        return "it would replace the job's model";
+    for (const std::string& strRead : vRead)
+    {
+        if (IsImage(strRead))
+            return FormatString("it would replace [%s], which the model uses", ShowInMessage(strRead));
+    }
+    // What is not a file at all is for the writer to judge, which writes into a device or a pipe.
+    if (std::filesystem::is_regular_file(strImage, error) && !HoldsPictureOfItsKind(strImage))
+        return FormatString("it would replace a file that is not a %s picture",
+                            QString::fromStdString(GetExtension(strImage)).toUpper().toStdString());
+    return {};
+}
+
 bool RunJob(MainWindow& mainWindow, const SImageJob& job, const std::string& strFolder)
 {
     // A job list may come from anyone, and its images go beside it.
@@ -74,9 +143,17 @@ bool RunJob(MainWindow& mainWindow, const SImageJob& job, const std::string& str
         Printf("<error>%s\n", strWhy);
         return false;
     }
-    CTreeWindow* pWindow = mainWindow.GetTabs().CreateTreeWindow(AbsolutePathFrom(strFolder, job.m_strModel));
+    const std::string strModel = AbsolutePathFrom(strFolder, job.m_strModel);
+    CTreeWindow* pWindow = mainWindow.GetTabs().CreateTreeWindow(strModel);
     if (!pWindow)
         return false;
+    if (const std::string strWhy = WhyNotReplaced(AbsolutePathFrom(strFolder, job.m_strImage), strModel, *pWindow);
+        !strWhy.empty())
+    {
+        Printf("<error>The image [%s] is not written: %s.\n", ShowInMessage(job.m_strImage), strWhy);
+        mainWindow.GetFiles().Close(*pWindow);
+        return false;
+    }
     // A tree that the compute left incomplete is no picture of the model. The compute said what it left out.
     CTreeModel& model = pWindow->m_cTreeModel;
     if (!model.ComputeAndCull() || model.m_cComputeBudget.LeftSomethingOut())
@@ -164,8 +241,11 @@ EExitStatus RunImageBatch(MainWindow& mainWindow, const std::string& strJobList)
     const std::string strFolder = GetPath(MakeAbsolute(strJobList));
     EExitStatus eStatus = EExitStatus::Success;
     SJobLine line;
+    const auto noContext = CScopeExit([&] { mainWindow.SetMessageContext({}); });
     for (int nLine = 1; ReadJobLine(file, line); ++nLine)
     {
+        // What a job says of itself, as the compute's alert, names its line too.
+        mainWindow.SetMessageContext(FormatString("%s, line %d: ", strShownList, nLine));
         std::string strWhy = "the job failed";
         if (line.m_bTooLong)
             strWhy = FormatString("the line is longer than the %d bytes that a job may take", c_uiLongestJobLine);
@@ -181,7 +261,7 @@ EExitStatus RunImageBatch(MainWindow& mainWindow, const std::string& strJobList)
             if (mainWindow.GetErrorCount() != nErrorsBefore)
                 continue;
         }
-        Printf("<error>%s, line %d: %s\n", strShownList, nLine, strWhy);
+        Printf("<error>%s\n", strWhy);
         eStatus = EExitStatus::Failure;
     }
     return eStatus;

@@ -17,6 +17,9 @@ void CConsoleApp::Print(const std::string& strTagged)
     for (const SMessagePiece& piece : ParseMessage(strTagged))
     {
         AppendText(strOutput, ApplyTag(piece.m_eTag));
+        if (piece.m_eTag == EMessageTag::Warning || piece.m_eTag == EMessageTag::Error ||
+            piece.m_eTag == EMessageTag::Alert || piece.m_eTag == EMessageTag::Fatal)
+            AppendText(strOutput, m_strContext);
         AppendText(strOutput, piece.m_strText);
         bFatal = bFatal || piece.m_eTag == EMessageTag::Fatal;
     }
@@ -28,6 +31,12 @@ void CConsoleApp::Print(const std::string& strTagged)
         std::fflush(nullptr);
         std::_Exit(1);
     }
+}
+
+void CConsoleApp::SetContext(std::string strContext)
+{
+    const std::lock_guard lock(m_mutex);
+    m_strContext = std::move(strContext);
 }
 
 int CConsoleApp::GetErrorCount() const
