@@ -24,7 +24,10 @@
 #include <array>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <set>
+
+#include <sys/stat.h>
 
 namespace
 {
@@ -89,14 +92,29 @@ bool HoldsPictureOfItsKind(const std::string& strPath)
     return !strKind.empty() && Normal(reader.format().toLower().toStdString()) == Normal(strKind);
 }
 
-// Why the image may not take the place of the file of its name, or nothing: it never replaces what the job reads, nor
-// a file that holds something else than a picture of its kind.
-std::string WhyNotReplaced(const std::string& strImage, const std::string& strModel, CTreeWindow& window)
+// The files that a run has read, by their identity on the disk, so that another name for one finds it too.
+using FileIdentity = std::pair<dev_t, ino_t>;
+std::optional<FileIdentity> IdentifyFile(const std::string& strPath)
 {
-    std::error_code error;
-    if (!std::filesystem::exists(strImage, error))
-        return {};
-    std::vector<std::string> vRead = window.m_cTreeModel.GetAssets().ListNamedFiles();
+    struct stat status
+    {
+    };
+    if (strPath.empty() || stat(strPath.c_str(), &status) != 0)
+        return std::nullopt;
+    return FileIdentity(status.st_dev, status.st_ino);
+}
+
+struct SFilesRead
+{
+    std::map<FileIdentity, std::string> m_mapEarlierJobs; // by the name that the first reader gave
+};
+
+// The files that the job reads: its model, its assets' files, and those that the window's and the generators'
+// properties name, such as the background image.
+std::vector<std::string> ListFilesRead(const std::string& strModel, CTreeWindow& window)
+{
+    std::vector<std::string> vRead = {strModel};
+    std::ranges::copy(window.m_cTreeModel.GetAssets().ListNamedFiles(), std::back_inserter(vRead));
     std::vector<const RylPropertyContainer*> vContainers = {&window};
     std::ranges::copy(window.m_cTreeModel.m_vGenerators, std::back_inserter(vContainers));
     for (const RylPropertyContainer* pContainer : vContainers)
@@ -107,24 +125,35 @@ std::string WhyNotReplaced(const std::string& strImage, const std::string& strMo
                 vRead.push_back(pProperty->GetString());
         }
     }
-    const auto IsImage = [&](const std::string& strOther) {
-        return std::filesystem::equivalent(strImage, strOther, error);
-    };
-    if (IsImage(strModel))
+    return vRead;
+}
+
+// Why the image may not take the place of the file of its name, or nothing: it never replaces what the job or an
+// earlier job of the list read, nor a file that holds something else than a picture of its kind.
+std::string WhyNotReplaced(const std::string& strImage, const std::vector<std::string>& vRead,
+                           const SFilesRead& filesRead)
+{
+    const std::optional<FileIdentity> image = IdentifyFile(strImage);
+    if (!image)
+        return {};
+    if (IdentifyFile(vRead.front()) == image)
         return "it would replace the job's model";
     for (const std::string& strRead : vRead)
     {
-        if (IsImage(strRead))
+        if (IdentifyFile(strRead) == image)
             return FormatString("it would replace [%s], which the model uses", ShowInMessage(strRead));
     }
+    if (const auto it = filesRead.m_mapEarlierJobs.find(*image); it != filesRead.m_mapEarlierJobs.end())
+        return FormatString("it would replace [%s], which an earlier job read", ShowInMessage(it->second));
     // What is not a file at all is for the writer to judge, which writes into a device or a pipe.
+    std::error_code error;
     if (std::filesystem::is_regular_file(strImage, error) && !HoldsPictureOfItsKind(strImage))
         return FormatString("it would replace a file that is not a %s picture",
                             QString::fromStdString(GetExtension(strImage)).toUpper().toStdString());
     return {};
 }
 
-bool RunJob(MainWindow& mainWindow, const SImageJob& job, const std::string& strFolder)
+bool RunJob(MainWindow& mainWindow, const SImageJob& job, const std::string& strFolder, SFilesRead& filesRead)
 {
     // A job list may come from anyone, and its images go beside it.
     if (!StaysInFolder(strFolder, job.m_strImage))
@@ -147,10 +176,16 @@ bool RunJob(MainWindow& mainWindow, const SImageJob& job, const std::string& str
     CTreeWindow* pWindow = mainWindow.GetTabs().CreateTreeWindow(strModel);
     if (!pWindow)
         return false;
-    if (const std::string strWhy = WhyNotReplaced(AbsolutePathFrom(strFolder, job.m_strImage), strModel, *pWindow);
-        !strWhy.empty())
+    const std::vector<std::string> vRead = ListFilesRead(strModel, *pWindow);
+    const std::string strWhyNot = WhyNotReplaced(AbsolutePathFrom(strFolder, job.m_strImage), vRead, filesRead);
+    for (const std::string& strRead : vRead)
     {
-        Printf("<error>The image [%s] is not written: %s.\n", ShowInMessage(job.m_strImage), strWhy);
+        if (const std::optional<FileIdentity> file = IdentifyFile(strRead))
+            filesRead.m_mapEarlierJobs.emplace(*file, strRead);
+    }
+    if (!strWhyNot.empty())
+    {
+        Printf("<error>The image [%s] is not written: %s.\n", ShowInMessage(job.m_strImage), strWhyNot);
         mainWindow.GetFiles().Close(*pWindow);
         return false;
     }
@@ -241,6 +276,7 @@ EExitStatus RunImageBatch(MainWindow& mainWindow, const std::string& strJobList)
     const std::string strFolder = GetPath(MakeAbsolute(strJobList));
     EExitStatus eStatus = EExitStatus::Success;
     SJobLine line;
+    SFilesRead filesRead;
     const auto noContext = CScopeExit([&] { mainWindow.SetMessageContext({}); });
     for (int nLine = 1; ReadJobLine(file, line); ++nLine)
     {
@@ -255,7 +291,7 @@ EExitStatus RunImageBatch(MainWindow& mainWindow, const std::string& strJobList)
         {
             // A job that said why it failed needs no second line that says only that it did.
             const int nErrorsBefore = mainWindow.GetErrorCount();
-            if (RunJob(mainWindow, *job, strFolder))
+            if (RunJob(mainWindow, *job, strFolder, filesRead))
                 continue;
             eStatus = EExitStatus::Failure;
             if (mainWindow.GetErrorCount() != nErrorsBefore)

@@ -890,6 +890,17 @@ TEST_F(MainWindowTest, AnImageJobReplacesNeitherWhatItReadsNorAFileThatIsNoPictu
         EXPECT_EQ(ReadAll(), filesBefore) << strImage;
     }
     EXPECT_EQ(QImage(QString::fromStdString(m_folder.Path("jobs/old.png"))).size(), QSize(32, 32));
+
+    // Nor what an earlier job of the list read.
+    m_folder.Write("jobs/plain.qzh", c_szModel);
+    const std::string strJobs =
+        m_folder.Write("jobs/jobs.txt", "tree.qzh\tnew.png\t32\t8899aa\nplain.qzh\ttextures/bark.png\t32\t8899aa\n");
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(RunImageBatch(*m_pMain, strJobs), EExitStatus::Failure);
+    EXPECT_THAT(
+        testing::internal::GetCapturedStderr(),
+        testing::HasSubstr("jobs.txt, line 2: The image [textures/bark.png] is not written: it would replace ["));
+    EXPECT_EQ(ReadAll(), filesBefore);
 }
 
 TEST_F(MainWindowTest, TheStoreProcessAnswersWhetherItStored)
