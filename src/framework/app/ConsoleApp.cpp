@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
 CConsoleApp::CConsoleApp(bool bRegister) : RylSysApp(bRegister ? this : nullptr) {}
 
@@ -14,13 +15,22 @@ void CConsoleApp::Print(const std::string& strTagged)
     const std::lock_guard lock(m_mutex);
     std::string strOutput;
     bool bFatal = false;
+    bool bAfterContext = false;
     for (const SMessagePiece& piece : ParseMessage(strTagged))
     {
         AppendText(strOutput, ApplyTag(piece.m_eTag));
-        if (piece.m_eTag == EMessageTag::Warning || piece.m_eTag == EMessageTag::Error ||
-            piece.m_eTag == EMessageTag::Alert || piece.m_eTag == EMessageTag::Fatal)
+        std::string_view strText = piece.m_strText;
+        // The context ends in a space of its own.
+        if (std::exchange(bAfterContext, false) && strText.starts_with(' '))
+            strText.remove_prefix(1);
+        AppendText(strOutput, strText);
+        const bool bReport = piece.m_eTag == EMessageTag::Warning || piece.m_eTag == EMessageTag::Error ||
+                             piece.m_eTag == EMessageTag::Alert || piece.m_eTag == EMessageTag::Fatal;
+        if (bReport && !m_strContext.empty())
+        {
             AppendText(strOutput, m_strContext);
-        AppendText(strOutput, piece.m_strText);
+            bAfterContext = true;
+        }
         bFatal = bFatal || piece.m_eTag == EMessageTag::Fatal;
     }
     Write(strOutput);

@@ -423,7 +423,8 @@ void CTreeDocument::ReadContents(RylXMLInterface& xml, const std::function<bool(
     {
         std::string strNamed;
         for (const std::string& strGuid : reader.GetFirstMissingGenerators())
-            strNamed += (strNamed.empty() ? "'" : ", '") + ShowInMessage(strGuid) + "'";
+            strNamed += (strNamed.empty() ? "" : ", ") +
+                        (strGuid.empty() ? "an empty GUID" : "'" + ShowInMessage(strGuid) + "'");
         if (const size_t uiOthers = reader.CountOtherMissingGenerators(); uiOthers > 0)
             strNamed += FormatString(" and %d more", uiOthers);
         Printf("<warning>%d %s generators that the file does not have (%s), and %s dropped.\n", nDropped,

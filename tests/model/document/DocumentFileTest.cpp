@@ -171,6 +171,9 @@ TEST_F(DocumentFile, LinksToGeneratorsThatTheFileDoesNotHaveAreNamed)
         // Each identity once, in the order read, both ends of a link that has neither.
         {Link("gone", "A") + Link("Tree", "nobody") + Link("gone", "nowhere"),
          "3 links name generators that the file does not have ('gone', 'nobody', 'nowhere'), and they were dropped."},
+        // A reference that is missing or empty names nobody either.
+        {Link("Tree", "nobody") + "<Link><SourceGUID>A</SourceGUID></Link>",
+         "2 links name generators that the file does not have ('nobody', an empty GUID), and they were dropped."},
         // Shortened and with its control characters shown, past the first three counted.
         {Link("A", strLong) + Link("A", "tab\there") + Link("&lt;b&gt;", "A") + Link("A", "d") + Link("A", "e"),
          "5 links name generators that the file does not have ('" + ShowInMessage(strLong) +
