@@ -223,14 +223,21 @@ SSpineFrame GetSpineStart(const CNode& node)
 }
 
 // The picture of a plane turned about the spine from the strip's across; its box holds the points ahead of the start.
+// A plane is pictured from the side that faces the sky, half a turn on where it faces down: its leaves then show their
+// upper sides on the card's front, which the scene lights as it lit the leaves, and their undersides on its back.
 SShotFrame TurnShot(const SShotFrame& base, float fTurn, const std::vector<RylVector3>& vPoints)
 {
     SShotFrame frame = base;
-    const float fRadians = fTurn * std::numbers::pi_v<float> / 180.0f;
-    frame.m_fTurn = fTurn;
-    frame.m_vecAcross =
-        Normalized(base.m_vecStripAcross * std::cos(fRadians) + base.m_vecStripLift * std::sin(fRadians));
-    frame.m_vecFacing = Normalized(Cross(frame.m_vecAcross, frame.m_vecAlong));
+    const auto Turn = [&](float fDegrees) {
+        const float fRadians = fDegrees * std::numbers::pi_v<float> / 180.0f;
+        frame.m_fTurn = fDegrees;
+        frame.m_vecAcross =
+            Normalized(base.m_vecStripAcross * std::cos(fRadians) + base.m_vecStripLift * std::sin(fRadians));
+        frame.m_vecFacing = Normalized(Cross(frame.m_vecAcross, frame.m_vecAlong));
+    };
+    Turn(fTurn);
+    if (Dot(frame.m_vecFacing, c_vecUnitZ) < 0.0f)
+        Turn(fTurn + 180.0f);
     frame.m_box = MeasureIn(frame, vPoints);
     // A frond is centred on its spine and starts where it does.
     RylBoundingBox& box = frame.m_box;
