@@ -690,6 +690,51 @@ TEST_F(SimplificationThatFails, ACancelledRunLeavesTheFolderAsItWas)
     EXPECT_TRUE(FileExists(m_folder.Path("new/fronds/twig Others_Spec.png")));
 }
 
+// A part of crossed cards takes a shot of each of four maps of each of its three planes: the bar moves with each, and
+// stops where the user cancels.
+TEST_F(Simplification, TheBarMovesWithEveryShotOfAPartAndStopsWhereTheUserCancels)
+{
+    const size_t uiBranches =
+        size_t(std::ranges::find(m_model.m_vGenerators, m_pBranches) - m_model.m_vGenerators.begin());
+    const std::vector<SSimplifyPart> vParts = Plan();
+    ASSERT_EQ(vParts.size(), 1u);
+    const SSimplifyChoice choice{.m_strTemplate = GetFrondTemplateFolder() + "Crossed fronds.qnp",
+                                 .m_strFolder = m_folder.Path(),
+                                 .m_strName = "twig",
+                                 .m_nMapSize = 64,
+                                 .m_nPasses = 2};
+    ASSERT_TRUE(Simplify(m_window, vParts, choice));
+    ASSERT_FALSE(m_app.m_vProgress.empty());
+    EXPECT_GT(m_app.m_nProgressMaximum, 3 * 4);
+    std::set<int> setValues;
+    for (size_t i = 0; i < m_app.m_vProgress.size(); ++i)
+    {
+        const auto& [nValue, strText] = m_app.m_vProgress[i];
+        if (i > 0)
+        {
+            EXPECT_GE(nValue, m_app.m_vProgress[i - 1].first) << strText;
+        }
+        if (strText.starts_with("Pictures of [Spine]"))
+            setValues.insert(nValue);
+    }
+    EXPECT_GE(setValues.size(), 3u * 4u);
+    EXPECT_EQ(m_app.m_vProgress.back(), std::pair(m_app.m_nProgressMaximum, std::string("Replacing the branches")));
+    m_window.Undo();
+
+    // Cancelled from the bar in the middle of the part, the run takes no further shot.
+    ASSERT_LT(uiBranches, m_model.m_vGenerators.size());
+    m_model.m_vGenerators[uiBranches]->SetSelected(true);
+    const std::vector<SSimplifyPart> vAgain = Plan();
+    SSimplifyChoice again = choice;
+    again.m_strName = "again";
+    m_app.m_vProgress.clear();
+    m_app.m_nUpdatesBeforeCancel = m_app.m_mapCalls["UpdateProgress"] + 3;
+    EXPECT_FALSE(Simplify(m_window, vAgain, again));
+    m_app.m_nUpdatesBeforeCancel = -1;
+    EXPECT_EQ(m_app.m_vProgress.size(), 4u);
+    EXPECT_FALSE(FileExists(m_folder.Path("again.png")));
+}
+
 TEST_F(Simplification, APictureIsWrittenThroughALinkAndNeverInPlaceOfAFolder)
 {
     const std::vector<SSimplifyPart> vParts = Plan();
