@@ -27,6 +27,7 @@
 
 #include <array>
 #include <atomic>
+#include <exception>
 #include <memory>
 #include <optional>
 #include <set>
@@ -123,9 +124,11 @@ public:
     {
     public:
         explicit CLinkBatch(CTreeModel& model) : m_model(model) { ++m_model.m_nLinkBatches; }
-        ~CLinkBatch()
+        // May run out of memory, which the reader reports as for the rest of the file. A read that already failed
+        // leaves a model that is thrown away, and nothing is derived.
+        ~CLinkBatch() noexcept(false)
         {
-            if (--m_model.m_nLinkBatches == 0)
+            if (--m_model.m_nLinkBatches == 0 && std::uncaught_exceptions() == m_nExceptions)
             {
                 m_model.DropLinksThatCloseCycles();
                 m_model.DeriveFromLinks();
@@ -136,6 +139,7 @@ public:
 
     private:
         CTreeModel& m_model;
+        const int m_nExceptions = std::uncaught_exceptions();
     };
 
     // These append to the vector, in link order.
