@@ -50,6 +50,26 @@ QImage ToQImage(const RylImage& image)
 RylImage FromQImage(const QImage& image)
 {
     const bool bAlpha = image.hasAlphaChannel();
+    // What decoders give most often is copied pixel by pixel, so that a large picture is never held twice over.
+    if (image.format() == QImage::Format_RGB32 || image.format() == QImage::Format_ARGB32)
+    {
+        RylImage result(image.width(), image.height(), bAlpha ? 4 : 3);
+        for (int y = 0; y < result.GetHeight(); ++y)
+        {
+            const auto* pRow = reinterpret_cast<const QRgb*>(image.constScanLine(result.GetHeight() - 1 - y));
+            uint8_t* pPixel = result.GetPixel(0, y);
+            if (bAlpha)
+                std::memcpy(pPixel, pRow, result.GetRowSize());
+            else
+                for (int x = 0; x < result.GetWidth(); ++x, pPixel += 3)
+                {
+                    pPixel[0] = uint8_t(qBlue(pRow[x]));
+                    pPixel[1] = uint8_t(qGreen(pRow[x]));
+                    pPixel[2] = uint8_t(qRed(pRow[x]));
+                }
+        }
+        return result;
+    }
     const QImage converted = image.convertToFormat(FormatFor(bAlpha));
     RylImage result(converted.width(), converted.height(), bAlpha ? 4 : 3);
     for (int y = 0; y < result.GetHeight(); ++y)
