@@ -190,11 +190,12 @@ void CAssetMaterialPane::Reload()
         return;
     if (const std::string strPath = Current().Layers[m_eLayer].Filename; !strPath.empty())
     {
-        // The file is read again only once every model has let go of its texture.
+        // Every texture of the file shows it as it is now, in every window and under the name it had; the
+        // materials that wear it take it up again, since its size or its alpha may have changed.
+        RylTexture::ReadAgain(strPath);
         GetAssets().MarkTextureForReload(strPath);
         Shell().ReloadAssetInAllWindows(strPath);
         SysApp().MakeGLContextCurrent();
-        RylTexture::PurgeCache(false);
     }
     OnTexturesChanged(m_eLayer == LAYER_NORMAL);
 }

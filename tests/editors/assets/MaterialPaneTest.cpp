@@ -58,6 +58,23 @@ TEST_F(CMaterialPaneTest, ReloadingReadsTheFileAgainEvenAfterACopy)
     EXPECT_EQ(TakeSteps(), Labels{});
 }
 
+TEST_F(CMaterialPaneTest, ReloadingShowsTheFileAsItIsNowWhereverItIsWorn)
+{
+    const std::string strPath = Image("oak");
+    DropFiles(m_materials, {strPath});
+    TakeSteps();
+    // Another window's material wears the same file.
+    RylTexture elsewhere;
+    ASSERT_TRUE(elsewhere.Load(strPath));
+
+    Image("oak", 8);
+    FileRow().GetReloadButton()->click();
+    EXPECT_EQ(m_materials.findChild<QPushButton*>("m_pwDimensions")->text().toStdString(), "8x8  RGBA");
+    EXPECT_EQ(CAssets::GetTextureWidth(m_assets.GetMaterials().at(0), LAYER_DIFFUSE), 8);
+    EXPECT_EQ(elsewhere.GetWidth(), 8);
+    EXPECT_EQ(TakeSteps(), Labels{});
+}
+
 TEST_F(CMaterialPaneTest, ACopyOutlivesItsDocument)
 {
     {
