@@ -60,11 +60,11 @@ int64_t& GetTexturesHeld()
     return s_nBytes;
 }
 
-// The textures may take together what a file read whole may: the driver keeps them in memory too, and where it draws
-// in software, in the memory of the process.
+// The textures may take together half of what a file read whole may: the driver keeps them in memory too, and where it
+// draws in software, in the memory of the process, and the picture being decoded needs room beside them.
 int64_t GetTextureBudget()
 {
-    return GetReadBudgetBytes();
+    return GetReadBudgetBytes() / 2;
 }
 
 std::string DescribeBudget()

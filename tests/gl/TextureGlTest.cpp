@@ -37,11 +37,11 @@ int CountOccurrences(std::string_view strText, std::string_view strPart)
     return nCount;
 }
 
-// Sets the read budget, which the textures share, for the life of the scope.
+// Sets what the textures may take together, half of the read budget, for the life of the scope.
 class CTextureBudget
 {
 public:
-    explicit CTextureBudget(int64_t nBytes) { SetReadBudgetBytes(nBytes); }
+    explicit CTextureBudget(int64_t nBytes) { SetReadBudgetBytes(2 * nBytes); }
     ~CTextureBudget() { SetReadBudgetBytes(0); }
 };
 

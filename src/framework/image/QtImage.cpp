@@ -128,7 +128,12 @@ std::optional<SImageHeader> ReadImageHeaderWithQt(const std::string& strPath, st
     QImageReader reader(QString::fromStdString(strPath));
     const QSize size = reader.size();
     if (!reader.canRead() || size.isEmpty())
+    {
+        strWhyNot = reader.error() == QImageReader::UnsupportedFormatError
+                        ? "it holds no picture in a format that the program reads"
+                        : "its picture cannot be read";
         return std::nullopt;
+    }
     // Qt decodes most formats into four bytes a pixel.
     constexpr int c_nDecodedBytesPerPixel = 4;
     strWhyNot = RylImage::ExplainTooLarge(size.width(), size.height(), c_nDecodedBytesPerPixel);
