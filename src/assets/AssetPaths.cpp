@@ -72,16 +72,21 @@ std::optional<std::string> CopyNextToDocument(const std::string& strSource, cons
     for (int nNumber = 0; nNumber < c_nMostNumbers; ++nNumber)
     {
         const std::string strTarget = JoinPath(SysApp().GetDocumentFolder(), NumberedName(strName, nNumber));
-        // The name comes from the document, but a link of that name in the folder could lead the copy elsewhere.
+        struct stat status
+        {
+        };
+        // The name comes from the document, but a link of that name in the folder could lead the copy elsewhere: such a
+        // link takes its name as any file does, and the next number is tried.
         if (!StaysInFolder(SysApp().GetDocumentFolder(), strTarget))
+        {
+            if (lstat(strTarget.c_str(), &status) == 0 && S_ISLNK(status.st_mode))
+                continue;
             return std::nullopt;
+        }
         if (IsKeptFree(strTarget))
             continue;
         for (int nLook = 0; nLook < 2; ++nLook)
         {
-            struct stat status
-            {
-            };
             if (lstat(strTarget.c_str(), &status) == 0)
             {
                 if (FileExists(strTarget) && ReadWholeFile(strTarget) == strContents)
