@@ -126,8 +126,15 @@ std::optional<std::string> CopyIfRead(const std::string& strPath, const SAssetFi
 // is being opened looks; a snapshot for undo or the clipboard names its files as they are.
 std::string FindMovedFile(const std::string& strStored, const std::string& strExpected)
 {
-    if (!SysApp().IsLoadingDocument() || strStored.starts_with('*') || IsAbsolutePath(strStored) ||
-        FileExists(strExpected))
+    if (!SysApp().IsLoadingDocument() || strStored.starts_with('*') || FileExists(strExpected))
+        return strExpected;
+    // There is something of that name, which no other file stands in for.
+    if (QFileInfo::exists(QString::fromStdString(strExpected)))
+    {
+        Printf("<warning>[%s] is not a file that can be read: it is a folder, a device or a pipe.\n", strExpected);
+        return strExpected;
+    }
+    if (IsAbsolutePath(strStored))
         return strExpected;
 
     // A sample saved under a new name names the samples' own textures and meshes.
