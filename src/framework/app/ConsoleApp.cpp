@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
 CConsoleApp::CConsoleApp(bool bRegister) : RylSysApp(bRegister ? this : nullptr) {}
 
@@ -14,10 +15,22 @@ void CConsoleApp::Print(const std::string& strTagged)
     const std::lock_guard lock(m_mutex);
     std::string strOutput;
     bool bFatal = false;
+    bool bAfterContext = false;
     for (const SMessagePiece& piece : ParseMessage(strTagged))
     {
         AppendText(strOutput, ApplyTag(piece.m_eTag));
-        AppendText(strOutput, piece.m_strText);
+        std::string_view strText = piece.m_strText;
+        // The context ends in a space of its own.
+        if (std::exchange(bAfterContext, false) && strText.starts_with(' '))
+            strText.remove_prefix(1);
+        AppendText(strOutput, strText);
+        const bool bReport = piece.m_eTag == EMessageTag::Warning || piece.m_eTag == EMessageTag::Error ||
+                             piece.m_eTag == EMessageTag::Alert || piece.m_eTag == EMessageTag::Fatal;
+        if (bReport && !m_strContext.empty())
+        {
+            AppendText(strOutput, m_strContext);
+            bAfterContext = true;
+        }
         bFatal = bFatal || piece.m_eTag == EMessageTag::Fatal;
     }
     Write(strOutput);
@@ -28,6 +41,12 @@ void CConsoleApp::Print(const std::string& strTagged)
         std::fflush(nullptr);
         std::_Exit(1);
     }
+}
+
+void CConsoleApp::SetContext(std::string strContext)
+{
+    const std::lock_guard lock(m_mutex);
+    m_strContext = std::move(strContext);
 }
 
 int CConsoleApp::GetErrorCount() const
