@@ -137,10 +137,6 @@ std::string FindMovedFile(const std::string& strStored, const std::string& strEx
     if (IsAbsolutePath(strStored))
         return strExpected;
 
-    // A pipe or a device of that name is there, but is never read.
-    const char* pszWhat = QFileInfo::exists(QString::fromStdString(strExpected))
-                              ? "not a file that can be read (a folder, a device or a pipe)"
-                              : "missing";
     // A sample saved under a new name names the samples' own textures and meshes.
     const std::string strName = StripPath(strStored);
     const std::string& strProgram = SysApp().GetApplicationFolder();
@@ -153,14 +149,14 @@ std::string FindMovedFile(const std::string& strStored, const std::string& strEx
     {
         if (!strName.empty() && FileExists(strCandidate))
         {
-            Printf("[%s] is %s: using [%s], found %s.\n", strExpected, pszWhat, strCandidate, pszWhere);
+            Printf("[%s] is missing: using [%s], found %s.\n", strExpected, strCandidate, pszWhere);
             return strCandidate;
         }
     }
-    Printf("<warning>[%s] is %s: it was looked for at [%s], beside the model, among the program's textures and "
+    Printf("<warning>[%s] is missing: it was looked for at [%s], beside the model, among the program's textures and "
            "among the samples' textures and meshes. File › Save as with assets keeps the pictures and meshes of a "
            "model beside it.\n",
-           strStored, pszWhat, strExpected);
+           strStored, strExpected);
     return strExpected;
 }
 } // namespace

@@ -475,14 +475,6 @@ TEST_F(DocumentFile, AMovedModelFindsItsTexturesBesideItOrAmongTheProgramsOwn)
         << m_app.m_strOutput;
     movedAssets.UpdateTextures();
     EXPECT_EQ(movedAssets.GetMaterialTextureSize(nBark), (std::array<float, 2>{8, 2}));
-    // One that is there, but is no file to read, is not called missing.
-    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(m_folder.Path("mail/deep/textures/gone.tga"))));
-    m_app.m_strOutput.clear();
-    ASSERT_TRUE(CTestDocument().Load(strMoved));
-    EXPECT_TRUE(m_app.Printed("[textures/gone.tga] is not a file that can be read (a folder, a device or a pipe): it "
-                              "was looked for at [" +
-                              m_folder.Path("mail/deep/textures/gone.tga") + "], beside the model"))
-        << m_app.m_strOutput;
 
     // A save from the new place names the files where they were found, as it names any other.
     ASSERT_TRUE(moved.Save());
