@@ -1,5 +1,7 @@
 #include "framework/app/ConsoleApp.h"
 
+#include "framework/files/Paths.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -17,7 +19,9 @@ void CConsoleApp::Print(const std::string& strTagged)
     for (const SMessagePiece& piece : ParseMessage(strTagged))
     {
         AppendText(strOutput, ApplyTag(piece.m_eTag));
-        AppendText(strOutput, piece.m_strText);
+        // A message may carry a name from a file or the command line: no control character of it reaches the
+        // terminal, which would take it as a command.
+        AppendText(strOutput, EscapeControlCharacters(piece.m_strText, "\n\t"));
         bFatal = bFatal || piece.m_eTag == EMessageTag::Fatal;
     }
     Write(strOutput);

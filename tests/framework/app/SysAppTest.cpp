@@ -38,6 +38,17 @@ TEST_F(Messages, TheConsoleAppliesKnownTagsAndShowsTheRest)
     EXPECT_EQ(m_app.m_strOutput, "a\n    [ALERT]b <Error> <none>\nc");
 }
 
+// Whatever a message carries, from a file or the command line, no control character of it reaches the terminal but
+// the line break and the tab.
+TEST_F(Messages, TheConsoleWritesControlCharactersOut)
+{
+    Printf("<warning>a\x1b]0;title\x07"
+           "b\tc\rd\x7f\xc2\x9b"
+           "2J\xc3\xa9%s\n",
+           "\x1b[31m");
+    EXPECT_EQ(m_app.m_strOutput, "[WARNING]a\\x1B]0;title\\x07b\tc\\x0Dd\\x7F\\xC2\\x9B2J\xc3\xa9\\x1B[31m\n");
+}
+
 TEST_F(Messages, WorkersMayPrintAtOnce)
 {
 #pragma omp parallel for num_threads(4)
