@@ -277,9 +277,13 @@ private:
             nHeld = nChoice.value_or(nHeld);
             if (nHeld == nStored)
                 continue;
-            Printf("<warning>The value [%d] of [%s] in [%s] is %s, so it reads as %d.\n", nStored,
-                   ShowInMessage(strName), ShowInMessage(m_object.GetName()),
-                   nChoice ? "none of its choices" : "outside its range", nHeld);
+            // Two kinds of message, so that a document full of the one still shows the other.
+            if (nChoice)
+                Printf("<warning>The value [%d] of [%s] in [%s] is none of its choices, so it reads as %d.\n", nStored,
+                       ShowInMessage(strName), ShowInMessage(m_object.GetName()), nHeld);
+            else
+                Printf("<warning>The value [%d] of [%s] in [%s] is outside its range, so it reads as %d.\n", nStored,
+                       ShowInMessage(strName), ShowInMessage(m_object.GetName()), nHeld);
             pProperty->SetValue(nHeld);
             bHeld = true;
         }
