@@ -49,6 +49,32 @@ TEST_F(Messages, TheConsoleWritesControlCharactersOut)
     EXPECT_EQ(m_app.m_strOutput, "[WARNING]a\\x1B]0;title\\x07b\tc\\x0Dd\\x7F\\xC2\\x9B2J\xc3\xa9\\x1B[31m\n");
 }
 
+// Each kind of message goes out its first few times while a limit holds, and one line then tells how many more there
+// were; alerts always go out, a second limit changes nothing, and without one nothing is held back.
+TEST_F(Messages, ALimitShowsTheFirstFewOfEachKindAndCountsTheRest)
+{
+    {
+        const CRepeatedMessageLimit limit(2);
+        const CRepeatedMessageLimit inner(100);
+        for (int i = 0; i < 5; ++i)
+        {
+            Printf("<warning>unknown %d\n", i);
+            Printf("<alert>failed %d\n", i);
+            if (i < 3)
+                Printf("<error>bad %d\n", i);
+            if (i < 2)
+                Printf("<warning>once %d\n", i);
+        }
+        EXPECT_EQ(m_app.m_vMessages.size(), 2u + 5u + 2u + 2u);
+    }
+    EXPECT_EQ(m_app.m_vMessages.size(), 13u);
+    EXPECT_EQ(m_app.m_vMessages[11], "<warning>Left out: 3 more like [unknown 2].\n");
+    EXPECT_EQ(m_app.m_vMessages[12], "<error>Left out: 1 more like [bad 2].\n");
+    for (int i = 0; i < 10; ++i)
+        Printf("<warning>unknown %d\n", i);
+    EXPECT_EQ(m_app.m_vMessages.size(), 23u);
+}
+
 TEST_F(Messages, WorkersMayPrintAtOnce)
 {
 #pragma omp parallel for num_threads(4)

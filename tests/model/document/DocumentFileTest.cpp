@@ -159,6 +159,20 @@ TEST_F(DocumentFile, WhatCannotBePartOfATreeIsDropped)
     EXPECT_EQ(m_model.m_pRootNode->CountNodes(), 1);
 }
 
+// A document that holds one fault many times says so in a few lines.
+TEST_F(DocumentFile, AFaultRepeatedThroughADocumentIsShownAFewTimesAndCounted)
+{
+    std::string strGenerators = Generator("Tree", "Tree");
+    for (int i = 0; i < 50; ++i)
+        strGenerators += Generator("Unknown", "G" + std::to_string(i));
+    m_app.m_vMessages.clear();
+    ASSERT_TRUE(m_document.Load(m_folder.Write("many.qzh", Document(strGenerators))));
+    EXPECT_EQ(m_app.m_vMessages.size(), size_t(CRepeatedMessageLimit::c_nShownByDefault) + 1) << m_app.m_strOutput;
+    EXPECT_TRUE(m_app.Printed("The generator 'G4' is of no known type"));
+    EXPECT_TRUE(m_app.Printed("Left out: 45 more like [The generator 'G5' is of no known type ('Unknown') and is "
+                              "ignored.]"));
+}
+
 // A repeated link would grow its target's nodes once more on each copy, and a file of many would load and close in
 // time that grows with the square of their number.
 TEST_F(DocumentFile, RepeatedLinksAndNodesAreDroppedWithOneWarningEach)
