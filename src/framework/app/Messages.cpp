@@ -5,10 +5,10 @@
 #include "framework/object/RylBase.h"
 #include "framework/text/Text.h"
 
-#include <atomic>
 #include <memory>
 #include <mutex>
 #include <unordered_map>
+#include <utility>
 
 namespace
 {
@@ -86,13 +86,14 @@ struct SRepeatCount
 
 struct SRepeatedMessageLimit
 {
-    std::mutex m_mutex;
     int m_nShown = 0;
     std::unordered_map<const char*, SRepeatCount> m_mapCounts;
     std::vector<const char*> m_vOrder; // of the formats that had messages left out, as they came
 };
 
-std::atomic<SRepeatedMessageLimit*> g_pRepeatLimit = nullptr;
+// The limit that holds, if any, under its lock: workers may print while it begins and ends.
+std::mutex g_repeatLimitMutex;
+SRepeatedMessageLimit* g_pRepeatLimit = nullptr;
 
 bool IsAlwaysShown(std::string_view strFormat)
 {
@@ -102,10 +103,12 @@ bool IsAlwaysShown(std::string_view strFormat)
 // Whether the message of the format may go out, counting it.
 bool PassesRepeatLimit(const char* pszFormat, const std::string& strMessage)
 {
-    SRepeatedMessageLimit* pLimit = g_pRepeatLimit.load();
-    if (!pLimit || IsAlwaysShown(pszFormat))
+    if (IsAlwaysShown(pszFormat))
         return true;
-    const std::lock_guard lock(pLimit->m_mutex);
+    const std::lock_guard lock(g_repeatLimitMutex);
+    SRepeatedMessageLimit* pLimit = g_pRepeatLimit;
+    if (!pLimit)
+        return true;
     SRepeatCount& count = pLimit->m_mapCounts[pszFormat];
     if (count.m_nPrinted < pLimit->m_nShown)
     {
@@ -139,19 +142,21 @@ std::pair<std::string, std::string> SplitTagAndText(std::string_view strMessage)
 
 CRepeatedMessageLimit::CRepeatedMessageLimit(int nShown)
 {
-    auto pLimit = std::make_unique<SRepeatedMessageLimit>();
-    pLimit->m_nShown = nShown;
-    SRepeatedMessageLimit* pExpected = nullptr;
-    m_bHolds = g_pRepeatLimit.compare_exchange_strong(pExpected, pLimit.get());
+    const std::lock_guard lock(g_repeatLimitMutex);
+    m_bHolds = g_pRepeatLimit == nullptr;
     if (m_bHolds)
-        pLimit.release();
+        g_pRepeatLimit = new SRepeatedMessageLimit{.m_nShown = nShown};
 }
 
 CRepeatedMessageLimit::~CRepeatedMessageLimit()
 {
     if (!m_bHolds)
         return;
-    const std::unique_ptr<SRepeatedMessageLimit> pLimit(g_pRepeatLimit.exchange(nullptr));
+    std::unique_ptr<SRepeatedMessageLimit> pLimit;
+    {
+        const std::lock_guard lock(g_repeatLimitMutex);
+        pLimit.reset(std::exchange(g_pRepeatLimit, nullptr));
+    }
     for (const char* pszFormat : pLimit->m_vOrder)
     {
         const SRepeatCount& count = pLimit->m_mapCounts[pszFormat];
