@@ -210,3 +210,52 @@ void LoadObjGrid(benchmark::State& state)
 }
 BENCHMARK(LoadObjGrid)->Arg(50)->Arg(200)->Complexity();
 } // namespace
+
+// Loads a document of ten layers of n generators that grow nothing, each linked to every one of the next layer and
+// listed from the bottom up, so that each link read lies above all that were read before it.
+void LoadLayeredLinks(benchmark::State& state)
+{
+    const auto n = static_cast<int>(state.range(0));
+    const auto Name = [](int nLayer, int i) { return FormatString("L%d_%d", nLayer, i); };
+    constexpr int c_nLayers = 10;
+    std::string strText = "<Quercoria><Window/><Generators><Generator Type='Tree'><Name>Root</Name><GUID>Root</GUID>"
+                          "</Generator>";
+    for (int nLayer = 0; nLayer < c_nLayers; ++nLayer)
+    {
+        for (int i = 0; i < n; ++i)
+            strText += FormatString("<Generator Type='Spine'><Name>%s</Name><GUID>%s</GUID><Properties><Property>"
+                                    "<Name>Generation:Mode</Name><Value>3</Value></Property><Property><Name>"
+                                    "Generation:Absolute:Number</Name><Value>0</Value></Property></Properties>"
+                                    "</Generator>",
+                                    Name(nLayer, i), Name(nLayer, i));
+    }
+    strText += "</Generators><Links>";
+    const auto Link = [](const std::string& strSource, const std::string& strTarget) {
+        return FormatString("<Link><SourceGUID>%s</SourceGUID><TargetGUID>%s</TargetGUID></Link>", strSource,
+                            strTarget);
+    };
+    for (int nLayer = c_nLayers - 2; nLayer >= 0; --nLayer)
+    {
+        for (int i = 0; i < n * n; ++i)
+            strText += Link(Name(nLayer, i / n), Name(nLayer + 1, i % n));
+    }
+    for (int i = 0; i < n; ++i)
+        strText += Link("Root", Name(0, i));
+    strText += "</Links></Quercoria>";
+
+    CTempFolder folder;
+    const std::string strPath = folder.Write("layers.qzh", strText);
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        auto pDocument = std::make_unique<CTreeDocument>();
+        state.ResumeTiming();
+        if (!pDocument->Load(strPath) || pDocument->m_cTreeModel.m_vLinks.size() != size_t((c_nLayers - 1) * n * n + n))
+            state.SkipWithError("the layers do not load");
+        state.PauseTiming();
+        pDocument.reset();
+        state.ResumeTiming();
+    }
+    state.SetComplexityN(static_cast<int64_t>(c_nLayers - 1) * n * n);
+}
+BENCHMARK(LoadLayeredLinks)->Arg(20)->Arg(40)->Complexity();

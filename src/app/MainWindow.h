@@ -49,6 +49,9 @@ public:
     // The views, editors and menus catch up with what has changed in its next pass.
     const CIdlePump& GetIdlePump() const { return m_cIdle; }
     int GetErrorCount() const;
+    // In a batch run, text placed after the tag of each warning and error from now on, such as the job that they are
+    // about; empty for none.
+    void SetMessageContext(std::string strContext) { m_cStandardError.SetContext(std::move(strContext)); }
     // Has every view and editor show the active document anew.
     void RefreshEverything();
 

@@ -87,6 +87,9 @@ public:
     // Documents. The cursor is on the "Assets" element. Reading tells the observer.
     // Copying the assets copies only the files that were read as what they are named for.
     void WriteAssetsXml(RylXMLInterface& xml, bool bCopyAssets);
+    // Every file that the records name, as they hold it: textures, the meshes of every level, displacements, masks and
+    // emitters. Names may repeat, and empty ones are left out.
+    std::vector<std::string> ListNamedFiles();
     // The files that the last copy of the assets left behind, each with the reason.
     const AssetFilesLeftOut& GetFilesLeftOut() const { return m_vFilesLeftOut; }
     void ReadXml(RylXMLInterface& xml) override;

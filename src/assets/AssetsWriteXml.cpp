@@ -82,3 +82,50 @@ void CAssets::WriteAssetsXml(RylXMLInterface& xml, bool bCopyAssets)
     WriteRecords(xml, "ApexEmitter", GetApexEmitters(), WriteFields);
     WriteRecords(xml, "Mask", GetMasks(), WriteFields);
 }
+
+namespace
+{
+// Takes the paths of the fields, and leaves their values.
+class CAssetPathLister
+{
+public:
+    explicit CAssetPathLister(std::vector<std::string>& vPaths) : m_vPaths(vPaths) {}
+
+    template <class T>
+    void operator()(const char* /*pszName*/, const T& /*value*/, std::type_identity_t<T> /*missing*/) const
+    {
+    }
+
+    void Path(const char* /*pszName*/, const std::string& strPath, const SAssetFile& /*file*/ = {}) const
+    {
+        if (!strPath.empty())
+            m_vPaths.push_back(strPath);
+    }
+
+private:
+    std::vector<std::string>& m_vPaths;
+};
+} // namespace
+
+std::vector<std::string> CAssets::ListNamedFiles()
+{
+    std::vector<std::string> vPaths;
+    const CAssetPathLister lister(vPaths);
+    for (SAssetMaterial& material : GetMaterials())
+    {
+        for (const ETextureLayer eLayer : c_aeTextureLayers)
+            lister.Path(nullptr, material.Layers[eLayer].Filename);
+    }
+    for (SAssetMesh& mesh : GetMeshes())
+    {
+        for (const SAssetMeshLod& lod : mesh.Lods)
+            lister.Path(nullptr, lod.Filename);
+    }
+    for (SAssetDisplacement& displacement : GetDisplacements())
+        VisitFields(lister, displacement);
+    for (SAssetMask& mask : GetMasks())
+        VisitFields(lister, mask);
+    for (SAssetApexEmitter& emitter : GetApexEmitters())
+        VisitFields(lister, emitter);
+    return vPaths;
+}

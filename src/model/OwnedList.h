@@ -55,6 +55,25 @@ public:
         }
     }
 
+    // Deletes, in one pass, the objects for which the test holds; the others keep their order. The objects are taken
+    // out of the list before the first is released.
+    template <class TTest>
+    void DeleteIf(TTest test)
+    {
+        std::vector<T*> vGoing;
+        std::erase_if(m_vObjects, [&](T* pObject) {
+            if (!test(pObject))
+                return false;
+            vGoing.push_back(pObject);
+            return true;
+        });
+        for (T* pObject : vGoing)
+        {
+            const std::unique_ptr<T> pOwned(pObject);
+            pOwned->ReleaseHeldObjects();
+        }
+    }
+
     // Objects with equal keys keep their order.
     template <class TKey>
     void SortBy(TKey key)

@@ -48,6 +48,7 @@ void CTreeModel::DeleteContents(bool bObjects, bool bTemplates)
         DeleteNodes(vNodes);
         m_pHandDrawnEditTarget = nullptr;
         m_mapLinkEnds.clear();
+        m_setLinkedPairs.clear();
         m_vLinks.Clear();
         m_vGenerators.Clear();
         // With the generators gone, nothing holds on to a force.

@@ -27,11 +27,13 @@
 
 #include <array>
 #include <atomic>
+#include <exception>
 #include <memory>
 #include <optional>
 #include <set>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -107,25 +109,37 @@ public:
     CLink* AddLink(std::unique_ptr<CLink> pLink);
     // Deletes the link, and with it the nodes of its target.
     void RemoveLink(CLink* pLink);
+    // Whether cycles wait for the end of a batch of links (below).
+    bool DefersCycleChecks() const { return m_nLinkBatches > 0; }
     bool WouldCloseCycle(const CGenerator* pSource, const CGenerator* pTarget) const;
+    // Whether a link leads from the one to the other, in constant time.
+    bool AreLinked(const CGenerator* pSource, const CGenerator* pTarget) const;
     // Derives what generators know about their place in the graph. The operations above call it themselves.
     void OnLinksChanged();
-    // While one lives, added links wait for it to derive that once, as it goes: a reader adding many links would
-    // otherwise walk every generator for each.
+    // For reading the links of a file into a model that has none. While one lives, added links wait for it to derive
+    // that once, and a link is not yet refused for closing a cycle, only for leading to itself: a reader adding many
+    // links would otherwise walk the graph for each. When the last one ends, the links that close a cycle are dropped
+    // with a warning, so that the graph holds none again.
     class CLinkBatch
     {
     public:
         explicit CLinkBatch(CTreeModel& model) : m_model(model) { ++m_model.m_nLinkBatches; }
-        ~CLinkBatch()
+        // May run out of memory, which the reader reports as for the rest of the file. A read that already failed
+        // leaves a model that is thrown away, and nothing is derived.
+        ~CLinkBatch() noexcept(false)
         {
-            if (--m_model.m_nLinkBatches == 0)
+            if (--m_model.m_nLinkBatches == 0 && std::uncaught_exceptions() == m_nExceptions)
+            {
+                m_model.DropLinksThatCloseCycles();
                 m_model.DeriveFromLinks();
+            }
         }
         CLinkBatch(const CLinkBatch&) = delete;
         CLinkBatch& operator=(const CLinkBatch&) = delete;
 
     private:
         CTreeModel& m_model;
+        const int m_nExceptions = std::uncaught_exceptions();
     };
 
     // These append to the vector, in link order.
@@ -160,7 +174,20 @@ private:
     // What OnLinksChanged derives, from links already indexed.
     void DeriveFromLinks();
     const SLinkEnds& GetLinkEnds(const CGenerator* pGenerator) const;
+    // Of each strongly connected part of the graph, drops the links that a walk from the target of its last link
+    // finds leading back onto the walk: each of them closes a cycle with links that stay, and those that stay close
+    // none. A part that is one cycle thus loses the last of its links, which a check of each link as it came would
+    // have refused. In time in proportion to the links.
+    void DropLinksThatCloseCycles();
+    struct SLinkPairHash
+    {
+        size_t operator()(const std::pair<const CGenerator*, const CGenerator*>& pair) const
+        {
+            return std::hash<const void*>()(pair.first) * 0x9E3779B97F4A7C15ull ^ std::hash<const void*>()(pair.second);
+        }
+    };
     std::unordered_map<const CGenerator*, SLinkEnds> m_mapLinkEnds;
+    std::unordered_set<std::pair<const CGenerator*, const CGenerator*>, SLinkPairHash> m_setLinkedPairs;
     int m_nLinkBatches = 0;
 
 public:

@@ -42,6 +42,7 @@
 #include <QTextBrowser>
 #include <QWindow>
 #include <gmock/gmock.h>
+#include <map>
 #include <set>
 
 #include <unistd.h>
@@ -810,10 +811,8 @@ TEST_F(MainWindowTest, AnImageJobWithAControlCharacterOrAnOverlongFieldIsRefused
         testing::internal::CaptureStderr();
         EXPECT_EQ(RunImageBatch(*m_pMain, strJobs), EExitStatus::Failure) << strWhy;
         const std::string strConsole = testing::internal::GetCapturedStderr();
-        if (!strWhy.starts_with("The "))
-        {
-            EXPECT_THAT(strConsole, testing::HasSubstr("jobs.txt, line 1: "));
-        }
+        // Whoever says why, the compute's alert too.
+        EXPECT_THAT(strConsole, testing::HasSubstr("jobs.txt, line 1: "));
         EXPECT_THAT(strConsole, testing::HasSubstr(strWhy));
         EXPECT_EQ(std::ranges::count(strConsole, '\n'), 1) << strConsole;
         EXPECT_LT(strConsole.size(), 1000u) << "names are shortened";
@@ -830,6 +829,78 @@ TEST_F(MainWindowTest, AnImageJobWithAControlCharacterOrAnOverlongFieldIsRefused
     EXPECT_EQ(RunImageBatch(*m_pMain, "/dev/zero"), EExitStatus::Failure);
     EXPECT_THAT(testing::internal::GetCapturedStderr(),
                 testing::HasSubstr("The job list [/dev/zero] cannot be read: it is not a file."));
+}
+
+// An image may be named like a file that is there already. A rerun replaces the list's own earlier pictures, but no job
+// replaces what it reads, however the name leads there, or a file that is no picture of its image's kind.
+TEST_F(MainWindowTest, AnImageJobReplacesNeitherWhatItReadsNorAFileThatIsNoPictureOfItsKind)
+{
+    Start(ERunMode::Batch);
+    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(m_folder.Path("jobs/textures"))));
+    const auto Picture = [&](const std::string& strName, const char* pszFormat) {
+        QImage image(8, 8, QImage::Format_RGB32);
+        image.fill(0xFF806040);
+        ASSERT_TRUE(image.save(QString::fromStdString(m_folder.Path("jobs/" + strName)), pszFormat));
+    };
+    Picture("textures/bark.png", "png");
+    Picture("ground.png", "png");
+    Picture("old.png", "png");
+    Picture("fake.jpg", "png");
+    m_folder.Write("jobs/notes.png", "my notes");
+    ASSERT_TRUE(QFile::link("textures/bark.png", QString::fromStdString(m_folder.Path("jobs/alias.png"))));
+    ASSERT_EQ(link(m_folder.Path("jobs/textures/bark.png").c_str(), m_folder.Path("jobs/hard.png").c_str()), 0);
+    std::string strModel = c_szModel;
+    strModel.insert(strModel.find("<Generators>"),
+                    R"(<Assets><Material ID="1" Name="Bark"><Textures><Diffuse>textures/bark.png</Diffuse></Textures>
+                    </Material><Mask ID="2" Name="Ground"><Filename>ground.png</Filename></Mask></Assets>)");
+    m_folder.Write("jobs/tree.qzh", strModel);
+
+    const auto ReadAll = [&] {
+        std::map<std::string, std::string> mapFiles;
+        for (const char* pszName : {"tree.qzh", "textures/bark.png", "ground.png", "fake.jpg", "notes.png"})
+            mapFiles[pszName] = ReadWholeFile(m_folder.Path("jobs/") + pszName).value_or("gone");
+        return mapFiles;
+    };
+    const auto filesBefore = ReadAll();
+    const std::pair<std::string, std::string> aCases[] = {
+        {"tree.qzh", "it would replace the job's model."},
+        {"./textures/../tree.qzh", "it would replace the job's model."},
+        {"textures/bark.png", "textures/bark.png], which the model uses."},
+        {"alias.png", "textures/bark.png], which the model uses."},
+        {"hard.png", "textures/bark.png], which the model uses."},
+        {"ground.png", "ground.png], which the model uses."},
+        {"notes.png", "it would replace a file that is not a PNG picture."},
+        {"fake.jpg", "it would replace a file that is not a JPG picture."},
+        {"old.png", ""},
+    };
+    for (const auto& [strImage, strWhy] : aCases)
+    {
+        const std::string strJobs = m_folder.Write("jobs/jobs.txt", "tree.qzh\t" + strImage + "\t32\t8899aa\n");
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(RunImageBatch(*m_pMain, strJobs), strWhy.empty() ? EExitStatus::Success : EExitStatus::Failure)
+            << strImage;
+        const std::string strConsole = testing::internal::GetCapturedStderr();
+        if (!strWhy.empty())
+        {
+            EXPECT_THAT(strConsole,
+                        testing::HasSubstr("jobs.txt, line 1: The image [" + strImage + "] is not written: "));
+            EXPECT_THAT(strConsole, testing::HasSubstr(strWhy));
+            EXPECT_EQ(std::ranges::count(strConsole, '\n'), 1) << strConsole;
+        }
+        EXPECT_EQ(ReadAll(), filesBefore) << strImage;
+    }
+    EXPECT_EQ(QImage(QString::fromStdString(m_folder.Path("jobs/old.png"))).size(), QSize(32, 32));
+
+    // Nor what an earlier job of the list read.
+    m_folder.Write("jobs/plain.qzh", c_szModel);
+    const std::string strJobs =
+        m_folder.Write("jobs/jobs.txt", "tree.qzh\tnew.png\t32\t8899aa\nplain.qzh\ttextures/bark.png\t32\t8899aa\n");
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(RunImageBatch(*m_pMain, strJobs), EExitStatus::Failure);
+    EXPECT_THAT(
+        testing::internal::GetCapturedStderr(),
+        testing::HasSubstr("jobs.txt, line 2: The image [textures/bark.png] is not written: it would replace ["));
+    EXPECT_EQ(ReadAll(), filesBefore);
 }
 
 TEST_F(MainWindowTest, TheStoreProcessAnswersWhetherItStored)

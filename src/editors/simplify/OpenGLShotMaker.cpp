@@ -29,6 +29,7 @@ namespace
 constexpr float c_fDepthMargin = 1.1f; // the clip planes stand this far beyond the branch
 constexpr float c_fLeastSize = 1e-4f;  // of a picture's side, as a share of the other
 constexpr int c_nLeastMapSide = 16;
+constexpr int c_nFrondMaps = 4; // colour, normals, highlights and transmission
 
 struct SShotPoints
 {
@@ -223,14 +224,21 @@ SSpineFrame GetSpineStart(const CNode& node)
 }
 
 // The picture of a plane turned about the spine from the strip's across; its box holds the points ahead of the start.
+// A plane is pictured from the side that faces the sky, half a turn on where it faces down: its leaves then show their
+// upper sides on the card's front, which the scene lights as it lit the leaves, and their undersides on its back.
 SShotFrame TurnShot(const SShotFrame& base, float fTurn, const std::vector<RylVector3>& vPoints)
 {
     SShotFrame frame = base;
-    const float fRadians = fTurn * std::numbers::pi_v<float> / 180.0f;
-    frame.m_fTurn = fTurn;
-    frame.m_vecAcross =
-        Normalized(base.m_vecStripAcross * std::cos(fRadians) + base.m_vecStripLift * std::sin(fRadians));
-    frame.m_vecFacing = Normalized(Cross(frame.m_vecAcross, frame.m_vecAlong));
+    const auto Turn = [&](float fDegrees) {
+        const float fRadians = fDegrees * std::numbers::pi_v<float> / 180.0f;
+        frame.m_fTurn = fDegrees;
+        frame.m_vecAcross =
+            Normalized(base.m_vecStripAcross * std::cos(fRadians) + base.m_vecStripLift * std::sin(fRadians));
+        frame.m_vecFacing = Normalized(Cross(frame.m_vecAcross, frame.m_vecAlong));
+    };
+    Turn(fTurn);
+    if (Dot(frame.m_vecFacing, c_vecUnitZ) < 0.0f)
+        Turn(fTurn + 180.0f);
     frame.m_box = MeasureIn(frame, vPoints);
     // A frond is centred on its spine and starts where it does.
     RylBoundingBox& box = frame.m_box;
@@ -417,6 +425,11 @@ std::pair<int, int> COpenGLShotMaker::GetMapSize(const std::vector<SShotFrame>& 
     return fAspect >= 1.0f ? std::pair(Side(1.0f), Side(1.0f / fAspect)) : std::pair(Side(fAspect), Side(1.0f));
 }
 
+int COpenGLShotMaker::CountShots(const std::vector<SShotFrame>& vPlanes)
+{
+    return int(vPlanes.size()) * c_nFrondMaps;
+}
+
 std::vector<RylImage> COpenGLShotMaker::Render(CNode& node, const std::vector<SShotFrame>& vPlanes, int nLongSide,
                                                int nPasses, int nMaps, EColor eColor)
 {
@@ -481,7 +494,7 @@ std::vector<RylImage> COpenGLShotMaker::RenderOne(const SShotFrame& frame, std::
         if (eKind == MaterialColor && eColor == EColor::Own)
             job.m_renderMode = ERenderMode::Unlit;
         vMaps.push_back(RenderViewImage(m_window, job));
-        if (vMaps.back().IsEmpty())
+        if (vMaps.back().IsEmpty() || (m_fnShotTaken && !m_fnShotTaken()))
             return {};
     }
     return vMaps;
@@ -494,7 +507,7 @@ SFrondMaps COpenGLShotMaker::RenderMaps(CNode& node, const SShotFrame& frame, in
 
 SFrondMaps COpenGLShotMaker::RenderMaps(CNode& node, const std::vector<SShotFrame>& vPlanes, int nLongSide, int nPasses)
 {
-    std::vector<RylImage> vMaps = Render(node, vPlanes, nLongSide, nPasses, 4);
+    std::vector<RylImage> vMaps = Render(node, vPlanes, nLongSide, nPasses, c_nFrondMaps);
     if (vMaps.empty())
         return {};
     return {.m_cColor = std::move(vMaps[0]),

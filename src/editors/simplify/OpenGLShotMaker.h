@@ -6,6 +6,7 @@
 #include "framework/image/RylImage.h"
 #include "framework/math/RylBoundingBox.h"
 
+#include <functional>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -89,6 +90,11 @@ public:
     static std::pair<int, int> GetMapSize(const SShotFrame& frame, int nLongSide);
     static std::pair<int, int> GetMapSize(const std::vector<SShotFrame>& vPlanes, int nLongSide);
 
+    // RenderMaps takes one shot of each map of each plane, and tells the function after each: when it answers false,
+    // the user has cancelled, and no more shots are taken.
+    static int CountShots(const std::vector<SShotFrame>& vPlanes);
+    void SetShotTaken(std::function<bool()> fnShotTaken) { m_fnShotTaken = std::move(fnShotTaken); }
+
 private:
     // A map's colour either as the material's own (unlit) or as the window shows it.
     enum class EColor
@@ -102,4 +108,5 @@ private:
                                     EColor eColor);
 
     CTreeWindow& m_window;
+    std::function<bool()> m_fnShotTaken;
 };

@@ -607,19 +607,26 @@ bool Simplify(CTreeWindow& window, const std::vector<SSimplifyPart>& vParts, con
         return false;
 
     std::vector<std::vector<SShotFrame>> vCards;
+    int nShots = 0;
+    for (const SSimplifyPart& part : vParts)
     {
-        // Within it, the shots show no progress of their own. One part's progress is not known, and a busy bar
-        // shows it.
+        vCards.push_back(MeasureCards(window.m_cTreeModel, part, choice.m_strTemplate));
+        nShots += COpenGLShotMaker::CountShots(vCards.back());
+    }
+    {
+        // The bar moves with every shot, the last step replaces the branches. Within a shot the user's Cancel is
+        // heard after every pass.
         const int nParts = int(vParts.size());
-        CScopedProgress progress("Simplifying", nParts > 1 ? nParts : 0, /*bCancelButton=*/true);
+        CScopedProgress progress("Simplifying", nShots + 1, /*bCancelButton=*/true);
         COpenGLShotMaker shots(window);
+        int nShotsTaken = 0;
+        std::string strText;
+        shots.SetShotTaken([&] { return progress.Update(++nShotsTaken, strText); });
         for (size_t i = 0; i < vParts.size(); ++i)
         {
-            const std::string strText =
-                FormatString("Pictures of [%s], %d of %d", vParts[i].m_pGenerator->GetName(), int(i) + 1, nParts);
-            if (!progress.Update(int(i), strText))
+            strText = FormatString("Pictures of [%s], %d of %d", vParts[i].m_pGenerator->GetName(), int(i) + 1, nParts);
+            if (!progress.Update(nShotsTaken, strText))
                 return false;
-            vCards.push_back(MeasureCards(window.m_cTreeModel, vParts[i], choice.m_strTemplate));
             const SFrondMaps maps =
                 shots.RenderMaps(*vParts[i].m_pNode, vCards[i], choice.m_nMapSize, choice.m_nPasses);
             if (maps.IsEmpty())
@@ -631,7 +638,7 @@ bool Simplify(CTreeWindow& window, const std::vector<SSimplifyPart>& vParts, con
                     return false;
             }
         }
-        if (!progress.Update(nParts, "Replacing the branches"))
+        if (!progress.Update(nShots + 1, "Replacing the branches"))
             return false;
     }
     if (!files.PutInPlace())

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
 CConsoleApp::CConsoleApp(bool bRegister) : RylSysApp(bRegister ? this : nullptr) {}
 
@@ -16,12 +17,25 @@ void CConsoleApp::Print(const std::string& strTagged)
     const std::lock_guard lock(m_mutex);
     std::string strOutput;
     bool bFatal = false;
+    bool bAfterContext = false;
     for (const SMessagePiece& piece : ParseMessage(strTagged))
     {
         AppendText(strOutput, ApplyTag(piece.m_eTag));
         // A message may carry a name from a file or the command line: no control character of it reaches the
         // terminal, which would take it as a command.
-        AppendText(strOutput, EscapeControlCharacters(piece.m_strText, "\n\t"));
+        const std::string strEscaped = EscapeControlCharacters(piece.m_strText, "\n\t");
+        std::string_view strText = strEscaped;
+        // The context ends in a space of its own.
+        if (std::exchange(bAfterContext, false) && strText.starts_with(' '))
+            strText.remove_prefix(1);
+        AppendText(strOutput, strText);
+        const bool bReport = piece.m_eTag == EMessageTag::Warning || piece.m_eTag == EMessageTag::Error ||
+                             piece.m_eTag == EMessageTag::Alert || piece.m_eTag == EMessageTag::Fatal;
+        if (bReport && !m_strContext.empty())
+        {
+            AppendText(strOutput, EscapeControlCharacters(m_strContext, "\n\t"));
+            bAfterContext = true;
+        }
         bFatal = bFatal || piece.m_eTag == EMessageTag::Fatal;
     }
     Write(strOutput);
@@ -32,6 +46,12 @@ void CConsoleApp::Print(const std::string& strTagged)
         std::fflush(nullptr);
         std::_Exit(1);
     }
+}
+
+void CConsoleApp::SetContext(std::string strContext)
+{
+    const std::lock_guard lock(m_mutex);
+    m_strContext = std::move(strContext);
 }
 
 int CConsoleApp::GetErrorCount() const

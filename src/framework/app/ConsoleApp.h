@@ -4,6 +4,7 @@
 #include "framework/app/RylSysApp.h"
 
 #include <mutex>
+#include <string>
 
 class CConsoleApp : public RylSysApp
 {
@@ -12,6 +13,10 @@ public:
 
     // A fatal message ends the program with exit code 1.
     void Print(const std::string& strTagged) override;
+
+    // Text placed after the tag of each warning, error, alert and fatal error, such as the job that they are about;
+    // empty for none.
+    void SetContext(std::string strContext);
 
     // Alerts count as errors.
     int GetErrorCount() const;
@@ -26,6 +31,7 @@ private:
     std::string_view ApplyTag(EMessageTag eTag);
 
     mutable std::mutex m_mutex;
+    std::string m_strContext;
     int m_nErrors = 0;
     int m_nWarnings = 0;
     int m_nIndent = 0;

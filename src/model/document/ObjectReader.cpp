@@ -31,15 +31,6 @@ bool IsOfKind(const RylXMLInterface& xml, const CGenerator& generator)
     return xml.ReadAttributeString("Type") == generator.GetTemplateNode()->GetClassName();
 }
 
-// Through the links that leave the source, so that a file of many links and nodes does not go through all the links
-// for each.
-bool AreLinked(const CTreeModel& model, const CGenerator* pSource, const CGenerator* pTarget)
-{
-    std::vector<CGenerator*> vChildren;
-    model.GetChildGenerators(pSource, vChildren);
-    return std::ranges::find(vChildren, pTarget) != vChildren.end();
-}
-
 // A new generator draws its seeds from the clock. A document that leaves some out must still always grow one tree.
 void SetRepeatableSeeds(CGenerator& generator, size_t uiPosition)
 {
@@ -189,13 +180,24 @@ CObjectReader::SResolved CObjectReader::ResolveLink(const RylXMLInterface& xml)
     CGenerator* pTarget = FindGenerator(xml, "TargetGUID");
     if (!pSource || !pTarget)
     {
-        m_nLinksToNobody += m_eMode == EReadMode::Load;
+        if (m_eMode == EReadMode::Load)
+        {
+            ++m_nLinksToNobody;
+            for (const auto& [pFound, pszReference] : {std::pair{pSource, "SourceGUID"}, {pTarget, "TargetGUID"}})
+            {
+                constexpr size_t c_uiNamed = 3;
+                const std::string strMissing(xml.ReadText(pszReference));
+                if (!pFound && m_setMissingGenerators.insert(strMissing).second &&
+                    m_vFirstMissingGenerators.size() < c_uiNamed)
+                    m_vFirstMissingGenerators.push_back(strMissing);
+            }
+        }
         return {};
     }
 
     auto* pLink = static_cast<CLink*>(FindExisting(xml, EObjectKind::Link));
     // A second link between the same two generators would only grow the target's nodes on the source's once more.
-    if (!pLink && AreLinked(m_model, pSource, pTarget))
+    if (!pLink && m_model.AreLinked(pSource, pTarget))
     {
         if (!std::exchange(m_bWarnedOfRepeatedLink, true))
             Printf("<warning>The link from '%s' to '%s' repeats one that is there already and was dropped, as are any "
@@ -254,7 +256,7 @@ CNode* CObjectReader::CreateNode(const RylXMLInterface& xml, CGenerator& generat
     else
     {
         CNode* pParent = FindNodeByGuid(ReadGuid(xml, "ParentGUID"));
-        if (!pParent || !AreLinked(m_model, pParent->GetGenerator(), &generator))
+        if (!pParent || !m_model.AreLinked(pParent->GetGenerator(), &generator))
             return nullptr;
         pNode = generator.CreateNode();
         pParent->AddChild(pNode);

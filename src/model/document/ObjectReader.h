@@ -7,6 +7,8 @@
 #include <map>
 #include <optional>
 #include <unordered_map>
+#include <unordered_set>
+#include <vector>
 
 class CGenerator;
 class CLink;
@@ -42,6 +44,13 @@ public:
 
     // The links of a loaded file that were dropped for naming a generator it does not have.
     int CountLinksToNobody() const { return m_nLinksToNobody; }
+    // The identities they named that no generator of the file has: the first few, in the order read, and how many
+    // others there were.
+    const std::vector<std::string>& GetFirstMissingGenerators() const { return m_vFirstMissingGenerators; }
+    size_t CountOtherMissingGenerators() const
+    {
+        return m_setMissingGenerators.size() - m_vFirstMissingGenerators.size();
+    }
 
 private:
     struct SResolved
@@ -69,6 +78,8 @@ private:
     std::unordered_map<SObjectGuid, CNode*> m_mapNodes;              // filled by the first look-up
     std::optional<std::map<int, int>> m_mapMaterialIds;
     int m_nLinksToNobody = 0;
+    std::vector<std::string> m_vFirstMissingGenerators;
+    std::unordered_set<std::string> m_setMissingGenerators;
     bool m_bWarnedOfRepeatedLink = false;
     bool m_bWarnedOfRepeatedNode = false;
 };

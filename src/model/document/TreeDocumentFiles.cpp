@@ -423,8 +423,16 @@ void CTreeDocument::ReadContents(RylXMLInterface& xml, const std::function<bool(
         ReadAll(eKind);
     }
     if (const int nDropped = reader.CountLinksToNobody(); nDropped > 0)
-        Printf("<warning>%d %s generators that the file does not have, and %s dropped.\n", nDropped,
-               nDropped == 1 ? "link names" : "links name", nDropped == 1 ? "it was" : "they were");
+    {
+        std::string strNamed;
+        for (const std::string& strGuid : reader.GetFirstMissingGenerators())
+            strNamed += (strNamed.empty() ? "" : ", ") +
+                        (strGuid.empty() ? "an empty GUID" : "'" + ShowInMessage(strGuid) + "'");
+        if (const size_t uiOthers = reader.CountOtherMissingGenerators(); uiOthers > 0)
+            strNamed += FormatString(" and %d more", uiOthers);
+        Printf("<warning>%d %s generators that the file does not have (%s), and %s dropped.\n", nDropped,
+               nDropped == 1 ? "link names" : "links name", strNamed, nDropped == 1 ? "it was" : "they were");
+    }
     EnsureRoot(m_cTreeModel);
     ReadSettings(xml, m_cTreeModel);
 }

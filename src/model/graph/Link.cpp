@@ -40,6 +40,8 @@ bool CLink::CanJoin(const CGenerator* pSource, const CGenerator* pTarget)
 {
     if (pTarget && pTarget->IsRootGenerator())
         return false;
+    if (m_pModel->DefersCycleChecks())
+        return !pTarget || pSource != pTarget;
 
     // The edge that this link has been until now is no part of any cycle.
     const CScopedValue noSource(m_pSource, nullptr);

@@ -690,6 +690,51 @@ TEST_F(SimplificationThatFails, ACancelledRunLeavesTheFolderAsItWas)
     EXPECT_TRUE(FileExists(m_folder.Path("new/fronds/twig Others_Spec.png")));
 }
 
+// A part of crossed cards takes a shot of each of four maps of each of its three planes: the bar moves with each, and
+// stops where the user cancels.
+TEST_F(Simplification, TheBarMovesWithEveryShotOfAPartAndStopsWhereTheUserCancels)
+{
+    const size_t uiBranches =
+        size_t(std::ranges::find(m_model.m_vGenerators, m_pBranches) - m_model.m_vGenerators.begin());
+    const std::vector<SSimplifyPart> vParts = Plan();
+    ASSERT_EQ(vParts.size(), 1u);
+    const SSimplifyChoice choice{.m_strTemplate = GetFrondTemplateFolder() + "Crossed fronds.qnp",
+                                 .m_strFolder = m_folder.Path(),
+                                 .m_strName = "twig",
+                                 .m_nMapSize = 64,
+                                 .m_nPasses = 2};
+    ASSERT_TRUE(Simplify(m_window, vParts, choice));
+    ASSERT_FALSE(m_app.m_vProgress.empty());
+    EXPECT_GT(m_app.m_nProgressMaximum, 3 * 4);
+    std::set<int> setValues;
+    for (size_t i = 0; i < m_app.m_vProgress.size(); ++i)
+    {
+        const auto& [nValue, strText] = m_app.m_vProgress[i];
+        if (i > 0)
+        {
+            EXPECT_GE(nValue, m_app.m_vProgress[i - 1].first) << strText;
+        }
+        if (strText.starts_with("Pictures of [Spine]"))
+            setValues.insert(nValue);
+    }
+    EXPECT_GE(setValues.size(), 3u * 4u);
+    EXPECT_EQ(m_app.m_vProgress.back(), std::pair(m_app.m_nProgressMaximum, std::string("Replacing the branches")));
+    m_window.Undo();
+
+    // Cancelled from the bar in the middle of the part, the run takes no further shot.
+    ASSERT_LT(uiBranches, m_model.m_vGenerators.size());
+    m_model.m_vGenerators[uiBranches]->SetSelected(true);
+    const std::vector<SSimplifyPart> vAgain = Plan();
+    SSimplifyChoice again = choice;
+    again.m_strName = "again";
+    m_app.m_vProgress.clear();
+    m_app.m_nUpdatesBeforeCancel = m_app.m_mapCalls["UpdateProgress"] + 3;
+    EXPECT_FALSE(Simplify(m_window, vAgain, again));
+    m_app.m_nUpdatesBeforeCancel = -1;
+    EXPECT_EQ(m_app.m_vProgress.size(), 4u);
+    EXPECT_FALSE(FileExists(m_folder.Path("again.png")));
+}
+
 TEST_F(Simplification, APictureIsWrittenThroughALinkAndNeverInPlaceOfAFolder)
 {
     const std::vector<SSimplifyPart> vParts = Plan();
@@ -727,8 +772,8 @@ struct SExpectedPlane
     float m_fHeight;
 };
 
-std::vector<std::vector<SExpectedPlane>> ExpectPlanes(const CGenerator& branches, const SSimplifyPart& part, int nLod,
-                                                      int nPlanes)
+std::vector<std::vector<SExpectedPlane>> ExpectPlanes(const CGenerator& branches, const std::vector<SShotFrame>& vCard,
+                                                      int nLod)
 {
     std::vector<std::vector<SExpectedPlane>> vNodes;
     for (const CNode* pNode : branches.GetNodes())
@@ -737,9 +782,9 @@ std::vector<std::vector<SExpectedPlane>> ExpectPlanes(const CGenerator& branches
         const std::optional<SShotFrame> frame = MeasureShot(*pNode, nLod);
         if (!frame)
             continue;
-        for (int k = 0; k < nPlanes; ++k)
+        for (const SShotFrame& picture : vCard)
         {
-            const float fTurn = (part.m_sFrame.m_fTurn + 180.0f * float(k) / float(nPlanes)) * 3.14159265f / 180.0f;
+            const float fTurn = picture.m_fTurn * 3.14159265f / 180.0f;
             vPlanes.push_back(
                 {.m_vecOrigin = frame->m_vecOrigin,
                  .m_vecAcross = frame->m_vecStripAcross * std::cos(fTurn) + frame->m_vecStripLift * std::sin(fTurn),
@@ -855,7 +900,7 @@ TEST_F(Simplification, EachCardLiesInThePlaneOfItsPicture)
         }
         const std::string strTemplate = GetFrondTemplateFolder() + c.m_strTemplate + ".qnp";
         const std::vector<std::vector<SExpectedPlane>> vExpected =
-            ExpectPlanes(**it, vParts[0], m_model.m_sLod.m_nCurrentIndex, CountCardPlanes(strTemplate));
+            ExpectPlanes(**it, MeasureCards(m_model, vParts[0], strTemplate), m_model.m_sLod.m_nCurrentIndex);
         ASSERT_TRUE(Simplify(m_window, vParts,
                              {.m_strTemplate = strTemplate,
                               .m_strFolder = m_folder.Path(),
@@ -876,8 +921,8 @@ TEST_F(Simplification, EachCardLiesInThePlaneOfItsPicture)
 // covered by both as with a single card laid along the branch's start frame (0.65 for the broadleaf, 0.78 for the
 // conifer), and from the front and the side at least the share given. One picture of one limb stands for all of the
 // broadleaf's fourteen, which differ more from one another than the conifer's boughs do.
-// Lit by the scene's light, the covered pixels are about as bright as before: the fronds light an unlit picture as the
-// leaves were lit. From above the conifer's fronds are still darker than its needles, by less than a quarter.
+// Lit by the scene's light, the covered pixels are about as bright as before in every view: the fronds light an unlit
+// picture as the leaves were lit, and show from above the upper sides of the leaves, as the tree does.
 // QUERCORIA_SIMPLIFIED_VIEWS names a folder to keep the pictures in.
 TEST_F(Simplification, SimplifiedSamplesReadLikeTheOriginals)
 {
@@ -904,8 +949,7 @@ TEST_F(Simplification, SimplifiedSamplesReadLikeTheOriginals)
             const SViewCoverage& view = views.m_aViews[i];
             EXPECT_NEAR(view.m_dAfter, view.m_dBefore, 0.2 * view.m_dBefore);
             EXPECT_GE(view.m_dIoU, c_aeTreeViews[i] == ETreeView::Above ? c.m_dLeastAboveIoU : c.m_dLeastSideIoU);
-            const double dBrightness = c_aeTreeViews[i] == ETreeView::Above ? 0.25 : 0.12;
-            EXPECT_NEAR(view.m_dBrightnessAfter, view.m_dBrightnessBefore, dBrightness * view.m_dBrightnessBefore);
+            EXPECT_NEAR(view.m_dBrightnessAfter, view.m_dBrightnessBefore, 0.12 * view.m_dBrightnessBefore);
         }
     }
 }

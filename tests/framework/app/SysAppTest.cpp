@@ -75,6 +75,17 @@ TEST_F(Messages, ALimitShowsTheFirstFewOfEachKindAndCountsTheRest)
     EXPECT_EQ(m_app.m_vMessages.size(), 23u);
 }
 
+// A batch run says which job each warning and error is about.
+TEST_F(Messages, AContextFollowsTheTagOfEachWarningAndErrorAlone)
+{
+    m_app.SetContext("jobs.txt, line 2: ");
+    Printf("<error> Failed\n<warning>x\nplain <b>bold<b>\n<alert>y\n");
+    m_app.SetContext({});
+    Printf("<error>z\n");
+    EXPECT_EQ(m_app.m_strOutput, "[ERROR]jobs.txt, line 2: Failed\n[WARNING]jobs.txt, line 2: x\nplain bold\n"
+                                 "[ALERT]jobs.txt, line 2: y\n[ERROR]z\n");
+}
+
 TEST_F(Messages, WorkersMayPrintAtOnce)
 {
 #pragma omp parallel for num_threads(4)

@@ -173,6 +173,37 @@ TEST_F(DocumentFile, AFaultRepeatedThroughADocumentIsShownAFewTimesAndCounted)
                               "ignored.]"));
 }
 
+// The warning said how many links it dropped, but not what they named, so nobody could tell what to look for.
+TEST_F(DocumentFile, LinksToGeneratorsThatTheFileDoesNotHaveAreNamed)
+{
+    const std::string strLong = std::string(200, 'x') + "end";
+    const struct
+    {
+        std::string m_strLinks;
+        std::string m_strSaid;
+    } aCases[] = {
+        {Link("Tree", "nobody"), "1 link names generators that the file does not have ('nobody'), and it was dropped."},
+        // Each identity once, in the order read, both ends of a link that has neither.
+        {Link("gone", "A") + Link("Tree", "nobody") + Link("gone", "nowhere"),
+         "3 links name generators that the file does not have ('gone', 'nobody', 'nowhere'), and they were dropped."},
+        // A reference that is missing or empty names nobody either.
+        {Link("Tree", "nobody") + "<Link><SourceGUID>A</SourceGUID></Link>",
+         "2 links name generators that the file does not have ('nobody', an empty GUID), and they were dropped."},
+        // Shortened and with its control characters shown, past the first three counted.
+        {Link("A", strLong) + Link("A", "tab\there") + Link("&lt;b&gt;", "A") + Link("A", "d") + Link("A", "e"),
+         "5 links name generators that the file does not have ('" + ShowInMessage(strLong) +
+             "', 'tab\\x09here', '<b>' and 2 more), and they were dropped."},
+    };
+    for (const auto& row : aCases)
+    {
+        m_app.m_strOutput.clear();
+        ASSERT_TRUE(m_document.Load(m_folder.Write(
+            "stray.qzh", Document(Generator("Tree", "Tree") + Generator("Stick", "A", Count(1)), row.m_strLinks))));
+        EXPECT_EQ(m_app.m_strOutput, "[WARNING]" + row.m_strSaid + "\n");
+        EXPECT_TRUE(m_model.m_vLinks.empty());
+    }
+}
+
 // A repeated link would grow its target's nodes once more on each copy, and a file of many would load and close in
 // time that grows with the square of their number.
 TEST_F(DocumentFile, RepeatedLinksAndNodesAreDroppedWithOneWarningEach)
@@ -718,6 +749,88 @@ TEST_F(DocumentFile, FourTimesTheGeneratorsMaterialsOrForcesTakeAboutFourTimesTh
         std::vector<int> vIds;
         ASSERT_TRUE(pForce->Property(EForce::Material).GetEnumeration(vNames, vIds));
         EXPECT_TRUE(std::ranges::find(vIds, 7) != vIds.end());
+    }
+}
+
+// Each link read was checked for a cycle by a walk of all that lay below its target, and for a repeat by a walk of all
+// that left its source: a chain listed from its tip, a wide fan or layers linked to each other took work in the square
+// of the links, and a ring as long.
+TEST_F(DocumentFile, FourTimesTheLinksTakeAboutFourTimesTheWorkWhateverTheirShapeAndOrder)
+{
+    const auto Named = [](const std::string& strPrefix, int i) { return strPrefix + std::to_string(i); };
+    const auto Chain = [&](int nCount, bool bRing) {
+        std::string strGenerators = Generator("Tree", "Root");
+        std::string strLinks = bRing ? Link("Root", "G0") : std::string();
+        for (int i = 0; i < nCount; ++i)
+            strGenerators += Generator("Stick", Named("G", i), Count(0));
+        for (int i = nCount - 1; i >= 0; --i)
+        {
+            if (bRing)
+                strLinks += Link(Named("G", i), Named("G", (i + 1) % nCount));
+            else
+                strLinks += Link(i == 0 ? "Root" : Named("G", i - 1), Named("G", i));
+        }
+        return Document(strGenerators, strLinks);
+    };
+    const auto Fan = [&](int nCount) {
+        std::string strGenerators = Generator("Tree", "Root");
+        std::string strLinks;
+        for (int i = 0; i < nCount; ++i)
+        {
+            strGenerators += Generator("Stick", Named("C", i), Count(0));
+            strLinks += Link("Root", Named("C", i));
+        }
+        return Document(strGenerators, strLinks);
+    };
+    // Four layers, each generator linked to every one of the next layer, listed from the bottom up.
+    const auto Layers = [&](int nWidth) {
+        std::string strGenerators = Generator("Tree", "Root");
+        std::string strLinks;
+        for (int nLayer = 0; nLayer < 4; ++nLayer)
+        {
+            for (int i = 0; i < nWidth; ++i)
+                strGenerators += Generator("Stick", Named("L" + std::to_string(nLayer) + "_", i), Count(0));
+        }
+        for (int nLayer = 2; nLayer >= 0; --nLayer)
+        {
+            for (int i = 0; i < nWidth * nWidth; ++i)
+                strLinks += Link(Named("L" + std::to_string(nLayer) + "_", i / nWidth),
+                                 Named("L" + std::to_string(nLayer + 1) + "_", i % nWidth));
+        }
+        for (int i = 0; i < nWidth; ++i)
+            strLinks += Link("Root", Named("L0_", i));
+        return Document(strGenerators, strLinks);
+    };
+    const struct
+    {
+        const char* m_pszShape;
+        std::string m_strSmaller, m_strLarger;
+        size_t m_uiLinks; // of the larger
+        std::string m_strSaid;
+    } aCases[] = {
+        {"chain from its tip", Chain(300, false), Chain(1200, false), 1200, ""},
+        // The link listed last closes the ring, as it would if each were checked as it came.
+        {"ring listed backwards", Chain(300, true), Chain(1200, true), 1200,
+         "[WARNING]The link from 'G0' to 'G1' would make a generator grow on itself and was dropped.\n"},
+        {"fan", Fan(300), Fan(1200), 1200, ""},
+        {"layers", Layers(12), Layers(24), 3 * 24 * 24 + 24, ""},
+    };
+    for (const auto& row : aCases)
+    {
+        const CScopedThreadCount oneThread(1);
+        const auto Steps = [&](const std::string& strText) {
+            const std::string strPath = m_folder.Write("links.qzh", strText);
+            m_app.m_strOutput.clear();
+            const uint64_t uiStart = GetSearchSteps();
+            EXPECT_TRUE(m_document.Load(strPath));
+            EXPECT_TRUE(m_model.ComputeAndCull());
+            return double(GetSearchSteps() - uiStart);
+        };
+        const double dSmaller = Steps(row.m_strSmaller);
+        EXPECT_LT(Steps(row.m_strLarger) / dSmaller, 6.0) << row.m_pszShape;
+        EXPECT_EQ(m_model.m_vLinks.size(), row.m_uiLinks) << row.m_pszShape;
+        EXPECT_EQ(m_app.m_strOutput, row.m_strSaid) << row.m_pszShape;
+        EXPECT_TRUE(IsConsistent(m_model)) << row.m_pszShape;
     }
 }
 

@@ -26,6 +26,7 @@ public:
     std::vector<SUndoRecord> m_vUndoRecords;
     std::map<std::string, int> m_mapCalls; // requests and questions, by the operation's name
     bool m_bProgressOpen = false;
+    int m_nProgressMaximum = 0;                           // of the display shown last; below 1 a busy bar
     std::vector<std::pair<int, std::string>> m_vProgress; // every update's value and text
 
     // The answers.
@@ -59,11 +60,15 @@ public:
     {
         m_vUndoRecords.push_back({pObject, strLabel, bCreated});
     }
-    bool BeginProgress(const std::string&, int, bool) override
+    bool BeginProgress(const std::string&, int nMaximum, bool) override
     {
         Count(__func__);
         m_bCancelledOnText = false;
-        return !std::exchange(m_bProgressOpen, true);
+        if (m_bProgressOpen)
+            return false;
+        m_bProgressOpen = true;
+        m_nProgressMaximum = nMaximum;
+        return true;
     }
     bool UpdateProgress(int nValue, const std::string& strText) override
     {
