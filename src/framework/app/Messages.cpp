@@ -160,6 +160,12 @@ CRepeatedMessageLimit::~CRepeatedMessageLimit()
     for (const char* pszFormat : pLimit->m_vOrder)
     {
         const SRepeatCount& count = pLimit->m_mapCounts[pszFormat];
+        // A line that counts one would take the place of that one.
+        if (count.m_nLeftOut == 1)
+        {
+            SysApp().Print(count.m_strFirstLeftOut);
+            continue;
+        }
         const auto [strTag, strText] = SplitTagAndText(count.m_strFirstLeftOut);
         const char* pszSummary = strTag == "<warning>" ? "<warning>Left out: %s more like [%s].\n"
                                  : strTag == "<error>" ? "<error>Left out: %s more like [%s].\n"

@@ -69,7 +69,7 @@ TEST_F(Messages, ALimitShowsTheFirstFewOfEachKindAndCountsTheRest)
     }
     EXPECT_EQ(m_app.m_vMessages.size(), 13u);
     EXPECT_EQ(m_app.m_vMessages[11], "<warning>Left out: 3 more like [unknown 2].\n");
-    EXPECT_EQ(m_app.m_vMessages[12], "<error>Left out: 1 more like [bad 2].\n");
+    EXPECT_EQ(m_app.m_vMessages[12], "<error>bad 2\n"); // a line that counts one would say no less
     for (int i = 0; i < 10; ++i)
         Printf("<warning>unknown %d\n", i);
     EXPECT_EQ(m_app.m_vMessages.size(), 23u);
