@@ -2,9 +2,16 @@
 
 #include "assets/AssetFields.h"
 #include "assets/formats/EmbeddedMesh.h"
+#include "framework/app/Messages.h"
 #include "framework/app/RylSysApp.h"
+#include "framework/files/Paths.h"
+#include "framework/text/Text.h"
+#include "framework/xml/RylXMLInterface.h"
 
+#include <climits>
 #include <cstring>
+#include <optional>
+#include <set>
 
 namespace
 {
@@ -144,6 +151,19 @@ void ReadRecord(RylXMLInterface& xml, SAssetMask& mask)
         CAssets::LoadMaskImage(mask);
 }
 
+// The record's ID as a whole number; a record without one reads as one of no ID (-1).
+std::optional<int> ReadWholeId(const RylXMLInterface& xml)
+{
+    if (!xml.HasAttribute("ID"))
+        return -1;
+    const std::string strId = xml.ReadAttributeString("ID");
+    std::string_view strText = Trim(strId);
+    int64_t nValue = 0;
+    if (!ConsumeInteger(strText, nValue) || !strText.empty() || nValue < INT_MIN || nValue > INT_MAX)
+        return std::nullopt;
+    return static_cast<int>(nValue);
+}
+
 // Replaces a table by the elements of one name, in their order. An undo step reads into the records that were there,
 // so that files whose settings have not changed are not loaded again.
 template <class TRecord>
@@ -154,11 +174,28 @@ void ReadRecords(RylXMLInterface& xml, const char* pszElement, int nLowestId, CA
 
     CAssetTable<TRecord> previous = std::exchange(table, {});
     CAssetNames names;
+    std::set<int> setReported; // IDs of which a repeat was reported
     xml.ForEachChild(pszElement, [&] {
-        const int nId = xml.ReadAttributeInt("ID", -1);
         const std::string strName = xml.ReadAttributeString("Name", s_strNoName);
+        const std::optional<int> nReadId = ReadWholeId(xml);
+        if (!nReadId)
+        {
+            Printf("<warning>The %s [%s] has the ID [%s], which is not a whole number, so it is left out.\n",
+                   pszElement, ShowInMessage(strName), ShowInMessage(xml.ReadAttributeString("ID")));
+            return;
+        }
+        const int nId = *nReadId;
         if (nId < nLowestId || strName == s_strNoName)
             return;
+        // A second record of one ID would replace the first, which the objects that name the ID were made with.
+        if (const TRecord* pFirst = table.Find(nId))
+        {
+            if (setReported.insert(nId).second)
+                Printf("<warning>The %s [%s] repeats the ID %d of [%s], so it is left out, and so is every later %s "
+                       "of that ID.\n",
+                       pszElement, ShowInMessage(strName), nId, ShowInMessage(pFirst->Name), pszElement);
+            return;
+        }
         TRecord* pPrevious = previous.Find(nId);
         const int nIndex = table.Add(strName, nId, pPrevious ? std::move(*pPrevious) : TRecord(blank), &names);
         ReadRecord(xml, table.Records()[nIndex]);

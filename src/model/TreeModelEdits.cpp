@@ -1,6 +1,7 @@
 // Edits of the scene as a whole.
 
 #include "framework/app/RylSysApp.h"
+#include "framework/files/Paths.h"
 #include "framework/properties/SplineProperty.h"
 #include "framework/text/Text.h"
 #include "model/TreeModel.h"
@@ -148,22 +149,38 @@ void CTreeModel::ScaleScene(float fFactor, const std::string& strLabel)
 bool CTreeModel::SetPropertyByName(const std::string& strGenerator, const std::string& strProperty,
                                    const std::string& strValue)
 {
+    // Names and values come from the command line, and are shown as a message shows any name.
+    const std::string strShownGenerator = ShowInMessage(strGenerator);
+    const std::string strShownProperty = ShowInMessage(strProperty);
     const auto it = std::ranges::find(m_vGenerators, strGenerator, &CGenerator::GetName);
-    RylProperty* pProperty = it == m_vGenerators.end() ? nullptr : (*it)->FindProperty(strProperty);
-    const ESetResult eResult = pProperty ? SetFromText(*pProperty, strValue) : ESetResult::NoTextForm;
+    if (it == m_vGenerators.end())
+    {
+        std::fprintf(stderr, "<quercoria error> Unable to set property '%s': the model has no generator '%s'.\n",
+                     strShownProperty.c_str(), strShownGenerator.c_str());
+        return false;
+    }
+    RylProperty* pProperty = (*it)->FindProperty(strProperty);
+    if (!pProperty)
+    {
+        std::fprintf(stderr,
+                     "<quercoria error> Unable to set property '%s' on generator '%s': it has no such property.\n",
+                     strShownProperty.c_str(), strShownGenerator.c_str());
+        return false;
+    }
+    const ESetResult eResult = SetFromText(*pProperty, strValue);
     if (eResult == ESetResult::NotAValue)
     {
         std::fprintf(stderr, "<quercoria error> Property '%s' on generator '%s' takes %s, not '%s'.\n",
-                     strProperty.c_str(), strGenerator.c_str(), DescribeValuesOf(*pProperty), strValue.c_str());
+                     strShownProperty.c_str(), strShownGenerator.c_str(), DescribeValuesOf(*pProperty),
+                     ShowInMessage(strValue).c_str());
         return false;
     }
     if (eResult != ESetResult::Set)
     {
-        const char* pszWhy = it == m_vGenerators.end() ? "no generator has that name"
-                             : !pProperty              ? "the generator has no property of that name"
-                                                       : "the property takes no value written as text";
-        std::fprintf(stderr, "<quercoria error> Unable to set property '%s' on generator '%s': %s.\n",
-                     strProperty.c_str(), strGenerator.c_str(), pszWhy);
+        std::fprintf(stderr,
+                     "<quercoria error> Unable to set property '%s' on generator '%s': a %s cannot be set from text.\n",
+                     strShownProperty.c_str(), strShownGenerator.c_str(),
+                     pProperty->IsMultiProperty() ? "list property" : "property of this type");
         return false;
     }
 

@@ -96,6 +96,24 @@ TEST_F(AssetXml, ReadingReplacesEverythingAndSkipsWhatHasNoIdentity)
     EXPECT_TRUE(m_assets.IsTextureUpdatePending());
 }
 
+// A record whose ID is no whole number, or repeats one read before, would take the place of another: it is left out,
+// with one warning for each bad ID and one for each repeated one.
+TEST_F(AssetXml, ARecordWhoseIdIsNoWholeNumberOrRepeatsOneIsLeftOutWithAWarning)
+{
+    Read(R"(<Assets><Material ID="1" Name="Bark"/><Material ID="1" Name="Other"/><Material ID="1" Name="Third"/>
+            <Material ID="nan" Name="NaN"/><Material ID="2.5" Name="Half"/><Material ID="" Name="Empty"/>
+            <Material ID="99999999999" Name="Huge"/><Material ID=" 3 " Name="Spaced"/>
+            <Mesh ID="nan" Name="Leaf"/><Mesh ID="0" Name="Frond"/></Assets>)");
+    EXPECT_EQ(m_assets.ListMaterials(), (SEntries{{"Bark", 1}, {"Spaced", 3}}));
+    EXPECT_EQ(m_assets.ListMeshes(), (SEntries{{"Frond", 0}}));
+    EXPECT_TRUE(m_app.Printed("[WARNING]The Material [Other] repeats the ID 1 of [Bark], so it is left out"));
+    EXPECT_FALSE(m_app.Printed("[Third]"));
+    for (const char* pszId : {"[nan]", "[2.5]", "[]", "[99999999999]"})
+        EXPECT_TRUE(m_app.Printed(std::string("has the ID ") + pszId + ", which is not a whole number")) << pszId;
+    EXPECT_TRUE(m_app.Printed("The Mesh [Leaf] has the ID [nan]"));
+    EXPECT_EQ(std::ranges::count(m_app.m_strOutput, '\n'), 6) << m_app.m_strOutput;
+}
+
 // A file name with a control character is none that the document's maker meant, and one longer than the system takes
 // names no file at all.
 TEST_F(AssetXml, ANamedFileWithAControlCharacterOrAnOverlongNameIsLeftOutWithAWarning)

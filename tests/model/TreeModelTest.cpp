@@ -6,6 +6,7 @@
 
 #include <gmock/gmock.h>
 
+#include <array>
 #include <climits>
 #include <random>
 
@@ -163,18 +164,27 @@ TEST_F(TreeModel, SetsPropertiesFromText)
     EXPECT_EQ(pTrunk->FindProperty("Stick:Radius")->GetFloat(), 0.0);
     EXPECT_EQ(pTrunk->FindProperty("Generation:Mode")->GetInt(), INT_MAX);
 
-    // Each refusal says what is wrong.
-    const std::tuple<const char*, const char*, const char*> aRefused[] = {
-        {"trunk", "Stick:Length", "no generator has that name"},
-        {"Trunk", "Stick:Width", "the generator has no property of that name"},
+    // Each refusal names its cause, and shows the names as a message shows any name.
+    pTrunk->AddListProperty("Test:List", RylPropertyType::Integer);
+    const std::pair<std::array<std::string, 3>, const char*> aRefused[] = {
+        {{"trunk", "Stick:Length", "1"}, "Unable to set property 'Stick:Length': the model has no generator 'trunk'."},
+        {{"Trunk", "Stick:Width", "1"},
+         "Unable to set property 'Stick:Width' on generator 'Trunk': it has no such "
+         "property."},
+        {{"Trunk", "Test:List", "2"},
+         "Unable to set property 'Test:List' on generator 'Trunk': a list "
+         "property cannot be set from text."},
+        {{"\x1b[2JTrunk", "Stick:Length", "1"}, "no generator '\\x1B[2JTrunk'."},
+        {{"Trunk", "Stick:Length", "\x07" + std::string(100000, '9')}, "not '\\x0799999"},
     };
-    for (const auto& [pszGenerator, pszProperty, pszWhy] : aRefused)
+    for (const auto& [asArguments, pszPrinted] : aRefused)
     {
         testing::internal::CaptureStderr();
-        EXPECT_FALSE(m_model.SetPropertyByName(pszGenerator, pszProperty, "1"));
-        EXPECT_EQ(testing::internal::GetCapturedStderr(), std::string("<quercoria error> Unable to set property '") +
-                                                              pszProperty + "' on generator '" + pszGenerator +
-                                                              "': " + pszWhy + ".\n");
+        EXPECT_FALSE(m_model.SetPropertyByName(asArguments[0], asArguments[1], asArguments[2]));
+        const std::string strPrinted = testing::internal::GetCapturedStderr();
+        EXPECT_THAT(strPrinted, testing::HasSubstr(pszPrinted));
+        EXPECT_EQ(std::ranges::count(strPrinted, '\n'), 1) << strPrinted;
+        EXPECT_LT(strPrinted.size(), 400u);
     }
 }
 

@@ -1,5 +1,7 @@
 #include "framework/app/ConsoleApp.h"
 
+#include "framework/files/Paths.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -19,7 +21,10 @@ void CConsoleApp::Print(const std::string& strTagged)
     for (const SMessagePiece& piece : ParseMessage(strTagged))
     {
         AppendText(strOutput, ApplyTag(piece.m_eTag));
-        std::string_view strText = piece.m_strText;
+        // A message may carry a name from a file or the command line: no control character of it reaches the
+        // terminal, which would take it as a command.
+        const std::string strEscaped = EscapeControlCharacters(piece.m_strText, "\n\t");
+        std::string_view strText = strEscaped;
         // The context ends in a space of its own.
         if (std::exchange(bAfterContext, false) && strText.starts_with(' '))
             strText.remove_prefix(1);
@@ -28,7 +33,7 @@ void CConsoleApp::Print(const std::string& strTagged)
                              piece.m_eTag == EMessageTag::Alert || piece.m_eTag == EMessageTag::Fatal;
         if (bReport && !m_strContext.empty())
         {
-            AppendText(strOutput, m_strContext);
+            AppendText(strOutput, EscapeControlCharacters(m_strContext, "\n\t"));
             bAfterContext = true;
         }
         bFatal = bFatal || piece.m_eTag == EMessageTag::Fatal;

@@ -5,6 +5,11 @@
 #include "framework/object/RylBase.h"
 #include "framework/text/Text.h"
 
+#include <memory>
+#include <mutex>
+#include <unordered_map>
+#include <utility>
+
 namespace
 {
 struct STagName
@@ -69,10 +74,114 @@ std::string EscapeTags(std::string_view strText)
     return ReplaceAll(strText, "<", c_strEscapedBracket);
 }
 
+namespace
+{
+// What a limit on repeated messages has let through and left out, by format.
+struct SRepeatCount
+{
+    int m_nPrinted = 0;
+    int64_t m_nLeftOut = 0;
+    std::string m_strFirstLeftOut;
+};
+
+struct SRepeatedMessageLimit
+{
+    int m_nShown = 0;
+    std::unordered_map<const char*, SRepeatCount> m_mapCounts;
+    std::vector<const char*> m_vOrder; // of the formats that had messages left out, as they came
+};
+
+// The limit that holds, if any, under its lock: workers may print while it begins and ends.
+std::mutex g_repeatLimitMutex;
+SRepeatedMessageLimit* g_pRepeatLimit = nullptr;
+
+bool IsAlwaysShown(std::string_view strFormat)
+{
+    return strFormat.starts_with("<alert>") || strFormat.starts_with("<fatal>");
+}
+
+// Whether the message of the format may go out, counting it.
+bool PassesRepeatLimit(const char* pszFormat, const std::string& strMessage)
+{
+    if (IsAlwaysShown(pszFormat))
+        return true;
+    const std::lock_guard lock(g_repeatLimitMutex);
+    SRepeatedMessageLimit* pLimit = g_pRepeatLimit;
+    if (!pLimit)
+        return true;
+    SRepeatCount& count = pLimit->m_mapCounts[pszFormat];
+    if (count.m_nPrinted < pLimit->m_nShown)
+    {
+        ++count.m_nPrinted;
+        return true;
+    }
+    if (count.m_nLeftOut++ == 0)
+    {
+        count.m_strFirstLeftOut = strMessage;
+        pLimit->m_vOrder.push_back(pszFormat);
+    }
+    return false;
+}
+
+// "[WARNING]" stays "<warning>", the text loses its tags and its line break.
+std::pair<std::string, std::string> SplitTagAndText(std::string_view strMessage)
+{
+    std::string strTag;
+    std::string strText;
+    for (const SMessagePiece& piece : ParseMessage(strMessage))
+    {
+        if (strTag.empty() && (piece.m_eTag == EMessageTag::Warning || piece.m_eTag == EMessageTag::Error))
+            strTag = piece.m_eTag == EMessageTag::Warning ? "<warning>" : "<error>";
+        strText += piece.m_strText;
+    }
+    while (!strText.empty() && strText.back() == '\n')
+        strText.pop_back();
+    return {strTag, strText};
+}
+} // namespace
+
+CRepeatedMessageLimit::CRepeatedMessageLimit(int nShown)
+{
+    const std::lock_guard lock(g_repeatLimitMutex);
+    m_bHolds = g_pRepeatLimit == nullptr;
+    if (m_bHolds)
+        g_pRepeatLimit = new SRepeatedMessageLimit{.m_nShown = nShown};
+}
+
+CRepeatedMessageLimit::~CRepeatedMessageLimit()
+{
+    if (!m_bHolds)
+        return;
+    std::unique_ptr<SRepeatedMessageLimit> pLimit;
+    {
+        const std::lock_guard lock(g_repeatLimitMutex);
+        pLimit.reset(std::exchange(g_pRepeatLimit, nullptr));
+    }
+    for (const char* pszFormat : pLimit->m_vOrder)
+    {
+        const SRepeatCount& count = pLimit->m_mapCounts[pszFormat];
+        // A line that counts one would take the place of that one.
+        if (count.m_nLeftOut == 1)
+        {
+            SysApp().Print(count.m_strFirstLeftOut);
+            continue;
+        }
+        const auto [strTag, strText] = SplitTagAndText(count.m_strFirstLeftOut);
+        const char* pszSummary = strTag == "<warning>" ? "<warning>Left out: %s more like [%s].\n"
+                                 : strTag == "<error>" ? "<error>Left out: %s more like [%s].\n"
+                                                       : "Left out: %s more like [%s].\n";
+        Printf(pszSummary, FormatIntegerWithCommas(count.m_nLeftOut), ShowInMessage(strText));
+    }
+}
+
 void PrintArgumentList(const char* pszFormat, std::span<const SFormatArgument> arguments)
 {
     if (pszFormat && *pszFormat)
-        SysApp().Print(FormatMessage(pszFormat, arguments));
+    {
+        std::string strMessage = FormatMessage(pszFormat, arguments);
+        if (PassesRepeatLimit(pszFormat, strMessage))
+            SysApp().Print(strMessage);
+    }
 }
 
 void PrintAboutObject(const char* pszTag, const RylBase* pObject, const char* pszFormat,
@@ -83,7 +192,8 @@ void PrintAboutObject(const char* pszTag, const RylBase* pObject, const char* ps
         strMessage += " - " + FormatMessage(pszFormat, arguments);
     if (!strMessage.ends_with('\n'))
         strMessage += '\n';
-    SysApp().Print(strMessage + "<flush>");
+    if (PassesRepeatLimit(pszFormat ? pszFormat : pszTag, strMessage))
+        SysApp().Print(strMessage + "<flush>");
 }
 
 void ReportFailedCheck(const char* pszExpression, const char* pszFile, int nLine)

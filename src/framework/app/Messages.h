@@ -62,6 +62,24 @@ void PrintWarning(const RylBase* pObject, const char* pszFormat, const TArgs&...
     PrintAboutObject("<warning>", pObject, pszFormat, FormatArguments<TArgs...>{SFormatArgument(args)...});
 }
 
+// While one lives, the messages of each kind (each format) are printed only their first few times, and on the way out
+// one line tells how many more of each kind there were: a document that holds the same fault 200,000 times prints a
+// screenful, not 200,000 lines. Alerts and fatal messages always go out. Limits do not nest: while one holds, another
+// changes nothing.
+class [[nodiscard]] CRepeatedMessageLimit
+{
+public:
+    static constexpr int c_nShownByDefault = 5;
+
+    explicit CRepeatedMessageLimit(int nShown = c_nShownByDefault);
+    ~CRepeatedMessageLimit();
+    CRepeatedMessageLimit(const CRepeatedMessageLimit&) = delete;
+    CRepeatedMessageLimit& operator=(const CRepeatedMessageLimit&) = delete;
+
+private:
+    bool m_bHolds;
+};
+
 // Reports a failed internal consistency check with its expression and place, and answers whether the check held:
 // `if (!RYL_CHECK(pChild)) return;`
 #define RYL_CHECK(expression) CheckConsistency(static_cast<bool>(expression), #expression, __FILE__, __LINE__)

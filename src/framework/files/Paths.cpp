@@ -117,22 +117,25 @@ std::string FindPathFault(std::string_view strPath)
     return {};
 }
 
+std::string EscapeControlCharacters(std::string_view strText, std::string_view strKept)
+{
+    std::string strShown;
+    for (size_t uiAt = 0; uiAt < strText.size(); ++uiAt)
+    {
+        if (StartsSecondControlSet(strText, uiAt))
+            strShown += FormatString("\\xC2\\x%02X", uint8_t(strText[++uiAt]));
+        else if (IsControlCharacter(strText[uiAt]) && strKept.find(strText[uiAt]) == std::string_view::npos)
+            strShown += FormatString("\\x%02X", uint8_t(strText[uiAt]));
+        else
+            strShown += strText[uiAt];
+    }
+    return strShown;
+}
+
 std::string ShowInMessage(std::string_view strText)
 {
     constexpr size_t c_uiEnds = 60;
-    const auto Show = [](std::string_view strPart) {
-        std::string strShown;
-        for (size_t uiAt = 0; uiAt < strPart.size(); ++uiAt)
-        {
-            if (StartsSecondControlSet(strPart, uiAt))
-                strShown += FormatString("\\xC2\\x%02X", uint8_t(strPart[++uiAt]));
-            else if (IsControlCharacter(strPart[uiAt]))
-                strShown += FormatString("\\x%02X", uint8_t(strPart[uiAt]));
-            else
-                strShown += strPart[uiAt];
-        }
-        return strShown;
-    };
+    const auto Show = [](std::string_view strPart) { return EscapeControlCharacters(strPart); };
     if (strText.size() <= 2 * c_uiEnds + 3)
         return Show(strText);
     return FormatString("%s...(%d bytes)...%s", Show(strText.substr(0, c_uiEnds)), strText.size() - 2 * c_uiEnds,

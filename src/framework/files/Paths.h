@@ -39,6 +39,9 @@ inline constexpr size_t c_uiLongestPath = 4095;
 // longer than the system allows. Nothing for a path that may be used.
 std::string FindPathFault(std::string_view strPath);
 
+// The text with its control characters written out as \xNN (U+0080 to U+009F as \xC2\xNN), but for those kept.
+std::string EscapeControlCharacters(std::string_view strText, std::string_view strKept = {});
+
 // A name as a message shows it: control characters are written out as \xNN, and a long name keeps only its start and
 // its end, so that one line still says what it is about.
 std::string ShowInMessage(std::string_view strText);

@@ -6,6 +6,7 @@
 #include "framework/object/RylPropertyContainer.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 RylProperty::RylProperty(const std::string& strName, RylPropertyContainer* pContainer, RylPropertyType eType,
                          bool bSaved)
@@ -260,13 +261,28 @@ bool RylProperty::GetEnumeration(std::vector<std::string>& vNames, std::vector<i
     return true;
 }
 
-bool RylProperty::SetEnumeration(std::vector<std::string> vNames, std::vector<int> vValues)
+bool RylProperty::SetEnumeration(std::vector<std::string> vNames, std::vector<int> vValues, bool bClosed)
 {
     while (vValues.size() < vNames.size())
         vValues.push_back(static_cast<int>(vValues.size()));
     vValues.resize(vNames.size());
-    return ShareEnumeration(
-        std::make_shared<RylPropertyEnumeration>(RylPropertyEnumeration{std::move(vNames), std::move(vValues)}));
+    return ShareEnumeration(std::make_shared<RylPropertyEnumeration>(
+        RylPropertyEnumeration{std::move(vNames), std::move(vValues), bClosed}));
+}
+
+std::optional<int> RylProperty::FindNearestChoice(int nValue) const
+{
+    if (!HasEnumeration() || !m_pEnumeration->m_bClosed ||
+        std::ranges::find(m_pEnumeration->m_vValues, nValue) != m_pEnumeration->m_vValues.end())
+        return std::nullopt;
+    const auto Distance = [nValue](int nChoice) { return std::abs(int64_t{nChoice} - nValue); };
+    int nNearest = m_pEnumeration->m_vValues.front();
+    for (const int nChoice : m_pEnumeration->m_vValues)
+    {
+        if (Distance(nChoice) < Distance(nNearest) || (Distance(nChoice) == Distance(nNearest) && nChoice < nNearest))
+            nNearest = nChoice;
+    }
+    return nNearest;
 }
 
 bool RylProperty::ShareEnumeration(std::shared_ptr<const RylPropertyEnumeration> pEnumeration)

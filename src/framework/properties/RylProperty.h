@@ -7,6 +7,7 @@
 #include <climits>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,9 @@ struct RylPropertyEnumeration
 {
     std::vector<std::string> m_vNames;
     std::vector<int> m_vValues;
+    // The choices are all that the property can take, so a stored value that is none of them is not one. Lists that
+    // follow what is there (assets, what the hardware offers) stay open: a value may name what comes later.
+    bool m_bClosed = false;
 };
 
 // One named, typed, editable value of an object.
@@ -89,7 +93,10 @@ public:
     // Only Integer properties have choices. A choice without a value stands for its position.
     bool HasEnumeration() const;
     bool GetEnumeration(std::vector<std::string>& vNames, std::vector<int>& vValues) const;
-    bool SetEnumeration(std::vector<std::string> vNames, std::vector<int> vValues = {});
+    bool SetEnumeration(std::vector<std::string> vNames, std::vector<int> vValues = {}, bool bClosed = false);
+    // The closed choice list's value nearest to the given one (the lower of two as near), or nothing when the value is
+    // one of them or the list is open.
+    std::optional<int> FindNearestChoice(int nValue) const;
     bool ShareEnumeration(std::shared_ptr<const RylPropertyEnumeration> pEnumeration);
 
     // Changed since the container last refreshed.

@@ -4,6 +4,7 @@
 #include "framework/app/Memory.h"
 #include "framework/app/Messages.h"
 #include "framework/files/Files.h"
+#include "framework/files/Paths.h"
 #include "framework/text/Base64.h"
 #include "framework/text/Text.h"
 
@@ -25,6 +26,7 @@ struct RylXMLInterface::SState
     pugi::xml_node m_cursor;
     pugi::xml_node m_mark;
     bool m_bExactNumbers = false;
+    bool m_bNulReferences = false; // the text referred to the character 0, which stands as c_strNulMark in its values
 
     // While a file is written as the document is built: where the text goes, whether the root's start tag has gone
     // out, and the element below the root whose start tag has gone out while it still takes children.
@@ -74,6 +76,54 @@ void* Allocate(size_t uiBytes)
 
 // Memory is given back as it always was, so a document made before this was set can go after it.
 [[maybe_unused]] const bool c_bCounted = (pugi::set_memory_management_functions(Allocate, std::free), true);
+
+// What a reference to the character 0 ("&#0;") becomes before parsing: the parser would write a NUL that ends the value
+// there, and the rest would go unseen. U+FFFF may not stand in an XML text either.
+constexpr std::string_view c_strNulMark = "\xEF\xBF\xBF";
+
+// The length of the reference to the character 0 that starts at the position, or 0 for none.
+size_t MeasureNulReference(std::string_view strText, size_t uiAt)
+{
+    size_t uiEnd = uiAt + 2; // past "&#"
+    if (uiEnd < strText.size() && (strText[uiEnd] == 'x' || strText[uiEnd] == 'X'))
+        ++uiEnd;
+    const size_t uiDigits = uiEnd;
+    while (uiEnd < strText.size() && strText[uiEnd] == '0')
+        ++uiEnd;
+    return uiEnd > uiDigits && uiEnd < strText.size() && strText[uiEnd] == ';' ? uiEnd + 1 - uiAt : 0;
+}
+
+bool HoldsNulReference(std::string_view strText)
+{
+    for (size_t uiAt = strText.find("&#"); uiAt != std::string_view::npos; uiAt = strText.find("&#", uiAt + 2))
+    {
+        if (MeasureNulReference(strText, uiAt) > 0)
+            return true;
+    }
+    return false;
+}
+
+// Puts c_strNulMark, which is never longer, in the place of each reference to the character 0. The text is moved
+// once, however many there are.
+void MarkNulReferences(std::string& strText)
+{
+    size_t uiWrite = 0;
+    for (size_t uiRead = 0; uiRead < strText.size();)
+    {
+        const size_t uiLength = strText[uiRead] == '&' && uiRead + 1 < strText.size() && strText[uiRead + 1] == '#'
+                                    ? MeasureNulReference(strText, uiRead)
+                                    : 0;
+        if (uiLength > 0)
+        {
+            strText.replace(uiWrite, c_strNulMark.size(), c_strNulMark);
+            uiWrite += c_strNulMark.size();
+            uiRead += uiLength;
+        }
+        else
+            strText[uiWrite++] = strText[uiRead++];
+    }
+    strText.resize(uiWrite);
+}
 
 // The header of a compiled model, which a file may carry after its XML.
 constexpr std::string_view c_strCompiledModelMarker = "QLW 06.0.0";
@@ -241,23 +291,50 @@ std::string DescribePlace(pugi::xml_node node, const char* pszAttribute)
     std::vector<std::string_view> vNames;
     for (pugi::xml_node owner = node; owner && owner.type() == pugi::node_element; owner = owner.parent())
     {
-        if (const std::string_view strName = owner.child("Name").text().get(); !strName.empty())
+        std::string_view strName = owner.child("Name").text().get();
+        if (strName.empty())
+            strName = owner.attribute("Name").value();
+        if (!strName.empty())
             vNames.insert(vNames.begin(), strName);
     }
     for (size_t i = 0; i < vNames.size(); ++i)
-        strPlace += FormatString(i == 0 ? " (%s" : ", %s", vNames[i]);
+        strPlace += FormatString(i == 0 ? " (%s" : ", %s", ShowInMessage(vNames[i]));
     return vNames.empty() ? strPlace : strPlace + ")";
 }
 
-// A number that is not one reads as a missing one.
-double ToNumber(const char* pszText, double dDefault, pugi::xml_node node, const char* pszAttribute = nullptr)
+enum class ENumberRange
+{
+    Double,
+    Float,
+};
+
+// A number that is not one, an infinite one, or one that the type read cannot hold, reads as a missing one.
+double ToNumber(const char* pszText, double dDefault, pugi::xml_node node, ENumberRange eRange,
+                const char* pszAttribute = nullptr)
 {
     const double dValue = ToDouble(pszText, dDefault);
-    if (!std::isnan(dValue) || !pszText)
+    const bool bFinite =
+        eRange == ENumberRange::Float ? std::isfinite(static_cast<float>(dValue)) : std::isfinite(dValue);
+    if (bFinite || !pszText)
         return dValue;
-    Printf("<warning>The value [%s] of %s is not a number, so it reads as a missing one.\n", pszText,
-           DescribePlace(node, pszAttribute));
+    Printf("<warning>The value [%s] of %s is %s, so it reads as a missing one.\n", ShowInMessage(pszText),
+           DescribePlace(node, pszAttribute),
+           std::isnan(dValue)   ? "not a number"
+           : std::isinf(dValue) ? "not a finite number"
+                                : "beyond the range of a single-precision number");
     return dDefault;
+}
+
+// A value that held a NUL reads as a missing one: cut at the NUL, it would read as something that the document does
+// not say, such as the first part of a path.
+const char* CheckText(bool bNulReferences, const char* pszText, pugi::xml_node node, const char* pszAttribute)
+{
+    if (!bNulReferences || !pszText || !Contains(pszText, c_strNulMark))
+        return pszText;
+    Printf("<warning>The value of %s holds the character 0 (NUL), which no name or value may hold, so it reads as a "
+           "missing one.\n",
+           DescribePlace(node, pszAttribute));
+    return nullptr;
 }
 
 // A document in UTF-16 starts with its byte-order mark, or has a NUL in one of its first two bytes, which in UTF-8 it
@@ -297,23 +374,33 @@ const char* DescribeParseStatus(pugi::xml_parse_status eStatus)
     }
 }
 
-// Why the text did not parse, and where, as a person would look for it: the line, and the byte in the line. The
-// parser read the text up to its first NUL.
-std::string ExplainParseFailure(const pugi::xml_parse_result& result, std::string_view strText, size_t uiNul)
+// Why a text as it was read does not parse, and where, as a person would look for it: the line, and the byte in the
+// line. It is parsed again as a load parses it, up to its first NUL; nothing when even that runs out of memory.
+std::string ExplainParseFailure(std::string_view strRead)
 {
-    if (strText.empty())
+    if (strRead.empty())
         return "it is empty";
-    if (LooksLikeUtf16(strText))
+    if (LooksLikeUtf16(strRead))
         return "it is written in UTF-16, and documents are read only in UTF-8";
+    std::string strParsed(strRead.substr(0, strRead.find('\0')));
+    const bool bHasNul = strParsed.size() < strRead.size();
+    if (HoldsNulReference(strParsed))
+        MarkNulReferences(strParsed);
+    pugi::xml_document probe;
+    const pugi::xml_parse_result result =
+        probe.load_buffer(strParsed.data(), strParsed.size(), pugi::parse_default, pugi::encoding_utf8);
+    if (result.status == pugi::status_out_of_memory)
+        return {};
     if (result || result.status == pugi::status_no_document_element)
         return "it holds no XML element";
 
     // The parser stands on the last byte when the text ends too soon.
-    const bool bAtEnd = result.offset + 1 >= static_cast<ptrdiff_t>(uiNul);
-    const bool bCutAtNul = uiNul < strText.size() && (bAtEnd || result.status == pugi::status_end_element_mismatch);
+    const size_t uiEnd = strParsed.size();
+    const bool bAtEnd = result.offset + 1 >= static_cast<ptrdiff_t>(uiEnd);
+    const bool bCutAtNul = bHasNul && (bAtEnd || result.status == pugi::status_end_element_mismatch);
     const size_t uiOffset =
-        bCutAtNul ? uiNul : std::min(static_cast<size_t>(std::max<ptrdiff_t>(result.offset, 0)), uiNul);
-    const std::string_view strBefore = strText.substr(0, uiOffset);
+        bCutAtNul ? uiEnd : std::min(static_cast<size_t>(std::max<ptrdiff_t>(result.offset, 0)), uiEnd);
+    const std::string_view strBefore = std::string_view(strParsed).substr(0, uiOffset);
     const int64_t nLine = 1 + std::ranges::count(strBefore, '\n');
     const size_t uiLineStart = strBefore.rfind('\n');
     const int64_t nColumn = 1 + int64_t(uiLineStart == std::string_view::npos ? uiOffset : uiOffset - uiLineStart - 1);
@@ -405,6 +492,7 @@ void RylXMLInterface::Clear()
     m_pState->m_document.reset();
     m_pState->m_strLoadedText = std::string();
     m_pState->m_root = m_pState->m_cursor = m_pState->m_mark = {};
+    m_pState->m_bNulReferences = false;
 }
 
 bool RylXMLInterface::IsValid() const
@@ -526,35 +614,23 @@ bool RylXMLInterface::LoadFile(const std::string& strPath, const ReadProgress& p
         std::boyer_moore_horspool_searcher(c_strCompiledModelMarker.rbegin(), c_strCompiledModelMarker.rend()));
     const size_t uiMarker =
         itMarker == strText.rend() ? 0 : strText.rend() - itMarker - c_strCompiledModelMarker.size();
-    const size_t uiNul = std::min(strText.find('\0'), strText.size());
-    pugi::xml_parse_result result;
-    bool bParsedInPlace = false;
     const auto Parse = [&] {
         if (uiMarker > 0)
-        {
-            Clear();
-            result = m_pState->m_document.load_buffer(strText.data(), std::min(uiMarker - 1, uiNul),
-                                                      pugi::parse_default, pugi::encoding_utf8);
-            if (!result)
-                result =
-                    m_pState->m_document.load_buffer(strText.data(), uiNul, pugi::parse_default, pugi::encoding_utf8);
-        }
-        else
-        {
-            // Parsing the text where it lies spares a copy of it, which for a large tree is hundreds of megabytes.
-            Clear();
-            m_pState->m_strLoadedText = std::move(strBytes);
-            bParsedInPlace = true;
-            std::string& strLoaded = m_pState->m_strLoadedText;
-            result = m_pState->m_document.load_buffer_inplace(strLoaded.data(), uiNul, pugi::parse_default,
-                                                              pugi::encoding_utf8);
-        }
-        if (!result || !m_pState->m_document.document_element())
-        {
-            Clear();
+            return LoadFromString(strText.substr(0, uiMarker - 1)) || LoadFromString(strText);
+
+        // Parsing the text where it lies spares a copy of it, which for a large tree is hundreds of megabytes.
+        Clear();
+        m_pState->m_strLoadedText = std::move(strBytes);
+        std::string& strLoaded = m_pState->m_strLoadedText;
+        strLoaded.resize(std::min(strLoaded.find('\0'), strLoaded.size()));
+        const bool bNulReferences = HoldsNulReference(strLoaded);
+        if (bNulReferences)
+            MarkNulReferences(strLoaded);
+        if (!m_pState->m_document.load_buffer_inplace(strLoaded.data(), strLoaded.size(), pugi::parse_default,
+                                                      pugi::encoding_utf8))
             return false;
-        }
         m_pState->m_cursor = m_pState->m_root = m_pState->m_document.document_element();
+        m_pState->m_bNulReferences = bNulReferences;
         return true;
     };
     // The parser cannot tell how far it has come, nor be stopped midway: the progress hears that it starts.
@@ -565,14 +641,16 @@ bool RylXMLInterface::LoadFile(const std::string& strPath, const ReadProgress& p
     }
     if (!Parse())
     {
-        // The parser has written into a text that it parsed in place: where it stopped is counted in the text as it
-        // was read. A failure is rare, so the file is read again rather than the text kept twice.
-        if (!CXmlMemoryBound::IsReached() && result.status != pugi::status_out_of_memory)
+        // A text parsed in place has been written into, and is gone: a failure is rare, so the file is read again
+        // to say why, rather than the text kept twice.
+        const bool bParsedInPlace = uiMarker == 0;
+        Clear();
+        if (!CXmlMemoryBound::IsReached())
         {
             if (!bParsedInPlace)
-                NoteReadFailure(ExplainParseFailure(result, strText, uiNul));
+                NoteReadFailure(ExplainParseFailure(strText));
             else if (const std::optional<std::string> again = ReadGzipFile(strPath))
-                NoteReadFailure(ExplainParseFailure(result, *again, std::min(again->find('\0'), again->size())));
+                NoteReadFailure(ExplainParseFailure(*again));
         }
         return false;
     }
@@ -613,8 +691,19 @@ bool RylXMLInterface::LoadFromString(std::string_view strText)
 {
     Clear();
     strText = strText.substr(0, strText.find('\0'));
+    std::string strMarked;
+    const bool bNulReferences = HoldsNulReference(strText);
+    if (bNulReferences)
+    {
+        strMarked = strText;
+        MarkNulReferences(strMarked);
+        strText = strMarked;
+    }
     if (m_pState->m_document.load_buffer(strText.data(), strText.size(), pugi::parse_default, pugi::encoding_utf8))
+    {
         m_pState->m_cursor = m_pState->m_root = m_pState->m_document.document_element();
+        m_pState->m_bNulReferences = bNulReferences;
+    }
     else
         Clear();
     return IsValid();
@@ -686,13 +775,15 @@ std::string RylXMLInterface::GetCurrentName() const
 
 std::string RylXMLInterface::GetCurrentText() const
 {
-    return m_pState->m_cursor.text().get();
+    const char* pszText =
+        CheckText(m_pState->m_bNulReferences, m_pState->m_cursor.text().get(), m_pState->m_cursor, nullptr);
+    return pszText ? pszText : "";
 }
 
 const char* RylXMLInterface::FindChildText(SXmlText name) const
 {
     const pugi::xml_node child = m_pState->m_cursor.child(name.m_psz);
-    return child ? child.text().get() : nullptr;
+    return child ? CheckText(m_pState->m_bNulReferences, child.text().get(), child, nullptr) : nullptr;
 }
 
 bool RylXMLInterface::ReadBool(SXmlText name, bool bDefault) const
@@ -707,13 +798,13 @@ int RylXMLInterface::ReadInt(SXmlText name, int nDefault) const
 
 float RylXMLInterface::ReadFloat(SXmlText name, float fDefault) const
 {
-    return static_cast<float>(ReadDouble(name, fDefault));
+    return static_cast<float>(
+        ToNumber(FindChildText(name), fDefault, m_pState->m_cursor.child(name.m_psz), ENumberRange::Float));
 }
 
 double RylXMLInterface::ReadDouble(SXmlText name, double dDefault) const
 {
-    const pugi::xml_node child = m_pState->m_cursor.child(name.m_psz);
-    return ToNumber(child ? child.text().get() : nullptr, dDefault, child);
+    return ToNumber(FindChildText(name), dDefault, m_pState->m_cursor.child(name.m_psz), ENumberRange::Double);
 }
 
 std::string RylXMLInterface::ReadString(SXmlText name, const std::string& strDefault) const
@@ -724,7 +815,8 @@ std::string RylXMLInterface::ReadString(SXmlText name, const std::string& strDef
 
 std::string_view RylXMLInterface::ReadText(SXmlText name) const
 {
-    return m_pState->m_cursor.child(name.m_psz).text().get();
+    const char* pszText = FindChildText(name);
+    return pszText ? pszText : "";
 }
 
 bool RylXMLInterface::ReadBinary(SXmlText name, void* pBuffer, size_t uiBytes) const
@@ -788,12 +880,13 @@ bool RylXMLInterface::WriteBinary(SXmlText name, const void* pData, size_t uiByt
 const char* RylXMLInterface::FindAttributeText(SXmlText name) const
 {
     const pugi::xml_attribute attribute = m_pState->m_cursor.attribute(name.m_psz);
-    return attribute ? attribute.value() : nullptr;
+    return attribute ? CheckText(m_pState->m_bNulReferences, attribute.value(), m_pState->m_cursor, name.m_psz)
+                     : nullptr;
 }
 
 bool RylXMLInterface::HasAttribute(SXmlText name) const
 {
-    return FindAttributeText(name) != nullptr;
+    return !m_pState->m_cursor.attribute(name.m_psz).empty();
 }
 
 bool RylXMLInterface::ReadAttributeBool(SXmlText name, bool bDefault) const
@@ -808,7 +901,8 @@ int RylXMLInterface::ReadAttributeInt(SXmlText name, int nDefault) const
 
 float RylXMLInterface::ReadAttributeFloat(SXmlText name, float fDefault) const
 {
-    return static_cast<float>(ToNumber(FindAttributeText(name), fDefault, m_pState->m_cursor, name.m_psz));
+    return static_cast<float>(
+        ToNumber(FindAttributeText(name), fDefault, m_pState->m_cursor, ENumberRange::Float, name.m_psz));
 }
 
 std::string RylXMLInterface::ReadAttributeString(SXmlText name, const std::string& strDefault) const

@@ -2,6 +2,7 @@
 
 #include "assets/Assets.h"
 #include "framework/app/Messages.h"
+#include "framework/files/Paths.h"
 #include "framework/math/SmallRandom.h"
 #include "framework/properties/EditChoices.h"
 #include "model/TreeModel.h"
@@ -146,8 +147,8 @@ CObjectReader::SResolved CObjectReader::ResolveGenerator(const RylXMLInterface& 
     CNode* pTemplate = m_model.FindNodeTemplate(strType);
     if (!pTemplate)
     {
-        Printf("<warning>The generator '%s' is of no known type ('%s') and is ignored.\n", xml.ReadText("Name"),
-               strType);
+        Printf("<warning>The generator '%s' is of no known type ('%s') and is ignored.\n",
+               ShowInMessage(xml.ReadText("Name")), ShowInMessage(strType));
         return {};
     }
     auto* pGenerator = static_cast<CGenerator*>(FindExisting(xml, EObjectKind::Generator));

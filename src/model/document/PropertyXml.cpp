@@ -1,7 +1,9 @@
 #include "model/document/PropertyXml.h"
 
 #include "assets/AssetIds.h"
+#include "framework/app/Messages.h"
 #include "framework/app/RylSysApp.h"
+#include "framework/files/Paths.h"
 #include "framework/properties/RylInterpColorProperty.h"
 #include "framework/properties/RylMultiProperty.h"
 #include "framework/properties/SplineProperty.h"
@@ -10,6 +12,8 @@
 #include "model/graph/Generator.h"
 
 #include <charconv>
+#include <cmath>
+#include <optional>
 
 namespace
 {
@@ -134,6 +138,8 @@ public:
         }
         if (bAnyRead || !m_vHeldColors.empty())
             m_object.Refresh();
+        if (HoldIntegersToTheirRange())
+            m_object.Refresh();
     }
 
 private:
@@ -167,7 +173,7 @@ private:
         if (auto* pCurve = dynamic_cast<CSplineProperty*>(pProperty); pCurve && bCurveElement)
             pCurve->ReadXml(m_xml);
         else if (pCurve)
-            SetPlainCurve(*pCurve, m_xml.ReadFloat("Value", 0.0f));
+            SetPlainCurve(*pCurve, m_xml.ReadFloat("Value", pCurve->GetCurveValue()));
         else
             ReadPlainProperty(*pProperty);
         return true;
@@ -219,9 +225,13 @@ private:
             break;
         case RylPropertyType::Integer:
             property.SetValue(ReadInteger(property));
+            if (!property.IsMultiProperty())
+                m_vReadIntegers.push_back(property.GetName());
             break;
         case RylPropertyType::Real:
-            property.SetValue(m_xml.ReadFloat("Value", 0.0f));
+            // A value that is no finite number keeps the property as it was.
+            if (const float fValue = m_xml.ReadFloat("Value", NAN); !std::isnan(fValue))
+                property.SetValue(fValue);
             break;
         case RylPropertyType::String:
             property.SetString(m_xml.ReadString("Value"));
@@ -241,10 +251,50 @@ private:
         }
     }
 
+    // A whole number outside its property's range, or none of its choices, is held to the nearest that it may take,
+    // as an edit is. Only once all is read: a switch read after a number may widen that number's range.
+    bool HoldIntegersToTheirRange()
+    {
+        bool bHeld = false;
+        for (const std::string& strName : m_vReadIntegers)
+        {
+            RylProperty* pProperty = m_object.FindProperty(strName);
+            if (!pProperty || pProperty->GetType() != RylPropertyType::Integer || pProperty->IsMultiProperty())
+                continue;
+            const RylVariant& value = pProperty->GetValue();
+            if (value.GetType() != RylPropertyType::Integer)
+                continue;
+            const int nStored = value.ToInt();
+            int nMin = 0;
+            int nMax = 0;
+            const int nEnds = pProperty->GetClamp(nMin, nMax);
+            int nHeld = nStored;
+            if ((nEnds & RylProperty::c_nHasMinimum) != 0)
+                nHeld = std::max(nHeld, nMin);
+            if ((nEnds & RylProperty::c_nHasMaximum) != 0)
+                nHeld = std::min(nHeld, nMax);
+            const std::optional<int> nChoice = pProperty->FindNearestChoice(nHeld);
+            nHeld = nChoice.value_or(nHeld);
+            if (nHeld == nStored)
+                continue;
+            // Two kinds of message, so that a document full of the one still shows the other.
+            if (nChoice)
+                Printf("<warning>The value [%d] of [%s] in [%s] is none of its choices, so it reads as %d.\n", nStored,
+                       ShowInMessage(strName), ShowInMessage(m_object.GetName()), nHeld);
+            else
+                Printf("<warning>The value [%d] of [%s] in [%s] is outside its range, so it reads as %d.\n", nStored,
+                       ShowInMessage(strName), ShowInMessage(m_object.GetName()), nHeld);
+            pProperty->SetValue(nHeld);
+            bHeld = true;
+        }
+        return bHeld;
+    }
+
     RylPropertyContainer& m_object;
     RylXMLInterface& m_xml;
     const SPropertyReadRules& m_rules;
-    std::vector<bool> m_vbDone; // for each child element
+    std::vector<std::string> m_vReadIntegers; // plain whole numbers read from elements
+    std::vector<bool> m_vbDone;               // for each child element
     size_t m_uiNextProperty = 0;
     std::vector<std::pair<std::string, uint32_t>> m_vHeldColors; // interpolated ones wait for their companions
 };

@@ -2,6 +2,7 @@
 
 #include "assets/Assets.h"
 #include "framework/app/Memory.h"
+#include "framework/app/Messages.h"
 #include "framework/app/ScopedProgress.h"
 #include "framework/files/Files.h"
 #include "framework/files/Paths.h"
@@ -332,6 +333,8 @@ bool CTreeDocument::Load(const std::string& strPath)
     }
     // What the parser builds of a text, and what is kept of it unread, may take as much as the text may.
     const CXmlMemoryBound bound(GetReadBudgetBytes());
+    // A document may hold one fault many times over: a few of each kind say what it is.
+    const CRepeatedMessageLimit repeats;
     try
     {
         return ReadDocument(strPath);

@@ -6,8 +6,9 @@
 RylProperty* SPropertyRow::Create(RylPropertyContainer& cOwner) const
 {
     RylProperty* pProperty = cOwner.AddProperty(m_pszName, m_cDefault.GetType());
+    // A row that lists only "None" is filled with the assets later.
     if (!m_vChoices.empty())
-        pProperty->SetEnumeration(m_vChoices, m_vChoiceValues);
+        pProperty->SetEnumeration(m_vChoices, m_vChoiceValues, /*bClosed=*/m_vChoices.size() > 1);
     else if (m_cDefault.GetType() == RylPropertyType::Integer)
         pProperty->SetClamp(TruncateToInt(m_dMin), TruncateToInt(m_dMax));
     else if (m_cDefault.GetType() == RylPropertyType::Real)

@@ -101,7 +101,9 @@ RylProperty* CreatePlainProperty(CGenerator& generator, const SPropertyRecord& r
     pProperty->SetValue(record.m_vDefault);
     if (record.m_vChoiceNames.empty())
         ApplyClamp(*pProperty, record);
-    else if (!pProperty->SetEnumeration(record.m_vChoiceNames))
+    else if (!pProperty->SetEnumeration(record.m_vChoiceNames, {},
+                                        /*bClosed=*/!record.m_bMaterialChoice && !record.m_bDisplacementChoice &&
+                                            !record.m_bRefreshPropertyBar))
         Printf("<error>Property '%s' in generator '%s' requested enumeration names for a non-integer property.\n",
                record.m_strName, generator.GetName());
     return pProperty;
@@ -131,7 +133,8 @@ void CGenerator::SetSeedSource(uint32_t uiSeed)
 void CGenerator::CreateAlgorithms()
 {
     m_sShared.m_pMode = AddProperty("Generation:Mode", RylPropertyType::Integer);
-    m_sShared.m_pMode->SetEnumeration({"Classic", "Proportional", "Proportional steps", "Absolute", "Absolute steps"});
+    m_sShared.m_pMode->SetEnumeration({"Classic", "Proportional", "Proportional steps", "Absolute", "Absolute steps"},
+                                      {}, /*bClosed=*/true);
 
     m_apAlgorithms = {std::make_unique<CGenAlgClassic>(this), std::make_unique<CGenAlgProportional>(this),
                       std::make_unique<CGenAlgProportionalSteps>(this), std::make_unique<CGenAlgAbsoluteNumber>(this),
@@ -162,7 +165,7 @@ void CGenerator::CreateSharedProperties()
 
     m_sShared.m_pDegradationStyle = AddProperty("Generation:Degradation style", RylPropertyType::Integer);
     m_sShared.m_pDegradationStyle->SetLabel("Generation:Shared:Degradation style");
-    m_sShared.m_pDegradationStyle->SetEnumeration({"Default", "Never", "Always"});
+    m_sShared.m_pDegradationStyle->SetEnumeration({"Default", "Never", "Always"}, {}, /*bClosed=*/true);
     m_sShared.m_pDegradationStyle->SetListed(false);
 
     m_sShared.m_pPruning = AddCurve("Pruning", {.m_fValue = 1.0f, .m_fCascade = 1.0f, .m_bHasVariance = false}, false);

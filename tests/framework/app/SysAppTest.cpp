@@ -38,6 +38,43 @@ TEST_F(Messages, TheConsoleAppliesKnownTagsAndShowsTheRest)
     EXPECT_EQ(m_app.m_strOutput, "a\n    [ALERT]b <Error> <none>\nc");
 }
 
+// Whatever a message carries, from a file or the command line, no control character of it reaches the terminal but
+// the line break and the tab.
+TEST_F(Messages, TheConsoleWritesControlCharactersOut)
+{
+    Printf("<warning>a\x1b]0;title\x07"
+           "b\tc\rd\x7f\xc2\x9b"
+           "2J\xc3\xa9%s\n",
+           "\x1b[31m");
+    EXPECT_EQ(m_app.m_strOutput, "[WARNING]a\\x1B]0;title\\x07b\tc\\x0Dd\\x7F\\xC2\\x9B2J\xc3\xa9\\x1B[31m\n");
+}
+
+// Each kind of message goes out its first few times while a limit holds, and one line then tells how many more there
+// were; alerts always go out, a second limit changes nothing, and without one nothing is held back.
+TEST_F(Messages, ALimitShowsTheFirstFewOfEachKindAndCountsTheRest)
+{
+    {
+        const CRepeatedMessageLimit limit(2);
+        const CRepeatedMessageLimit inner(100);
+        for (int i = 0; i < 5; ++i)
+        {
+            Printf("<warning>unknown %d\n", i);
+            Printf("<alert>failed %d\n", i);
+            if (i < 3)
+                Printf("<error>bad %d\n", i);
+            if (i < 2)
+                Printf("<warning>once %d\n", i);
+        }
+        EXPECT_EQ(m_app.m_vMessages.size(), 2u + 5u + 2u + 2u);
+    }
+    EXPECT_EQ(m_app.m_vMessages.size(), 13u);
+    EXPECT_EQ(m_app.m_vMessages[11], "<warning>Left out: 3 more like [unknown 2].\n");
+    EXPECT_EQ(m_app.m_vMessages[12], "<error>bad 2\n"); // a line that counts one would say no less
+    for (int i = 0; i < 10; ++i)
+        Printf("<warning>unknown %d\n", i);
+    EXPECT_EQ(m_app.m_vMessages.size(), 23u);
+}
+
 // A batch run says which job each warning and error is about.
 TEST_F(Messages, AContextFollowsTheTagOfEachWarningAndErrorAlone)
 {

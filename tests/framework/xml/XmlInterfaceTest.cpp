@@ -388,6 +388,78 @@ TEST_F(XmlWarnings, AValueThatIsNotANumberReadsAsAMissingOneAndIsNamed)
     xml.GoToChild("R");
     EXPECT_EQ(xml.ReadAttributeFloat("X", 2.0f), 2.0f);
     EXPECT_TRUE(m_app.Printed("[-nan] of /Doc/R[@X]"));
-    EXPECT_EQ(xml.ReadAttributeFloat("Y", 2.0f), INFINITY);
-    EXPECT_EQ(m_app.m_vMessages.size(), 2u);
+    EXPECT_EQ(xml.ReadAttributeFloat("Y", 2.0f), 2.0f);
+    EXPECT_TRUE(m_app.Printed("[inf] of /Doc/R[@Y] is not a finite number"));
+    EXPECT_EQ(m_app.m_vMessages.size(), 3u);
+}
+
+// Infinite numbers, and those that a float cannot hold, read as missing ones with a warning, elements and attributes
+// alike; the largest float as the program writes it is still one.
+TEST_F(XmlWarnings, AValueThatIsNotFiniteReadsAsAMissingOne)
+{
+    struct SCase
+    {
+        const char* m_pszText;
+        bool m_bWarns;
+    };
+    const SCase aCases[] = {{"inf", true},
+                            {"-inf", true},
+                            {"INF", true},
+                            {"1e39", true},
+                            {"-1e39", true},
+                            {"1e400", true},
+                            {"3.40282347e+38", false},
+                            {"-3.4e38", false},
+                            {"1e-50", false},
+                            {"30", false}};
+    for (const SCase& row : aCases)
+    {
+        m_app.m_vMessages.clear();
+        RylXMLInterface xml = Parse(FormatString("<Doc V='%s'><Value>%s</Value></Doc>", row.m_pszText, row.m_pszText));
+        const float fElement = xml.ReadFloat("Value", 7.0f);
+        const float fAttribute = xml.ReadAttributeFloat("V", 7.0f);
+        EXPECT_EQ(m_app.m_vMessages.size(), row.m_bWarns ? 2u : 0u) << row.m_pszText;
+        EXPECT_EQ(fElement == 7.0f, row.m_bWarns) << row.m_pszText;
+        EXPECT_EQ(fAttribute == 7.0f, row.m_bWarns) << row.m_pszText;
+        EXPECT_TRUE(std::isfinite(fElement) && std::isfinite(fAttribute)) << row.m_pszText;
+    }
+    // A double holds what a float cannot.
+    RylXMLInterface xml = Parse("<Doc><Value>1e39</Value><Big>1e400</Big></Doc>");
+    m_app.m_vMessages.clear();
+    EXPECT_EQ(xml.ReadDouble("Value", 7.0), 1e39);
+    EXPECT_EQ(xml.ReadDouble("Big", 7.0), 7.0);
+    EXPECT_EQ(m_app.m_vMessages.size(), 1u);
+}
+
+// A reference to the character 0 would cut its value at the NUL, and the rest would read as something that the text
+// does not say (a path to another file): such a value reads as a missing one, with a warning that names it, in
+// elements and attributes, in files and in memory. The values around it read whole.
+TEST_F(XmlWarnings, AValueThatHoldsANulReadsAsAMissingOne)
+{
+    const CTempFolder folder;
+    for (const char* pszNul : {"&#0;", "&#x0;", "&#X00;", "&#0000;"})
+    {
+        const std::string strText =
+            FormatString("<Doc Name='Bark' A='x%sy' B='whole'><Path>textures/bark%s_"
+                         "furrowed.jpg</Path><Count>1%s2</Count><Other>a&amp;#0;b</Other></Doc>",
+                         pszNul, pszNul, pszNul);
+        for (const bool bFile : {false, true})
+        {
+            m_app.m_vMessages.clear();
+            m_app.m_strOutput.clear();
+            RylXMLInterface xml;
+            ASSERT_TRUE(bFile ? xml.LoadFile(folder.Write("nul.xml", strText)) : xml.LoadFromString(strText));
+            EXPECT_EQ(xml.ReadString("Path", "none"), "none") << pszNul;
+            EXPECT_EQ(xml.ReadText("Path"), "");
+            EXPECT_EQ(xml.ReadInt("Count", -5), -5);
+            EXPECT_EQ(xml.ReadAttributeString("A", "none"), "none");
+            EXPECT_TRUE(xml.HasAttribute("A"));
+            EXPECT_EQ(xml.ReadAttributeString("B"), "whole");
+            EXPECT_EQ(xml.ReadString("Other"), "a&#0;b");
+            EXPECT_EQ(m_app.m_vMessages.size(), 4u) << m_app.m_strOutput;
+            EXPECT_TRUE(m_app.Printed("The value of /Doc/Path (Bark) holds the character 0 (NUL)"))
+                << m_app.m_strOutput;
+            EXPECT_TRUE(m_app.Printed("The value of /Doc[@A] (Bark) holds the character 0"));
+        }
+    }
 }

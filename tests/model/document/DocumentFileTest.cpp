@@ -15,6 +15,7 @@
 #include "model/wind/Fan.h"
 #include "support/assets/AssetFiles.h"
 #include "support/model/DocumentFixture.h"
+#include "support/model/ForceFixture.h"
 
 #include <QDir>
 #include <QFile>
@@ -156,6 +157,20 @@ TEST_F(DocumentFile, WhatCannotBePartOfATreeIsDropped)
     ASSERT_TRUE(m_document.Load(m_folder.Write("empty.qzh", "<Quercoria><Window/></Quercoria>")));
     m_document.Idle();
     EXPECT_EQ(m_model.m_pRootNode->CountNodes(), 1);
+}
+
+// A document that holds one fault many times says so in a few lines.
+TEST_F(DocumentFile, AFaultRepeatedThroughADocumentIsShownAFewTimesAndCounted)
+{
+    std::string strGenerators = Generator("Tree", "Tree");
+    for (int i = 0; i < 50; ++i)
+        strGenerators += Generator("Unknown", "G" + std::to_string(i));
+    m_app.m_vMessages.clear();
+    ASSERT_TRUE(m_document.Load(m_folder.Write("many.qzh", Document(strGenerators))));
+    EXPECT_EQ(m_app.m_vMessages.size(), size_t(CRepeatedMessageLimit::c_nShownByDefault) + 1) << m_app.m_strOutput;
+    EXPECT_TRUE(m_app.Printed("The generator 'G4' is of no known type"));
+    EXPECT_TRUE(m_app.Printed("Left out: 45 more like [The generator 'G5' is of no known type ('Unknown') and is "
+                              "ignored.]"));
 }
 
 // The warning said how many links it dropped, but not what they named, so nobody could tell what to look for.
@@ -568,6 +583,73 @@ TEST_F(DocumentFile, PropertiesAreReadByTypeWhateverTheirOrder)
     EXPECT_EQ(pKnown->GetInt(), 3);
     EXPECT_EQ(pUnknown->GetInt(), 0);
     EXPECT_EQ(pFile->GetString(), "/trees/bark.png");
+}
+
+// A stored whole number is held to what its property can take, as an edit is, and the warning names the object, the
+// property and the value; open lists, such as those of the assets, keep what they read.
+TEST_F(DocumentFile, AWholeNumberOutsideItsChoicesOrRangeIsHeldToThemWithAWarning)
+{
+    RylProperty* pGaps = m_pTrunk->AddProperty("Test:Gaps", RylPropertyType::Integer);
+    pGaps->SetEnumeration({"A", "B", "C"}, {0, 2, 5}, /*bClosed=*/true);
+    RylProperty* pOpen = m_pTrunk->AddProperty("Test:Open", RylPropertyType::Integer);
+    pOpen->SetEnumeration({"None"}, {0});
+    RylProperty* pBounded = m_pTrunk->AddProperty("Test:Bounded", RylPropertyType::Integer);
+    pBounded->SetClamp(1, 10);
+    CForceObject* pForce = AddForce(m_model, EForceType::Planar);
+
+    struct SCase
+    {
+        RylPropertyContainer* m_pObject;
+        const char* m_pszName;
+        const char* m_pszStored;
+        int m_nRead;
+        const char* m_pszWarning; // nothing when none is due
+    };
+    const SCase aCases[] = {
+        {m_pTrunk, "Generation:Mode", "99", 4, "The value [99] of [Generation:Mode] in [Trunk] is none of its choices"},
+        {m_pTrunk, "Generation:Mode", "-1", 0,
+         "[-1] of [Generation:Mode] in [Trunk] is none of its choices, so it "
+         "reads as 0"},
+        {m_pTrunk, "Generation:Mode", "3", 3, nullptr},
+        {m_pTrunk, "Test:Gaps", "3", 2, "[3] of [Test:Gaps] in [Trunk] is none of its choices, so it reads as 2"},
+        {m_pTrunk, "Test:Gaps", "4", 5, "so it reads as 5"},
+        {m_pTrunk, "Test:Gaps", "2147483647", 5, "[2147483647] of [Test:Gaps]"},
+        {m_pTrunk, "Test:Open", "7", 7, nullptr},
+        {m_pTrunk, "Test:Bounded", "0", 1, "[0] of [Test:Bounded] in [Trunk] is outside its range, so it reads as 1"},
+        {m_pTrunk, "Test:Bounded", "99", 10, "so it reads as 10"},
+        {pForce, "Force:Type", "99", 8, "The value [99] of [Force:Type] in [Force] is none of its choices"},
+        {pForce, "Force:Type", "7", 7, nullptr},
+    };
+    for (const SCase& row : aCases)
+    {
+        m_app.m_vMessages.clear();
+        m_app.m_strOutput.clear();
+        RylXMLInterface xml;
+        ASSERT_TRUE(xml.LoadFromString("<Object><Properties>" + Property(row.m_pszName, row.m_pszStored) +
+                                       "</Properties></Object>"));
+        ReadProperties(*row.m_pObject, xml, {.m_readMaterial = [](int nId) { return nId; }});
+        RylProperty* pProperty = row.m_pObject->FindProperty(row.m_pszName);
+        EXPECT_EQ(pProperty->GetInt(), row.m_nRead) << row.m_pszName << " " << row.m_pszStored;
+        EXPECT_EQ(pProperty->GetValue().ToInt(), row.m_nRead) << "as it is saved";
+        EXPECT_EQ(m_app.m_vMessages.size(), row.m_pszWarning ? 1u : 0u) << m_app.m_strOutput;
+        if (row.m_pszWarning)
+        {
+            EXPECT_TRUE(m_app.Printed(row.m_pszWarning)) << m_app.m_strOutput;
+        }
+    }
+
+    // A number that is none, or not finite, keeps the value that was there, curves and plain numbers alike.
+    SetProperty(m_pTrunk, "Stick:Radius", 0.25f);
+    GetCurve(m_pTrunk, "Stick:Length").SetCurveValue(2.5f);
+    for (const char* pszValue : {"inf", "-1e39", "nan"})
+    {
+        RylXMLInterface xml;
+        ASSERT_TRUE(xml.LoadFromString("<Object><Properties>" + Property("Stick:Radius", pszValue) +
+                                       Property("Stick:Length", pszValue) + "</Properties></Object>"));
+        ReadProperties(*m_pTrunk, xml, {.m_readMaterial = [](int nId) { return nId; }});
+        EXPECT_EQ(m_pTrunk->FindProperty("Stick:Radius")->GetFloat(), 0.25f) << pszValue;
+        EXPECT_EQ(GetCurve(m_pTrunk, "Stick:Length").GetCurveValue(), 2.5f) << pszValue;
+    }
 }
 
 TEST(DocumentPaths, IncrementalNamesCountOn)
