@@ -3,6 +3,7 @@
 #include "framework/files/Paths.h"
 #include "framework/text/Format.h"
 
+#include <algorithm>
 #include <charconv>
 
 namespace
@@ -15,6 +16,7 @@ struct SOption
     std::vector<const char*> m_vValueNames;
     const char* m_pszHelp;
     bool (*m_pfnTake)(SCommandLine& command, Values values); // false for a value that makes no sense
+    bool m_bRepeatable = false;                              // else a second would silently replace the first
 };
 
 bool TakeSet(SCommandLine& command, Values values)
@@ -47,12 +49,17 @@ bool TakeSwitch(SCommandLine& command, Values)
 }
 
 const SOption c_aOptions[] = {
-    {"-set", {"GENERATOR", "PROPERTY", "VALUE"}, "set a property, such as \"Spine:Length\"; may be repeated", TakeSet},
-    {"-randomize", {"SEED"}, "draw all random seeds anew from this whole number", TakeRandomize},
+    {"-set",
+     {"GENERATOR", "PROPERTY", "VALUE"},
+     "set a property, such as \"Spine:Length\"; may be repeated",
+     TakeSet,
+     true},
+    {"-randomize", {"SEED"}, "draw all random seeds anew from this whole number", TakeRandomize, true},
     {"-compute",
      {},
      "grow the model without a window; print nodes, triangles and time",
-     TakeSwitch<&SCommandLine::m_bCompute>},
+     TakeSwitch<&SCommandLine::m_bCompute>,
+     true},
     {"-output", {"FILE.qzh"}, "save the model after -compute", TakePath<&SCommandLine::m_strOutput>},
     {"-export_raw",
      {"FILE"},
@@ -66,7 +73,7 @@ const SOption c_aOptions[] = {
      {"JOBLIST"},
      "render one image for each line: model, image, pixels, RRGGBB, with tabs between",
      TakePath<&SCommandLine::m_strJobList>},
-    {"-h", {}, "print this text", TakeSwitch<&SCommandLine::m_bHelp>},
+    {"-h", {}, "print this text", TakeSwitch<&SCommandLine::m_bHelp>, true},
 };
 
 std::string Describe(const SOption& option)
@@ -78,7 +85,7 @@ std::string Describe(const SOption& option)
 }
 
 // Takes one option with its values, or the model, off the front. Answers what is wrong, if anything.
-std::string TakeNext(SCommandLine& command, Values& arguments)
+std::string TakeNext(SCommandLine& command, Values& arguments, std::vector<const SOption*>& vTaken)
 {
     const std::string& strArgument = arguments.front();
     arguments = arguments.subspan(1);
@@ -93,6 +100,9 @@ std::string TakeNext(SCommandLine& command, Values& arguments)
     const auto itOption = std::ranges::find(c_aOptions, strArgument, &SOption::m_pszName);
     if (itOption == std::end(c_aOptions))
         return "unknown option " + strArgument;
+    if (!itOption->m_bRepeatable && std::ranges::find(vTaken, &*itOption) != vTaken.end())
+        return strArgument + " is given more than once";
+    vTaken.push_back(&*itOption);
 
     const size_t uiValues = itOption->m_vValueNames.size();
     if (arguments.size() < uiValues || !itOption->m_pfnTake(command, arguments.first(uiValues)))
@@ -121,8 +131,9 @@ std::optional<SCommandLine> ParseCommandLine(std::span<const std::string> argume
 {
     SCommandLine command;
     strError.clear();
+    std::vector<const SOption*> vTaken;
     while (!arguments.empty() && strError.empty())
-        strError = TakeNext(command, arguments);
+        strError = TakeNext(command, arguments, vTaken);
     if (strError.empty() && !command.m_bHelp)
         strError = FindMissingPart(command);
     return strError.empty() ? std::optional(command) : std::nullopt;

@@ -72,16 +72,21 @@ std::optional<std::string> CopyNextToDocument(const std::string& strSource, cons
     for (int nNumber = 0; nNumber < c_nMostNumbers; ++nNumber)
     {
         const std::string strTarget = JoinPath(SysApp().GetDocumentFolder(), NumberedName(strName, nNumber));
-        // The name comes from the document, but a link of that name in the folder could lead the copy elsewhere.
+        struct stat status
+        {
+        };
+        // The name comes from the document, but a link of that name in the folder could lead the copy elsewhere: such a
+        // link takes its name as any file does, and the next number is tried.
         if (!StaysInFolder(SysApp().GetDocumentFolder(), strTarget))
+        {
+            if (lstat(strTarget.c_str(), &status) == 0 && S_ISLNK(status.st_mode))
+                continue;
             return std::nullopt;
+        }
         if (IsKeptFree(strTarget))
             continue;
         for (int nLook = 0; nLook < 2; ++nLook)
         {
-            struct stat status
-            {
-            };
             if (lstat(strTarget.c_str(), &status) == 0)
             {
                 if (FileExists(strTarget) && ReadWholeFile(strTarget) == strContents)
@@ -121,8 +126,15 @@ std::optional<std::string> CopyIfRead(const std::string& strPath, const SAssetFi
 // is being opened looks; a snapshot for undo or the clipboard names its files as they are.
 std::string FindMovedFile(const std::string& strStored, const std::string& strExpected)
 {
-    if (!SysApp().IsLoadingDocument() || strStored.starts_with('*') || IsAbsolutePath(strStored) ||
-        FileExists(strExpected))
+    if (!SysApp().IsLoadingDocument() || strStored.starts_with('*') || FileExists(strExpected))
+        return strExpected;
+    // There is something of that name, which no other file stands in for.
+    if (QFileInfo::exists(QString::fromStdString(strExpected)))
+    {
+        Printf("<warning>[%s] is not a file that can be read: it is a folder, a device or a pipe.\n", strExpected);
+        return strExpected;
+    }
+    if (IsAbsolutePath(strStored))
         return strExpected;
 
     // A sample saved under a new name names the samples' own textures and meshes.

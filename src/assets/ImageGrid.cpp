@@ -1,10 +1,51 @@
 #include "assets/ImageGrid.h"
 
+#include "framework/app/Memory.h"
+#include "framework/app/Messages.h"
 #include "framework/image/RylImage.h"
 #include "framework/math/MathUtilities.h"
 
+#include <atomic>
+
 namespace
 {
+
+// Grids are loaded on the main thread between computes, and a material's roughness by one worker at a time.
+std::atomic<int64_t> g_nGridBytes = 0;
+
+int64_t GetGridBytes(int nWidth, int nHeight)
+{
+    return int64_t(nWidth) * nHeight * int64_t(sizeof(float));
+}
+
+// Halves the image until its grid fits what the other grids leave of the budget. False when it does not fit at any
+// size; either is reported.
+bool ShrinkToBudget(RylImage& image, const std::string& strFilename)
+{
+    const int64_t nBudget = GetReadBudgetBytes();
+    const int64_t nRoom = nBudget - CGridShare::GetHeld();
+    int nWidth = image.GetWidth();
+    int nHeight = image.GetHeight();
+    // A grid has two pixels a side at least.
+    while (GetGridBytes(nWidth, nHeight) > nRoom && nWidth >= 4 && nHeight >= 4)
+    {
+        nWidth /= 2;
+        nHeight /= 2;
+    }
+    const std::string strWhy = FormatString("the displacement, roughness and mask images would take more than the %s "
+                                            "that the program gives them",
+                                            DescribeMemorySize(nBudget));
+    if (GetGridBytes(nWidth, nHeight) > nRoom)
+    {
+        Printf("<warning> Image [%s] is left out: %s.\n", strFilename, strWhy);
+        return false;
+    }
+    if (nWidth == image.GetWidth() && nHeight == image.GetHeight())
+        return true;
+    Printf("<warning> Image [%s] is read at %d x %d pixels, not %d x %d: %s.\n", strFilename, nWidth, nHeight,
+           image.GetWidth(), image.GetHeight(), strWhy);
+    return image.Resize(nWidth, nHeight);
+}
 
 constexpr int c_nSmallestSmoothedSide = 16;
 
@@ -110,7 +151,7 @@ bool LoadImageChannel(SImageGrid& grid, const std::string& strFilename, EImageCh
     fSmooth = std::min(fSmooth, c_fMaxImageSmooth);
     if (fSmooth > 0.0f)
         ShrinkForSmoothing(image, fSmooth);
-    if (image.GetWidth() <= 1 || image.GetHeight() <= 1)
+    if (image.GetWidth() <= 1 || image.GetHeight() <= 1 || !ShrinkToBudget(image, strFilename))
         return false;
 
     grid.Width = image.GetWidth();
@@ -125,7 +166,23 @@ bool LoadImageChannel(SImageGrid& grid, const std::string& strFilename, EImageCh
         const std::vector<float> vKernel = MakeBlurKernel(fSmooth, std::min(grid.Width, grid.Height));
         grid = BlurRowsAndTranspose(BlurRowsAndTranspose(grid, vKernel), vKernel);
     }
+    grid.Share = CGridShare(GetGridBytes(grid.Width, grid.Height));
     return true;
+}
+
+CGridShare::CGridShare(int64_t nBytes) : m_nBytes(nBytes)
+{
+    g_nGridBytes.fetch_add(m_nBytes, std::memory_order_relaxed);
+}
+
+CGridShare::~CGridShare()
+{
+    g_nGridBytes.fetch_sub(m_nBytes, std::memory_order_relaxed);
+}
+
+int64_t CGridShare::GetHeld()
+{
+    return g_nGridBytes.load(std::memory_order_relaxed);
 }
 
 float SampleGridBilinear(const SImageGrid& grid, float fU, float fV)

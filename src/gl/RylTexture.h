@@ -1,5 +1,8 @@
 // A handle to a texture that is shared, by file name, with every other handle in the process.
-// Loading only decodes, so it needs no OpenGL context; the pixels go to OpenGL when the texture is first bound.
+// Loading reads only the file's header, so it needs no OpenGL context; the picture is decoded, and its pixels go to
+// OpenGL, when the texture is first bound. Together the textures take no more than the read budget
+// (GetReadBudgetBytes): past it a picture is made smaller, halved until it fits, or refused, with a warning that names
+// the file.
 #pragma once
 
 #include <functional>
@@ -11,13 +14,15 @@ struct STextureEntry;
 class RylTexture
 {
 public:
-    // Lets go of the texture held so far. Returns whether one is held afterwards.
+    // Lets go of the texture held so far. Returns whether one is held afterwards: a picture whose header was read,
+    // which may still fail to decode, with a warning, when it is first bound.
     bool Load(const std::string& strFilename, bool bWarnOnFailure = true);
 
     // Returns how many handles still refer to the texture, which lives on until a purge.
     int Release();
 
     bool IsLoaded() const;
+    // What the file holds, whatever size the texture is made at.
     int GetWidth() const;
     int GetHeight() const;
     bool HasAlpha() const;

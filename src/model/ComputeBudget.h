@@ -7,6 +7,8 @@
 
 #include <atomic>
 #include <cstdint>
+#include <mutex>
+#include <string>
 
 class CSkin;
 
@@ -35,6 +37,9 @@ public:
         m_bOutOfReach = false;
         m_bTooLarge = false;
         m_bOutOfMemory = false;
+        m_nMeshBytes = 0;
+        m_nLargestMeshVertices = 0;
+        m_strLargestMesh.clear();
         m_bCounting = true;
     }
     void End() { m_bCounting = false; }
@@ -43,6 +48,14 @@ public:
     bool ClaimNodes(int64_t nCount) { return Claim(nCount * c_nNodeBytes); }
     bool ClaimVertices(int64_t nCount) { return Claim(nCount * c_nVertexBytes); }
     bool ClaimBytes(int64_t nBytes) { return Claim(nBytes); }
+    // The vertices of one level of a mesh that a leaf repeats, which are also counted apart, so that a compute that
+    // ran out can tell whether the meshes took most of it.
+    bool ClaimMeshVertices(int64_t nCount, const std::string& strMesh);
+    // Whether meshes took most of what the compute that ran out would have built. The mesh is the one with the most
+    // vertices in a level, and the count is that level's.
+    bool MeshesTookMost() const;
+    const std::string& GetLargestMesh() const { return m_strLargestMesh; }
+    int64_t GetLargestMeshVertices() const { return m_nLargestMeshVertices.load(std::memory_order_relaxed); }
     // For a request that is too large to claim piece by piece.
     void Exceed()
     {
@@ -92,4 +105,8 @@ private:
     std::atomic<bool> m_bTooLarge = false;
     bool m_bOutOfMemory = false; // set on the main thread, once the workers have stopped
     bool m_bCounting = false;    // set and cleared on the main thread, outside the workers' part of the compute
+    alignas(64) std::atomic<int64_t> m_nMeshBytes = 0; // that the workers' own counts have passed on
+    std::atomic<int64_t> m_nLargestMeshVertices = 0;
+    std::mutex m_largestMeshMutex;
+    std::string m_strLargestMesh;
 };

@@ -118,7 +118,14 @@ void CComputeRun::MarkBatchesForRebuild(bool bCompleted)
 void CComputeRun::ReportWhatWasLeftOut() const
 {
     const CComputeBudget& budget = m_cModel.m_cComputeBudget;
-    if (budget.WasExceeded())
+    if (budget.MeshesTookMost())
+        Printf("<alert>The tree would need more than the %.1f GB that a compute may take, half of the memory that this "
+               "program may use, so the compute left some of it out. Most of it would be the leaves' meshes: the mesh "
+               "'%s' has %d vertices, which each leaf that wears it repeats. Give the leaves a mesh of fewer vertices, "
+               "or lower the numbers of leaves that the generators ask for.\n",
+               double(budget.GetMostBytes()) / double(int64_t(1) << 30), budget.GetLargestMesh(),
+               budget.GetLargestMeshVertices());
+    else if (budget.WasExceeded())
         Printf("<alert>The tree would need more than the %.1f GB that a compute may take, half of the memory that this "
                "program may use, "
                "so the compute left some of it out. Lower the numbers of children or segments that its generators ask "

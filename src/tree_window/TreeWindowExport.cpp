@@ -20,6 +20,8 @@
 #include <QGuiApplication>
 #include <QImageWriter>
 
+#include <sys/stat.h>
+
 namespace
 {
 constexpr const char* c_pszTriangleReport = "triangle_counts.txt";
@@ -124,6 +126,43 @@ bool AppendTriangleCount(const std::string& strFolder, const std::string& strMod
         return true;
     Printf("<error> Failed to write '%s'%s.\n", strReport, TakeWriteFailureNote());
     return false;
+}
+bool IsSameFile(const std::string& strOne, const std::string& strOther)
+{
+    struct stat one
+    {
+    };
+    struct stat other
+    {
+    };
+    return stat(strOne.c_str(), &one) == 0 && stat(strOther.c_str(), &other) == 0 && one.st_dev == other.st_dev &&
+           one.st_ino == other.st_ino;
+}
+
+// What the store writes stays in its folder, and never takes the place of the model that it stores. Checked before
+// anything is written, so that a refused store leaves the folder as it was.
+bool MayStoreInto(const std::string& strFolder, const std::string& strSource, const std::vector<std::string>& vPaths)
+{
+    const std::string strModel = StripPath(strSource);
+    if (IsSameFile(strSource, vPaths.front()))
+    {
+        Printf("<error> The model '%s' is not stored: '%s' is the model itself, which the store would replace.\n",
+               strModel, ShowInMessage(vPaths.front()));
+        return false;
+    }
+    for (const std::string& strPath : vPaths)
+    {
+        struct stat status
+        {
+        };
+        if (lstat(strPath.c_str(), &status) == 0 && S_ISLNK(status.st_mode) && !StaysInFolder(strFolder, strPath))
+        {
+            Printf("<error> The model '%s' is not stored: '%s' is a link that leads out of the folder.\n", strModel,
+                   ShowInMessage(strPath));
+            return false;
+        }
+    }
+    return true;
 }
 } // namespace
 
@@ -263,6 +302,9 @@ bool CTreeWindow::RunStoreProcess(const std::string& strFolder)
         Printf("<error> Failed to create the folder '%s'%s.\n", strFolder, TakeWriteFailureNote());
         return false;
     }
+    const std::string strReport = JoinPath(strFolder, c_pszTriangleReport);
+    if (!MayStoreInto(strFolder, GetFilename(), {strPath, strPicture, strReport}))
+        return false;
 
     m_cTreeModel.RemoveUnusedAssets();
     if (!m_cTreeModel.ComputeAndCull())
@@ -271,7 +313,6 @@ bool CTreeWindow::RunStoreProcess(const std::string& strFolder)
     m_cTreeModel.GetFan()->ClearWindMenuOption();
 
     // What the store writes after the model is its own: no asset that the save copies may take those names.
-    const std::string strReport = JoinPath(strFolder, c_pszTriangleReport);
     if (const CNamesKeptFree keptFree({strPath, strPicture, strReport}); !Save(strPath, /*bWithAssets=*/true))
         return false;
     if (const size_t uiLeftOut = m_cTreeModel.GetAssets().GetFilesLeftOut().size(); uiLeftOut > 0)

@@ -73,6 +73,10 @@ TEST(CommandLine, SaysWhatIsWrong)
         {{"a.qzh", "-dbimages", "jobs.txt"}, "from its job list"},
         {{"a.qzh", "-store_process", "out", "-compute"}, "neither"},
         {{"a.qzh", "-output", "b.qzh"}, "needs -compute"},
+        {{"a.qzh", "-compute", "-output", "b.qzh", "-output", "c.qzh"}, "-output is given more than once"},
+        {{"-dbimages", "a.txt", "-dbimages", "b.txt"}, "-dbimages is given more than once"},
+        {{"a.qzh", "-store_process", "a", "-store_process", "b"}, "-store_process is given more than once"},
+        {{"a.qzh", "-export_raw", "a", "-export_raw", "b"}, "-export_raw is given more than once"},
     };
     for (const auto& [vArguments, pszReason] : aCases)
     {

@@ -229,19 +229,26 @@ TEST_F(AssetXml, CopyingAssetsOverwritesNothingAndKeepsWhatItCannotCopy)
     const std::string strTheirs = SolidTarga(0xff0000ff);
     const std::string strOurs = SolidTarga(0xff00ff00);
     const CTempFolder elsewhere;
+    const CTempFolder source;
+    const std::string strLeaf = SolidTarga(0xffff0000);
+    NewMaterial("Knot", 2).SetLayerFilename(LAYER_DIFFUSE, source.Write("knot.tga", strLeaf));
     SAssetMaterial& material = NewMaterial("Bark", 1);
     material.SetLayerFilename(LAYER_DIFFUSE, elsewhere.Write("bark.tga", strTheirs));
     material.SetLayerFilename(LAYER_NORMAL, m_folder.Write("bark.tga", strOurs));
     material.SetLayerFilename(LAYER_SPECULAR, elsewhere.Path("bark.tga"));
     material.SetLayerFilename(LAYER_DETAIL, elsewhere.Path("gone.tga"));
     NewEmbeddedMesh(1).Lods[0].Filename = elsewhere.Write("embedded.obj", "x");
-    const CTempFolder source;
-    material.SetLayerFilename(LAYER_DETAIL_NORMAL, source.Write("leaf.tga", SolidTarga(0xffff0000)));
+    // Links in the folder, to nothing and to a file of the user's, take their names as any file does.
+    material.SetLayerFilename(LAYER_DETAIL_NORMAL, source.Write("leaf.tga", strLeaf));
     std::filesystem::create_symlink(elsewhere.Path("planted.tga"), m_folder.Path("leaf.tga"));
+    std::filesystem::create_symlink(elsewhere.Write("users.tga", "USER"), m_folder.Path("knot.tga"));
 
     const std::string strWritten = Write(/*bCopyAssets=*/true);
     EXPECT_FALSE(FileExists(elsewhere.Path("planted.tga"))) << "a link in the folder leads no copy out of it";
-    EXPECT_TRUE(m_app.Printed("leaf.tga"));
+    EXPECT_EQ(elsewhere.Read("users.tga"), "USER");
+    EXPECT_TRUE(Contains(strWritten, ">leaf_1.tga</DetailNormal>") && Contains(strWritten, ">knot_1.tga</Diffuse>"))
+        << strWritten;
+    EXPECT_EQ(m_folder.Read("leaf_1.tga") + m_folder.Read("knot_1.tga"), strLeaf + strLeaf);
     EXPECT_TRUE(Contains(strWritten, ">bark_1.tga</Diffuse>") && Contains(strWritten, ">bark.tga</Normal>"));
     EXPECT_EQ(m_folder.Read("bark.tga") + m_folder.Read("bark_1.tga"), strOurs + strTheirs);
     EXPECT_EQ(material.Layers[LAYER_SPECULAR].Filename, m_folder.Path("bark_1.tga"));

@@ -1,3 +1,6 @@
+#include "framework/ScopedValue.h"
+#include "framework/app/Memory.h"
+#include "framework/image/RylImage.h"
 #include "support/assets/AssetFiles.h"
 
 using ImageGrid = CAssetsTest;
@@ -83,4 +86,60 @@ TEST_F(ImageGrid, RoughnessFollowsTheNormalLayerOnEveryThread)
     for (size_t i = 0; i < vSamples.size(); ++i)
         vSamples[i] = m_assets.SampleDisplacement(c_nMaterialDisplacementId, 1, 0.3f, 0.3f);
     EXPECT_EQ(vSamples, std::vector<float>(64, 0.2f));
+}
+
+// With the read budget at a megabyte, a grid of 400 x 400 floats takes 0.6 of it: a displacement, roughness or mask
+// image of that size is then halved to fit what the first leaves, and gives the room back when it goes. An image that
+// fits at no size is left out.
+TEST_F(ImageGrid, TheImagesTogetherTakeNoMoreThanTheReadBudget)
+{
+    SetReadBudgetBytes(int64_t(1) << 20);
+    const CScopeExit restore([] { SetReadBudgetBytes(0); });
+    SAssetMask first;
+    first.Filename = m_folder.Write("first.tga", SolidTarga(0xff808080, 400, 400));
+    ASSERT_TRUE(CAssets::LoadMaskImage(first));
+    ASSERT_EQ(first.Image.Width, 400);
+
+    const std::function<int(const std::string&)> aLoaders[] = {
+        [](const std::string& strFile) {
+            SAssetMask mask;
+            mask.Filename = strFile;
+            CAssets::LoadMaskImage(mask);
+            return mask.Image.Width;
+        },
+        [](const std::string& strFile) {
+            SAssetDisplacement displacement;
+            displacement.Filename = strFile;
+            CAssets::LoadDisplacementImage(displacement);
+            return displacement.Image.Width;
+        },
+        [this](const std::string& strFile) {
+            SAssetMaterial& material = NewMaterial("Bark", 1);
+            material.SetLayerFilename(LAYER_NORMAL, strFile);
+            m_assets.SampleDisplacement(c_nMaterialDisplacementId, 1, 0.3f, 0.3f);
+            const int nWidth = material.RoughnessSource.Image.Width;
+            m_assets.ClearAssets();
+            return nWidth;
+        },
+    };
+    for (size_t i = 0; i < std::size(aLoaders); ++i)
+    {
+        const std::string strName = FormatString("image%d.tga", int(i));
+        EXPECT_EQ(aLoaders[i](m_folder.Write(strName, SolidTarga(0xff808080, 400, 400))), 200) << i;
+        EXPECT_TRUE(m_app.Printed(strName + "] is read at 200 x 200 pixels, not 400 x 400: the displacement, roughness "
+                                            "and mask images would take more than the 1.0 MB that the program gives "
+                                            "them."))
+            << m_app.m_strOutput;
+    }
+    EXPECT_EQ(CGridShare::GetHeld(), 400 * 400 * 4);
+
+    // What is left when the first goes is too little for a picture read whole but not for one that Qt reads.
+    SetReadBudgetBytes(400 * 400 * 4 + 8);
+    ASSERT_TRUE(RylImage(4, 4, 3).Save(m_folder.Path("small.png")));
+    EXPECT_EQ(aLoaders[0](m_folder.Path("small.png")), 0);
+    EXPECT_TRUE(m_app.Printed("small.png] is left out: the displacement, roughness and mask images would take more "
+                              "than the "));
+    first.Image = {};
+    EXPECT_EQ(CGridShare::GetHeld(), 0);
+    EXPECT_EQ(aLoaders[0](m_folder.Path("small.png")), 4);
 }

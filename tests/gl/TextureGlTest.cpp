@@ -1,3 +1,7 @@
+#include "framework/ScopedValue.h"
+#include "framework/app/Memory.h"
+#include "framework/files/Paths.h"
+#include "framework/text/Format.h"
 #include "gl/Dds.h"
 #include "gl/RylTexture.h"
 #include "support/framework/TempFolder.h"
@@ -17,6 +21,29 @@ std::vector<uint32_t> ReadBoundTexture(int nWidth, int nHeight)
     glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, vTexels.data());
     return vTexels;
 }
+
+int GetTexLevelInteger(GLenum eName)
+{
+    GLint nValue = 0;
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, eName, &nValue);
+    return nValue;
+}
+
+int CountOccurrences(std::string_view strText, std::string_view strPart)
+{
+    int nCount = 0;
+    for (size_t i = strText.find(strPart); i != std::string_view::npos; i = strText.find(strPart, i + 1))
+        ++nCount;
+    return nCount;
+}
+
+// Sets what the textures may take together, half of the read budget, for the life of the scope.
+class CTextureBudget
+{
+public:
+    explicit CTextureBudget(int64_t nBytes) { SetReadBudgetBytes(2 * nBytes); }
+    ~CTextureBudget() { SetReadBudgetBytes(0); }
+};
 
 std::vector<uint32_t> TexelsOfDds(const std::string& strFile, bool bFlip)
 {
@@ -153,4 +180,104 @@ TEST_F(TextureGl, AFileReadAgainShowsInEveryHandleUnderItsName)
     EXPECT_EQ(texture.GetWidth(), 3);
     EXPECT_TRUE(m_app.Printed("a.tga] failed to load"));
     m_app.m_strOutput.clear();
+}
+
+// The bytes of the pixels are damaged: the header is all that loading reads, so the damage shows when it is first
+// drawn.
+TEST_F(TextureGl, APictureThatFailsToDecodeIsReportedOnceWhenFirstDrawn)
+{
+    const CTempFolder folder;
+    ASSERT_TRUE(RylImage(64, 32, 4).Save(folder.Path("whole.png")));
+    std::string strDamaged = folder.Read("whole.png");
+    strDamaged.replace(strDamaged.find("IDAT") + 4, 8, 8, 'x');
+
+    RylTexture texture;
+    ASSERT_TRUE(texture.Load(folder.Write("damaged.png", strDamaged)));
+    EXPECT_FALSE(m_app.Printed("failed to load"));
+    EXPECT_FALSE(texture.Bind());
+    EXPECT_FALSE(texture.Bind());
+    EXPECT_FALSE(texture.IsLoaded());
+    EXPECT_EQ(CountOccurrences(m_app.m_strOutput, "damaged.png] failed to load"), 1) << m_app.m_strOutput;
+}
+
+// With the read budget at a megabyte, a picture of 512 x 512 pixels and its mip levels take more than it all: each is
+// halved until it fits what the others leave, with one warning however often it is drawn.
+TEST_F(TextureGl, TexturesTogetherTakeNoMoreThanTheReadBudget)
+{
+    constexpr int64_t c_nBudget = int64_t(1) << 20;
+    const CTextureBudget budget(c_nBudget);
+    const CTempFolder folder;
+    std::vector<RylTexture> vTextures(3);
+    int64_t nTaken = 0;
+    for (size_t i = 0; i < vTextures.size(); ++i)
+    {
+        const std::string strPath = folder.Path("big" + std::to_string(i) + ".png");
+        ASSERT_TRUE(RylImage(512, 512, 4).Save(strPath));
+        ASSERT_TRUE(vTextures[i].Load(strPath));
+        ASSERT_TRUE(vTextures[i].Bind() && vTextures[i].Bind()) << i;
+        EXPECT_EQ(vTextures[i].GetWidth(), 512); // what the file holds
+        const int nWidth = GetTexLevelInteger(GL_TEXTURE_WIDTH);
+        const int nHeight = GetTexLevelInteger(GL_TEXTURE_HEIGHT);
+        EXPECT_EQ(CountOccurrences(m_app.m_strOutput,
+                                   FormatString("big%d.png] is made at %d x %d pixels, not 512 x 512: the textures "
+                                                "would take more than the 1.0 MB that the program gives them.",
+                                                int(i), nWidth, nHeight)),
+                  1)
+            << m_app.m_strOutput;
+        nTaken += int64_t(nWidth) * nHeight * 4 * 4 / 3;
+    }
+    EXPECT_LE(nTaken, c_nBudget);
+    EXPECT_GT(nTaken, c_nBudget / 2);
+
+    // A purge gives the room back.
+    vTextures.clear();
+    RylTexture::PurgeCache(false);
+    RylTexture texture;
+    ASSERT_TRUE(texture.Load(folder.Path("big0.png")) && texture.Bind());
+    EXPECT_EQ(GetTexLevelInteger(GL_TEXTURE_WIDTH), 256);
+}
+
+// A picture of 400 x 400 pixels takes 0.8 of the megabyte. A DDS file's largest levels are then left out, and a file
+// with one level that does not fit is refused, once: its layer is drawn without it.
+TEST_F(TextureGl, PastTheBudgetADdsLosesItsLargestLevelsOrIsRefused)
+{
+    const CTextureBudget budget(int64_t(1) << 20);
+    const CTempFolder folder;
+    RylTexture picture, levels, single;
+    ASSERT_TRUE(RylImage(400, 400, 4).Save(folder.Path("picture.png")));
+    ASSERT_TRUE(picture.Load(folder.Path("picture.png")) && picture.Bind());
+    EXPECT_FALSE(m_app.Printed("picture.png"));
+
+    constexpr int c_nLevelBytes = 4 * (256 * 256 + 128 * 128 + 64 * 64 + 32 * 32 + 16 * 16 + 8 * 8 + 4 * 4 + 2 * 2 + 1);
+    ASSERT_TRUE(
+        levels.Load(folder.Write("levels.dds", BuildDds("BGRA", 256, 256, 9, std::string(c_nLevelBytes, 'x')))));
+    ASSERT_TRUE(levels.Bind());
+    EXPECT_EQ(std::pair(GetTexLevelInteger(GL_TEXTURE_WIDTH), GetTexLevelInteger(GL_TEXTURE_HEIGHT)),
+              std::pair(128, 128));
+    EXPECT_EQ(levels.GetWidth(), 256);
+    EXPECT_TRUE(m_app.Printed("levels.dds] is made at 128 x 128 pixels, not 256 x 256: the textures would take more "
+                              "than the 1.0 MB that the program gives them."))
+        << m_app.m_strOutput;
+
+    ASSERT_TRUE(single.Load(folder.Write("single.dds", BuildDds("BGRA", 200, 200, 0, std::string(160000, 'x')))));
+    EXPECT_FALSE(single.Bind());
+    EXPECT_EQ(single.GetGlName(), 0u);
+    EXPECT_FALSE(single.IsLoaded());
+    EXPECT_EQ(CountOccurrences(m_app.m_strOutput, "single.dds] failed to load: the textures would take more than the "
+                                                  "1.0 MB that the program gives them."),
+              1)
+        << m_app.m_strOutput;
+}
+
+// Its icons and marks are the program's own, few and small: the model's pictures never crowd them out.
+TEST_F(TextureGl, TheProgramsOwnPicturesAreMadeWholePastTheBudget)
+{
+    const CTextureBudget budget(int64_t(1) << 20);
+    const CTempFolder folder;
+    RylTexture picture, mark;
+    ASSERT_TRUE(RylImage(400, 400, 4).Save(folder.Path("picture.png")));
+    ASSERT_TRUE(picture.Load(folder.Path("picture.png")) && picture.Bind());
+    ASSERT_TRUE(mark.Load(GetAppDataPath("man.tga")) && mark.Bind());
+    EXPECT_EQ(GetTexLevelInteger(GL_TEXTURE_WIDTH), mark.GetWidth());
+    EXPECT_FALSE(m_app.Printed("man.tga")) << m_app.m_strOutput;
 }

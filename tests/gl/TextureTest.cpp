@@ -86,8 +86,8 @@ TEST_F(TextureCache, WarnsOfAFailureOnlyWhenAsked)
     EXPECT_TRUE(m_app.Printed("Texture [missing.dds] failed to load"));
 }
 
-// A compute never draws, so it reads no more of a picture than its header.
-TEST_F(TextureCache, WhileOnlySizesAreReadAPictureIsNotDecoded)
+// A compute never draws, and a window draws only some materials: a picture is decoded only when its texture is made.
+TEST_F(TextureCache, APictureIsNotDecodedUntilItIsDrawn)
 {
     const CTempFolder folder;
     ASSERT_TRUE(RylImage(64, 32, 4).Save(folder.Path("whole.png")));
@@ -97,16 +97,15 @@ TEST_F(TextureCache, WhileOnlySizesAreReadAPictureIsNotDecoded)
     strDamaged.replace(uiPixels, 8, 8, 'x');
     folder.Write("damaged.png", strDamaged);
 
-    RylTexture texture;
-    RylTexture::ReadOnlySizes(true);
-    EXPECT_TRUE(texture.Load(folder.Path("damaged.png")));
-    RylTexture::ReadOnlySizes(false);
-    EXPECT_EQ(std::tuple(texture.GetWidth(), texture.GetHeight(), texture.HasAlpha()), std::tuple(64, 32, true));
-    EXPECT_FALSE(m_app.Printed("failed to load"));
-    texture.Release();
-    RylTexture::PurgeCache(true);
-
-    // Decoded, it fails.
-    EXPECT_FALSE(texture.Load(folder.Path("damaged.png")));
-    EXPECT_TRUE(m_app.Printed("damaged.png] failed to load"));
+    for (const bool bOnlySizes : {true, false})
+    {
+        RylTexture texture;
+        RylTexture::ReadOnlySizes(bOnlySizes);
+        EXPECT_TRUE(texture.Load(folder.Path("damaged.png")));
+        RylTexture::ReadOnlySizes(false);
+        EXPECT_EQ(std::tuple(texture.GetWidth(), texture.GetHeight(), texture.HasAlpha()), std::tuple(64, 32, true));
+        EXPECT_FALSE(m_app.Printed("failed to load"));
+        texture.Release();
+        RylTexture::PurgeCache(true);
+    }
 }

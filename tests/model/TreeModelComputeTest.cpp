@@ -380,6 +380,36 @@ TEST(ComputeBudget, ClaimsOnManyThreadsStayWithinTheBudget)
     }
 }
 
+// A compute that ran out tells whether the leaves' meshes took most of it, and which mesh is the largest.
+TEST(ComputeBudget, TellsWhetherMeshesTookMostOfABudgetThatRanOut)
+{
+    constexpr int c_nThreads = 8;
+    CComputeBudget budget;
+    budget.SetMostBytes(int64_t(64) << 20);
+    // Leaves of two meshes on many threads; the claims of anything else, with a small mesh among them.
+    for (const bool bMeshes : {true, false})
+    {
+        SCOPED_TRACE(bMeshes ? "meshes" : "other claims");
+        budget.Begin();
+#pragma omp parallel num_threads(c_nThreads)
+        for (int i = 0;; ++i)
+        {
+            const bool bClaimed = !bMeshes                ? budget.ClaimBytes(3000)
+                                  : i % 2 == 0 || i > 100 ? budget.ClaimMeshVertices(500, "Spray")
+                                                          : budget.ClaimMeshVertices(2000, "Twig");
+            if (!bClaimed)
+                break;
+        }
+        if (!bMeshes)
+            budget.ClaimMeshVertices(10, "Card");
+        budget.End();
+        EXPECT_TRUE(budget.WasExceeded());
+        EXPECT_EQ(budget.MeshesTookMost(), bMeshes);
+        EXPECT_EQ(budget.GetLargestMesh(), bMeshes ? "Twig" : "Card");
+        EXPECT_EQ(budget.GetLargestMeshVertices(), bMeshes ? 2000 : 10);
+    }
+}
+
 // A node whose geometry asks for more memory than there is.
 class CHungryNode : public CStickLeafNode
 {

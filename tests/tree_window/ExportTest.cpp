@@ -11,6 +11,7 @@
 #include <QBuffer>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QDir>
 #include <QDoubleSpinBox>
 #include <QFile>
 #include <QFileInfo>
@@ -19,6 +20,7 @@
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <ranges>
 
 namespace
@@ -283,6 +285,36 @@ TEST_F(Export, TheStorePutsNoPictureOverAFileThatItStored)
     EXPECT_FALSE(m_window.RunStoreProcess(m_folder.Path("elms")));
     EXPECT_TRUE(m_app.Printed("The model 'Elm.jpg' cannot be stored: its picture would be written over it."));
     EXPECT_FALSE(QFileInfo::exists(m_folder.Path("elms").c_str()));
+    m_app.m_strOutput.clear();
+}
+
+// A link in the store's folder leads nothing that the store writes out of it, and a store into the model's own folder
+// would replace the model: each is refused before anything is written.
+TEST_F(Export, TheStoreWritesNothingThroughALinkNorOverItsModel)
+{
+    const CTempFolder elsewhere;
+    const std::string strUsers = elsewhere.Write("users.txt", "USER");
+    ASSERT_TRUE(m_window.Save(m_folder.Path("Oak.qzh"), /*bWithAssets=*/false));
+    const std::string strSource = m_folder.Read("Oak.qzh");
+    for (const char* pszName : {"Oak.qzh", "Oak.jpg", "triangle_counts.txt"})
+    {
+        const std::string strFolder = m_folder.Path(std::string("links/") + pszName);
+        ASSERT_TRUE(CreateFolders(strFolder));
+        std::filesystem::create_symlink(strUsers, strFolder + "/" + pszName);
+        EXPECT_FALSE(m_window.RunStoreProcess(strFolder));
+        EXPECT_TRUE(m_app.Printed("The model 'Oak.qzh' is not stored: '" + strFolder + "/" + pszName +
+                                  "' is a link that leads out of the folder."))
+            << m_app.m_strOutput;
+        EXPECT_TRUE(elsewhere.Read("users.txt") == "USER") << pszName;
+        EXPECT_EQ(QDir(strFolder.c_str()).entryList(QDir::Files | QDir::System).size(), 1) << pszName;
+    }
+
+    EXPECT_FALSE(m_window.RunStoreProcess(m_folder.Path()));
+    EXPECT_TRUE(m_app.Printed("The model 'Oak.qzh' is not stored: '" + m_folder.Path("Oak.qzh") +
+                              "' is the model itself, which the store would replace."));
+    EXPECT_TRUE(m_folder.Read("Oak.qzh") == strSource);
+    EXPECT_FALSE(FileExists(m_folder.Path("Oak.jpg")));
+    EXPECT_EQ(m_shell.m_nCompiles, 0);
     m_app.m_strOutput.clear();
 }
 

@@ -2,6 +2,8 @@
 
 #include "assets/formats/NumberLine.h"
 #include "assets/mesh/Welding.h"
+#include "framework/app/Messages.h"
+#include "framework/text/Format.h"
 #include "framework/text/RylTextScanner.h"
 #include "geometry/Triangulate.h"
 
@@ -27,6 +29,7 @@ struct SObjFace
 {
     size_t m_uiFirstCorner;
     size_t m_uiCornerCount;
+    int m_nLine; // where it starts
 };
 
 struct SObjFile
@@ -89,6 +92,7 @@ int TakeOptionalIndex(std::string_view& strWord, size_t uiListSize)
 
 void ReadFace(RylTextScanner& scanner, SObjFile& file)
 {
+    const int nLine = scanner.GetLineNumber();
     const size_t uiFirst = file.m_vCorners.size();
     for (std::string_view strWord = NextWord(scanner); !strWord.empty(); strWord = NextWord(scanner))
     {
@@ -97,7 +101,7 @@ void ReadFace(RylTextScanner& scanner, SObjFile& file)
         corner.m_nTexCoord = TakeOptionalIndex(strWord, file.m_vTexCoords.size());
         corner.m_nNormal = TakeOptionalIndex(strWord, file.m_vNormals.size());
     }
-    file.m_vFaces.push_back({uiFirst, file.m_vCorners.size() - uiFirst});
+    file.m_vFaces.push_back({uiFirst, file.m_vCorners.size() - uiFirst, nLine});
 }
 
 SObjFile ReadStatements(RylTextScanner& scanner)
@@ -201,6 +205,12 @@ std::vector<uint32_t> WeldFaces(SObjFile& file, SAssetMeshLod& lod)
     return vIndices;
 }
 
+void AddFan(std::span<const uint32_t> corners, SAssetMeshLod& lod)
+{
+    for (size_t i = 1; i + 1 < corners.size(); ++i)
+        lod.Indices.insert(lod.Indices.end(), {corners[0], corners[i], corners[i + 1]});
+}
+
 void AddPolygon(std::span<const uint32_t> corners, CTriangulator& triangulator, SAssetMeshLod& lod)
 {
     triangulator.Reset();
@@ -216,8 +226,7 @@ void AddPolygon(std::span<const uint32_t> corners, CTriangulator& triangulator, 
 
     if (triangulator.GetTriangles().empty())
     {
-        for (size_t i = 1; i + 1 < corners.size(); ++i)
-            lod.Indices.insert(lod.Indices.end(), {corners[0], corners[i], corners[i + 1]});
+        AddFan(corners, lod);
         return;
     }
 
@@ -259,6 +268,13 @@ void ReadObjMesh(RylTextScanner& scanner, SAssetMeshLod& lod)
 
     const std::vector<uint32_t> vIndices = WeldFaces(file, lod);
     CTriangulator triangulator;
+    // Tracing a face's outline takes up to the square of its corners, and far longer than a fan of triangles where its
+    // corners lie on top of each other. A face that would take the mesh's faces past this is cut into a fan, which
+    // takes no longer than reading it did. No mesh of faces that anyone drew comes near.
+    constexpr uint64_t c_uiMostTracedCornersSquared = 1'000'000'000;
+    uint64_t uiTraced = 0;
+    const SObjFace* pFirstFanned = nullptr;
+    size_t uiFanned = 0;
     const uint32_t* pCorners = vIndices.data();
     for (const SObjFace& face : file.m_vFaces)
     {
@@ -266,9 +282,28 @@ void ReadObjMesh(RylTextScanner& scanner, SAssetMeshLod& lod)
         std::vector<uint32_t>& vTarget = uiCount == 4 ? lod.QuadIndices : lod.Indices;
         if (uiCount <= 4)
             vTarget.insert(vTarget.end(), pCorners, pCorners + uiCount);
-        else
+        else if (const uint64_t uiWork = uint64_t(uiCount) * uiCount; uiTraced + uiWork <= c_uiMostTracedCornersSquared)
+        {
+            uiTraced += uiWork;
             AddPolygon({pCorners, uiCount}, triangulator, lod);
+        }
+        else
+        {
+            AddFan({pCorners, uiCount}, lod);
+            uiFanned++;
+            if (!pFirstFanned)
+                pFirstFanned = &face;
+        }
         pCorners += uiCount;
+    }
+    if (pFirstFanned)
+    {
+        const std::string strMore =
+            uiFanned > 1 ? FormatString(", and so are %d faces after it", uiFanned - 1) : std::string();
+        Printf("<warning>Mesh [%s]: the face on line %d has %d corners, more than the program cuts along their outline "
+               "in one mesh besides its other faces: it is cut into a fan from its first corner, which may cross its "
+               "outline%s.\n",
+               lod.Filename, pFirstFanned->m_nLine, pFirstFanned->m_uiCornerCount, strMore);
     }
     lod.OrigExtents = lod.ComputeExtents();
 }

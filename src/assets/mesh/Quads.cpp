@@ -63,17 +63,20 @@ public:
             std::sort(m_vEntries.data() + m_vStarts[i], m_vEntries.data() + m_vStarts[i + 1]);
     }
 
-    // In ascending order, the triangle itself among them.
-    void FindNeighbours(uint32_t uiTriangle, std::vector<uint32_t>& vNeighbours) const
+    // Those after the triangle, in ascending order. An edge of a closed surface has two triangles; one that many share,
+    // as in a mesh of faces that lie on top of each other, gives only the next few, so that pairing all its triangles
+    // does not take the square of their number.
+    void FindLaterNeighbours(uint32_t uiTriangle, std::vector<uint32_t>& vNeighbours) const
     {
+        constexpr int c_nMostPerEdge = 8;
         vNeighbours.clear();
         for (size_t uiCorner = 0; uiCorner < 3; ++uiCorner)
         {
             const auto [uiLow, uiHigh] = EdgeAt(3 * size_t(uiTriangle) + uiCorner);
             const uint64_t* pEnd = m_vEntries.data() + m_vStarts[uiLow + 1];
             const uint64_t* pEntry =
-                std::lower_bound(m_vEntries.data() + m_vStarts[uiLow], pEnd, uint64_t(uiHigh) << 32);
-            for (; pEntry != pEnd && *pEntry >> 32 == uiHigh; ++pEntry)
+                std::lower_bound(m_vEntries.data() + m_vStarts[uiLow], pEnd, (uint64_t(uiHigh) << 32) + uiTriangle + 1);
+            for (int n = 0; n < c_nMostPerEdge && pEntry != pEnd && *pEntry >> 32 == uiHigh; ++n, ++pEntry)
                 vNeighbours.push_back(static_cast<uint32_t>(*pEntry));
         }
         std::sort(vNeighbours.begin(), vNeighbours.end());
@@ -177,7 +180,8 @@ void BuildQuadIndices(SAssetMeshLod& lod)
         const uint32_t* pTriangle = &lod.Indices[3 * size_t(a)];
         SQuad quad = {pTriangle[0], pTriangle[1], pTriangle[2], pTriangle[2]};
 
-        edges.FindNeighbours(a, vNeighbours);
+        // Those before it are taken.
+        edges.FindLaterNeighbours(a, vNeighbours);
         for (const uint32_t b : vNeighbours)
         {
             if (!vUsed[b] && Dot(vNormals[a], vNormals[b]) > c_fCoplanarCosine &&

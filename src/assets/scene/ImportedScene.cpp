@@ -2,6 +2,7 @@
 
 #include "assets/scene/ColladaCheck.h"
 #include "assets/scene/FbxCheck.h"
+#include "framework/app/Messages.h"
 #include "framework/files/Files.h"
 #include "framework/files/Paths.h"
 
@@ -12,6 +13,7 @@
 #include <optional>
 #include <set>
 #include <span>
+#include <vector>
 
 namespace
 {
@@ -72,6 +74,72 @@ void LogTargaTextures(const aiScene& scene)
     }
 }
 
+// Cutting a polygon along its outline takes up to the square of its corners, so a polygon that would take the scene's
+// polygons past this is cut into a fan from its first corner, which takes no longer than reading it did. No scene that
+// anyone drew comes near.
+void FanLargePolygons(aiScene& scene, const std::string& strFilename)
+{
+    constexpr uint64_t c_uiMostTracedCornersSquared = 1'000'000'000;
+    uint64_t uiTraced = 0;
+    size_t uiFanned = 0;
+    unsigned uiMostCorners = 0;
+    for (aiMesh* pMesh : std::span(scene.mMeshes, scene.mNumMeshes))
+    {
+        const std::span faces(pMesh->mFaces, pMesh->mNumFaces);
+        size_t uiFaces = 0;
+        std::vector<bool> vFan(faces.size());
+        for (size_t i = 0; i < faces.size(); ++i)
+        {
+            const uint64_t uiCorners = faces[i].mNumIndices;
+            const uint64_t uiWork = uiCorners > 3 ? uiCorners * uiCorners : 0;
+            vFan[i] = uiTraced + uiWork > c_uiMostTracedCornersSquared;
+            uiTraced += vFan[i] ? 0 : uiWork;
+            uiFaces += vFan[i] ? uiCorners - 2 : 1;
+        }
+        if (uiFaces == faces.size())
+            continue;
+
+        auto* pFaces = new aiFace[uiFaces];
+        aiFace* pNext = pFaces;
+        for (size_t i = 0; i < faces.size(); ++i)
+        {
+            aiFace& face = faces[i];
+            if (!vFan[i])
+            {
+                std::swap(pNext->mIndices, face.mIndices);
+                std::swap(pNext->mNumIndices, face.mNumIndices);
+                ++pNext;
+                continue;
+            }
+            ++uiFanned;
+            uiMostCorners = std::max(uiMostCorners, face.mNumIndices);
+            for (unsigned uiCorner = 1; uiCorner + 1 < face.mNumIndices; ++uiCorner, ++pNext)
+            {
+                pNext->mNumIndices = 3;
+                pNext->mIndices =
+                    new unsigned[3]{face.mIndices[0], face.mIndices[uiCorner], face.mIndices[uiCorner + 1]};
+            }
+        }
+        delete[] pMesh->mFaces;
+        pMesh->mFaces = pFaces;
+        pMesh->mNumFaces = static_cast<unsigned>(uiFaces);
+        // The triangulation takes a mesh that it is told holds polygons to hold some.
+        pMesh->mPrimitiveTypes = 0;
+        for (const aiFace& face : std::span(pFaces, uiFaces))
+        {
+            pMesh->mPrimitiveTypes |= face.mNumIndices > 3    ? aiPrimitiveType_POLYGON
+                                      : face.mNumIndices == 3 ? aiPrimitiveType_TRIANGLE
+                                      : face.mNumIndices == 2 ? aiPrimitiveType_LINE
+                                                              : aiPrimitiveType_POINT;
+        }
+    }
+    if (uiFanned > 0)
+        Printf("<warning>Mesh [%s]: its polygons have more corners than the program cuts along their outlines in one "
+               "scene, so %d of them, of up to %d corners, are cut into fans from their first corners, which may cross "
+               "their outlines.\n",
+               strFilename, uiFanned, uiMostCorners);
+}
+
 } // namespace
 
 std::unique_ptr<SImportedScene> ImportScene(const std::string& strFilename, std::string& strError)
@@ -118,7 +186,14 @@ std::unique_ptr<SImportedScene> ImportScene(const std::string& strFilename, std:
     importer.SetPropertyBool(AI_CONFIG_IMPORT_NO_SKELETON_MESHES, true);
     // Embedded images are of no use here, and Assimp frees a damaged one twice.
     importer.SetPropertyBool(AI_CONFIG_IMPORT_FBX_READ_TEXTURES, false);
-    pScene->m_pData = importer.ReadFileFromMemory(bytes->data(), bytes->size(), aiProcess_Triangulate, pszReader);
+    const aiScene* pRead = importer.ReadFileFromMemory(bytes->data(), bytes->size(), 0, pszReader);
+    if (pRead && pRead->mRootNode)
+    {
+        // The importer holds the scene as the post-processing steps that change it do.
+        FanLargePolygons(const_cast<aiScene&>(*pRead), strFilename);
+        pRead = importer.ApplyPostProcessing(aiProcess_Triangulate);
+    }
+    pScene->m_pData = pRead;
     if (!pScene->m_pData || !pScene->m_pData->mRootNode)
     {
         strError = importer.GetErrorString();

@@ -22,18 +22,21 @@ QImage ScaleSmoothly(const QImage& image, int nWidth, int nHeight)
         .convertToFormat(QImage::Format_RGB32);
 }
 
-// An opaque image whose pixels are a function of another's.
+// An opaque picture, top row first, of what the function makes of each pixel of the image: its bytes in, 0xRRGGBB out.
+// Qt scales this format as it is, so that no converted copy of a large picture is made on the way.
 template <typename TFunction>
-QImage MapToOpaque(QImage image, TFunction map)
+QImage MapToOpaque(const RylImage& image, TFunction map)
 {
-    for (int y = 0; y < image.height(); ++y)
+    QImage result(image.GetWidth(), image.GetHeight(), QImage::Format_RGB32);
+    const int nBytes = image.GetBytesPerPixel();
+    for (int y = 0; y < result.height() && !result.isNull(); ++y)
     {
-        auto* pRow = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < image.width(); ++x)
-            pRow[x] = map(pRow[x]) | qRgb(0, 0, 0);
+        const uint8_t* pPixel = image.GetPixel(0, result.height() - 1 - y);
+        auto* pRow = reinterpret_cast<QRgb*>(result.scanLine(y));
+        for (int x = 0; x < result.width(); ++x, pPixel += nBytes)
+            pRow[x] = map(pPixel) | qRgb(0, 0, 0);
     }
-    image.reinterpretAsFormat(QImage::Format_RGB32);
-    return image;
+    return result;
 }
 } // namespace
 
@@ -50,6 +53,26 @@ QImage ToQImage(const RylImage& image)
 RylImage FromQImage(const QImage& image)
 {
     const bool bAlpha = image.hasAlphaChannel();
+    // What decoders give most often is copied pixel by pixel, so that a large picture is never held twice over.
+    if (image.format() == QImage::Format_RGB32 || image.format() == QImage::Format_ARGB32)
+    {
+        RylImage result(image.width(), image.height(), bAlpha ? 4 : 3);
+        for (int y = 0; y < result.GetHeight(); ++y)
+        {
+            const auto* pRow = reinterpret_cast<const QRgb*>(image.constScanLine(result.GetHeight() - 1 - y));
+            uint8_t* pPixel = result.GetPixel(0, y);
+            if (bAlpha)
+                std::memcpy(pPixel, pRow, result.GetRowSize());
+            else
+                for (int x = 0; x < result.GetWidth(); ++x, pPixel += 3)
+                {
+                    pPixel[0] = uint8_t(qBlue(pRow[x]));
+                    pPixel[1] = uint8_t(qGreen(pRow[x]));
+                    pPixel[2] = uint8_t(qRed(pRow[x]));
+                }
+        }
+        return result;
+    }
     const QImage converted = image.convertToFormat(FormatFor(bAlpha));
     RylImage result(converted.width(), converted.height(), bAlpha ? 4 : 3);
     for (int y = 0; y < result.GetHeight(); ++y)
@@ -59,15 +82,16 @@ RylImage FromQImage(const QImage& image)
 
 RylImage ScaleImage(const RylImage& image, int nWidth, int nHeight)
 {
-    const QImage source = ToQImage(image);
-    if (source.isNull() || nWidth < 1 || nHeight < 1)
+    if (image.IsEmpty() || (!image.HasAlpha() && image.GetBytesPerPixel() != 3) || nWidth < 1 || nHeight < 1)
         return {};
+    const auto Color = [](const uint8_t* pPixel) { return qRgb(pPixel[2], pPixel[1], pPixel[0]); };
     if (!image.HasAlpha())
-        return FromQImage(ScaleSmoothly(source, nWidth, nHeight));
+        return FromQImage(ScaleSmoothly(MapToOpaque(image, Color), nWidth, nHeight));
 
-    const QImage color = ScaleSmoothly(MapToOpaque(source, [](QRgb pixel) { return pixel; }), nWidth, nHeight);
+    // Colour and alpha apart, so that transparent pixels keep their colour.
+    const QImage color = ScaleSmoothly(MapToOpaque(image, Color), nWidth, nHeight);
     const QImage alpha =
-        ScaleSmoothly(MapToOpaque(source, [](QRgb pixel) { return qRgb(0, 0, qAlpha(pixel)); }), nWidth, nHeight);
+        ScaleSmoothly(MapToOpaque(image, [](const uint8_t* pPixel) { return qRgb(0, 0, pPixel[3]); }), nWidth, nHeight);
     if (color.isNull() || alpha.isNull())
         return {};
 
@@ -104,7 +128,12 @@ std::optional<SImageHeader> ReadImageHeaderWithQt(const std::string& strPath, st
     QImageReader reader(QString::fromStdString(strPath));
     const QSize size = reader.size();
     if (!reader.canRead() || size.isEmpty())
+    {
+        strWhyNot = reader.error() == QImageReader::UnsupportedFormatError
+                        ? "it holds no picture in a format that the program reads"
+                        : "its picture cannot be read";
         return std::nullopt;
+    }
     // Qt decodes most formats into four bytes a pixel.
     constexpr int c_nDecodedBytesPerPixel = 4;
     strWhyNot = RylImage::ExplainTooLarge(size.width(), size.height(), c_nDecodedBytesPerPixel);

@@ -9,6 +9,7 @@
 #include "framework/text/Format.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <algorithm>
 
@@ -38,13 +39,17 @@ bool RylImage::Load(const std::string& strPath, bool bPadRows)
 
 std::optional<SImageHeader> RylImage::ReadHeader(const std::string& strPath, bool bPadRows, std::string* pWhyNot)
 {
-    if (!FileExists(strPath))
-        return std::nullopt;
     std::string strWhyNot;
     const CScopeExit tell([&] {
         if (pWhyNot)
             *pWhyNot = strWhyNot;
     });
+    if (!FileExists(strPath))
+    {
+        if (QFileInfo::exists(QString::fromStdString(strPath)))
+            strWhyNot = "it is a folder, a device or a pipe, not a file";
+        return std::nullopt;
+    }
     if (HasExtension(strPath, "tga"))
     {
         QFile file(QString::fromStdString(strPath));

@@ -5,6 +5,7 @@
 #include "assets/formats/TextMesh.h"
 #include "framework/text/RylTextScanner.h"
 
+#include <cmath>
 #include <fcntl.h>
 #include <filesystem>
 #include <functional>
@@ -23,8 +24,9 @@ protected:
     SAssetMeshLod Read(void (*pfnReader)(RylTextScanner&, SAssetMeshLod&), const std::string& strText)
     {
         RylTextScanner scanner;
-        EXPECT_TRUE(OpenMeshScanner(scanner, m_folder.Write("mesh", strText)));
         SAssetMeshLod lod;
+        lod.Filename = m_folder.Write("mesh", strText);
+        EXPECT_TRUE(OpenMeshScanner(scanner, lod.Filename));
         pfnReader(scanner, lod);
         return lod;
     }
@@ -103,6 +105,31 @@ TEST_F(MeshFormats, ObjPolygonsAreTessellatedAndQuadsKept)
     const SAssetMeshLod quad = Read(ReadObjMesh, RectangleObj(1, 1));
     EXPECT_TRUE(quad.Indices.empty());
     EXPECT_EQ(quad.QuadIndices, (SIndices{0, 2, 3, 1}));
+}
+
+// Tracing an outline takes up to the square of its corners, so one face of many takes a fan, and the faces after it
+// are traced as before.
+TEST_F(MeshFormats, AnObjFaceOfTooManyCornersIsCutIntoAFan)
+{
+    constexpr int c_nCorners = 40000;
+    std::string strText = "v 2 1 0\nv 1 1 0\nv 1 2 0\nv 0 2 0\nv 0 0 0\nv 2 0 0\n";
+    for (int i = 0; i < c_nCorners; ++i)
+        strText +=
+            FormatString("v %g %g 0\n", 10 + std::cos(2 * M_PI * i / c_nCorners), std::sin(2 * M_PI * i / c_nCorners));
+    strText += "f";
+    for (int i = 0; i < c_nCorners; ++i)
+        strText += FormatString(" %d", 7 + i);
+    strText += "\nf 1 2 3 4 5 6\n";
+
+    const SAssetMeshLod lod = Read(ReadObjMesh, strText);
+    EXPECT_EQ(lod.Indices.size(), 3u * (c_nCorners - 2) + 12u);
+    EXPECT_NEAR(TriangleArea(lod), M_PI + 3.0, 1e-3);
+    EXPECT_TRUE(m_app.Printed("Mesh [" + m_folder.Path("mesh") +
+                              "]: the face on line 40007 has 40000 corners, more "
+                              "than the program cuts along their outline in one mesh besides its other faces: it is "
+                              "cut into a fan from its first corner"))
+        << m_app.m_strOutput;
+    m_app.m_strOutput.clear();
 }
 
 TEST_F(MeshFormats, SavedMeshesLoadBackInFileUnits)

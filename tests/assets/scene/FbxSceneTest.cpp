@@ -4,6 +4,7 @@
 #include "SceneFiles.h"
 #include "support/assets/AssetFiles.h"
 
+#include <cmath>
 #include <cstring>
 
 namespace
@@ -396,6 +397,39 @@ TEST_F(FbxScene, AnUnreadableSceneIsReportedAndStaysUnloaded)
     EXPECT_FALSE(scene.IsLoaded());
     EXPECT_TRUE(MeshesOf(scene).Vertices.empty());
     EXPECT_EQ(scene.ComputeCameraAspect(), -1.0f);
+}
+
+// Cutting a polygon along its outline takes up to the square of its corners, so one of many is cut into a fan, and the
+// others as before.
+TEST_F(FbxScene, APolygonOfTooManyCornersIsCutIntoAFan)
+{
+    constexpr int c_nCorners = 40000;
+    std::string strPoints;
+    std::string strCorners;
+    for (int i = 0; i < c_nCorners; ++i)
+    {
+        strPoints += FormatString(" %g %g 0", std::cos(2 * M_PI * i / c_nCorners), std::sin(2 * M_PI * i / c_nCorners));
+        strCorners += FormatString(" %d", i);
+    }
+    const std::string strDisc = FormatString(R"(<library_geometries><geometry id="disc"><mesh>
+ <source id="dp"><float_array id="dpa" count="%d">%s</float_array><technique_common>
+  <accessor source="#dpa" count="%d" stride="3"><param name="X" type="float"/><param name="Y" type="float"/>
+  <param name="Z" type="float"/></accessor></technique_common></source>
+ <vertices id="dv"><input semantic="POSITION" source="#dp"/></vertices>
+ <polylist count="1"><input semantic="VERTEX" source="#dv" offset="0"/><vcount>%d</vcount><p>%s</p></polylist>
+</mesh></geometry></library_geometries>)",
+                                             3 * c_nCorners, strPoints, c_nCorners, c_nCorners, strCorners);
+    const std::unique_ptr<CFbxScene> pScene =
+        Open("disc.dae",
+             ColladaText(R"(<node id="a"><instance_geometry url="#ramp"/><instance_geometry url="#disc"/></node>)",
+                         strDisc));
+    EXPECT_EQ(MeshesOf(*pScene).Indices.size(), 6u + 3u * (c_nCorners - 2));
+    EXPECT_TRUE(m_app.Printed("Mesh [" + m_folder.Path("disc.dae") +
+                              "]: its polygons have more corners than the "
+                              "program cuts along their outlines in one scene, so 1 of them, of up to 40000 corners, "
+                              "are cut into fans"))
+        << m_app.m_strOutput;
+    m_app.m_strOutput.clear();
 }
 
 TEST_F(FbxScene, ColladaFilesThatWouldHangOrCrashTheReaderAreRefused)

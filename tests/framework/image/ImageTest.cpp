@@ -112,6 +112,23 @@ TEST(Image, TheHeaderTellsTheSizeThatLoadingGives)
     EXPECT_FALSE(RylImage::ReadHeader(folder.Path("missing.png")));
 }
 
+TEST(Image, AHeaderThatCannotBeReadSaysWhy)
+{
+    const CTempFolder folder;
+    const std::pair<std::string, std::string> aCases[] = {
+        {"/dev/zero", "it is a folder, a device or a pipe, not a file"},
+        {folder.Path(), "it is a folder, a device or a pipe, not a file"},
+        {folder.Write("text.png", "not a picture"), "it holds no picture in a format that the program reads"},
+        {folder.Path("missing.png"), ""},
+    };
+    for (const auto& [strPath, strWhy] : aCases)
+    {
+        std::string strWhyNot = "untouched";
+        EXPECT_FALSE(RylImage::ReadHeader(strPath, false, &strWhyNot)) << strPath;
+        EXPECT_EQ(strWhyNot, strWhy) << strPath;
+    }
+}
+
 TEST(Image, FilesKeepEveryByte)
 {
     const CTempFolder folder;

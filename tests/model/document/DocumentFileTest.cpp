@@ -423,6 +423,7 @@ TEST_F(DocumentFile, AMovedModelFindsItsTexturesBesideItOrAmongTheProgramsOwn)
     bark.SetLayerFilename(LAYER_DIFFUSE, m_folder.Write("work/textures/bark.tga", SolidTarga(0xff00ff00, 8, 2)));
     bark.SetLayerFilename(LAYER_NORMAL, strProgramTexture);
     bark.SetLayerFilename(LAYER_SPECULAR, m_folder.Path("work/textures/gone.tga"));
+    bark.SetLayerFilename(LAYER_DETAIL_NORMAL, m_folder.Path("work/textures/folder.tga"));
     // A sample saved under a new name names the samples' own files, some of which no template has.
     const std::string strSampleTexture =
         AbsolutePathFrom(SysApp().GetApplicationFolder(), "../samples/textures/soil.jpg");
@@ -437,6 +438,9 @@ TEST_F(DocumentFile, AMovedModelFindsItsTexturesBesideItOrAmongTheProgramsOwn)
     const std::string strMoved = m_folder.Path("mail/deep/oak.qzh");
     ASSERT_TRUE(QFile::rename(QString::fromStdString(m_folder.Path("work/oak.qzh")), QString::fromStdString(strMoved)));
     m_folder.Write("mail/deep/bark.tga", SolidTarga(0xff00ff00, 8, 2));
+    // Something of the name that is not a file is named as what it is, not as missing.
+    QDir(QString::fromStdString(m_folder.Path())).mkpath("mail/deep/textures/folder.tga");
+    m_folder.Write("mail/deep/folder.tga", SolidTarga(0xff00ff00, 8, 2));
     m_app.m_strOutput.clear();
     CTestDocument moved;
     ASSERT_TRUE(moved.Load(strMoved));
@@ -451,6 +455,10 @@ TEST_F(DocumentFile, AMovedModelFindsItsTexturesBesideItOrAmongTheProgramsOwn)
                               m_folder.Path("mail/deep/bark.tga") + "], found beside the model."))
         << m_app.m_strOutput;
     EXPECT_TRUE(m_app.Printed("using [" + strProgramTexture + "], found among the program's textures."))
+        << m_app.m_strOutput;
+    EXPECT_EQ(movedBark.Layers[LAYER_DETAIL_NORMAL].Filename, m_folder.Path("mail/deep/textures/folder.tga"));
+    EXPECT_TRUE(m_app.Printed("[" + m_folder.Path("mail/deep/textures/folder.tga") +
+                              "] is not a file that can be read: it is a folder, a device or a pipe."))
         << m_app.m_strOutput;
     // A file found nowhere is named with where it was looked for, and how to keep it with the model.
     EXPECT_TRUE(m_app.Printed("[textures/gone.tga] is missing: it was looked for at [" +

@@ -1,5 +1,7 @@
 #include "support/gl/GlFixture.h"
 
+#include "gl/RylTexture.h"
+
 void CGlTest::SetUp()
 {
     ASSERT_TRUE(m_context.MakeCurrent()) << "These tests need a display with OpenGL.";
@@ -13,6 +15,8 @@ void CGlTest::TearDown()
         return;
 
     m_context.MakeCurrent();
+    // The textures go with the context, and give their room back.
+    RylTexture::PurgeCache(true);
     m_scope.reset();
     const GLenum eError = glGetError();
     EXPECT_EQ(eError, GLenum(GL_NO_ERROR)) << GetGlErrorText(eError);

@@ -86,7 +86,7 @@ void CLeafNode::BuildMeshLod(CSkin& skin, const SAssetMeshLod& level, const SLea
 {
     skin.Clear();
     skin.KeepShapes(true); // for the growth of each vertex
-    if (!GetTreeModel()->m_cComputeBudget.ClaimVertices(std::ssize(level.Vertices)))
+    if (!GetTreeModel()->m_cComputeBudget.ClaimMeshVertices(std::ssize(level.Vertices), build.m_pMesh->Name))
         return;
     skin.ResizeVertices(static_cast<uint32_t>(level.Vertices.size()));
     SetFaces(skin, level.Indices,
