@@ -214,6 +214,9 @@ namespace
 {
 constexpr float c_fStripTurn = 90.0f;   // from a spine frame's x to the strip's across, when the frond has no roll
 constexpr float c_fMostStretch = 10.0f; // of a branch's length, either way
+// Of the longer side of a picture, kept clear at its top and its sides: the texels that the coarser levels of a mipmap
+// chain blend across an edge.
+constexpr float c_fPictureMargin = 1.0f / 32.0f;
 
 // The branch's own frame at its start, where a frond in its place starts too.
 SSpineFrame GetSpineStart(const CNode& node)
@@ -240,12 +243,16 @@ SShotFrame TurnShot(const SShotFrame& base, float fTurn, const std::vector<RylVe
     if (Dot(frame.m_vecFacing, c_vecUnitZ) < 0.0f)
         Turn(fTurn + 180.0f);
     frame.m_box = MeasureIn(frame, vPoints);
-    // A frond is centred on its spine and starts where it does.
+    // A frond is centred on its spine and starts where it does. A texture wraps round, and the pictures of the planes
+    // lie side by side in one: a card's edge blends the texels beyond it, which a clear frame at the top and at both
+    // sides of each picture leaves empty.
     RylBoundingBox& box = frame.m_box;
-    const float fHalfWidth = std::max(std::abs(box.m_vecMin.x), std::abs(box.m_vecMax.x));
+    const float fMargin = c_fPictureMargin * std::max(box.GetSize().x, box.GetSize().y);
+    const float fHalfWidth = std::max(std::abs(box.m_vecMin.x), std::abs(box.m_vecMax.x)) + fMargin;
     box.m_vecMin.x = -fHalfWidth;
     box.m_vecMax.x = fHalfWidth;
     box.m_vecMin.y = 0.0f;
+    box.m_vecMax.y += fMargin;
     return frame;
 }
 

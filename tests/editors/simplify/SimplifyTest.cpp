@@ -151,6 +151,55 @@ TEST_F(Simplification, MapsShowOneBranchWithItsLeavesAndNothingElse)
     EXPECT_TRUE(alone.m_cNormal == maps.m_cNormal);
 }
 
+// A texture wraps round, and a card's edge blends the texels of the opposite edge and those of the next plane's picture
+// beside it: the pictures of a limb of the broadleaf sample, whose leaves reach out to the sides of its box, are clear
+// at their top and at both sides of every plane. At the foot the limb starts.
+TEST_F(Simplification, APicturesTopAndSidesAreClear)
+{
+    ASSERT_TRUE(m_window.Load(GetSamplesFolder() + "/broadleaf.qzh"));
+    ASSERT_TRUE(m_model.ComputeAndCull());
+    const auto it = std::ranges::find(m_model.m_vGenerators, "Limbs", &CGenerator::GetName);
+    ASSERT_NE(it, m_model.m_vGenerators.end());
+    m_model.SetAllSelected(false, false);
+    (*it)->SetSelected(true);
+    const std::vector<SSimplifyPart> vParts = Plan();
+    ASSERT_EQ(vParts.size(), 1u);
+    const std::vector<SShotFrame> vPlanes =
+        MeasureCards(m_model, vParts[0], GetFrondTemplateFolder() + "Crossed fronds.qnp");
+    ASSERT_EQ(vPlanes.size(), 3u);
+    const RylImage color = COpenGLShotMaker(m_window).RenderColor(*vParts[0].m_pNode, vPlanes, 256, 4);
+    ASSERT_FALSE(color.IsEmpty());
+    const int nWidth = color.GetWidth();
+    const int nHeight = color.GetHeight();
+    const auto Alpha = [&](int x, int y) { return int(color.GetPixel(x, y)[3]); };
+    // The picture's rows run from the bottom up.
+    constexpr int c_nClear = 2;
+    for (int y = nHeight - c_nClear; y < nHeight; ++y)
+    {
+        for (int x = 0; x < nWidth; ++x)
+            EXPECT_EQ(Alpha(x, y), 0) << x << ", " << y;
+    }
+    const std::vector<float> vAtlas = GetCardAtlas(vPlanes);
+    for (size_t k = 0; k < vPlanes.size(); ++k)
+    {
+        SCOPED_TRACE(k);
+        const int nLeft = int(std::lround(vAtlas[k] * float(nWidth)));
+        const int nRight = int(std::lround(vAtlas[k + 1] * float(nWidth)));
+        int nCovered = 0;
+        for (int y = 0; y < nHeight; ++y)
+        {
+            for (int i = 0; i < c_nClear; ++i)
+            {
+                EXPECT_EQ(Alpha(nLeft + i, y), 0) << nLeft + i << ", " << y;
+                EXPECT_EQ(Alpha(nRight - 1 - i, y), 0) << nRight - 1 - i << ", " << y;
+            }
+            for (int x = nLeft; x < nRight; ++x)
+                nCovered += Alpha(x, y) > 0;
+        }
+        EXPECT_GT(nCovered, (nRight - nLeft) * nHeight / 5);
+    }
+}
+
 TEST_F(Simplification, CancelChangesNothing)
 {
     const QImage before = Frame();
