@@ -3,6 +3,7 @@
 #include "framework/app/RylSysApp.h"
 #include "framework/files/Paths.h"
 #include "framework/properties/SplineProperty.h"
+#include "framework/text/Format.h"
 #include "framework/text/Text.h"
 #include "model/TreeModel.h"
 #include "model/forces/CollisionObject.h"
@@ -25,6 +26,7 @@ enum class ESetResult
     Set,
     NoTextForm, // a type that has no form as plain text
     NotAValue,  // text that is not a whole value of the property's type
+    NotAChoice, // a whole number that is none of the choices that are all the property can take
 };
 
 // A value is read as it stands, white space and all.
@@ -75,6 +77,8 @@ ESetResult SetFromText(RylProperty& cProperty, const std::string& strValue)
     case RylPropertyType::Integer:
         if (const std::optional<int> nValue = ReadWholeNumber(strValue))
         {
+            if (cProperty.FindNearestChoice(*nValue))
+                return ESetResult::NotAChoice;
             cProperty.SetInt(*nValue);
             return ESetResult::Set;
         }
@@ -172,6 +176,19 @@ bool CTreeModel::SetPropertyByName(const std::string& strGenerator, const std::s
     {
         std::fprintf(stderr, "<quercoria error> Property '%s' on generator '%s' takes %s, not '%s'.\n",
                      strShownProperty.c_str(), strShownGenerator.c_str(), DescribeValuesOf(*pProperty),
+                     ShowInMessage(strValue).c_str());
+        return false;
+    }
+    if (eResult == ESetResult::NotAChoice)
+    {
+        std::vector<std::string> vNames;
+        std::vector<int> vValues;
+        pProperty->GetEnumeration(vNames, vValues);
+        std::string strChoices;
+        for (size_t i = 0; i < vValues.size(); ++i)
+            strChoices += FormatString("%s%d (%s)", i == 0 ? "" : ", ", vValues[i], ShowInMessage(vNames[i]));
+        std::fprintf(stderr, "<quercoria error> Property '%s' on generator '%s' takes one of %s, not '%s'.\n",
+                     strShownProperty.c_str(), strShownGenerator.c_str(), ShowInMessage(strChoices).c_str(),
                      ShowInMessage(strValue).c_str());
         return false;
     }

@@ -159,10 +159,16 @@ TEST_F(TreeModel, SetsPropertiesFromText)
     // A value beyond the property's range is held to it, as the property bar holds it.
     EXPECT_TRUE(m_model.SetPropertyByName("Trunk", "Stick:Length", "-3"));
     EXPECT_TRUE(m_model.SetPropertyByName("Trunk", "Stick:Radius", "-1e300"));
-    EXPECT_TRUE(m_model.SetPropertyByName("Trunk", "Generation:Mode", "99999999999"));
+    pTrunk->AddProperty("Test:Count", RylPropertyType::Integer);
+    EXPECT_TRUE(m_model.SetPropertyByName("Trunk", "Test:Count", "99999999999"));
     EXPECT_EQ(GetCurve(pTrunk, "Stick:Length").GetCurveValue(), 0.0f);
     EXPECT_EQ(pTrunk->FindProperty("Stick:Radius")->GetFloat(), 0.0);
-    EXPECT_EQ(pTrunk->FindProperty("Generation:Mode")->GetInt(), INT_MAX);
+    EXPECT_EQ(pTrunk->FindProperty("Test:Count")->GetInt(), INT_MAX);
+
+    // A whole number that is none of the choices that are all a property can take is refused; one of them is set.
+    pTrunk->AddProperty("Test:Choice", RylPropertyType::Integer)->SetEnumeration({"A", "B", "C"}, {0, 2, 5}, true);
+    EXPECT_TRUE(m_model.SetPropertyByName("Trunk", "Test:Choice", "5"));
+    EXPECT_EQ(pTrunk->FindProperty("Test:Choice")->GetInt(), 5);
 
     // Each refusal names its cause, and shows the names as a message shows any name.
     pTrunk->AddListProperty("Test:List", RylPropertyType::Integer);
@@ -174,6 +180,8 @@ TEST_F(TreeModel, SetsPropertiesFromText)
         {{"Trunk", "Test:List", "2"},
          "Unable to set property 'Test:List' on generator 'Trunk': a list "
          "property cannot be set from text."},
+        {{"Trunk", "Test:Choice", "3"},
+         "Property 'Test:Choice' on generator 'Trunk' takes one of 0 (A), 2 (B), 5 (C), not '3'."},
         {{"\x1b[2JTrunk", "Stick:Length", "1"}, "no generator '\\x1B[2JTrunk'."},
         {{"Trunk", "Stick:Length", "\x07" + std::string(100000, '9')}, "not '\\x0799999"},
     };
