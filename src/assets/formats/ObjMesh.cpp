@@ -1,6 +1,7 @@
 #include "assets/formats/ObjMesh.h"
 
 #include "assets/formats/NumberLine.h"
+#include "assets/mesh/OutlineBudget.h"
 #include "assets/mesh/Welding.h"
 #include "framework/app/Messages.h"
 #include "framework/text/Format.h"
@@ -268,11 +269,8 @@ void ReadObjMesh(RylTextScanner& scanner, SAssetMeshLod& lod)
 
     const std::vector<uint32_t> vIndices = WeldFaces(file, lod);
     CTriangulator triangulator;
-    // Tracing a face's outline takes up to the square of its corners, and far longer than a fan of triangles where its
-    // corners lie on top of each other. A face that would take the mesh's faces past this is cut into a fan, which
-    // takes no longer than reading it did. No mesh of faces that anyone drew comes near.
-    constexpr uint64_t c_uiMostTracedCornersSquared = 1'000'000'000;
-    uint64_t uiTraced = 0;
+    // Tracing an outline takes far longer than a fan of triangles where its corners lie on top of each other.
+    COutlineBudget budget;
     const SObjFace* pFirstFanned = nullptr;
     size_t uiFanned = 0;
     const uint32_t* pCorners = vIndices.data();
@@ -282,11 +280,8 @@ void ReadObjMesh(RylTextScanner& scanner, SAssetMeshLod& lod)
         std::vector<uint32_t>& vTarget = uiCount == 4 ? lod.QuadIndices : lod.Indices;
         if (uiCount <= 4)
             vTarget.insert(vTarget.end(), pCorners, pCorners + uiCount);
-        else if (const uint64_t uiWork = uint64_t(uiCount) * uiCount; uiTraced + uiWork <= c_uiMostTracedCornersSquared)
-        {
-            uiTraced += uiWork;
+        else if (budget.Take(uiCount))
             AddPolygon({pCorners, uiCount}, triangulator, lod);
-        }
         else
         {
             AddFan({pCorners, uiCount}, lod);

@@ -1,5 +1,6 @@
 #include "assets/scene/ImportedScene.h"
 
+#include "assets/mesh/OutlineBudget.h"
 #include "assets/scene/ColladaCheck.h"
 #include "assets/scene/FbxCheck.h"
 #include "framework/app/Messages.h"
@@ -74,13 +75,11 @@ void LogTargaTextures(const aiScene& scene)
     }
 }
 
-// Cutting a polygon along its outline takes up to the square of its corners, so a polygon that would take the scene's
-// polygons past this is cut into a fan from its first corner, which takes no longer than reading it did. No scene that
-// anyone drew comes near.
+// The library cuts a polygon along its outline: one that would take the scene's polygons past their budget is cut
+// into a fan before it sees it.
 void FanLargePolygons(aiScene& scene, const std::string& strFilename)
 {
-    constexpr uint64_t c_uiMostTracedCornersSquared = 1'000'000'000;
-    uint64_t uiTraced = 0;
+    COutlineBudget budget;
     size_t uiFanned = 0;
     unsigned uiMostCorners = 0;
     for (aiMesh* pMesh : std::span(scene.mMeshes, scene.mNumMeshes))
@@ -91,9 +90,7 @@ void FanLargePolygons(aiScene& scene, const std::string& strFilename)
         for (size_t i = 0; i < faces.size(); ++i)
         {
             const uint64_t uiCorners = faces[i].mNumIndices;
-            const uint64_t uiWork = uiCorners > 3 ? uiCorners * uiCorners : 0;
-            vFan[i] = uiTraced + uiWork > c_uiMostTracedCornersSquared;
-            uiTraced += vFan[i] ? 0 : uiWork;
+            vFan[i] = uiCorners > 3 && !budget.Take(uiCorners);
             uiFaces += vFan[i] ? uiCorners - 2 : 1;
         }
         if (uiFaces == faces.size())
