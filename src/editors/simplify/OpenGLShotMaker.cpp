@@ -19,6 +19,7 @@
 
 #include <array>
 #include <cmath>
+#include <limits>
 #include <map>
 #include <numbers>
 #include <optional>
@@ -73,15 +74,61 @@ SShotPoints GatherPoints(const CNode& top, int nLod)
     return points;
 }
 
+// The strip whose rows show the point: the one whose length along the spine holds it, or else the nearest.
+size_t FindStrip(const std::vector<SShotStrip>& vStrips, const RylVector3& vecPoint)
+{
+    size_t uiBest = 0;
+    float fBest = std::numeric_limits<float>::infinity();
+    for (size_t j = 0; j < vStrips.size(); ++j)
+    {
+        const float y = vStrips[j].m_fFrom + Dot(vecPoint - vStrips[j].m_vecOrigin, vStrips[j].m_vecAlong);
+        const float fTo = j + 1 < vStrips.size() ? vStrips[j + 1].m_fFrom : std::numeric_limits<float>::infinity();
+        const float fOutside = j == 0 ? std::max(y - fTo, 0.0f) : std::max({vStrips[j].m_fFrom - y, y - fTo, 0.0f});
+        if (fOutside < fBest)
+        {
+            fBest = fOutside;
+            uiBest = j;
+        }
+        if (fOutside == 0.0f)
+            break;
+    }
+    return uiBest;
+}
+
+// The frame of a strip with the plane's turn about the spine.
+SShotFrame TurnStrip(const SShotFrame& plane, const SShotStrip& strip)
+{
+    const float fRadians = plane.m_fTurn * std::numbers::pi_v<float> / 180.0f;
+    SShotFrame frame = plane;
+    frame.m_vStrips.clear();
+    frame.m_vecOrigin = strip.m_vecOrigin;
+    frame.m_vecAlong = strip.m_vecAlong;
+    frame.m_vecAcross =
+        Normalized(strip.m_vecStripAcross * std::cos(fRadians) + strip.m_vecStripLift * std::sin(fRadians));
+    frame.m_vecFacing = Normalized(Cross(frame.m_vecAcross, frame.m_vecAlong));
+    return frame;
+}
+
+// The point in the picture's axes: x across, y along the spine, z toward the camera.
+RylVector3 PlaceInPicture(const SShotFrame& frame, const RylVector3& vecPoint)
+{
+    if (frame.m_vStrips.empty())
+    {
+        const RylVector3 vecOffset = vecPoint - frame.m_vecOrigin;
+        return {Dot(vecOffset, frame.m_vecAcross), Dot(vecOffset, frame.m_vecAlong), Dot(vecOffset, frame.m_vecFacing)};
+    }
+    const SShotStrip& strip = frame.m_vStrips[FindStrip(frame.m_vStrips, vecPoint)];
+    const SShotFrame local = TurnStrip(frame, strip);
+    const RylVector3 vecOffset = vecPoint - local.m_vecOrigin;
+    return {Dot(vecOffset, local.m_vecAcross), strip.m_fFrom + Dot(vecOffset, local.m_vecAlong),
+            Dot(vecOffset, local.m_vecFacing)};
+}
+
 RylBoundingBox MeasureIn(const SShotFrame& frame, const std::vector<RylVector3>& vPoints)
 {
     RylBoundingBox box;
     for (const RylVector3& vecPoint : vPoints)
-    {
-        const RylVector3 vecOffset = vecPoint - frame.m_vecOrigin;
-        box.Grow(RylVector3(Dot(vecOffset, frame.m_vecAcross), Dot(vecOffset, frame.m_vecAlong),
-                            Dot(vecOffset, frame.m_vecFacing)));
-    }
+        box.Grow(PlaceInPicture(frame, vecPoint));
     return box;
 }
 
@@ -218,6 +265,89 @@ constexpr float c_fMostStretch = 10.0f; // of a branch's length, either way
 // chain blend across an edge.
 constexpr float c_fPictureMargin = 1.0f / 32.0f;
 
+constexpr float c_fMostStripTurn = 3.0f; // in degrees, that the spine turns within one strip of a picture
+constexpr int c_nMostStrips = 32;
+constexpr int c_nStretchRounds = 6; // the picture's height and the frond's length settle in so many rounds
+
+// The strip frame of a spine frame, with its across square to the direction given.
+void SetStripAxes(const RylMatrix3& matSpine, const RylVector3& vecAlong, RylVector3& vecAcross, RylVector3& vecLift)
+{
+    RylMatrix3 matStrip = matSpine;
+    matStrip.RotateZ(c_fStripTurn);
+    vecAcross = Normalized(matStrip.Row(0) - vecAlong * Dot(matStrip.Row(0), vecAlong));
+    vecLift = Normalized(Cross(vecAlong, vecAcross));
+}
+
+// The strips of a picture straightened along the branch's spine, scaled about its start as the frond's is: the frond
+// grows the branch's turns at the same shares of its length. Each strip turns by a few degrees at most; none when the
+// whole spine turns less than that.
+std::vector<SShotStrip> MeasureStrips(const GrownSpine& vSpine, float fScale, const std::vector<RylVector3>& vPoints)
+{
+    const size_t n = vSpine.size();
+    if (n < 3)
+        return {};
+    // Up to each sample: how far the spine's direction and its frame, in which the strip's across lies, have turned.
+    std::vector<float> vTurns{0.0f};
+    for (size_t k = 1; k < n; ++k)
+    {
+        const RylMatrix3& matBefore = vSpine[k - 1].m_matFrame;
+        const RylMatrix3& matAfter = vSpine[k].m_matFrame;
+        const float fTrace = Dot(matBefore.Row(0), matAfter.Row(0)) + Dot(matBefore.Row(1), matAfter.Row(1)) +
+                             Dot(matBefore.Row(2), matAfter.Row(2));
+        float fTurn = RadToDeg(SafeAcos(0.5f * (fTrace - 1.0f)));
+        if (k + 1 < n)
+        {
+            const RylVector3 vecBefore = vSpine[k].m_vecPosition - vSpine[k - 1].m_vecPosition;
+            const RylVector3 vecAfter = vSpine[k + 1].m_vecPosition - vSpine[k].m_vecPosition;
+            if (!vecBefore.IsZero() && !vecAfter.IsZero())
+                fTurn = std::max(fTurn, AngleBetween(Normalized(vecBefore), Normalized(vecAfter)));
+        }
+        vTurns.push_back(vTurns.back() + (std::isfinite(fTurn) ? fTurn : 0.0f));
+    }
+    const int nStrips = std::min(int(std::ceil(vTurns.back() / c_fMostStripTurn)), c_nMostStrips);
+    if (nStrips < 2)
+        return {};
+
+    std::vector<size_t> vFeet{0};
+    for (int j = 1; j < nStrips; ++j)
+    {
+        const float fTurn = vTurns.back() * float(j) / float(nStrips);
+        const auto k = size_t(std::ranges::lower_bound(vTurns, fTurn) - vTurns.begin());
+        if (k > vFeet.back() && k + 1 < n)
+            vFeet.push_back(k);
+    }
+    if (vFeet.size() < 2)
+        return {};
+    vFeet.push_back(n - 1);
+
+    const RylVector3 vecStart = vSpine.front().m_vecPosition;
+    const auto Scaled = [&](size_t k) { return vecStart + (vSpine[k].m_vecPosition - vecStart) * fScale; };
+    std::vector<float> vLengths{0.0f};
+    for (size_t k = 1; k < n; ++k)
+        vLengths.push_back(vLengths.back() + Distance(Scaled(k), Scaled(k - 1)));
+
+    std::vector<SShotStrip> vStrips;
+    for (size_t j = 0; j + 1 < vFeet.size(); ++j)
+    {
+        const size_t a = vFeet[j], b = vFeet[j + 1];
+        SShotStrip& strip = vStrips.emplace_back();
+        strip.m_fFrom = vLengths[a];
+        strip.m_vecOrigin = Scaled(a);
+        strip.m_vecAlong = Normalized(Scaled(b) - Scaled(a));
+        SetStripAxes(vSpine[(a + b) / 2].m_matFrame, strip.m_vecAlong, strip.m_vecStripAcross, strip.m_vecStripLift);
+        if (!strip.m_vecAlong.IsFinite() || !strip.m_vecStripAcross.IsFinite() || strip.m_vecStripAcross.IsZero())
+            return {};
+    }
+    for (const RylVector3& vecPoint : vPoints)
+    {
+        SShotStrip& strip = vStrips[FindStrip(vStrips, vecPoint)];
+        const RylVector3 vecOffset = vecPoint - strip.m_vecOrigin;
+        strip.m_fReach =
+            std::max(strip.m_fReach, (vecOffset - strip.m_vecAlong * Dot(vecOffset, strip.m_vecAlong)).Length());
+    }
+    return vStrips;
+}
+
 // The branch's own frame at its start, where a frond in its place starts too.
 SSpineFrame GetSpineStart(const CNode& node)
 {
@@ -284,28 +414,42 @@ std::optional<SShotFrame> MeasureShot(const CNode& node, int nLod)
     if (points.m_vAll.empty())
         return std::nullopt;
 
-    // The picture's y runs along the start of the branch, where a straight frond grows. Its x lies in the plane of the
+    // The picture's y runs along the start of the branch, where its frond starts. Its x lies in the plane of the
     // branch's spine frame in which the branch spreads most; a frond's strip spreads along the frame's second axis,
     // which is where the turn is counted from.
     const SSpineFrame start = GetSpineStart(node);
-    RylMatrix3 matStrip = start.m_matFrame;
-    matStrip.RotateZ(c_fStripTurn);
     SShotFrame base{.m_vecOrigin = start.m_vecPosition, .m_vecAlong = Normalized(start.m_matFrame.Row(2))};
-    base.m_vecStripAcross = Normalized(matStrip.Row(0) - base.m_vecAlong * Dot(matStrip.Row(0), base.m_vecAlong));
-    base.m_vecStripLift = Normalized(Cross(base.m_vecAlong, base.m_vecStripAcross));
+    SetStripAxes(start.m_matFrame, base.m_vecAlong, base.m_vecStripAcross, base.m_vecStripLift);
     if (!base.m_vecStripAcross.IsFinite() || base.m_vecStripAcross.IsZero())
         return std::nullopt;
     const auto [fTurn, fFlatness] = MeasureSpread(base, points.m_vAll);
     base.m_fFlatness = fFlatness;
 
     SShotFrame frame = TurnShot(base, fTurn, points.m_vAll);
+    const auto* pSpine = dynamic_cast<const CSpineNode*>(&node);
+    // The frond's spine is the branch's scaled about its start so that it reaches the top of the picture, which is
+    // straightened along it: the two settle together.
+    if (pSpine && pSpine->GetShape().m_fLength > 0.0f && pSpine->GetGrownSpine(0).size() > 2)
+    {
+        const GrownSpine& vSpine = pSpine->GetGrownSpine(0);
+        float fArc = 0.0f;
+        for (size_t k = 1; k < vSpine.size(); ++k)
+            fArc += Distance(vSpine[k].m_vecPosition, vSpine[k - 1].m_vecPosition);
+        for (int nRound = 0; nRound < c_nStretchRounds && fArc > 0.0f; ++nRound)
+        {
+            base.m_vStrips = MeasureStrips(vSpine, frame.m_box.m_vecMax.y / fArc, points.m_vAll);
+            if (base.m_vStrips.empty())
+                break;
+            frame = TurnShot(base, fTurn, points.m_vAll);
+        }
+    }
     frame.m_fOwnLength = points.m_vOwn.empty() ? 0.0f : std::max(MeasureIn(frame, points.m_vOwn).m_vecMax.y, 0.0f);
     const RylVector3 vecSize = frame.m_box.GetSize();
     if (!(vecSize.x > c_fLeastSize * vecSize.y && vecSize.y > c_fLeastSize * vecSize.x))
         return std::nullopt;
 
     // A frond's spine reaches into the parent as the branch's does; the rest is stretched.
-    if (const auto* pSpine = dynamic_cast<const CSpineNode*>(&node); pSpine && pSpine->GetShape().m_fLength > 0.0f)
+    if (pSpine && pSpine->GetShape().m_fLength > 0.0f)
     {
         const SSpineShape& shape = pSpine->GetShape();
         const float fInside = shape.m_fSpineLength - shape.m_fLength;
@@ -357,6 +501,24 @@ std::vector<SShotFrame> MeasureCardShots(const CNode& node, int nLod, const SSho
     return vPlanes;
 }
 
+std::vector<SShotFrame> GetStripShots(const SShotFrame& plane)
+{
+    if (plane.m_vStrips.empty())
+        return {plane};
+    std::vector<SShotFrame> vShots;
+    for (size_t j = 0; j < plane.m_vStrips.size(); ++j)
+    {
+        const SShotStrip& strip = plane.m_vStrips[j];
+        SShotFrame& shot = vShots.emplace_back(TurnStrip(plane, strip));
+        const float fTo = j + 1 < plane.m_vStrips.size() ? plane.m_vStrips[j + 1].m_fFrom : plane.m_box.m_vecMax.y;
+        shot.m_box.m_vecMin = {plane.m_box.m_vecMin.x, std::max(strip.m_fFrom, plane.m_box.m_vecMin.y) - strip.m_fFrom,
+                               -strip.m_fReach};
+        shot.m_box.m_vecMax = {plane.m_box.m_vecMax.x, std::min(fTo, plane.m_box.m_vecMax.y) - strip.m_fFrom,
+                               strip.m_fReach};
+    }
+    return vShots;
+}
+
 std::vector<float> GetCardAtlas(const std::vector<SShotFrame>& vPlanes)
 {
     float fTotal = 0.0f;
@@ -388,22 +550,36 @@ SAssetMeshLod MakeCard(const std::vector<SShotFrame>& vPlanes)
         // The picture's x in the mesh's axes: the strip's across is the mesh's -x, its lift the mesh's z.
         const RylVector3 vecAcross(-std::cos(fRadians), 0.0f, std::sin(fRadians));
         const RylVector3 vecFacing = Cross(vecAcross, c_vecUnitY);
-        const auto uiFirst = static_cast<uint32_t>(lod.Vertices.size());
-        for (const int nCorner : {0, 1, 2, 3})
+        const float fFoot = plane.m_box.m_vecMin.y;
+        const float fTop = plane.m_box.m_vecMax.y;
+        std::vector<float> vRows{0.0f};
+        for (const SShotStrip& strip : plane.m_vStrips)
         {
-            const float u = float(nCorner & 1);
-            const float v = float(nCorner >> 1);
-            SAssetMeshVertex& vertex = lod.Vertices.emplace_back();
-            const float x = std::lerp(plane.m_box.m_vecMin.x, plane.m_box.m_vecMax.x, u) * fUnit;
-            const float y = std::lerp(plane.m_box.m_vecMin.y, plane.m_box.m_vecMax.y, v) * fUnit;
-            vertex.Position = vecAcross * x + c_vecUnitY * y;
-            vertex.Normal = vecFacing;
-            vertex.Binormal = c_vecUnitY;
-            vertex.Tangent = vecAcross;
-            vertex.TexCoord = vertex.TexCoord2 = vertex.LightmapTexCoord = {std::lerp(vAtlas[k], vAtlas[k + 1], u), v};
+            if (strip.m_fFrom > fFoot && strip.m_fFrom < fTop)
+                vRows.push_back((strip.m_fFrom - fFoot) / (fTop - fFoot));
         }
-        for (const uint32_t i : {0u, 2u, 1u, 2u, 3u, 1u})
-            lod.Indices.push_back(uiFirst + i);
+        vRows.push_back(1.0f);
+        const auto uiFirst = static_cast<uint32_t>(lod.Vertices.size());
+        for (const float v : vRows)
+        {
+            for (const float u : {0.0f, 1.0f})
+            {
+                SAssetMeshVertex& vertex = lod.Vertices.emplace_back();
+                const float x = std::lerp(plane.m_box.m_vecMin.x, plane.m_box.m_vecMax.x, u) * fUnit;
+                const float y = std::lerp(fFoot, fTop, v) * fUnit;
+                vertex.Position = vecAcross * x + c_vecUnitY * y;
+                vertex.Normal = vecFacing;
+                vertex.Binormal = c_vecUnitY;
+                vertex.Tangent = vecAcross;
+                vertex.TexCoord = vertex.TexCoord2 =
+                    vertex.LightmapTexCoord = {std::lerp(vAtlas[k], vAtlas[k + 1], u), v};
+            }
+        }
+        for (uint32_t uiRow = 0; uiRow + 1 < vRows.size(); ++uiRow)
+        {
+            for (const uint32_t i : {0u, 2u, 1u, 2u, 3u, 1u})
+                lod.Indices.push_back(uiFirst + 2 * uiRow + i);
+        }
     }
     lod.OrigExtents = lod.ComputeExtents();
     MeasureOrigScale(lod);
@@ -434,7 +610,10 @@ std::pair<int, int> COpenGLShotMaker::GetMapSize(const std::vector<SShotFrame>& 
 
 int COpenGLShotMaker::CountShots(const std::vector<SShotFrame>& vPlanes)
 {
-    return int(vPlanes.size()) * c_nFrondMaps;
+    int nShots = 0;
+    for (const SShotFrame& plane : vPlanes)
+        nShots += int(std::max<size_t>(plane.m_vStrips.size(), 1)) * c_nFrondMaps;
+    return nShots;
 }
 
 std::vector<RylImage> COpenGLShotMaker::Render(CNode& node, const std::vector<SShotFrame>& vPlanes, int nLongSide,
@@ -460,7 +639,7 @@ std::vector<RylImage> COpenGLShotMaker::Render(CNode& node, const std::vector<SS
         const int nRight = k + 1 == vPlanes.size() ? nWidth
                                                    : std::clamp(int(std::lround(vAtlas[k + 1] * float(nWidth))),
                                                                 nLeft + 1, nWidth - nPlanesLeft);
-        std::vector<RylImage> vPlaneMaps = RenderOne(vPlanes[k], {nRight - nLeft, nHeight}, nPasses, nMaps, eColor);
+        std::vector<RylImage> vPlaneMaps = RenderPlane(vPlanes[k], {nRight - nLeft, nHeight}, nPasses, nMaps, eColor);
         if (vPlaneMaps.empty())
             return {};
         if (vPlanes.size() == 1)
@@ -477,6 +656,47 @@ std::vector<RylImage> COpenGLShotMaker::Render(CNode& node, const std::vector<SS
                 std::copy_n(from.GetPixel(0, y), from.GetRowSize(), vMaps[i].GetPixel(nLeft, y));
         }
         nLeft = nRight;
+    }
+    return vMaps;
+}
+
+std::vector<RylImage> COpenGLShotMaker::RenderPlane(const SShotFrame& plane, std::pair<int, int> size, int nPasses,
+                                                    int nMaps, EColor eColor)
+{
+    if (plane.m_vStrips.empty())
+        return RenderOne(plane, size, nPasses, nMaps, eColor);
+    // Each strip is taken of the rows it holds, which lie at whole pixels of the picture.
+    const auto [nWidth, nHeight] = size;
+    const float fFoot = plane.m_box.m_vecMin.y;
+    const float fPixel = plane.GetHeight() / float(nHeight);
+    const auto Row = [&](float y) { return std::clamp(int(std::lround((y - fFoot) / fPixel)), 0, nHeight); };
+    std::vector<SShotFrame> vShots = GetStripShots(plane);
+    std::vector<RylImage> vMaps;
+    for (size_t j = 0; j < vShots.size(); ++j)
+    {
+        const float fFrom = plane.m_vStrips[j].m_fFrom;
+        const int nFirst = j == 0 ? 0 : Row(fFrom);
+        const int nEnd = j + 1 == vShots.size() ? nHeight : Row(plane.m_vStrips[j + 1].m_fFrom);
+        if (nEnd <= nFirst)
+            continue;
+        SShotFrame& shot = vShots[j];
+        shot.m_box.m_vecMin.y = fFoot + float(nFirst) * fPixel - fFrom;
+        shot.m_box.m_vecMax.y = fFoot + float(nEnd) * fPixel - fFrom;
+        std::vector<RylImage> vStripMaps = RenderOne(shot, {nWidth, nEnd - nFirst}, nPasses, nMaps, eColor);
+        if (vStripMaps.empty())
+            return {};
+        if (vMaps.empty())
+        {
+            for (const RylImage& map : vStripMaps)
+                vMaps.emplace_back(nWidth, nHeight, map.GetBytesPerPixel());
+        }
+        for (size_t i = 0; i < vMaps.size(); ++i)
+        {
+            const RylImage& from = vStripMaps[i];
+            for (int y = 0; y < from.GetHeight() && nFirst + y < nHeight; ++y)
+                std::copy_n(from.GetPixel(0, y), std::min(from.GetRowSize(), vMaps[i].GetRowSize()),
+                            vMaps[i].GetPixel(0, nFirst + y));
+        }
     }
     return vMaps;
 }

@@ -16,11 +16,25 @@ class CNode;
 class CTreeWindow;
 
 // Where the camera stands. The picture's x runs across the branch, its y along the branch's start, and the camera looks
-// down z; the box holds the branch and all below it in these axes, with the start at x = 0 and y = 0.
+// down z; the box holds the branch and all below it in these axes, with the start at x = 0 and y = 0. Along a branch
+// that bends, the axes are those of its strips.
 //
-// A frond that stands in for the branch grows straight along the start of the branch's spine, and its card lies in the
-// plane of the picture: the picture's plane is turned about the spine by an angle measured in the branch's own frame,
-// which every frond of the generator keeps in its own.
+// A frond that stands in for the branch grows as the branch grew, bends included, and its card lies in the plane of the
+// picture: the picture's plane is turned about the spine by an angle measured in the branch's own frame, which every
+// frond of the generator keeps in its own.
+//
+// The picture of a branch that bends is straightened along the spine that its frond grows: its y runs along that
+// spine, and each strip of its rows is taken in the spine's frame there, as the card's rows lie at that length.
+struct SShotStrip
+{
+    float m_fFrom = 0.0f;   // the picture's y at the strip's foot; the last strip reaches the picture's top
+    RylVector3 m_vecOrigin; // on the frond's spine, at the strip's foot
+    RylVector3 m_vecAlong;
+    RylVector3 m_vecStripAcross;
+    RylVector3 m_vecStripLift;
+    float m_fReach = 0.0f; // the farthest that what the strip shows lies from its axis
+};
+
 struct SShotFrame
 {
     RylVector3 m_vecOrigin;
@@ -33,9 +47,10 @@ struct SShotFrame
     // The branch's frame across its start, in which a frond's strip spreads and from which it lifts a card's z.
     RylVector3 m_vecStripAcross;
     RylVector3 m_vecStripLift;
-    float m_fTurn = 0.0f;     // in degrees, from the strip's across to the picture's, about the spine
-    float m_fStretch = 1.0f;  // of the branch's length, for a straight frond to reach the top of the picture
-    float m_fFlatness = 0.0f; // the branch's least spread about its spine over its greatest: 0 flat, 1 round
+    float m_fTurn = 0.0f;              // in degrees, from the strip's across to the picture's, about the spine
+    float m_fStretch = 1.0f;           // of the branch's length, for the frond to reach the top of the picture
+    float m_fFlatness = 0.0f;          // the branch's least spread about its spine over its greatest: 0 flat, 1 round
+    std::vector<SShotStrip> m_vStrips; // two or more; none where the branch turns too little to need them
 
     float GetWidth() const { return m_box.GetSize().x; }
     float GetHeight() const { return m_box.GetSize().y; }
@@ -51,11 +66,16 @@ int FindLargestMaterial(const CNode& node, int nLod);
 // its own plane.
 std::vector<SShotFrame> MeasureCardShots(const CNode& node, int nLod, const SShotFrame& frame, int nPlanes);
 
+// The pictures of the strips of rows of a plane, each in its own frame with the rows it holds: the plane itself when it
+// has no strips.
+std::vector<SShotFrame> GetStripShots(const SShotFrame& plane);
+
 // Where the pictures of the planes lie side by side in one: the left edge of each as a share of the whole width, and 1.
 std::vector<float> GetCardAtlas(const std::vector<SShotFrame>& vPlanes);
 
-// A card of the planes' shapes that wears their pictures side by side, for a frond that grows straight along the
-// planes' y: a frond lays the mesh's x across its strip, from the far side, and lifts its z.
+// A card of the planes' shapes that wears their pictures side by side, for a frond that grows along the planes' y: a
+// frond lays the mesh's x across its strip, from the far side, and lifts its z. It has a row of corners at the foot of
+// every strip, where it bends with its frond.
 SAssetMeshLod MakeCard(const std::vector<SShotFrame>& vPlanes);
 
 // The colour map holds the materials' own colours, unlit, as their textures do: a frond lights it as the branch's
@@ -104,6 +124,9 @@ private:
     };
     std::vector<RylImage> Render(CNode& node, const std::vector<SShotFrame>& vPlanes, int nLongSide, int nPasses,
                                  int nMaps, EColor eColor = EColor::Own);
+    // A plane's maps, strip by strip when it has strips.
+    std::vector<RylImage> RenderPlane(const SShotFrame& plane, std::pair<int, int> size, int nPasses, int nMaps,
+                                      EColor eColor);
     std::vector<RylImage> RenderOne(const SShotFrame& frame, std::pair<int, int> size, int nPasses, int nMaps,
                                     EColor eColor);
 

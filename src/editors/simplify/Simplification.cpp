@@ -28,12 +28,13 @@
 
 namespace
 {
-// A frond grows where the branch it replaces grew: it takes over these groups of the branch's generator.
-constexpr std::string_view c_astrPlacementGroups[] = {"Generation:", "Spine:", "Growth:", "Random Seeds:", "Forces:"};
-// Of these, the lengths are stretched so that the frond reaches as far as what grew on the branch.
+// A frond grows where the branch it replaces grew and bends as it bent, at the same samples: it takes over these groups
+// of the branch's generator.
+constexpr std::string_view c_astrPlacementGroups[] = {
+    "Generation:", "Spine:", "Growth:", "Random Seeds:", "Forces:", "Segments:Accuracy"};
+// Of these, the lengths are stretched so that the frond reaches as far as what grew on the branch; its turns come at
+// the same shares of its length, where its picture is straightened along them.
 constexpr std::string_view c_astrLengths[] = {"Spine:Length", "Spine:Length %"};
-// It grows straight along the start of the branch, where its card lies in the plane of its picture.
-constexpr std::string_view c_astrBends[] = {"Spine:Perturbance", "Forces:Allow forces"};
 
 // A frond template's count of fronds is the number of planes of its card.
 constexpr char c_szCardPlanes[] = "Frond:Count";
@@ -42,6 +43,16 @@ constexpr int c_nMostCardPlanes = 3;
 constexpr float c_fFlatBranch = 0.5f;
 constexpr char c_szSingleFrond[] = "Single frond";
 constexpr char c_szCrossedFronds[] = "Crossed fronds";
+
+// The frond has a row at every sample of its spine, so that its card bends where the branch did.
+constexpr char c_szSamples[] = "Segments:Accuracy";
+constexpr char c_szRowStyle[] = "Segments:Style";
+constexpr int c_nRowsCounted = 3; // absolute
+constexpr char c_szRows[] = "Segments:Length";
+
+// The card's planes lift off the spine's frame: the strip's own folds on the inside of a sharp bend of a wide frond.
+constexpr char c_szFrondLift[] = "Frond:Mesh:Offset direction";
+constexpr int c_nLiftBySpine = 1;
 
 constexpr char c_szFrondMaterial[] = "Materials:Frond:0:Material";
 constexpr char c_szFrondMesh[] = "Materials:Frond:0:Geometry";
@@ -108,11 +119,6 @@ void StretchLengths(CGenerator& frond, const SShotFrame& frame)
         if (auto* pCurve = dynamic_cast<CSplineProperty*>(frond.FindProperty(strName)))
             pCurve->SetCurveValue(pCurve->GetCurveValue() * frame.m_fStretch);
     }
-    for (const std::string_view strName : c_astrBends)
-    {
-        if (RylProperty* pProperty = frond.FindProperty(strName))
-            pProperty->SetBool(false);
-    }
 }
 
 void SetInt(CGenerator& generator, const char* pszName, int nValue)
@@ -121,6 +127,16 @@ void SetInt(CGenerator& generator, const char* pszName, int nValue)
         pProperty->SetInt(nValue);
     else
         Printf("<error> The frond template has no property [%s].\n", pszName);
+}
+
+void LayRowsAtEverySample(CGenerator& frond)
+{
+    const RylProperty* pSamples = frond.FindProperty(c_szSamples);
+    auto* pRows = dynamic_cast<CSplineProperty*>(frond.FindProperty(c_szRows));
+    if (!pSamples || !pRows)
+        return;
+    SetInt(frond, c_szRowStyle, c_nRowsCounted);
+    pRows->SetCurveValue(float(std::max(pSamples->GetInt(), 2) - 1));
 }
 
 std::string WithSuffix(const std::string& strColorPath, const char* pszSuffix)
@@ -425,6 +441,8 @@ bool ReplaceByFronds(CTreeWindow& window, const std::vector<SSimplifyPart>& vPar
         StretchLengths(frond, vParts[i].m_sFrame);
         SetInt(frond, c_szFrondMaterial, vAssets[i].first);
         SetInt(frond, c_szFrondMesh, vAssets[i].second);
+        SetInt(frond, c_szFrondLift, c_nLiftBySpine);
+        LayRowsAtEverySample(frond);
         frond.SetName(vNames[i]);
         frond.SetSelected(true);
     }

@@ -279,6 +279,11 @@ TEST_F(Simplification, OkReplacesTheBranchesByFrondsInOneUndoStep)
 TEST_F(Simplification, TheFrondsKeepTheirPictureAndCardThroughSaveAndLoad)
 {
     RunDialog([&](QDialog& dialog) { ClickOk(dialog); });
+    const SAssetMesh* pMade =
+        m_model.GetAssets().GetMesh(m_model.m_vGenerators.back()->FindProperty("Materials:Frond:0:Geometry")->GetInt());
+    ASSERT_TRUE(pMade);
+    const size_t uiCorners = pMade->Lods[0].Vertices.size();
+    EXPECT_GE(uiCorners, 4u);
     const std::string strModel = m_folder.Path("simplified.qzh");
     ASSERT_TRUE(m_window.Save(strModel));
 
@@ -294,7 +299,7 @@ TEST_F(Simplification, TheFrondsKeepTheirPictureAndCardThroughSaveAndLoad)
     CAssets& assets = model.GetAssets();
     const SAssetMesh* pCard = assets.GetMesh(pFrond->FindProperty("Materials:Frond:0:Geometry")->GetInt());
     ASSERT_TRUE(pCard);
-    EXPECT_EQ(pCard->Lods[0].Vertices.size(), 4u);
+    EXPECT_EQ(pCard->Lods[0].Vertices.size(), uiCorners);
     const SAssetMaterial* pMaterial = assets.FindMaterial(pFrond->FindProperty("Materials:Frond:0:Material")->GetInt());
     ASSERT_TRUE(pMaterial);
     EXPECT_EQ(pMaterial->Layers[0].Filename, m_folder.Path("twig.png"));
@@ -369,7 +374,7 @@ TEST_F(Simplification, WhatTheUserHidDoesNotCountAsAbsentAndStaysOutOfThePicture
     for (CNode* pNode : m_pBranches->GetNodes())
         pNode->SetHidden(false);
 
-    // Leaves that the user hid are left out of the frame, and so out of the picture.
+    // Leaves that the user hid are left out of the frame, and out of the picture.
     std::vector<SSimplifyPart> vParts = Plan();
     ASSERT_EQ(vParts.size(), 1u);
     const SSimplifyPart withLeaves = vParts.front();
@@ -378,10 +383,10 @@ TEST_F(Simplification, WhatTheUserHidDoesNotCountAsAbsentAndStaysOutOfThePicture
     ASSERT_EQ(vParts.size(), 1u);
     const SSimplifyPart& bare = vParts.front();
     EXPECT_LT(bare.m_sFrame.GetWidth(), withLeaves.m_sFrame.GetWidth());
-    const RylImage picture = COpenGLShotMaker(m_window).RenderColor(*bare.m_pNode, bare.m_sFrame, 128, 1);
+    const RylImage picture = COpenGLShotMaker(m_window).RenderColor(*bare.m_pNode, withLeaves.m_sFrame, 128, 1);
     m_pLeaves->SetHidden(false);
     ASSERT_TRUE(m_model.ComputeAndCull());
-    const RylImage shown = COpenGLShotMaker(m_window).RenderColor(*bare.m_pNode, bare.m_sFrame, 128, 1);
+    const RylImage shown = COpenGLShotMaker(m_window).RenderColor(*bare.m_pNode, withLeaves.m_sFrame, 128, 1);
     EXPECT_LT(CountCovered(picture), CountCovered(shown) * 3 / 4);
 }
 
@@ -457,8 +462,10 @@ TEST_F(Simplification, EachOfSeveralGeneratorsGetsAFrondOfItsOwn)
     EXPECT_EQ(m_window.GetUndoCount(), 1u);
 }
 
+// Of a straight branch; for one that bends, see EachCardLiesInThePlaneOfItsPicture.
 TEST_F(Simplification, AFrondWearsThePictureAsTheBranchStoodInIt)
 {
+    SetProperty(m_pBranches, "Spine:Perturbance", 0);
     const std::vector<SSimplifyPart> vParts = Plan();
     ASSERT_EQ(vParts.size(), 1u);
     const SShotFrame frame = vParts[0].m_sFrame;
@@ -811,14 +818,47 @@ TEST_F(Simplification, APictureIsWrittenThroughALinkAndNeverInPlaceOfAFolder)
 
 namespace
 {
-// The plane that a frond's card should lie in: the picture's plane, turned in the branch's own frame as the picture's
-// was turned in the frame of the branch it was taken of.
+// The planes that a frond's card should lie in: the picture's, turned in the branch's own frame as the picture's was
+// turned in the frame of the branch it was taken of; along a branch that bends, at each length of its card in the
+// branch's frame at the same share of its spine.
 struct SExpectedPlane
 {
     RylVector3 m_vecOrigin;
-    RylVector3 m_vecAcross;
+    RylVector3 m_vecAcross; // at the start
     RylVector3 m_vecAlong;
     float m_fHeight;
+    float m_fTurn; // in radians
+    RylVector3 m_vecStripAcross;
+    RylVector3 m_vecStripLift;
+    GrownSpine m_vSpine;
+
+    // The plane's across and the spine's direction between two shares of the spine's length.
+    std::pair<RylVector3, RylVector3> GetAxesBetween(float fFrom, float fTo) const
+    {
+        if (m_vSpine.size() < 2)
+            return {m_vecAcross, m_vecAlong};
+        std::vector<float> vLengths{0.0f};
+        for (size_t k = 1; k < m_vSpine.size(); ++k)
+            vLengths.push_back(vLengths.back() + Distance(m_vSpine[k].m_vecPosition, m_vSpine[k - 1].m_vecPosition));
+        const auto At = [&](float fShare) {
+            const float fLength = std::clamp(fShare, 0.0f, 1.0f) * vLengths.back();
+            const size_t k =
+                std::min(size_t(std::ranges::upper_bound(vLengths, fLength) - vLengths.begin()), m_vSpine.size() - 1);
+            const float t = (fLength - vLengths[k - 1]) / std::max(vLengths[k] - vLengths[k - 1], 1e-9f);
+            return std::pair(Lerp(m_vSpine[k - 1].m_vecPosition, m_vSpine[k].m_vecPosition, t), t < 0.5f ? k - 1 : k);
+        };
+        const RylVector3 vecAlong = Normalized(At(fTo).first - At(fFrom).first);
+        // The start's strip axes, carried by the spine's turn from its start to the middle of the two.
+        const RylMatrix3& matStart = m_vSpine.front().m_matFrame;
+        const RylMatrix3& matHere = m_vSpine[At(0.5f * (fFrom + fTo)).second].m_matFrame;
+        const auto Carry = [&](const RylVector3& vec) {
+            return matHere.Row(0) * Dot(vec, matStart.Row(0)) + matHere.Row(1) * Dot(vec, matStart.Row(1)) +
+                   matHere.Row(2) * Dot(vec, matStart.Row(2));
+        };
+        const RylVector3 vecAcross =
+            Carry(m_vecStripAcross) * std::cos(m_fTurn) + Carry(m_vecStripLift) * std::sin(m_fTurn);
+        return {Normalized(vecAcross - vecAlong * Dot(vecAcross, vecAlong)), vecAlong};
+    }
 };
 
 std::vector<std::vector<SExpectedPlane>> ExpectPlanes(const CGenerator& branches, const std::vector<SShotFrame>& vCard,
@@ -831,6 +871,19 @@ std::vector<std::vector<SExpectedPlane>> ExpectPlanes(const CGenerator& branches
         const std::optional<SShotFrame> frame = MeasureShot(*pNode, nLod);
         if (!frame)
             continue;
+        // A frond breaks where its branch broke, and its card runs the length of what is left.
+        const auto* pSpine = dynamic_cast<const CSpineNode*>(pNode);
+        GrownSpine vSpine = pSpine ? pSpine->GetGrownSpine(0) : GrownSpine();
+        if (pSpine && pSpine->GetShape().m_asBreaks[0].m_bBroken && vSpine.size() > 1)
+        {
+            const SSpineBreak& sBreak = pSpine->GetShape().m_asBreaks[0];
+            const float fIndex = sBreak.m_fSpot * float(vSpine.size() - 1);
+            const size_t k = std::min(size_t(fIndex), vSpine.size() - 2);
+            SSpineFrame end = vSpine[k];
+            end.m_vecPosition = Lerp(vSpine[k].m_vecPosition, vSpine[k + 1].m_vecPosition, fIndex - float(k));
+            vSpine.resize(k + 1);
+            vSpine.push_back(end);
+        }
         for (const SShotFrame& picture : vCard)
         {
             const float fTurn = picture.m_fTurn * 3.14159265f / 180.0f;
@@ -838,15 +891,22 @@ std::vector<std::vector<SExpectedPlane>> ExpectPlanes(const CGenerator& branches
                 {.m_vecOrigin = frame->m_vecOrigin,
                  .m_vecAcross = frame->m_vecStripAcross * std::cos(fTurn) + frame->m_vecStripLift * std::sin(fTurn),
                  .m_vecAlong = frame->m_vecAlong,
-                 .m_fHeight = frame->GetHeight()});
+                 .m_fHeight = frame->GetHeight(),
+                 .m_fTurn = fTurn,
+                 .m_vecStripAcross = frame->m_vecStripAcross,
+                 .m_vecStripLift = frame->m_vecStripLift,
+                 .m_vSpine = vSpine});
         }
     }
     return vNodes;
 }
 
-// Each plane of each frond's card: its normal within 10 degrees of the picture's, the picture's foot at the branch's
-// start and its top along the frond's spine, and the picture's left on the branch's left. Answers the angles.
-std::vector<float> CheckCards(const CGenerator& fronds, const std::vector<std::vector<SExpectedPlane>>& vExpected)
+// Each plane of each frond's card: every row of its corners within 10 degrees of the picture's across at that share of
+// the spine, from the picture's left on the branch's left to its right, so that the card lies in the picture's plane
+// there; the picture's foot at the branch's start and its top along the frond's spine. Answers the angles, and counts
+// the rows.
+std::vector<float> CheckCards(const CGenerator& fronds, const std::vector<std::vector<SExpectedPlane>>& vExpected,
+                              size_t* pRows = nullptr)
 {
     std::vector<float> vAngles;
     EXPECT_EQ(fronds.GetNodes().size(), vExpected.size());
@@ -856,33 +916,42 @@ std::vector<float> CheckCards(const CGenerator& fronds, const std::vector<std::v
         SMeshAssetPiece piece;
         if (vPlanes.empty() || !fronds.GetNodes()[uiNode]->GetMeshAssetGeometry(GEOMETRY_FRONDS, 0, piece))
             continue;
-        EXPECT_EQ(piece.m_vVertices.size(), 4 * vPlanes.size());
-        for (size_t k = 0; k < vPlanes.size() && 4 * k + 3 < piece.m_vVertices.size(); ++k)
+        const size_t uiPerPlane = piece.m_vVertices.size() / vPlanes.size();
+        EXPECT_EQ(piece.m_vVertices.size(), uiPerPlane * vPlanes.size());
+        EXPECT_TRUE(uiPerPlane >= 4 && uiPerPlane % 2 == 0) << uiPerPlane;
+        if (pRows)
+            *pRows = std::max(*pRows, uiPerPlane / 2);
+        for (size_t k = 0; k < vPlanes.size() && uiPerPlane >= 4; ++k)
         {
             SCOPED_TRACE(FormatString("node %d plane %d", int(uiNode), int(k)));
             const SExpectedPlane& plane = vPlanes[k];
-            const std::span<const SSkinVertex> corners(&piece.m_vVertices[4 * k], 4);
-            const RylVector3 vecNormal = Normalized(Cross(corners[1].m_vecPosition - corners[0].m_vecPosition,
-                                                          corners[2].m_vecPosition - corners[0].m_vecPosition));
-            const RylVector3 vecFacing = Normalized(Cross(plane.m_vecAcross, plane.m_vecAlong));
-            const float fAngle = std::acos(std::min(std::abs(Dot(vecNormal, vecFacing)), 1.0f)) * 180.0f / 3.14159265f;
-            vAngles.push_back(fAngle);
-            EXPECT_LT(fAngle, 10.0f);
-            const float fMiddleU = 0.25f * (corners[0].m_vecBaseUv.x + corners[1].m_vecBaseUv.x +
-                                            corners[2].m_vecBaseUv.x + corners[3].m_vecBaseUv.x);
+            const std::span<const SSkinVertex> corners(&piece.m_vVertices[uiPerPlane * k], uiPerPlane);
+            const float fMiddleU = 0.5f * (corners[0].m_vecBaseUv.x + corners[1].m_vecBaseUv.x);
+            // Each row of corners runs from the picture's left to its right, along the plane's across at that share.
+            for (size_t r = 0; r + 1 < corners.size(); r += 2)
+            {
+                SCOPED_TRACE(FormatString("row %d", int(r / 2)));
+                EXPECT_LT(corners[r].m_vecBaseUv.x, corners[r + 1].m_vecBaseUv.x);
+                const float v = corners[r].m_vecBaseUv.y;
+                const float fStep = 0.01f;
+                const RylVector3 vecAcross =
+                    plane.GetAxesBetween(std::max(v - fStep, 0.0f), std::min(v + fStep, 1.0f)).first;
+                const RylVector3 vecRow = Normalized(corners[r + 1].m_vecPosition - corners[r].m_vecPosition);
+                const float fAngle = std::acos(std::clamp(Dot(vecRow, vecAcross), -1.0f, 1.0f)) * 180.0f / 3.14159265f;
+                vAngles.push_back(fAngle);
+                EXPECT_LT(fAngle, 10.0f) << "at v " << v;
+            }
             for (const SSkinVertex& corner : corners)
             {
                 const RylVector3 vecOffset = corner.m_vecPosition - plane.m_vecOrigin;
-                const float x = Dot(vecOffset, plane.m_vecAcross);
-                const float y = Dot(vecOffset, plane.m_vecAlong);
-                EXPECT_EQ(x < 0.0f, corner.m_vecBaseUv.x < fMiddleU) << x << " at u " << corner.m_vecBaseUv.x;
-                if (corner.m_vecBaseUv.y < 0.5f)
+                if (corner.m_vecBaseUv.y == 0.0f)
                 {
-                    EXPECT_NEAR(y, 0.0f, 0.1f * plane.m_fHeight);
+                    EXPECT_EQ(Dot(vecOffset, plane.m_vecAcross) < 0.0f, corner.m_vecBaseUv.x < fMiddleU);
+                    EXPECT_NEAR(Dot(vecOffset, plane.m_vecAlong), 0.0f, 0.1f * plane.m_fHeight);
                 }
-                else
+                else if (corner.m_vecBaseUv.y == 1.0f)
                 {
-                    EXPECT_GT(y, 0.5f * plane.m_fHeight);
+                    EXPECT_GT(vecOffset.Length(), 0.5f * plane.m_fHeight);
                 }
             }
         }
@@ -900,7 +969,7 @@ float Median(std::vector<float> v)
 } // namespace
 
 // A curved branch whose twigs spread in a plane tilted in its frame, and a limb of the broadleaf sample: every frond
-// of the generator lies in the plane of its picture, with single and with crossed cards.
+// of the generator lies in the plane of its picture, with single and with crossed cards, and bends as its branch does.
 TEST_F(Simplification, EachCardLiesInThePlaneOfItsPicture)
 {
     // The branches wander; their bare twigs come in pairs on opposite sides, every pair at the same turn.
@@ -924,8 +993,9 @@ TEST_F(Simplification, EachCardLiesInThePlaneOfItsPicture)
         std::string m_strGenerator;
         std::string m_strTemplate;
     };
-    const SCase aCases[] = {{"", "Spine", "Single frond"},
-                            {"", "Spine", "Crossed fronds"},
+    m_pBranches->SetName("Branches");
+    const SCase aCases[] = {{"", "Branches", "Single frond"},
+                            {"", "Branches", "Crossed fronds"},
                             {GetSamplesFolder() + "/broadleaf.qzh", "Limbs", "Single frond"},
                             {GetSamplesFolder() + "/broadleaf.qzh", "Limbs", "Crossed fronds"}};
     for (const SCase& c : aCases)
@@ -938,8 +1008,9 @@ TEST_F(Simplification, EachCardLiesInThePlaneOfItsPicture)
         ASSERT_TRUE(m_model.ComputeAndCull());
         const auto it = std::ranges::find(m_model.m_vGenerators, c.m_strGenerator, &CGenerator::GetName);
         ASSERT_NE(it, m_model.m_vGenerators.end());
+        CGenerator& branches = **it;
         m_model.SetAllSelected(false, false);
-        (*it)->SetSelected(true);
+        branches.SetSelected(true);
         const std::vector<SSimplifyPart> vParts = Plan();
         ASSERT_EQ(vParts.size(), 1u);
         // The limbs are a volume, which crossed cards show.
@@ -949,7 +1020,7 @@ TEST_F(Simplification, EachCardLiesInThePlaneOfItsPicture)
         }
         const std::string strTemplate = GetFrondTemplateFolder() + c.m_strTemplate + ".qnp";
         const std::vector<std::vector<SExpectedPlane>> vExpected =
-            ExpectPlanes(**it, MeasureCards(m_model, vParts[0], strTemplate), m_model.m_sLod.m_nCurrentIndex);
+            ExpectPlanes(branches, MeasureCards(m_model, vParts[0], strTemplate), m_model.m_sLod.m_nCurrentIndex);
         ASSERT_TRUE(Simplify(m_window, vParts,
                              {.m_strTemplate = strTemplate,
                               .m_strFolder = m_folder.Path(),
@@ -957,8 +1028,11 @@ TEST_F(Simplification, EachCardLiesInThePlaneOfItsPicture)
                               .m_nMapSize = 128,
                               .m_nPasses = 1}));
         ASSERT_TRUE(m_model.ComputeAndCull());
-        const std::vector<float> vAngles = CheckCards(*m_model.m_vGenerators.back(), vExpected);
+        size_t uiRows = 0;
+        const std::vector<float> vAngles = CheckCards(*m_model.m_vGenerators.back(), vExpected, &uiRows);
         EXPECT_FALSE(vAngles.empty());
+        // The branches bend, and their cards with them.
+        EXPECT_GT(uiRows, 2u);
         std::cout << c.m_strModel << " " << c.m_strTemplate << ": median " << Median(vAngles) << " degrees, most "
                   << (vAngles.empty() ? 0.0f : std::ranges::max(vAngles)) << '\n';
         m_window.Undo();
@@ -966,10 +1040,10 @@ TEST_F(Simplification, EachCardLiesInThePlaneOfItsPicture)
 }
 
 // Simplified at their first branch level with the defaults, the samples cover what they covered and where: in every
-// view the covered area is within a fifth of the original's, from above at least as much of what either covers is
-// covered by both as with a single card laid along the branch's start frame (0.65 for the broadleaf, 0.78 for the
-// conifer), and from the front and the side at least the share given. One picture of one limb stands for all of the
-// broadleaf's fourteen, which differ more from one another than the conifer's boughs do.
+// view the covered area is within a fifth of the original's, and at least the share given of what either covers is
+// covered by both, from the front and the side and from above. One picture of one limb stands for all of the
+// broadleaf's fourteen, which differ more from one another than the conifer's boughs do; each frond bends as its own
+// limb did, and so puts the leaves of the picture about where the limb had its own.
 // Lit by the scene's light, the covered pixels are about as bright as before in every view: the fronds light an unlit
 // picture as the leaves were lit, and show from above the upper sides of the leaves, as the tree does.
 // QUERCORIA_SIMPLIFIED_VIEWS names a folder to keep the pictures in.
@@ -983,7 +1057,7 @@ TEST_F(Simplification, SimplifiedSamplesReadLikeTheOriginals)
         double m_dLeastAboveIoU; // from above
     };
     const char* pszKeep = std::getenv("QUERCORIA_SIMPLIFIED_VIEWS");
-    for (const SCase& c : {SCase{"broadleaf", "Limbs", 0.68, 0.65}, SCase{"conifer", "Boughs", 0.75, 0.78}})
+    for (const SCase& c : {SCase{"broadleaf", "Limbs", 0.76, 0.81}, SCase{"conifer", "Boughs", 0.85, 0.9}})
     {
         SCOPED_TRACE(c.m_pszSample);
         const std::string strFolder = pszKeep ? JoinPath(pszKeep, c.m_pszSample) : m_folder.Path(c.m_pszSample);
