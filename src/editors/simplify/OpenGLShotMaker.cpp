@@ -266,7 +266,7 @@ constexpr float c_fMostStretch = 10.0f; // of a branch's length, either way
 constexpr float c_fPictureMargin = 1.0f / 32.0f;
 
 constexpr float c_fMostStripTurn = 3.0f; // in degrees, that the spine turns within one strip of a picture
-constexpr int c_nMostStrips = 32;
+constexpr int c_nMostStrips = 16;
 constexpr int c_nStretchRounds = 6; // the picture's height and the frond's length settle in so many rounds
 
 // The strip frame of a spine frame, with its across square to the direction given.
