@@ -265,7 +265,9 @@ constexpr float c_fMostStretch = 10.0f; // of a branch's length, either way
 // chain blend across an edge.
 constexpr float c_fPictureMargin = 1.0f / 32.0f;
 
-constexpr float c_fMostStripTurn = 3.0f; // in degrees, that the spine turns within one strip of a picture
+// A picture's strips each turn by this many degrees at most, unless that takes more strips than the most: each strip
+// is a shot of every map.
+constexpr float c_fMostStripTurn = 5.0f;
 constexpr int c_nMostStrips = 16;
 constexpr int c_nStretchRounds = 6; // the picture's height and the frond's length settle in so many rounds
 
@@ -279,8 +281,8 @@ void SetStripAxes(const RylMatrix3& matSpine, const RylVector3& vecAlong, RylVec
 }
 
 // The strips of a picture straightened along the branch's spine, scaled about its start as the frond's is: the frond
-// grows the branch's turns at the same shares of its length. Each strip turns by a few degrees at most; none when the
-// whole spine turns less than that.
+// grows the branch's turns at the same shares of its length. The strips share the spine's turn evenly; there are none
+// when the whole spine turns too little to need two.
 std::vector<SShotStrip> MeasureStrips(const GrownSpine& vSpine, float fScale, const std::vector<RylVector3>& vPoints)
 {
     const size_t n = vSpine.size();
