@@ -505,8 +505,8 @@ TEST_F(Simplification, AFrondWearsThePictureAsTheBranchStoodInIt)
 }
 
 // Leaves that float far from a branch that bends make a picture whose top the branch's own length does not give: the
-// frond, which grows straight along the start of its branch, reaches the top of its picture, and every frond is the
-// length of its own branch times the same stretch.
+// frond, whose spine is its branch's lengthened, reaches the top of its picture, and every frond is the length of its
+// own branch times the same stretch.
 TEST_F(Simplification, AFrondReachesAsFarAsWhatGrewOnItsBranch)
 {
     GetCurve(m_pBranches, "Spine:Length").SetVariance(0.0f);
