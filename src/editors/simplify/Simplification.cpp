@@ -116,8 +116,12 @@ void StretchLengths(CGenerator& frond, const SShotFrame& frame)
 {
     for (const std::string_view strName : c_astrLengths)
     {
+        // Each branch's length is its own draw about the value: both are stretched, so that the draw is too.
         if (auto* pCurve = dynamic_cast<CSplineProperty*>(frond.FindProperty(strName)))
+        {
             pCurve->SetCurveValue(pCurve->GetCurveValue() * frame.m_fStretch);
+            pCurve->SetVariance(pCurve->GetVariance() * frame.m_fStretch);
+        }
     }
 }
 

@@ -506,10 +506,12 @@ TEST_F(Simplification, AFrondWearsThePictureAsTheBranchStoodInIt)
 
 // Leaves that float far from a branch that bends make a picture whose top the branch's own length does not give: the
 // frond, whose spine is its branch's lengthened, reaches the top of its picture, and every frond is the length of its
-// own branch times the same stretch.
+// own branch times the same stretch, though the branches differ in length.
 TEST_F(Simplification, AFrondReachesAsFarAsWhatGrewOnItsBranch)
 {
-    GetCurve(m_pBranches, "Spine:Length").SetVariance(0.0f);
+    // The branches differ in length, each by its own draw.
+    SetCount(m_pBranches, 4);
+    GetCurve(m_pBranches, "Spine:Length").SetVariance(10.0f);
     SetProperty(m_pBranches, "Spine:Disturbance", 0.4);
     for (const auto& [pszPath, fValue] :
          {std::pair("Placement:Min distance", 6.0f), {"Placement:Max distance", 8.0f}, {"Placement:Angle", 0.5f}})
