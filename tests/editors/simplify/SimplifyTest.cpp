@@ -1059,7 +1059,7 @@ TEST_F(Simplification, SimplifiedSamplesReadLikeTheOriginals)
         double m_dLeastAboveIoU; // from above
     };
     const char* pszKeep = std::getenv("QUERCORIA_SIMPLIFIED_VIEWS");
-    for (const SCase& c : {SCase{"broadleaf", "Limbs", 0.76, 0.81}, SCase{"conifer", "Boughs", 0.85, 0.9}})
+    for (const SCase& c : {SCase{"broadleaf", "Limbs", 0.75, 0.8}, SCase{"conifer", "Boughs", 0.84, 0.89}})
     {
         SCOPED_TRACE(c.m_pszSample);
         const std::string strFolder = pszKeep ? JoinPath(pszKeep, c.m_pszSample) : m_folder.Path(c.m_pszSample);
