@@ -26,6 +26,7 @@
 #include <QPushButton>
 
 #include <array>
+#include <ranges>
 #include <set>
 
 namespace
@@ -197,6 +198,69 @@ TEST_F(Simplification, APicturesTopAndSidesAreClear)
                 nCovered += Alpha(x, y) > 0;
         }
         EXPECT_GT(nCovered, (nRight - nLeft) * nHeight / 5);
+    }
+}
+
+// A branch that bends sharply is pictured in many short strips, more of them than its skin has rings, so that some
+// strips hold no corner of its surface: every row of its picture from its foot to where its tip grows thinner than a
+// few pixels still shows the branch, in every plane of its card. So a trunk that wanders, and the broadleaf's roots,
+// which curl down and out.
+TEST_F(Simplification, ThePictureOfABranchThatBendsSharplyHasNoEmptyRow)
+{
+    struct SCase
+    {
+        std::string m_strModel; // else the fixture's trunk, which wanders
+        std::string m_strGenerator;
+    };
+    SetCount(m_pBranches, 0);
+    SetProperty(m_pTrunk, "Spine:Perturbance", 0.15);
+    m_pTrunk->SetName("Trunk");
+    for (const SCase& c : {SCase{"", "Trunk"}, SCase{GetSamplesFolder() + "/broadleaf.qzh", "Roots"}})
+    {
+        SCOPED_TRACE(c.m_strGenerator);
+        if (!c.m_strModel.empty())
+        {
+            ASSERT_TRUE(m_window.Load(c.m_strModel));
+        }
+        ASSERT_TRUE(m_model.ComputeAndCull());
+        const auto it = std::ranges::find(m_model.m_vGenerators, c.m_strGenerator, &CGenerator::GetName);
+        ASSERT_NE(it, m_model.m_vGenerators.end());
+        m_model.SetAllSelected(false, false);
+        (*it)->SetSelected(true);
+        const std::vector<SSimplifyPart> vParts = Plan();
+        ASSERT_EQ(vParts.size(), 1u);
+        const std::vector<SShotFrame> vPlanes =
+            MeasureCards(m_model, vParts[0], GetFrondTemplateFolder() + "Crossed fronds.qnp");
+        EXPECT_GT(vPlanes[0].m_vStrips.size(), 8u);
+        const RylImage color = COpenGLShotMaker(m_window).RenderColor(*vParts[0].m_pNode, vPlanes, 256, 1);
+        ASSERT_FALSE(color.IsEmpty());
+        const std::vector<float> vAtlas = GetCardAtlas(vPlanes);
+        for (size_t k = 0; k < vPlanes.size(); ++k)
+        {
+            SCOPED_TRACE(k);
+            const int nLeft = int(std::lround(vAtlas[k] * float(color.GetWidth())));
+            const int nRight = int(std::lround(vAtlas[k + 1] * float(color.GetWidth())));
+            std::vector<int> vCovered(size_t(color.GetHeight()));
+            for (int y = 0; y < color.GetHeight(); ++y)
+            {
+                for (int x = nLeft; x < nRight; ++x)
+                    vCovered[size_t(y)] += color.GetPixel(x, y)[3] > 0;
+            }
+            // The picture's rows run from the foot up.
+            constexpr int c_nThin = 3;
+            const auto itTip =
+                std::ranges::find_if(vCovered.rbegin(), vCovered.rend(), [](int n) { return n >= c_nThin; });
+            ASSERT_NE(itTip, vCovered.rend());
+            const int nTip = int(vCovered.rend() - itTip) - 1;
+            EXPECT_GT(nTip, color.GetHeight() * 3 / 4);
+            std::vector<int> vEmpty;
+            for (int y = 0; y <= nTip; ++y)
+            {
+                if (vCovered[size_t(y)] == 0)
+                    vEmpty.push_back(y);
+            }
+            EXPECT_TRUE(vEmpty.empty()) << vEmpty.size() << " of " << nTip << " rows, from " << vEmpty.front();
+        }
     }
 }
 
