@@ -205,9 +205,11 @@ SSimplifyChoice CSimplifyDialog::GetChoice() const
 
 void CSimplifyDialog::SlotOK()
 {
-    // A failure has been reported; the user may change the choice and try again.
+    // A failure has been reported; the user may change the choice and try again. A name that no picture can take is
+    // refused before the user is asked about the files that the pictures would replace.
     const SSimplifyChoice choice = GetChoice();
-    if (!ConfirmReplacing(this, ListPictureFiles(choice, m_vParts)) || !Simplify(m_window, m_vParts, choice))
+    const std::vector<std::string> vFiles = ListPictureFiles(choice, m_vParts);
+    if (!CanTakeThePlaces(vFiles) || !ConfirmReplacing(this, vFiles) || !Simplify(m_window, m_vParts, choice))
         return;
     QSettings settings;
     settings.setValue(GetFrondKey(m_vParts), m_pwTemplate->currentText());
