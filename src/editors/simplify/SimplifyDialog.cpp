@@ -157,6 +157,8 @@ CSimplifyDialog::CSimplifyDialog(CTreeWindow& window, std::vector<SSimplifyPart>
         m_pwTemplate->setCurrentIndex(nRow);
     if (const int nRow = m_pwSize->findData(settings.value(c_szSizeKey).toInt()); nRow >= 0)
         m_pwSize->setCurrentIndex(nRow);
+    m_pwSize->setToolTip(tr("The longer side of each picture. The planes of crossed fronds share it side by side: for "
+                            "cards as sharp as a single frond's, choose the next size up."));
     pwForm->addRow(tr("Picture size"), m_pwSize);
 
     // A model that was never saved has no folder yet, and the user chooses one.
