@@ -64,6 +64,8 @@ void WriteVaryings(SVertex vertex)
     v_vTexCoords = vec4(in_vTexCoords.xy, in_vMultiTexCoord3.xy);
     v_vBlendTexCoords = vec4(in_vMultiTexCoord5.xy, in_vMultiTexCoord3.zw);
     v_vShadow = vec4(ToShadowMap(vertex.vPosition + vertex.vShadowOffset), vertex.fWindShading);
+    // The model's own space, in which a picture that shows part of the model gives its clip planes.
+    gl_ClipVertex = vec4(vertex.vPosition, 1.0);
 }
 
 void WriteVertex(SVertex vertex)

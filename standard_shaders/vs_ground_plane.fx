@@ -4,5 +4,6 @@
 void main()
 {
     gl_Position = Project(in_vPosition.xyz);
+    gl_ClipVertex = vec4(in_vPosition.xyz, 1.0);
     v_vShadow = vec4(ToShadowMap(in_vPosition.xyz), gl_Color.a);
 }

@@ -5,5 +5,6 @@
 void main()
 {
     gl_Position = Project(in_vPosition.xyz);
+    gl_ClipVertex = vec4(in_vPosition.xyz, 1.0);
     v_vPosition = vec4(in_vPosition.xyz, GetRollingField(in_vPosition.xyz));
 }

@@ -19,10 +19,12 @@
 #include "display/manipulators/TransformManipulator.h"
 #include "display/projections/Projection.h"
 #include "framework/app/RylMouseState.h"
+#include "framework/math/RylVector4.h"
 
 #include <array>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class CTreeModel;
 
@@ -132,6 +134,10 @@ public:
     void ReleaseGL() { m_cPicker.ReleaseGL(); }
     // Draws into a framebuffer that was cleared, then answers the pick requests unless a screenshot is being made.
     void Render();
+    // From now on, Render draws the model only where it lies on the inner side of every plane, in the model's space:
+    // the points p with Dot(plane.Xyz(), p) + plane.w >= 0, six planes at most. None draw it whole. The shadow map
+    // holds the whole model.
+    void SetModelClipPlanes(std::vector<RylVector4> vPlanes) { m_vModelClipPlanes = std::move(vPlanes); }
     // Draws the scene for a shadow map, under the light's matrices, which the caller has loaded.
     void RenderSquare(int nSize);
 
@@ -190,6 +196,8 @@ public:
 private:
     static constexpr float c_fDefaultNear = 0.1f;
     static constexpr float c_fDefaultFar = 100.0f;
+
+    std::vector<RylVector4> m_vModelClipPlanes;
 
     struct SViewport
     {

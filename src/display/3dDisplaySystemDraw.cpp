@@ -12,8 +12,26 @@
 #include "model/TreeModel.h"
 #include "model/forces/CollisionObject.h"
 
+#include <array>
+
 namespace
 {
+// The model's shaders give the clip planes their vertices in the model's space, in which the planes are set with an
+// identity model-view matrix.
+void EnableModelClipPlanes(const std::vector<RylVector4>& vPlanes)
+{
+    if (vPlanes.empty())
+        return;
+    const CGlMatrixGuard modelSpace(GL_MODELVIEW);
+    glLoadIdentity();
+    for (size_t i = 0; i < vPlanes.size(); ++i)
+    {
+        const std::array<double, 4> adEquation{vPlanes[i].x, vPlanes[i].y, vPlanes[i].z, vPlanes[i].w};
+        glClipPlane(GL_CLIP_PLANE0 + GLenum(i), adEquation.data());
+        glEnable(GL_CLIP_PLANE0 + GLenum(i));
+    }
+}
+
 constexpr float c_fIconSizePerFarClip = 0.01f;
 constexpr float c_fLetterboxShade = 0.85f;
 
@@ -185,7 +203,9 @@ void C3dDisplaySystem::RenderSceneGraph(EViewportPosition ePosition)
     SetFogConstants(m_model.GetShaderManager(), m_sSettings, view.m_fFar);
     if (m_sSettings.m_bShowGround && m_sSettings.m_bGroundShadowEnabled)
         DrawGroundShadow(m_model, view, m_boxGround);
+    EnableModelClipPlanes(m_vModelClipPlanes);
     CSceneTraversal(context).DrawScene(/*bWithModel=*/true);
+    DisableClipPlanes();
     CShader::Unbind();
     for (const RylDisplayObject* pObject : GetObjectList())
     {

@@ -19,7 +19,6 @@
 
 #include <array>
 #include <cmath>
-#include <limits>
 #include <map>
 #include <numbers>
 #include <optional>
@@ -74,25 +73,32 @@ SShotPoints GatherPoints(const CNode& top, int nLod)
     return points;
 }
 
-// The strip whose rows show the point: the one whose length along the spine holds it, or else the nearest.
+// The plane between a strip and the one before it passes through the strip's foot and halves the angle between their
+// directions, so that the stretches of the branch that the two show meet without a gap or an overlap. Its normal
+// points ahead.
+RylVector3 GetJoinNormal(const std::vector<SShotStrip>& vStrips, size_t j)
+{
+    const RylVector3 vecSum = vStrips[j - 1].m_vecAlong + vStrips[j].m_vecAlong;
+    return vecSum.IsZero() ? vStrips[j].m_vecAlong : Normalized(vecSum);
+}
+
+// The strip whose stretch of the branch holds the point, and whose shot alone shows it: the first whose head the point
+// does not pass. The first strip is open below and the last above.
 size_t FindStrip(const std::vector<SShotStrip>& vStrips, const RylVector3& vecPoint)
 {
-    size_t uiBest = 0;
-    float fBest = std::numeric_limits<float>::infinity();
-    for (size_t j = 0; j < vStrips.size(); ++j)
+    for (size_t j = 1; j < vStrips.size(); ++j)
     {
-        const float y = vStrips[j].m_fFrom + Dot(vecPoint - vStrips[j].m_vecOrigin, vStrips[j].m_vecAlong);
-        const float fTo = j + 1 < vStrips.size() ? vStrips[j + 1].m_fFrom : std::numeric_limits<float>::infinity();
-        const float fOutside = j == 0 ? std::max(y - fTo, 0.0f) : std::max({vStrips[j].m_fFrom - y, y - fTo, 0.0f});
-        if (fOutside < fBest)
-        {
-            fBest = fOutside;
-            uiBest = j;
-        }
-        if (fOutside == 0.0f)
-            break;
+        if (Dot(vecPoint - vStrips[j].m_vecOrigin, GetJoinNormal(vStrips, j)) < 0.0f)
+            return j - 1;
     }
-    return uiBest;
+    return vStrips.size() - 1;
+}
+
+// The half-space ahead of the plane at strip j's foot, or behind it, as a clip plane.
+RylVector4 ClipAtJoin(const std::vector<SShotStrip>& vStrips, size_t j, bool bAhead)
+{
+    const RylVector3 vecNormal = GetJoinNormal(vStrips, j) * (bAhead ? 1.0f : -1.0f);
+    return {vecNormal, -Dot(vecNormal, vStrips[j].m_vecOrigin)};
 }
 
 // The frame of a strip with the plane's turn about the spine.
@@ -517,6 +523,12 @@ std::vector<SShotFrame> GetStripShots(const SShotFrame& plane)
                                -strip.m_fReach};
         shot.m_box.m_vecMax = {plane.m_box.m_vecMax.x, std::min(fTo, plane.m_box.m_vecMax.y) - strip.m_fFrom,
                                strip.m_fReach};
+        // An open end keeps a plane that holds everything, so that every shot clips with as many planes: a renderer
+        // may prepare its programs anew for each number.
+        const RylVector4 everything(0.0f, 0.0f, 0.0f, 1.0f);
+        shot.m_vClipPlanes = {j > 0 ? ClipAtJoin(plane.m_vStrips, j, /*bAhead=*/true) : everything,
+                              j + 1 < plane.m_vStrips.size() ? ClipAtJoin(plane.m_vStrips, j + 1, /*bAhead=*/false)
+                                                             : everything};
     }
     return vShots;
 }
@@ -718,6 +730,7 @@ std::vector<RylImage> COpenGLShotMaker::RenderOne(const SShotFrame& frame, std::
     for (const EScreenshotKind eKind : std::span(c_aeKinds).first(size_t(nMaps)))
     {
         SScreenshotJob job = PlanScreenshot(settings, eKind, /*bSequence=*/false);
+        job.m_vClipPlanes = frame.m_vClipPlanes;
         job.m_nPasses = std::clamp(nPasses, 1, SScreenshotJob::c_nAntialiasingPasses);
         // A frond lights its colour map as the leaves are lit: light already in the picture would count twice.
         if (eKind == MaterialColor && eColor == EColor::Own)

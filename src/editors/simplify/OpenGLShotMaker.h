@@ -5,6 +5,7 @@
 #include "assets/AssetMesh.h"
 #include "framework/image/RylImage.h"
 #include "framework/math/RylBoundingBox.h"
+#include "framework/math/RylVector4.h"
 
 #include <functional>
 #include <optional>
@@ -51,6 +52,9 @@ struct SShotFrame
     float m_fStretch = 1.0f;           // of the branch's length, for the frond to reach the top of the picture
     float m_fFlatness = 0.0f;          // the branch's least spread about its spine over its greatest: 0 flat, 1 round
     std::vector<SShotStrip> m_vStrips; // two or more; none where the branch turns too little to need them
+    // The shot of a strip shows only what lies in the strip's stretch of the branch: the points p with
+    // Dot(plane.Xyz(), p) + plane.w >= 0 for each plane. None show everything.
+    std::vector<RylVector4> m_vClipPlanes;
 
     float GetWidth() const { return m_box.GetSize().x; }
     float GetHeight() const { return m_box.GetSize().y; }
@@ -67,7 +71,9 @@ int FindLargestMaterial(const CNode& node, int nLod);
 std::vector<SShotFrame> MeasureCardShots(const CNode& node, int nLod, const SShotFrame& frame, int nPlanes);
 
 // The pictures of the strips of rows of a plane, each in its own frame with the rows it holds: the plane itself when it
-// has no strips.
+// has no strips. Each shows only its own stretch of the branch, which ends where the spine turns from one strip to the
+// next at the plane that halves the angle between them: the first strip is open below and the last above, and two
+// strips that meet share that plane, so that what lies near the join shows in one of them alone.
 std::vector<SShotFrame> GetStripShots(const SShotFrame& plane);
 
 // Where the pictures of the planes lie side by side in one: the left edge of each as a share of the whole width, and 1.

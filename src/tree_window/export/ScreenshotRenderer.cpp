@@ -224,7 +224,11 @@ RylImage DrawPass(CTreeWindow& window, const SScreenshotJob& job, const COffscre
     glClearColor(background.r, background.g, background.b, 0.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
 
-    display.Render();
+    display.SetModelClipPlanes(job.m_vClipPlanes);
+    {
+        const CScopeExit drawWhole([&] { display.SetModelClipPlanes({}); });
+        display.Render();
+    }
     WriteCoverageToAlpha(job);
     return target.ReadImage();
 }

@@ -2,11 +2,13 @@
 #pragma once
 
 #include "framework/image/RylImage.h"
+#include "framework/math/RylVector4.h"
 #include "model/DrawFlags.h"
 #include "tree_window/export/ScreenshotKind.h"
 
 #include <optional>
 #include <string>
+#include <vector>
 
 class CTreeWindow;
 struct SScreenshotSettings;
@@ -26,6 +28,9 @@ struct SScreenshotJob
     bool m_bGround = false;
     bool m_bBackgroundImage = false;
     bool m_bEditorAids = false; // the root's disc and the grid, as the view shows them
+    // The scene shows only what lies on the inner side of each plane, in the model's space: the points p with
+    // Dot(plane.Xyz(), p) + plane.w >= 0; six at most. The whole model casts the shadows.
+    std::vector<RylVector4> m_vClipPlanes;
 };
 
 // An image may take a quarter of the memory budget while it is drawn and saved, as a file read whole may: at about 24

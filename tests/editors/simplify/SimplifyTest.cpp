@@ -845,6 +845,79 @@ TEST_F(Simplification, APictureIsWrittenThroughALinkAndNeverInPlaceOfAFolder)
                 QStringList{"real.png"});
 }
 
+// The picture of a branch that bends is taken in strips, and a strip's frame holds more than the strip's own stretch of
+// the branch. A leaf near the join of two strips that turn by 40 degrees, on the inside of the bend, lies in both
+// frames, and beyond the head of the first: it shows in the rows of the second strip alone, as large as in a picture
+// without strips.
+TEST_F(Simplification, AStripShowsOnlyItsOwnStretchOfTheBranch)
+{
+    ASSERT_TRUE(m_model.ComputeAndCull());
+    CNode& leaf = *m_pLeaves->GetNodes().front();
+    std::vector<RylVector3> vPoints;
+    for (int nKind = 0; nKind < GEOMETRY_KIND_COUNT; ++nKind)
+    {
+        SMeshAssetPiece piece;
+        if (leaf.GetMeshAssetGeometry(static_cast<EGeometryKind>(nKind), m_model.m_sLod.m_nCurrentIndex, piece))
+        {
+            for (const SSkinVertex& vertex : piece.m_vVertices)
+                vPoints.push_back(vertex.m_vecPosition);
+        }
+    }
+    ASSERT_FALSE(vPoints.empty());
+    RylVector3 vecCenter;
+    for (const RylVector3& vecPoint : vPoints)
+        vecCenter += vecPoint / float(vPoints.size());
+    float r = 0.0f;
+    for (const RylVector3& vecPoint : vPoints)
+        r = std::max(r, Distance(vecPoint, vecCenter));
+    ASSERT_GT(r, 0.0f);
+
+    // Seen from above, where the leaf faces, the spine turns toward the leaf where it passes at 12 radii from
+    // it, 2 radii below it.
+    const RylVector3 x = c_vecUnitX, y = c_vecUnitY;
+    const float fHalfTurn = 20.0f * 3.14159265f / 180.0f;
+    const float fStrip = 10.0f * r;
+    const std::array avecAlong{y * std::cos(fHalfTurn) - x * std::sin(fHalfTurn),
+                               y * std::cos(fHalfTurn) + x * std::sin(fHalfTurn)};
+    const RylVector3 vecJoin = vecCenter - x * (12.0f * r) - y * (2.0f * r);
+    const RylVector3 vecHalf(15.0f * r, fStrip, 15.0f * r);
+    // The leaf as large as it shows without strips.
+    const SShotFrame straight{.m_vecOrigin = vecCenter,
+                              .m_vecAcross = x,
+                              .m_vecAlong = y,
+                              .m_vecFacing = Cross(x, y),
+                              .m_box = {-vecHalf, vecHalf}};
+    SShotFrame bent = straight;
+    bent.m_box = {RylVector3(-vecHalf.x, 0.0f, -vecHalf.z), RylVector3(vecHalf.x, 2.0f * fStrip, vecHalf.z)};
+    for (size_t j = 0; j < 2; ++j)
+    {
+        SShotStrip& strip = bent.m_vStrips.emplace_back();
+        strip.m_fFrom = float(j) * fStrip;
+        strip.m_vecOrigin = j == 0 ? vecJoin - avecAlong[0] * fStrip : vecJoin;
+        strip.m_vecAlong = avecAlong[j];
+        strip.m_vecStripAcross = Normalized(x - avecAlong[j] * Dot(x, avecAlong[j]));
+        strip.m_vecStripLift = Cross(strip.m_vecAlong, strip.m_vecStripAcross);
+        strip.m_fReach = vecHalf.z;
+    }
+
+    COpenGLShotMaker shots(m_window);
+    const RylImage one = shots.RenderColor(leaf, straight, 256, 1);
+    const RylImage strips = shots.RenderColor(leaf, bent, 256, 1);
+    ASSERT_FALSE(one.IsEmpty());
+    ASSERT_EQ(strips.GetHeight(), one.GetHeight());
+    const int nOne = CountCovered(one);
+    ASSERT_GT(nOne, 50);
+    // The rows from the foot of the picture: the first strip holds the lower half.
+    std::array<int, 2> anStrips{};
+    for (int row = 0; row < strips.GetHeight(); ++row)
+    {
+        for (int col = 0; col < strips.GetWidth(); ++col)
+            anStrips[row < strips.GetHeight() / 2 ? 0 : 1] += strips.GetPixel(col, row)[3] > 0;
+    }
+    EXPECT_EQ(anStrips[0], 0);
+    EXPECT_NEAR(anStrips[1], nOne, 0.1 * nOne);
+}
+
 namespace
 {
 // The planes that a frond's card should lie in: the picture's, turned in the branch's own frame as the picture's was
