@@ -21,6 +21,7 @@
 #include "widgets/Shell.h"
 
 #include <QDir>
+#include <QFile>
 #include <pugixml.hpp>
 
 #include <algorithm>
@@ -151,6 +152,44 @@ std::string WithSuffix(const std::string& strColorPath, const char* pszSuffix)
 // The colour picture's companions, in the order of the maps, as the material finds them.
 constexpr const char* c_apszPictureSuffixes[] = {"", "_Normal", "_Spec"};
 
+// Files of every kind count, links that lead nowhere among them.
+bool Exists(const std::string& strPath)
+{
+    std::error_code error;
+    return std::filesystem::symlink_status(strPath, error).type() != std::filesystem::file_type::not_found && !error;
+}
+
+// Where a picture of that name is written: a link is followed to its target.
+std::string GetPlace(const std::string& strPath)
+{
+    std::error_code error;
+    if (std::filesystem::is_symlink(strPath, error))
+    {
+        if (const std::filesystem::path target = std::filesystem::weakly_canonical(strPath, error); !error)
+            return target.string();
+    }
+    return strPath;
+}
+
+// Nothing is there yet, or a plain file that a picture can take the place of: not a folder, a device or a pipe.
+bool IsPlain(const std::string& strPlace)
+{
+    std::error_code error;
+    return !Exists(strPlace) || std::filesystem::is_regular_file(strPlace, error);
+}
+
+// A hidden file of that folder and extension whose name is not taken.
+std::string FreeNameBeside(const std::string& strPath, const char* pszWhat)
+{
+    const std::string strStart = GetPath(strPath) + "." + StripExtension(StripPath(strPath)) + "." + pszWhat;
+    for (int n = 0;; ++n)
+    {
+        std::string strName = strStart + (n ? std::to_string(n) : "") + "." + GetExtension(strPath);
+        if (!Exists(strName))
+            return strName;
+    }
+}
+
 // The run's pictures are written beside their places under names of their own, and take their places together once
 // all of them are written. Until the run keeps them they can be taken back: files of the same names that were there
 // before wait aside meanwhile, and the folders that the run made go again, so that a run that fails or is cancelled
@@ -186,17 +225,29 @@ public:
         return true;
     }
 
+    // Whether a file can be made beside each picture's place, where the picture is written before it takes the place,
+    // found out before any picture is made. False, reported, when one cannot; the folders must exist.
+    static bool CanWrite(const std::vector<std::string>& vPaths)
+    {
+        for (const std::string& strPath : vPaths)
+        {
+            QFile probe(QString::fromStdString(FreeNameBeside(GetPlace(strPath), "new")));
+            if (!probe.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+            {
+                Printf("<alert>The picture '%s' cannot be written: %s.\n", strPath, probe.errorString().toStdString());
+                return false;
+            }
+            probe.close();
+            probe.remove();
+        }
+        return true;
+    }
+
     // False, reported, when the picture cannot be written. A link is written through, as every file the program
     // writes is.
     bool Write(const RylImage& image, const std::string& strPath)
     {
-        std::error_code error;
-        std::string strPlace = strPath;
-        if (std::filesystem::is_symlink(strPath, error))
-        {
-            if (const std::filesystem::path target = std::filesystem::weakly_canonical(strPath, error); !error)
-                strPlace = target.string();
-        }
+        const std::string strPlace = GetPlace(strPath);
         SFile& file =
             m_vFiles.emplace_back(SFile{.m_strPath = strPlace, .m_strWritten = FreeNameBeside(strPlace, "new")});
         if (SaveExportedImage(image, file.m_strWritten))
@@ -210,8 +261,9 @@ public:
     {
         for (SFile& file : m_vFiles)
         {
+            // The folder may have changed while the pictures were made.
             std::error_code error;
-            if (Exists(file.m_strPath) && !std::filesystem::is_regular_file(file.m_strPath, error))
+            if (!IsPlain(file.m_strPath))
             {
                 Printf("<alert>'%s' is not a plain file, and a picture cannot take its place.\n", file.m_strPath);
                 TakeBack();
@@ -278,26 +330,6 @@ private:
         std::string m_strAside;   // what was there before, while the run may still be taken back
         bool m_bPlaced = false;
     };
-
-    // Files of every kind count, links that lead nowhere among them.
-    static bool Exists(const std::string& strPath)
-    {
-        std::error_code error;
-        return std::filesystem::symlink_status(strPath, error).type() != std::filesystem::file_type::not_found &&
-               !error;
-    }
-
-    // A hidden file of that folder and extension whose name is not taken.
-    static std::string FreeNameBeside(const std::string& strPath, const char* pszWhat)
-    {
-        const std::string strStart = GetPath(strPath) + "." + StripExtension(StripPath(strPath)) + "." + pszWhat;
-        for (int n = 0;; ++n)
-        {
-            std::string strName = strStart + (n ? std::to_string(n) : "") + "." + GetExtension(strPath);
-            if (!Exists(strName))
-                return strName;
-        }
-    }
 
     std::vector<SFile> m_vFiles;
     std::vector<std::string> m_vMadeFolders; // innermost first
@@ -608,6 +640,19 @@ std::vector<std::string> ListPictureFiles(const SSimplifyChoice& choice, const s
     return vFiles;
 }
 
+bool CanTakeThePlaces(const std::vector<std::string>& vFiles)
+{
+    for (const std::string& strFile : vFiles)
+    {
+        if (const std::string strPlace = GetPlace(strFile); !IsPlain(strPlace))
+        {
+            Printf("<alert>'%s' is not a plain file, and a picture cannot take its place.\n", strPlace);
+            return false;
+        }
+    }
+    return true;
+}
+
 bool Simplify(CTreeWindow& window, const std::vector<SSimplifyPart>& vParts, const SSimplifyChoice& choice)
 {
     if (vParts.empty())
@@ -624,8 +669,13 @@ bool Simplify(CTreeWindow& window, const std::vector<SSimplifyPart>& vParts, con
         Printf("<alert>The pictures' folder and name may hold only plain ASCII characters.\n");
         return false;
     }
+    // Every file of the run is looked at before the first shot, so that the user does not wait for a run that cannot
+    // end well.
+    const std::vector<std::string> vFiles = ListPictureFiles(choice, vParts);
+    if (!CanTakeThePlaces(vFiles))
+        return false;
     CPictureFiles files;
-    if (!files.MakeFolder(choice.m_strFolder))
+    if (!files.MakeFolder(choice.m_strFolder) || !CPictureFiles::CanWrite(vFiles))
         return false;
 
     std::vector<std::vector<SShotFrame>> vCards;
@@ -665,7 +715,6 @@ bool Simplify(CTreeWindow& window, const std::vector<SSimplifyPart>& vParts, con
     }
     if (!files.PutInPlace())
         return false;
-    const std::vector<std::string> vFiles = ListPictureFiles(choice, vParts);
     ShowPicturesAsWritten(window.m_cTreeModel, vFiles);
 
     window.CloseUndoStep();

@@ -56,6 +56,10 @@ std::vector<std::string> GetPicturePaths(const SSimplifyChoice& choice, const st
 // Every file that the pictures are written to.
 std::vector<std::string> ListPictureFiles(const SSimplifyChoice& choice, const std::vector<SSimplifyPart>& vParts);
 
+// Whether pictures can take the places of the files: each is missing, or a plain file, or a link to one. False, with
+// an alert that names the first that is a folder, a device or anything else that a picture cannot replace.
+bool CanTakeThePlaces(const std::vector<std::string>& vFiles);
+
 // Renders and writes the pictures, and replaces the generators, as one undo step, showing progress. False, with
 // nothing changed in the model or in the folder, when the user cancels or something fails, which is reported.
 bool Simplify(CTreeWindow& window, const std::vector<SSimplifyPart>& vParts, const SSimplifyChoice& choice);

@@ -157,6 +157,8 @@ CSimplifyDialog::CSimplifyDialog(CTreeWindow& window, std::vector<SSimplifyPart>
         m_pwTemplate->setCurrentIndex(nRow);
     if (const int nRow = m_pwSize->findData(settings.value(c_szSizeKey).toInt()); nRow >= 0)
         m_pwSize->setCurrentIndex(nRow);
+    m_pwSize->setToolTip(tr("The longer side of each picture. The planes of crossed fronds share it side by side: for "
+                            "cards as sharp as a single frond's, choose the next size up."));
     pwForm->addRow(tr("Picture size"), m_pwSize);
 
     // A model that was never saved has no folder yet, and the user chooses one.
@@ -205,9 +207,11 @@ SSimplifyChoice CSimplifyDialog::GetChoice() const
 
 void CSimplifyDialog::SlotOK()
 {
-    // A failure has been reported; the user may change the choice and try again.
+    // A failure has been reported; the user may change the choice and try again. A name that no picture can take is
+    // refused before the user is asked about the files that the pictures would replace.
     const SSimplifyChoice choice = GetChoice();
-    if (!ConfirmReplacing(this, ListPictureFiles(choice, m_vParts)) || !Simplify(m_window, m_vParts, choice))
+    const std::vector<std::string> vFiles = ListPictureFiles(choice, m_vParts);
+    if (!CanTakeThePlaces(vFiles) || !ConfirmReplacing(this, vFiles) || !Simplify(m_window, m_vParts, choice))
         return;
     QSettings settings;
     settings.setValue(GetFrondKey(m_vParts), m_pwTemplate->currentText());

@@ -25,9 +25,13 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+#include <sys/stat.h>
+
 #include <array>
+#include <filesystem>
 #include <ranges>
 #include <set>
+#include <tuple>
 
 namespace
 {
@@ -864,12 +868,35 @@ TEST_F(Simplification, APictureIsWrittenThroughALinkAndNeverInPlaceOfAFolder)
                                  .m_strFolder = m_folder.Path(),
                                  .m_strName = "twig",
                                  .m_nMapSize = 256};
-    QDir().mkpath(QString::fromStdString(m_folder.Path("twig_Spec.png")));
-    EXPECT_FALSE(Simplify(m_window, vParts, choice));
-    EXPECT_TRUE(m_app.Printed("twig_Spec.png' is not a plain file"));
-    m_app.m_strOutput.clear();
-    EXPECT_FALSE(FileExists(m_folder.Path("twig.png")));
-    QDir().rmdir(QString::fromStdString(m_folder.Path("twig_Spec.png")));
+    // What holds a picture's name and is no plain file is found out before the first shot, and left as it is.
+    const auto MakeFolder = [&](const std::string& strPath) { return QDir().mkpath(QString::fromStdString(strPath)); };
+    const auto MakePipe = [&](const std::string& strPath) { return mkfifo(strPath.c_str(), 0600) == 0; };
+    const auto LinkToDevice = [&](const std::string& strPath) {
+        return QFile::link("/dev/null", QString::fromStdString(strPath));
+    };
+    const std::tuple<const char*, std::function<bool(const std::string&)>, const char*> aCases[] = {
+        {"twig_Spec.png", MakeFolder, "twig_Spec.png' is not a plain file"},
+        {"twig_Normal.png", MakePipe, "twig_Normal.png' is not a plain file"},
+        {"twig.png", LinkToDevice, "'/dev/null' is not a plain file"},
+    };
+    for (const auto& [pszName, fnMake, pszSaid] : aCases)
+    {
+        SCOPED_TRACE(pszName);
+        const std::string strPath = m_folder.Path(pszName);
+        ASSERT_TRUE(fnMake(strPath));
+        m_app.m_vProgress.clear();
+        EXPECT_FALSE(Simplify(m_window, vParts, choice));
+        EXPECT_TRUE(m_app.Printed(pszSaid)) << m_app.m_strOutput;
+        EXPECT_TRUE(m_app.Printed("[ALERT]"));
+        m_app.m_strOutput.clear();
+        EXPECT_TRUE(m_app.m_vProgress.empty());
+        EXPECT_EQ(QDir(QString::fromStdString(m_folder.Path()))
+                      .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+                  QStringList{pszName});
+        std::error_code error;
+        std::filesystem::remove(strPath, error);
+        EXPECT_FALSE(error) << error.message();
+    }
 
     const CTempFolder elsewhere;
     const std::string strTarget = elsewhere.Write("real.png", "the user's own");
