@@ -103,11 +103,16 @@ size_t FindStrip(const std::vector<SShotStrip>& vStrips, const RylVector3& vecPo
     return vStrips.size() - 1;
 }
 
-// The half-space ahead of the plane at strip j's foot, or behind it, as a clip plane.
+// The half-space ahead of the plane at strip j's foot, or behind it, as a clip plane. The rows of each of the two
+// strips end square to its own axis: on the inside of the turn, they reach beyond the plane that halves it into the
+// other's stretch, by up to the strips' reach times the sine of half the turn there. The half-space holds that much
+// more, so that those rows show what lies there, as the other strip's do, and the picture has no gap at the join.
 RylVector4 ClipAtJoin(const std::vector<SShotStrip>& vStrips, size_t j, bool bAhead)
 {
     const RylVector3 vecNormal = GetJoinNormal(vStrips, j) * (bAhead ? 1.0f : -1.0f);
-    return {vecNormal, -Dot(vecNormal, vStrips[j].m_vecOrigin)};
+    const float fHalfTurnSine = 0.5f * (vStrips[j].m_vecAlong - vStrips[j - 1].m_vecAlong).Length();
+    const float fSlack = std::max(vStrips[j - 1].m_fReach, vStrips[j].m_fReach) * fHalfTurnSine;
+    return {vecNormal, fSlack - Dot(vecNormal, vStrips[j].m_vecOrigin)};
 }
 
 // The frame of a strip with the plane's turn about the spine.

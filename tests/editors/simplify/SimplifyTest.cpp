@@ -264,6 +264,17 @@ TEST_F(Simplification, ThePictureOfABranchThatBendsSharplyHasNoEmptyRow)
                     vEmpty.push_back(y);
             }
             EXPECT_TRUE(vEmpty.empty()) << vEmpty.size() << " of " << nTip << " rows, from " << vEmpty.front();
+            // Nor is a row notched where two strips join: it covers about as much as the rows a little above and
+            // below it.
+            constexpr int c_nNear = 4;
+            std::vector<int> vNotched;
+            for (int y = c_nNear; y + c_nNear <= nTip; ++y)
+            {
+                const int nBeside = std::min(vCovered[size_t(y - c_nNear)], vCovered[size_t(y + c_nNear)]);
+                if (nBeside > 2 * c_nThin && 5 * vCovered[size_t(y)] < 4 * nBeside)
+                    vNotched.push_back(y);
+            }
+            EXPECT_TRUE(vNotched.empty()) << vNotched.size() << " rows, from " << vNotched.front();
         }
     }
 }
@@ -910,9 +921,10 @@ TEST_F(Simplification, APictureIsWrittenThroughALinkAndNeverInPlaceOfAFolder)
 }
 
 // The picture of a branch that bends is taken in strips, and a strip's frame holds more than the strip's own stretch of
-// the branch. A leaf near the join of two strips that turn by 40 degrees, on the inside of the bend, lies in both
-// frames, and beyond the head of the first: it shows in the rows of the second strip alone, as large as in a picture
-// without strips.
+// the branch. Two strips turn by 40 degrees and what grew in them reaches 3 leaf radii from the spine; a leaf farther
+// out on the inside of the bend, past the join, lies in the rows of both: it is of the second strip's stretch, and
+// shows in its rows alone, as large as in a picture without strips. (Within the strips' reach the rows of both show
+// what lies between their ends, so that the picture has no gap at the join.)
 TEST_F(Simplification, AStripShowsOnlyItsOwnStretchOfTheBranch)
 {
     ASSERT_TRUE(m_model.ComputeAndCull());
@@ -937,13 +949,13 @@ TEST_F(Simplification, AStripShowsOnlyItsOwnStretchOfTheBranch)
     ASSERT_GT(r, 0.0f);
 
     // Seen from above, where the leaf faces, the spine turns toward the leaf where it passes at 12 radii from
-    // it, 2 radii below it.
+    // it, 2.7 radii below it.
     const RylVector3 x = c_vecUnitX, y = c_vecUnitY;
     const float fHalfTurn = 20.0f * 3.14159265f / 180.0f;
     const float fStrip = 10.0f * r;
     const std::array avecAlong{y * std::cos(fHalfTurn) - x * std::sin(fHalfTurn),
                                y * std::cos(fHalfTurn) + x * std::sin(fHalfTurn)};
-    const RylVector3 vecJoin = vecCenter - x * (12.0f * r) - y * (2.0f * r);
+    const RylVector3 vecJoin = vecCenter - x * (12.0f * r) - y * (2.7f * r);
     const RylVector3 vecHalf(15.0f * r, fStrip, 15.0f * r);
     // The leaf as large as it shows without strips.
     const SShotFrame straight{.m_vecOrigin = vecCenter,
@@ -961,7 +973,7 @@ TEST_F(Simplification, AStripShowsOnlyItsOwnStretchOfTheBranch)
         strip.m_vecAlong = avecAlong[j];
         strip.m_vecStripAcross = Normalized(x - avecAlong[j] * Dot(x, avecAlong[j]));
         strip.m_vecStripLift = Cross(strip.m_vecAlong, strip.m_vecStripAcross);
-        strip.m_fReach = vecHalf.z;
+        strip.m_fReach = 3.0f * r;
     }
 
     COpenGLShotMaker shots(m_window);
