@@ -22,6 +22,7 @@
 #include <map>
 #include <numbers>
 #include <optional>
+#include <ranges>
 #include <span>
 
 namespace
@@ -33,8 +34,9 @@ constexpr int c_nFrondMaps = 4; // colour, normals, highlights and transmission
 
 struct SShotPoints
 {
-    std::vector<RylVector3> m_vOwn; // of the node itself
-    std::vector<RylVector3> m_vAll; // of the node and of all that grows on it
+    std::vector<RylVector3> m_vOwn;     // of the node itself
+    std::vector<RylVector3> m_vAll;     // of the node and of all that grows on it
+    std::vector<uint32_t> m_vTriangles; // three corners of m_vAll for each
 };
 
 // Every piece of geometry of the node and of all that grows on it.
@@ -63,6 +65,13 @@ SShotPoints GatherPoints(const CNode& top, int nLod)
 {
     SShotPoints points;
     ForEachPiece(top, nLod, [&](const CNode& node, const SMeshAssetPiece& piece) {
+        const auto uiFirst = static_cast<uint32_t>(points.m_vAll.size());
+        for (size_t i = 0; i + 2 < piece.m_vIndices.size(); i += 3)
+        {
+            const uint32_t a = piece.m_vIndices[i], b = piece.m_vIndices[i + 1], c = piece.m_vIndices[i + 2];
+            if (std::max({a, b, c}) < piece.m_vVertices.size())
+                points.m_vTriangles.insert(points.m_vTriangles.end(), {uiFirst + a, uiFirst + b, uiFirst + c});
+        }
         for (const SSkinVertex& vertex : piece.m_vVertices)
         {
             points.m_vAll.push_back(vertex.m_vecPosition);
@@ -94,11 +103,16 @@ size_t FindStrip(const std::vector<SShotStrip>& vStrips, const RylVector3& vecPo
     return vStrips.size() - 1;
 }
 
-// The half-space ahead of the plane at strip j's foot, or behind it, as a clip plane.
+// The half-space ahead of the plane at strip j's foot, or behind it, as a clip plane. The rows of each of the two
+// strips end square to its own axis: on the inside of the turn, they reach beyond the plane that halves it into the
+// other's stretch, by up to the strips' reach times the sine of half the turn there. The half-space holds that much
+// more, so that those rows show what lies there, as the other strip's do, and the picture has no gap at the join.
 RylVector4 ClipAtJoin(const std::vector<SShotStrip>& vStrips, size_t j, bool bAhead)
 {
     const RylVector3 vecNormal = GetJoinNormal(vStrips, j) * (bAhead ? 1.0f : -1.0f);
-    return {vecNormal, -Dot(vecNormal, vStrips[j].m_vecOrigin)};
+    const float fHalfTurnSine = 0.5f * (vStrips[j].m_vecAlong - vStrips[j - 1].m_vecAlong).Length();
+    const float fSlack = std::max(vStrips[j - 1].m_fReach, vStrips[j].m_fReach) * fHalfTurnSine;
+    return {vecNormal, fSlack - Dot(vecNormal, vStrips[j].m_vecOrigin)};
 }
 
 // The frame of a strip with the plane's turn about the spine.
@@ -286,10 +300,60 @@ void SetStripAxes(const RylMatrix3& matSpine, const RylVector3& vecAlong, RylVec
     vecLift = Normalized(Cross(vecAlong, vecAcross));
 }
 
+// How far from its axis what each strip shows lies: its shot sees no deeper. A strip shows its own stretch of the
+// branch, which may hold no corner of the surfaces at all where the skin's rings lie further apart than the strip is
+// long, and what of its neighbours' stretches lies in its rows. So every triangle counts for each strip whose stretch
+// it spans from one corner to another, and for the strips beside those whose rows it reaches into; the distance from
+// an axis is largest at a corner.
+void MeasureReaches(std::vector<SShotStrip>& vStrips, const SShotPoints& points)
+{
+    const size_t uiStrips = vStrips.size();
+    const auto Reach = [&](size_t j, const RylVector3& vecPoint) {
+        const RylVector3 vecOffset = vecPoint - vStrips[j].m_vecOrigin;
+        return (vecOffset - vStrips[j].m_vecAlong * Dot(vecOffset, vStrips[j].m_vecAlong)).Length();
+    };
+    // The rows of a strip along its own axis: the first is open below, the last above.
+    const auto Holds = [&](size_t j, float fLow, float fHigh) {
+        const float fTo =
+            j + 1 < uiStrips ? vStrips[j + 1].m_fFrom - vStrips[j].m_fFrom : std::numeric_limits<float>::infinity();
+        return (j == 0 || fHigh >= 0.0f) && fLow <= fTo;
+    };
+    std::vector<size_t> vIn(points.m_vAll.size());
+    for (size_t i = 0; i < points.m_vAll.size(); ++i)
+    {
+        vIn[i] = FindStrip(vStrips, points.m_vAll[i]);
+        vStrips[vIn[i]].m_fReach = std::max(vStrips[vIn[i]].m_fReach, Reach(vIn[i], points.m_vAll[i]));
+    }
+    for (size_t t = 0; t + 2 < points.m_vTriangles.size(); t += 3)
+    {
+        const std::span<const uint32_t> corners(&points.m_vTriangles[t], 3);
+        const auto [uiLow, uiHigh] =
+            std::ranges::minmax(corners | std::views::transform([&](uint32_t i) { return vIn[i]; }));
+        for (size_t j = uiLow > 0 ? uiLow - 1 : 0; j <= std::min(uiHigh + 1, uiStrips - 1); ++j)
+        {
+            bool bShows = j >= uiLow && j <= uiHigh;
+            if (!bShows)
+            {
+                float fLow = std::numeric_limits<float>::infinity();
+                float fHigh = -fLow;
+                for (const uint32_t i : corners)
+                {
+                    const float y = Dot(points.m_vAll[i] - vStrips[j].m_vecOrigin, vStrips[j].m_vecAlong);
+                    fLow = std::min(fLow, y);
+                    fHigh = std::max(fHigh, y);
+                }
+                bShows = Holds(j, fLow, fHigh);
+            }
+            for (const uint32_t i : bShows ? corners : corners.first(0))
+                vStrips[j].m_fReach = std::max(vStrips[j].m_fReach, Reach(j, points.m_vAll[i]));
+        }
+    }
+}
+
 // The strips of a picture straightened along the branch's spine, scaled about its start as the frond's is: the frond
 // grows the branch's turns at the same shares of its length. The strips share the spine's turn evenly; there are none
 // when the whole spine turns too little to need two.
-std::vector<SShotStrip> MeasureStrips(const GrownSpine& vSpine, float fScale, const std::vector<RylVector3>& vPoints)
+std::vector<SShotStrip> MeasureStrips(const GrownSpine& vSpine, float fScale, const SShotPoints& points)
 {
     const size_t n = vSpine.size();
     if (n < 3)
@@ -346,13 +410,7 @@ std::vector<SShotStrip> MeasureStrips(const GrownSpine& vSpine, float fScale, co
         if (!strip.m_vecAlong.IsFinite() || !strip.m_vecStripAcross.IsFinite() || strip.m_vecStripAcross.IsZero())
             return {};
     }
-    for (const RylVector3& vecPoint : vPoints)
-    {
-        SShotStrip& strip = vStrips[FindStrip(vStrips, vecPoint)];
-        const RylVector3 vecOffset = vecPoint - strip.m_vecOrigin;
-        strip.m_fReach =
-            std::max(strip.m_fReach, (vecOffset - strip.m_vecAlong * Dot(vecOffset, strip.m_vecAlong)).Length());
-    }
+    MeasureReaches(vStrips, points);
     return vStrips;
 }
 
@@ -445,7 +503,7 @@ std::optional<SShotFrame> MeasureShot(const CNode& node, int nLod)
             fArc += Distance(vSpine[k].m_vecPosition, vSpine[k - 1].m_vecPosition);
         for (int nRound = 0; nRound < c_nStretchRounds && fArc > 0.0f; ++nRound)
         {
-            base.m_vStrips = MeasureStrips(vSpine, frame.m_box.m_vecMax.y / fArc, points.m_vAll);
+            base.m_vStrips = MeasureStrips(vSpine, frame.m_box.m_vecMax.y / fArc, points);
             if (base.m_vStrips.empty())
                 break;
             frame = TurnShot(base, fTurn, points.m_vAll);

@@ -29,6 +29,7 @@
 
 #include <array>
 #include <filesystem>
+#include <ranges>
 #include <set>
 #include <tuple>
 
@@ -201,6 +202,80 @@ TEST_F(Simplification, APicturesTopAndSidesAreClear)
                 nCovered += Alpha(x, y) > 0;
         }
         EXPECT_GT(nCovered, (nRight - nLeft) * nHeight / 5);
+    }
+}
+
+// A branch that bends sharply is pictured in many short strips, more of them than its skin has rings, so that some
+// strips hold no corner of its surface: every row of its picture from its foot to where its tip grows thinner than a
+// few pixels still shows the branch, in every plane of its card. So a trunk that wanders, and the broadleaf's roots,
+// which curl down and out.
+TEST_F(Simplification, ThePictureOfABranchThatBendsSharplyHasNoEmptyRow)
+{
+    struct SCase
+    {
+        std::string m_strModel; // else the fixture's trunk, which wanders
+        std::string m_strGenerator;
+    };
+    SetCount(m_pBranches, 0);
+    SetProperty(m_pTrunk, "Spine:Perturbance", 0.15);
+    m_pTrunk->SetName("Trunk");
+    for (const SCase& c : {SCase{"", "Trunk"}, SCase{GetSamplesFolder() + "/broadleaf.qzh", "Roots"}})
+    {
+        SCOPED_TRACE(c.m_strGenerator);
+        if (!c.m_strModel.empty())
+        {
+            ASSERT_TRUE(m_window.Load(c.m_strModel));
+        }
+        ASSERT_TRUE(m_model.ComputeAndCull());
+        const auto it = std::ranges::find(m_model.m_vGenerators, c.m_strGenerator, &CGenerator::GetName);
+        ASSERT_NE(it, m_model.m_vGenerators.end());
+        m_model.SetAllSelected(false, false);
+        (*it)->SetSelected(true);
+        const std::vector<SSimplifyPart> vParts = Plan();
+        ASSERT_EQ(vParts.size(), 1u);
+        const std::vector<SShotFrame> vPlanes =
+            MeasureCards(m_model, vParts[0], GetFrondTemplateFolder() + "Crossed fronds.qnp");
+        EXPECT_GT(vPlanes[0].m_vStrips.size(), 8u);
+        const RylImage color = COpenGLShotMaker(m_window).RenderColor(*vParts[0].m_pNode, vPlanes, 256, 1);
+        ASSERT_FALSE(color.IsEmpty());
+        const std::vector<float> vAtlas = GetCardAtlas(vPlanes);
+        for (size_t k = 0; k < vPlanes.size(); ++k)
+        {
+            SCOPED_TRACE(k);
+            const int nLeft = int(std::lround(vAtlas[k] * float(color.GetWidth())));
+            const int nRight = int(std::lround(vAtlas[k + 1] * float(color.GetWidth())));
+            std::vector<int> vCovered(size_t(color.GetHeight()));
+            for (int y = 0; y < color.GetHeight(); ++y)
+            {
+                for (int x = nLeft; x < nRight; ++x)
+                    vCovered[size_t(y)] += color.GetPixel(x, y)[3] > 0;
+            }
+            // The picture's rows run from the foot up.
+            constexpr int c_nThin = 3;
+            const auto itTip =
+                std::ranges::find_if(vCovered.rbegin(), vCovered.rend(), [](int n) { return n >= c_nThin; });
+            ASSERT_NE(itTip, vCovered.rend());
+            const int nTip = int(vCovered.rend() - itTip) - 1;
+            EXPECT_GT(nTip, color.GetHeight() * 3 / 4);
+            std::vector<int> vEmpty;
+            for (int y = 0; y <= nTip; ++y)
+            {
+                if (vCovered[size_t(y)] == 0)
+                    vEmpty.push_back(y);
+            }
+            EXPECT_TRUE(vEmpty.empty()) << vEmpty.size() << " of " << nTip << " rows, from " << vEmpty.front();
+            // Nor is a row notched where two strips join: it covers about as much as the rows a little above and
+            // below it.
+            constexpr int c_nNear = 4;
+            std::vector<int> vNotched;
+            for (int y = c_nNear; y + c_nNear <= nTip; ++y)
+            {
+                const int nBeside = std::min(vCovered[size_t(y - c_nNear)], vCovered[size_t(y + c_nNear)]);
+                if (nBeside > 2 * c_nThin && 5 * vCovered[size_t(y)] < 4 * nBeside)
+                    vNotched.push_back(y);
+            }
+            EXPECT_TRUE(vNotched.empty()) << vNotched.size() << " rows, from " << vNotched.front();
+        }
     }
 }
 
@@ -851,9 +926,10 @@ TEST_F(Simplification, APictureIsWrittenThroughALinkAndNeverInPlaceOfAFolder)
 }
 
 // The picture of a branch that bends is taken in strips, and a strip's frame holds more than the strip's own stretch of
-// the branch. A leaf near the join of two strips that turn by 40 degrees, on the inside of the bend, lies in both
-// frames, and beyond the head of the first: it shows in the rows of the second strip alone, as large as in a picture
-// without strips.
+// the branch. Two strips turn by 40 degrees and what grew in them reaches 3 leaf radii from the spine; a leaf farther
+// out on the inside of the bend, past the join, lies in the rows of both: it is of the second strip's stretch, and
+// shows in its rows alone, as large as in a picture without strips. (Within the strips' reach the rows of both show
+// what lies between their ends, so that the picture has no gap at the join.)
 TEST_F(Simplification, AStripShowsOnlyItsOwnStretchOfTheBranch)
 {
     ASSERT_TRUE(m_model.ComputeAndCull());
@@ -878,13 +954,13 @@ TEST_F(Simplification, AStripShowsOnlyItsOwnStretchOfTheBranch)
     ASSERT_GT(r, 0.0f);
 
     // Seen from above, where the leaf faces, the spine turns toward the leaf where it passes at 12 radii from
-    // it, 2 radii below it.
+    // it, 2.7 radii below it.
     const RylVector3 x = c_vecUnitX, y = c_vecUnitY;
     const float fHalfTurn = 20.0f * 3.14159265f / 180.0f;
     const float fStrip = 10.0f * r;
     const std::array avecAlong{y * std::cos(fHalfTurn) - x * std::sin(fHalfTurn),
                                y * std::cos(fHalfTurn) + x * std::sin(fHalfTurn)};
-    const RylVector3 vecJoin = vecCenter - x * (12.0f * r) - y * (2.0f * r);
+    const RylVector3 vecJoin = vecCenter - x * (12.0f * r) - y * (2.7f * r);
     const RylVector3 vecHalf(15.0f * r, fStrip, 15.0f * r);
     // The leaf as large as it shows without strips.
     const SShotFrame straight{.m_vecOrigin = vecCenter,
@@ -902,7 +978,7 @@ TEST_F(Simplification, AStripShowsOnlyItsOwnStretchOfTheBranch)
         strip.m_vecAlong = avecAlong[j];
         strip.m_vecStripAcross = Normalized(x - avecAlong[j] * Dot(x, avecAlong[j]));
         strip.m_vecStripLift = Cross(strip.m_vecAlong, strip.m_vecStripAcross);
-        strip.m_fReach = vecHalf.z;
+        strip.m_fReach = 3.0f * r;
     }
 
     COpenGLShotMaker shots(m_window);
