@@ -193,8 +193,8 @@ CSimplifyDialog::CSimplifyDialog(CTreeWindow& window, std::vector<SSimplifyPart>
 SSimplifyChoice CSimplifyDialog::GetChoice() const
 {
     const size_t uiTemplate = size_t(std::max(m_pwTemplate->currentIndex(), 0));
-    // A folder given relatively lies in the model's. A model that was never saved has no folder, and stays without
-    // one here rather than take the program's working folder.
+    // A folder given relatively lies in the one proposed: the model's, or for a sample the user's. A model that was
+    // never saved has no folder, and stays without one here rather than take the program's working folder.
     std::string strFolder = m_pwFolder->text().trimmed().toStdString();
     if (!strFolder.empty() && !IsAbsolutePath(strFolder) && !m_strBaseFolder.empty())
         strFolder = AbsolutePathFrom(m_strBaseFolder, strFolder);

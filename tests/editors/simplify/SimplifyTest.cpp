@@ -747,6 +747,10 @@ TEST_F(Simplification, AModelOfTheProgramsOwnProposesTheUsersFolderForThePicture
     EXPECT_EQ(strFolder, GetFolderForSavingModels());
     EXPECT_FALSE(IsProgramFile(strFolder.toStdString() + "/picture.png")) << strFolder.toStdString();
     EXPECT_TRUE(dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->isEnabled());
+    // A folder typed without its full path lies in the one proposed, and never among the samples.
+    FindField<QLineEdit>(dialog, "Folder").setText("fronds");
+    EXPECT_EQ(dialog.GetChoice().m_strFolder, QDir(strFolder).filePath("fronds").toStdString());
+    EXPECT_TRUE(dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->isEnabled());
 }
 
 // Before the run, the folder holds a file of the user's that the run would replace, and nothing else.
@@ -843,6 +847,7 @@ TEST_F(Simplification, TheBarMovesWithEveryShotOfAPartAndStopsWhereTheUserCancel
     ASSERT_TRUE(Simplify(m_window, vParts, choice));
     ASSERT_FALSE(m_app.m_vProgress.empty());
     EXPECT_GT(m_app.m_nProgressMaximum, 3 * 4);
+    EXPECT_TRUE(m_app.m_bProgressCancelButton);
     std::set<int> setValues;
     for (size_t i = 0; i < m_app.m_vProgress.size(); ++i)
     {
@@ -1191,11 +1196,9 @@ TEST_F(Simplification, EachCardLiesInThePlaneOfItsPicture)
         branches.SetSelected(true);
         const std::vector<SSimplifyPart> vParts = Plan();
         ASSERT_EQ(vParts.size(), 1u);
-        // The limbs are a volume, which crossed cards show.
-        if (!c.m_strModel.empty())
-        {
-            EXPECT_EQ(ProposeFrondTemplate(vParts), "Crossed fronds") << vParts[0].m_sFrame.m_fFlatness;
-        }
+        // The limbs are a volume, which crossed cards show; the twigs spread in a plane, which one card shows.
+        EXPECT_EQ(ProposeFrondTemplate(vParts), c.m_strModel.empty() ? "Single frond" : "Crossed fronds")
+            << vParts[0].m_sFrame.m_fFlatness;
         const std::string strTemplate = GetFrondTemplateFolder() + c.m_strTemplate + ".qnp";
         const std::vector<std::vector<SExpectedPlane>> vExpected =
             ExpectPlanes(branches, MeasureCards(m_model, vParts[0], strTemplate), m_model.m_sLod.m_nCurrentIndex);

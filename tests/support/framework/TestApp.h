@@ -27,6 +27,7 @@ public:
     std::map<std::string, int> m_mapCalls; // requests and questions, by the operation's name
     bool m_bProgressOpen = false;
     int m_nProgressMaximum = 0;                           // of the display shown last; below 1 a busy bar
+    bool m_bProgressCancelButton = false;                 // of the display shown last
     std::vector<std::pair<int, std::string>> m_vProgress; // every update's value and text
 
     // The answers.
@@ -60,7 +61,7 @@ public:
     {
         m_vUndoRecords.push_back({pObject, strLabel, bCreated});
     }
-    bool BeginProgress(const std::string&, int nMaximum, bool) override
+    bool BeginProgress(const std::string&, int nMaximum, bool bCancelButton) override
     {
         Count(__func__);
         m_bCancelledOnText = false;
@@ -68,6 +69,7 @@ public:
             return false;
         m_bProgressOpen = true;
         m_nProgressMaximum = nMaximum;
+        m_bProgressCancelButton = bCancelButton;
         return true;
     }
     bool UpdateProgress(int nValue, const std::string& strText) override
