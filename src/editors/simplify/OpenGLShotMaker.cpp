@@ -281,8 +281,8 @@ namespace
 {
 constexpr float c_fStripTurn = 90.0f;   // from a spine frame's x to the strip's across, when the frond has no roll
 constexpr float c_fMostStretch = 10.0f; // of a branch's length, either way
-// Of the longer side of a picture, kept clear at its top and its sides: the texels that the coarser levels of a mipmap
-// chain blend across an edge.
+// Of the longer side of a picture, kept clear at its top and its sides, and as a band below its foot: the texels that
+// the coarser levels of a mipmap chain blend across an edge.
 constexpr float c_fPictureMargin = 1.0f / 32.0f;
 
 // A picture's strips each turn by this many degrees at most, unless that takes more strips than the most: each strip
@@ -441,7 +441,7 @@ SShotFrame TurnShot(const SShotFrame& base, float fTurn, const std::vector<RylVe
     frame.m_box = MeasureIn(frame, vPoints);
     // A frond is centred on its spine and starts where it does. A texture wraps round, and the pictures of the planes
     // lie side by side in one: a card's edge blends the texels beyond it, which a clear frame at the top and at both
-    // sides of each picture leaves empty.
+    // sides of each picture leaves empty, and a clear band below the foot of the picture (GetCardFootV).
     RylBoundingBox& box = frame.m_box;
     const float fMargin = c_fPictureMargin * std::max(box.GetSize().x, box.GetSize().y);
     const float fHalfWidth = std::max(std::abs(box.m_vecMin.x), std::abs(box.m_vecMax.x)) + fMargin;
@@ -591,6 +591,27 @@ std::vector<SShotFrame> GetStripShots(const SShotFrame& plane)
     return vShots;
 }
 
+namespace
+{
+// How far below the foot of the planes' pictures their clear band reaches, in the branch's units: as far as the frame
+// at their top, of the longer side of them all.
+float GetFootBand(const std::vector<SShotFrame>& vPlanes)
+{
+    if (vPlanes.empty())
+        return 0.0f;
+    float fWidth = 0.0f;
+    for (const SShotFrame& plane : vPlanes)
+        fWidth += plane.GetWidth();
+    return c_fPictureMargin * std::max(fWidth, vPlanes.front().GetHeight());
+}
+} // namespace
+
+float GetCardFootV(const std::vector<SShotFrame>& vPlanes)
+{
+    const float fBand = GetFootBand(vPlanes);
+    return fBand > 0.0f ? fBand / (vPlanes.front().GetHeight() + fBand) : 0.0f;
+}
+
 std::vector<float> GetCardAtlas(const std::vector<SShotFrame>& vPlanes)
 {
     float fTotal = 0.0f;
@@ -613,6 +634,7 @@ SAssetMeshLod MakeCard(const std::vector<SShotFrame>& vPlanes)
     for (const SShotFrame& plane : vPlanes)
         fLargest = std::max({fLargest, plane.GetWidth(), plane.GetHeight()});
     const float fUnit = fLargest > 0.0f ? 1.0f / fLargest : 0.0f;
+    const float fFootV = GetCardFootV(vPlanes);
 
     SAssetMeshLod lod;
     for (size_t k = 0; k < vPlanes.size(); ++k)
@@ -644,7 +666,7 @@ SAssetMeshLod MakeCard(const std::vector<SShotFrame>& vPlanes)
                 vertex.Binormal = c_vecUnitY;
                 vertex.Tangent = vecAcross;
                 vertex.TexCoord = vertex.TexCoord2 =
-                    vertex.LightmapTexCoord = {std::lerp(vAtlas[k], vAtlas[k + 1], u), v};
+                    vertex.LightmapTexCoord = {std::lerp(vAtlas[k], vAtlas[k + 1], u), std::lerp(fFootV, 1.0f, v)};
             }
         }
         for (uint32_t uiRow = 0; uiRow + 1 < vRows.size(); ++uiRow)
@@ -667,17 +689,26 @@ std::pair<int, int> COpenGLShotMaker::GetMapSize(const SShotFrame& frame, int nL
     return GetMapSize(std::vector{frame}, nLongSide);
 }
 
-std::pair<int, int> COpenGLShotMaker::GetMapSize(const std::vector<SShotFrame>& vPlanes, int nLongSide)
+namespace
+{
+// Of the planes' pictures side by side, with a band that deep below their foot.
+std::pair<int, int> SizeMaps(const std::vector<SShotFrame>& vPlanes, int nLongSide, float fBand)
 {
     float fWidth = 0.0f;
     for (const SShotFrame& plane : vPlanes)
         fWidth += plane.GetWidth();
-    const float fAspect = fWidth / vPlanes.front().GetHeight();
+    const float fAspect = fWidth / (vPlanes.front().GetHeight() + fBand);
     const auto Side = [&](float fShare) {
         const int nSide = int(std::lround(float(nLongSide) * fShare / 4.0f)) * 4;
         return std::clamp(nSide, c_nLeastMapSide, nLongSide);
     };
     return fAspect >= 1.0f ? std::pair(Side(1.0f), Side(1.0f / fAspect)) : std::pair(Side(fAspect), Side(1.0f));
+}
+} // namespace
+
+std::pair<int, int> COpenGLShotMaker::GetMapSize(const std::vector<SShotFrame>& vPlanes, int nLongSide)
+{
+    return SizeMaps(vPlanes, nLongSide, GetFootBand(vPlanes));
 }
 
 int COpenGLShotMaker::CountShots(const std::vector<SShotFrame>& vPlanes)
@@ -695,7 +726,9 @@ std::vector<RylImage> COpenGLShotMaker::Render(CNode& node, const std::vector<SS
     CTreeModel& model = m_window.m_cTreeModel;
     if (vPlanes.empty() || !model.ComputeAndCull())
         return {};
-    const auto [nWidth, nHeight] = GetMapSize(vPlanes, nLongSide);
+    // A view as the window shows it is no card's picture, and has no band below its foot.
+    const float fBand = eColor == EColor::Own ? GetFootBand(vPlanes) : 0.0f;
+    const auto [nWidth, nHeight] = SizeMaps(vPlanes, nLongSide, fBand);
     const std::vector<float> vAtlas = GetCardAtlas(vPlanes);
 
     const CKeptSelection selection(model);
@@ -711,7 +744,8 @@ std::vector<RylImage> COpenGLShotMaker::Render(CNode& node, const std::vector<SS
         const int nRight = k + 1 == vPlanes.size() ? nWidth
                                                    : std::clamp(int(std::lround(vAtlas[k + 1] * float(nWidth))),
                                                                 nLeft + 1, nWidth - nPlanesLeft);
-        std::vector<RylImage> vPlaneMaps = RenderPlane(vPlanes[k], {nRight - nLeft, nHeight}, nPasses, nMaps, eColor);
+        std::vector<RylImage> vPlaneMaps =
+            RenderPlane(vPlanes[k], {nRight - nLeft, nHeight}, fBand, nPasses, nMaps, eColor);
         if (vPlaneMaps.empty())
             return {};
         if (vPlanes.size() == 1)
@@ -732,28 +766,30 @@ std::vector<RylImage> COpenGLShotMaker::Render(CNode& node, const std::vector<SS
     return vMaps;
 }
 
-std::vector<RylImage> COpenGLShotMaker::RenderPlane(const SShotFrame& plane, std::pair<int, int> size, int nPasses,
-                                                    int nMaps, EColor eColor)
+std::vector<RylImage> COpenGLShotMaker::RenderPlane(const SShotFrame& plane, std::pair<int, int> size, float fBand,
+                                                    int nPasses, int nMaps, EColor eColor)
 {
-    if (plane.m_vStrips.empty())
-        return RenderOne(plane, size, nPasses, nMaps, eColor);
-    // Each strip is taken of the rows it holds, which lie at whole pixels of the picture.
+    // The picture's rows run from the foot of its clear band; each strip, or the plane when it has none, is taken of
+    // the rows it holds, which lie at whole pixels of the picture.
     const auto [nWidth, nHeight] = size;
     const float fFoot = plane.m_box.m_vecMin.y;
-    const float fPixel = plane.GetHeight() / float(nHeight);
-    const auto Row = [&](float y) { return std::clamp(int(std::lround((y - fFoot) / fPixel)), 0, nHeight); };
+    const float fBottom = fFoot - fBand;
+    const float fPixel = (plane.GetHeight() + fBand) / float(nHeight);
+    const auto Row = [&](float y) { return std::clamp(int(std::lround((y - fBottom) / fPixel)), 0, nHeight); };
+    const int nBand = std::min(Row(fFoot), nHeight - 1);
     std::vector<SShotFrame> vShots = GetStripShots(plane);
     std::vector<RylImage> vMaps;
     for (size_t j = 0; j < vShots.size(); ++j)
     {
-        const float fFrom = plane.m_vStrips[j].m_fFrom;
-        const int nFirst = j == 0 ? 0 : Row(fFrom);
+        // A strip's box lies along its own axis from its foot; the plane's from the branch's start.
+        const float fFrom = plane.m_vStrips.empty() ? 0.0f : plane.m_vStrips[j].m_fFrom;
+        const int nFirst = j == 0 ? nBand : std::max(Row(fFrom), nBand);
         const int nEnd = j + 1 == vShots.size() ? nHeight : Row(plane.m_vStrips[j + 1].m_fFrom);
         if (nEnd <= nFirst)
             continue;
         SShotFrame& shot = vShots[j];
-        shot.m_box.m_vecMin.y = fFoot + float(nFirst) * fPixel - fFrom;
-        shot.m_box.m_vecMax.y = fFoot + float(nEnd) * fPixel - fFrom;
+        shot.m_box.m_vecMin.y = fBottom + float(nFirst) * fPixel - fFrom;
+        shot.m_box.m_vecMax.y = fBottom + float(nEnd) * fPixel - fFrom;
         std::vector<RylImage> vStripMaps = RenderOne(shot, {nWidth, nEnd - nFirst}, nPasses, nMaps, eColor);
         if (vStripMaps.empty())
             return {};
@@ -769,6 +805,13 @@ std::vector<RylImage> COpenGLShotMaker::RenderPlane(const SShotFrame& plane, std
                 std::copy_n(from.GetPixel(0, y), std::min(from.GetRowSize(), vMaps[i].GetRowSize()),
                             vMaps[i].GetPixel(0, nFirst + y));
         }
+    }
+    // The band is the picture's top row, in its clear frame, again: where a texture wraps round, the card's top edge
+    // blends the two, and shows that row alone.
+    for (RylImage& map : vMaps)
+    {
+        for (int y = 0; y < nBand; ++y)
+            std::copy_n(map.GetPixel(0, nHeight - 1), map.GetRowSize(), map.GetPixel(0, y));
     }
     return vMaps;
 }

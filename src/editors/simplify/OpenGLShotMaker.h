@@ -79,6 +79,11 @@ std::vector<SShotFrame> GetStripShots(const SShotFrame& plane);
 // Where the pictures of the planes lie side by side in one: the left edge of each as a share of the whole width, and 1.
 std::vector<float> GetCardAtlas(const std::vector<SShotFrame>& vPlanes);
 
+// Below its foot, each picture of the planes has a clear band as deep as the frame at its top: a texture wraps round,
+// and a card's top edge blends the picture's top row with its bottom one. Of the pictures' height, the share that the
+// band takes, where the card's v starts at its foot; it reaches 1 at the card's top.
+float GetCardFootV(const std::vector<SShotFrame>& vPlanes);
+
 // A card of the planes' shapes that wears their pictures side by side, for a frond that grows along the planes' y: a
 // frond lays the mesh's x across its strip, from the far side, and lifts its z. It has a row of corners at the foot of
 // every strip, where it bends with its frond.
@@ -131,8 +136,9 @@ private:
     std::vector<RylImage> Render(CNode& node, const std::vector<SShotFrame>& vPlanes, int nLongSide, int nPasses,
                                  int nMaps, EColor eColor = EColor::Own);
     // A plane's maps, strip by strip when it has strips.
-    std::vector<RylImage> RenderPlane(const SShotFrame& plane, std::pair<int, int> size, int nPasses, int nMaps,
-                                      EColor eColor);
+    // The picture's rows start with the band below its foot, that deep in the branch's units.
+    std::vector<RylImage> RenderPlane(const SShotFrame& plane, std::pair<int, int> size, float fBand, int nPasses,
+                                      int nMaps, EColor eColor);
     std::vector<RylImage> RenderOne(const SShotFrame& frame, std::pair<int, int> size, int nPasses, int nMaps,
                                     EColor eColor);
 

@@ -205,6 +205,78 @@ TEST_F(Simplification, APicturesTopAndSidesAreClear)
     }
 }
 
+namespace
+{
+// The alpha that a picture shows at (u, v) on a level of its mipmap chain when it wraps round, as every texture does:
+// each level is the mean of squares of four texels of the one before, and is sampled between its four nearest texels.
+float SampleWrappedAlpha(const RylImage& image, int nLevel, float u, float v)
+{
+    int nWidth = image.GetWidth();
+    int nHeight = image.GetHeight();
+    std::vector<float> vAlpha(size_t(nWidth * nHeight));
+    for (int y = 0; y < nHeight; ++y)
+    {
+        for (int x = 0; x < nWidth; ++x)
+            vAlpha[size_t(y * nWidth + x)] = float(image.GetPixel(x, y)[3]) / 255.0f;
+    }
+    for (int n = 0; n < nLevel && nWidth > 1 && nHeight > 1; ++n)
+    {
+        const int nHalfWidth = nWidth / 2, nHalfHeight = nHeight / 2;
+        std::vector<float> vHalf(size_t(nHalfWidth * nHalfHeight));
+        for (int y = 0; y < nHalfHeight; ++y)
+        {
+            for (int x = 0; x < nHalfWidth; ++x)
+            {
+                const auto At = [&](int dx, int dy) { return vAlpha[size_t((2 * y + dy) * nWidth + 2 * x + dx)]; };
+                vHalf[size_t(y * nHalfWidth + x)] = 0.25f * (At(0, 0) + At(1, 0) + At(0, 1) + At(1, 1));
+            }
+        }
+        vAlpha = std::move(vHalf);
+        nWidth = nHalfWidth;
+        nHeight = nHalfHeight;
+    }
+    const float x = u * float(nWidth) - 0.5f, y = v * float(nHeight) - 0.5f;
+    const int x0 = int(std::floor(x)), y0 = int(std::floor(y));
+    const float fx = x - float(x0), fy = y - float(y0);
+    const auto At = [&](int i, int j) {
+        return vAlpha[size_t(((j % nHeight + nHeight) % nHeight) * nWidth + (i % nWidth + nWidth) % nWidth)];
+    };
+    return std::lerp(std::lerp(At(x0, y0), At(x0 + 1, y0), fx), std::lerp(At(x0, y0 + 1), At(x0 + 1, y0 + 1), fx), fy);
+}
+} // namespace
+
+// A card's edges show the picture's clear frame and never the texels of its other end, which a texture that wraps round
+// blends in: along the top edge of the card of a branch whose foot is bark, on the finer levels of the mipmap chain
+// that the frame covers, nothing is covered; and the card's foot stands on the branch's foot.
+TEST_F(Simplification, ACardsTopEdgeShowsNothingOfThePicturesFoot)
+{
+    const std::vector<SSimplifyPart> vParts = Plan();
+    ASSERT_EQ(vParts.size(), 1u);
+    const std::vector<SShotFrame> vPlanes{vParts[0].m_sFrame};
+    const RylImage color = COpenGLShotMaker(m_window).RenderColor(*vParts[0].m_pNode, vPlanes, 256, 1);
+    ASSERT_FALSE(color.IsEmpty());
+    const SAssetMeshLod card = MakeCard(vPlanes);
+    float fFootV = 1.0f, fTopV = 0.0f;
+    for (const SAssetMeshVertex& vertex : card.Vertices)
+    {
+        fFootV = std::min(fFootV, vertex.TexCoord.y);
+        fTopV = std::max(fTopV, vertex.TexCoord.y);
+    }
+    const auto Covered = [&](int nLevel, float v) {
+        float fMost = 0.0f;
+        for (int i = 0; i <= 64; ++i)
+            fMost = std::max(fMost, SampleWrappedAlpha(color, nLevel, float(i) / 64.0f, v));
+        return fMost;
+    };
+    // The bark of the branch's foot lies a pixel above the card's foot.
+    EXPECT_GT(Covered(0, fFootV + 1.5f / float(color.GetHeight())), 0.5f);
+    for (int nLevel = 0; nLevel <= 2; ++nLevel)
+    {
+        SCOPED_TRACE(nLevel);
+        EXPECT_EQ(Covered(nLevel, fTopV), 0.0f);
+    }
+}
+
 // A branch that bends sharply is pictured in many short strips, more of them than its skin has rings, so that some
 // strips hold no corner of its surface: every row of its picture from its foot to where its tip grows thinner than a
 // few pixels still shows the branch, in every plane of its card. So a trunk that wanders, and the broadleaf's roots,
@@ -250,7 +322,8 @@ TEST_F(Simplification, ThePictureOfABranchThatBendsSharplyHasNoEmptyRow)
                 for (int x = nLeft; x < nRight; ++x)
                     vCovered[size_t(y)] += color.GetPixel(x, y)[3] > 0;
             }
-            // The picture's rows run from the foot up.
+            // The picture's rows run from the foot up, above the clear band that the card's foot stands on.
+            const int nFoot = int(std::lround(GetCardFootV(vPlanes) * float(color.GetHeight())));
             constexpr int c_nThin = 3;
             const auto itTip =
                 std::ranges::find_if(vCovered.rbegin(), vCovered.rend(), [](int n) { return n >= c_nThin; });
@@ -258,7 +331,7 @@ TEST_F(Simplification, ThePictureOfABranchThatBendsSharplyHasNoEmptyRow)
             const int nTip = int(vCovered.rend() - itTip) - 1;
             EXPECT_GT(nTip, color.GetHeight() * 3 / 4);
             std::vector<int> vEmpty;
-            for (int y = 0; y <= nTip; ++y)
+            for (int y = nFoot; y <= nTip; ++y)
             {
                 if (vCovered[size_t(y)] == 0)
                     vEmpty.push_back(y);
@@ -268,7 +341,7 @@ TEST_F(Simplification, ThePictureOfABranchThatBendsSharplyHasNoEmptyRow)
             // below it.
             constexpr int c_nNear = 4;
             std::vector<int> vNotched;
-            for (int y = c_nNear; y + c_nNear <= nTip; ++y)
+            for (int y = nFoot + c_nNear; y + c_nNear <= nTip; ++y)
             {
                 const int nBeside = std::min(vCovered[size_t(y - c_nNear)], vCovered[size_t(y + c_nNear)]);
                 if (nBeside > 2 * c_nThin && 5 * vCovered[size_t(y)] < 4 * nBeside)
@@ -1110,12 +1183,16 @@ std::vector<float> CheckCards(const CGenerator& fronds, const std::vector<std::v
             const SExpectedPlane& plane = vPlanes[k];
             const std::span<const SSkinVertex> corners(&piece.m_vVertices[uiPerPlane * k], uiPerPlane);
             const float fMiddleU = 0.5f * (corners[0].m_vecBaseUv.x + corners[1].m_vecBaseUv.x);
+            // The card's v runs from above the picture's clear band at its foot to 1 at its top.
+            const float fFootV = std::ranges::min(
+                corners | std::views::transform([](const SSkinVertex& corner) { return corner.m_vecBaseUv.y; }));
+            const auto Share = [&](float v) { return (v - fFootV) / (1.0f - fFootV); };
             // Each row of corners runs from the picture's left to its right, along the plane's across at that share.
             for (size_t r = 0; r + 1 < corners.size(); r += 2)
             {
                 SCOPED_TRACE(FormatString("row %d", int(r / 2)));
                 EXPECT_LT(corners[r].m_vecBaseUv.x, corners[r + 1].m_vecBaseUv.x);
-                const float v = corners[r].m_vecBaseUv.y;
+                const float v = Share(corners[r].m_vecBaseUv.y);
                 const float fStep = 0.01f;
                 const RylVector3 vecAcross =
                     plane.GetAxesBetween(std::max(v - fStep, 0.0f), std::min(v + fStep, 1.0f)).first;
@@ -1127,7 +1204,7 @@ std::vector<float> CheckCards(const CGenerator& fronds, const std::vector<std::v
             for (const SSkinVertex& corner : corners)
             {
                 const RylVector3 vecOffset = corner.m_vecPosition - plane.m_vecOrigin;
-                if (corner.m_vecBaseUv.y == 0.0f)
+                if (corner.m_vecBaseUv.y == fFootV)
                 {
                     EXPECT_EQ(Dot(vecOffset, plane.m_vecAcross) < 0.0f, corner.m_vecBaseUv.x < fMiddleU);
                     EXPECT_NEAR(Dot(vecOffset, plane.m_vecAlong), 0.0f, 0.1f * plane.m_fHeight);
