@@ -771,7 +771,7 @@ std::vector<RylImage> COpenGLShotMaker::RenderPlane(const SShotFrame& plane, std
 {
     // The picture's rows run from the foot of its clear band; each strip, or the plane when it has none, is taken of
     // the rows it holds, which lie at whole pixels of the picture.
-    const auto [nWidth, nHeight] = size;
+    const int nWidth = size.first, nHeight = size.second;
     const float fFoot = plane.m_box.m_vecMin.y;
     const float fBottom = fFoot - fBand;
     const float fPixel = (plane.GetHeight() + fBand) / float(nHeight);
