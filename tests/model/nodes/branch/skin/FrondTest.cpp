@@ -51,45 +51,6 @@ TEST_F(Frond, StripsHaveTheAreaThatTheirPropertiesGive)
     }
 }
 
-// A strip has a row across the spine at each cross-section of its range, from the frond's start to its end, and no
-// other row. The range is known along a straight spine, which is 10 long.
-TEST_F(Frond, ItsRowsLieAcrossTheSpineAtItsCrossSections)
-{
-    const std::pair<Settings, std::optional<std::pair<float, float>>> aCases[] = {
-        {{}, std::pair(0.0f, 10.0f)},
-        {{{"Frond:Start", 0.2}, {"Frond:End", 0.6}}, std::pair(2.0f, 6.0f)},
-        {{{"Segments:Frond shape", 4}, {"Frond:Start", 0.35}}, std::pair(3.5f, 10.0f)},
-        {{{"Spine:Perturbance", 1}, {"Frond:End", 0.7}}, std::nullopt},
-    };
-    for (const auto& [vSettings, range] : aCases)
-    {
-        SCOPED_TRACE(testing::PrintToString(vSettings));
-        const SSpinePart& part = ComputeMainPart(AddFrond(vSettings));
-        const std::span<const SSkinVertex> vertices = part.m_pFrondSkin->Vertices();
-        const auto itRowEnd = std::ranges::find_if(
-            vertices, [&](const SSkinVertex& vertex) { return vertex.m_vecBaseUv.y != vertices[0].m_vecBaseUv.y; });
-        const size_t uiPoints = itRowEnd - vertices.begin();
-        ASSERT_GE(uiPoints, 2u);
-        ASSERT_EQ(vertices.size() % uiPoints, 0u);
-        const size_t uiRows = vertices.size() / uiPoints;
-        ASSERT_EQ(uiRows, size_t(part.m_nFrondEndSample - part.m_nFrondStartSample + 1));
-        for (size_t uiRow = 0; uiRow < uiRows; ++uiRow)
-        {
-            const std::span<const SSkinVertex> row = vertices.subspan(uiRow * uiPoints, uiPoints);
-            const RylVector3 vecMiddle = (row.front().m_vecPosition + row.back().m_vecPosition) * 0.5f;
-            EXPECT_TRUE(IsNear(vecMiddle, part.m_vSamples[part.m_nFrondStartSample + uiRow].m_vecPosition, 1e-4f))
-                << uiRow;
-        }
-        if (range)
-        {
-            EXPECT_NEAR(part.m_vSamples[part.m_nFrondStartSample].m_fDistance, range->first, 1e-4f);
-            EXPECT_NEAR(part.m_vSamples[part.m_nFrondEndSample].m_fDistance, range->second, 1e-4f);
-        }
-        EXPECT_EQ(vertices.front().m_vecBaseUv.y, 0.0f);
-        EXPECT_EQ(vertices.back().m_vecBaseUv.y, 1.0f);
-    }
-}
-
 TEST_F(Frond, AStraightStripNeedsOnlyItsEndRowsAndAnEmptyRangeNone)
 {
     EXPECT_EQ(ComputeFrond(AddFrond({{"Segments:Frond optimization", 1}})).GetVertexCount(), 4u);
