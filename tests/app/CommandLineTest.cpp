@@ -67,6 +67,8 @@ TEST(CommandLine, SaysWhatIsWrong)
         {{"a.qzh", "-fly"}, "unknown option -fly"},
         {{"a.qzh", "-set", "Trunk", "X"}, "expected -set"},
         {{"a.qzh", "-randomize", "7x", "-compute"}, "expected -randomize"},
+        {{"a.qzh", "-randomize", "2147483648", "-compute"}, "expected -randomize"},
+        {{"a.qzh", "-randomize", "", "-compute"}, "expected -randomize"},
         {{"a.qzh", "b.qzh"}, "more than one model"},
         {{"-compute"}, "no model"},
         {{"-store_process", "out"}, "no model"},

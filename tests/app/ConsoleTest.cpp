@@ -25,6 +25,23 @@ TEST(Console, AppliesTagsAndCounts)
     EXPECT_EQ(FormatOf("d").fontWeight(), QFont::Normal);
 }
 
+TEST(Console, DropsATagThatOpensWithCAndShowsAnyOtherUnknownOne)
+{
+    const std::pair<std::string, std::string> aCases[] = {
+        {"<cFF0000>red", "red"},
+        {"a<c>b<close>c", "abc"},
+        {"<x>y <Cab> <c", "<x>y <Cab> <c"},
+        {EscapeTags("<cFF0000>red"), "<cFF0000>red"},
+    };
+    CConsole console;
+    for (const auto& [strMessage, strShown] : aCases)
+    {
+        console.Clear();
+        console.Print(strMessage + "<flush>");
+        EXPECT_EQ(console.toPlainText().toStdString(), strShown) << strMessage;
+    }
+}
+
 TEST(Console, AlertsShareOneBoxThatShowsTheirLines)
 {
     CConsole console;

@@ -763,6 +763,12 @@ TEST_F(MainWindowTest, AnImageBatchGoesOnAfterJobsThatFail)
 
     EXPECT_EQ(RunImageBatch(*m_pMain, m_folder.Write("jobs/good.txt", "oak.qzh\te.png\t16\tffffff")),
               EExitStatus::Success);
+
+    // A line of the longest length that a job may take, its end padded with spaces, is a job like any other.
+    std::string strLongest = "oak.qzh\tf.png\t16\tffffff";
+    strLongest.resize(c_uiLongestJobLine, ' ');
+    EXPECT_EQ(RunImageBatch(*m_pMain, m_folder.Write("jobs/longest.txt", strLongest + "\n")), EExitStatus::Success);
+    EXPECT_EQ(QImage(QString::fromStdString(m_folder.Path("jobs/f.png"))).size(), QSize(16, 16));
 }
 
 // A job list may come from anyone. No job writes outside its folder, and each one refused says why in one line.
@@ -784,6 +790,8 @@ TEST_F(MainWindowTest, AnImageJobWithAControlCharacterOrAnOverlongFieldIsRefused
         {"oak\xc0\xaf.qzh\tok.png\t64\t8899aa", "the line is not valid UTF-8"},
         {"oak.qzh\t" + strLongName + ".png\t64\t8899aa", "it is longer than the 4095 bytes that a path may have"},
         {"oak.qzh\t" + std::string(20000, 'b') + ".png\t64\t8899aa", "the line is longer than the 8254 bytes"},
+        {"oak.qzh\tok.png\t64\t8899aa" + std::string(c_uiLongestJobLine + 1 - 24, ' '),
+         "the line is longer than the 8254 bytes"},
         {"oak.qzh\ta\xc2\x9b"
          "2J.png\t64\t8899aa",
          "it holds the control character 0x9B"},
@@ -845,6 +853,8 @@ TEST_F(MainWindowTest, AnImageJobReplacesNeitherWhatItReadsNorAFileThatIsNoPictu
     Picture("textures/bark.png", "png");
     Picture("ground.png", "png");
     Picture("old.png", "png");
+    Picture("old.jpg", "jpeg");
+    Picture("old.tif", "tiff");
     Picture("fake.jpg", "png");
     m_folder.Write("jobs/notes.png", "my notes");
     ASSERT_TRUE(QFile::link("textures/bark.png", QString::fromStdString(m_folder.Path("jobs/alias.png"))));
@@ -872,6 +882,8 @@ TEST_F(MainWindowTest, AnImageJobReplacesNeitherWhatItReadsNorAFileThatIsNoPictu
         {"notes.png", "it would replace a file that is not a PNG picture."},
         {"fake.jpg", "it would replace a file that is not a JPG picture."},
         {"old.png", ""},
+        {"old.jpg", ""},
+        {"old.tif", ""},
     };
     for (const auto& [strImage, strWhy] : aCases)
     {
@@ -889,7 +901,8 @@ TEST_F(MainWindowTest, AnImageJobReplacesNeitherWhatItReadsNorAFileThatIsNoPictu
         }
         EXPECT_EQ(ReadAll(), filesBefore) << strImage;
     }
-    EXPECT_EQ(QImage(QString::fromStdString(m_folder.Path("jobs/old.png"))).size(), QSize(32, 32));
+    for (const char* pszName : {"old.png", "old.jpg", "old.tif"})
+        EXPECT_EQ(QImage(QString::fromStdString(m_folder.Path("jobs/") + pszName)).size(), QSize(32, 32)) << pszName;
 
     // Nor what an earlier job of the list read.
     m_folder.Write("jobs/plain.qzh", c_szModel);

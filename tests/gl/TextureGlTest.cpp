@@ -235,6 +235,17 @@ TEST_F(TextureGl, TexturesTogetherTakeNoMoreThanTheReadBudget)
     RylTexture texture;
     ASSERT_TRUE(texture.Load(folder.Path("big0.png")) && texture.Bind());
     EXPECT_EQ(GetTexLevelInteger(GL_TEXTURE_WIDTH), 256);
+
+    // So does a texture read again, for the one that takes its place: however often, the next is made as large.
+    for (int i = 0; i < 4; ++i)
+    {
+        RylTexture::ReadAgain(folder.Path("big0.png"));
+        ASSERT_TRUE(texture.Bind()) << i;
+        EXPECT_EQ(GetTexLevelInteger(GL_TEXTURE_WIDTH), 256) << i;
+    }
+    RylTexture other;
+    ASSERT_TRUE(other.Load(folder.Path("big1.png")) && other.Bind());
+    EXPECT_EQ(GetTexLevelInteger(GL_TEXTURE_WIDTH), 256);
 }
 
 // A picture of 400 x 400 pixels takes 0.8 of the megabyte. A DDS file's largest levels are then left out, and a file

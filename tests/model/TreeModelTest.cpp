@@ -155,6 +155,9 @@ TEST_F(TreeModel, SetsPropertiesFromText)
     EXPECT_FALSE(pTrunk->FindProperty("Forces:Allow forces")->GetBool());
     EXPECT_TRUE(m_model.SetPropertyByName("Trunk", "Forces:Allow forces", "true"));
     EXPECT_TRUE(pTrunk->FindProperty("Forces:Allow forces")->GetBool());
+    // A seed may be any whole number.
+    EXPECT_TRUE(m_model.SetPropertyByName("Trunk", "Random Seeds:Generation", "-5"));
+    EXPECT_EQ(pTrunk->FindProperty("Random Seeds:Generation")->GetInt(), -5);
 
     // A value beyond the property's range is held to it, as the property bar holds it.
     EXPECT_TRUE(m_model.SetPropertyByName("Trunk", "Stick:Length", "-3"));

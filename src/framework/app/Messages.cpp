@@ -39,13 +39,27 @@ const STagName* FindLeadingTag(std::string_view strText)
     return nullptr;
 }
 
+// A tag that opens with "c" shows as nothing: "<c", then anything up to the next ">" of the line. Answers its length,
+// or 0 when the text opens with no such tag.
+size_t MeasureDroppedTag(std::string_view strText)
+{
+    if (!strText.starts_with("<c"))
+        return 0;
+    const size_t uiEnd = strText.find_first_of("<>\n", 2);
+    return uiEnd != std::string_view::npos && strText[uiEnd] == '>' ? uiEnd + 1 : 0;
+}
+
 std::string FormatMessage(std::string_view strFormat, std::span<const SFormatArgument> arguments)
 {
     // A bracket of the format that opens no tag is escaped too, or "<%s>" would let its argument name one.
     std::string strSafeFormat;
     for (size_t i = 0; i < strFormat.size(); ++i)
     {
-        const bool bStray = strFormat[i] == '<' && !FindLeadingTag(strFormat.substr(i));
+        // A dropped tag that holds a substitution is no tag of the format's own.
+        const std::string_view strRest = strFormat.substr(i);
+        const size_t uiDropped = MeasureDroppedTag(strRest);
+        const bool bDropped = uiDropped != 0 && strRest.substr(0, uiDropped).find('%') == std::string_view::npos;
+        const bool bStray = strFormat[i] == '<' && !FindLeadingTag(strRest) && !bDropped;
         strSafeFormat += bStray ? c_strEscapedBracket : strFormat.substr(i, 1);
     }
     return FormatArgumentList(strSafeFormat, arguments, EscapeTags);
@@ -57,6 +71,11 @@ std::vector<SMessagePiece> ParseMessage(std::string_view strTagged)
     std::vector<SMessagePiece> vPieces;
     while (!strTagged.empty())
     {
+        if (const size_t uiDropped = MeasureDroppedTag(strTagged))
+        {
+            strTagged.remove_prefix(uiDropped);
+            continue;
+        }
         const STagName* pTag = FindLeadingTag(strTagged);
         const EMessageTag eTag = pTag ? pTag->m_eTag : EMessageTag::None;
         if (eTag != EMessageTag::None || vPieces.empty() || vPieces.back().m_eTag != EMessageTag::None)

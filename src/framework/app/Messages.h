@@ -32,7 +32,8 @@ struct SMessagePiece
     bool operator==(const SMessagePiece&) const = default;
 };
 
-// For consoles: splits a tagged text, undoing EscapeTags. What is no known tag stays in the plain text.
+// For consoles: splits a tagged text, undoing EscapeTags. A tag that opens with "c", such as "<cFF0000>", is dropped;
+// any other unknown tag stays in the plain text.
 std::vector<SMessagePiece> ParseMessage(std::string_view strTagged);
 
 // Makes a text safe to place in a tagged one: each "<" becomes "<lt>".

@@ -412,6 +412,19 @@ TEST_F(Simplification, OkReplacesTheBranchesByFrondsInOneUndoStep)
     ASSERT_TRUE(m_model.ComputeAndCull());
     EXPECT_EQ(pFrond->GetNodes().size(), uiBranchNodes);
     EXPECT_TRUE(std::ranges::all_of(pFrond->GetNodes(), &CNode::HasSkin));
+    // Its card bends where the branch did: the frond has a row at each sample of its spine and no other, up to where
+    // the branch stopped, if it did. Rows are laid out in thousandths of the spine's length.
+    for (const CNode* pNode : pFrond->GetNodes())
+    {
+        const auto& spine = dynamic_cast<const CSpineNode&>(*pNode);
+        const GrownSpine& vSpine = spine.GetGrownSpine(0);
+        const SSpinePart& part = spine.GetLods()[0].Part(0);
+        const bool bStopped = part.m_vSamples.size() < vSpine.size();
+        ASSERT_LE(part.m_vSamples.size(), vSpine.size());
+        for (size_t i = 0; i + (bStopped ? 1 : 0) < part.m_vSamples.size(); ++i)
+            EXPECT_LE(Distance(part.m_vSamples[i].m_vecPosition, vSpine[i].m_vecPosition), 0.002f * part.m_fLength)
+                << i;
+    }
 
     // The next time, the dialog offers the size that was chosen.
     EXPECT_EQ(FindField<QComboBox>(CSimplifyDialog(m_window, Plan()), "Picture size").currentData(), 256);

@@ -38,6 +38,29 @@ TEST_F(Messages, TheConsoleAppliesKnownTagsAndShowsTheRest)
     EXPECT_EQ(m_app.m_strOutput, "a\n    [ALERT]b <Error> <none>\nc");
 }
 
+// A tag that opens with "c" is dropped; any other unknown tag, and one that was escaped, stays as it is.
+TEST_F(Messages, TheConsoleDropsATagThatOpensWithC)
+{
+    const std::pair<std::string, std::string> aCases[] = {
+        {"<cFF0000>red", "red"},
+        {"a<c>b<close>c\n", "abc\n"},
+        {"<b><cFF0000><b><warning>x", "[WARNING]x"},
+        {"<x>y <Cab> <c", "<x>y <Cab> <c"},
+        {"<c\n>a <c<b>b", "<c\n>a <cb"},
+        {EscapeTags("<cFF0000>red"), "<cFF0000>red"},
+    };
+    for (const auto& [strMessage, strShown] : aCases)
+    {
+        m_app.m_strOutput.clear();
+        SysApp().Print(strMessage);
+        EXPECT_EQ(m_app.m_strOutput, strShown) << strMessage;
+    }
+    // The program's own text may drop one; what is put into it never opens one, nor ends one.
+    m_app.m_strOutput.clear();
+    Printf("<c0>a<c%s>%s<c%s\n", "x", "<cFF0000>b", ">c");
+    EXPECT_EQ(m_app.m_strOutput, "a<cx><cFF0000>b<c>c\n");
+}
+
 // Whatever a message carries, from a file or the command line, no control character of it reaches the terminal but
 // the line break and the tab.
 TEST_F(Messages, TheConsoleWritesControlCharactersOut)

@@ -676,6 +676,9 @@ TEST(Paths, APathWithAControlCharacterOrLongerThanTheSystemTakesIsFaulty)
         {"\xc2\x9b"
          "2J.png",
          "it holds the control character 0x9B"},
+        {"a\xc2\x9f"
+         "b",
+         "it holds the control character 0x9F"},
         {"a\xc2\xa0"
          "b\xe2\x80\xae"
          "c\xc3\x85",
