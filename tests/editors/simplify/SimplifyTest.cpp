@@ -783,6 +783,8 @@ TEST_F(SimplificationOnTwoParents, AGeneratorOnTwoParentsGivesWayToFrondsOnBoth)
     EXPECT_EQ(m_window.GetUndoCount(), 1u);
     m_window.Undo();
     ExpectAsBefore(vNames);
+    m_window.Redo();
+    EXPECT_EQ(ParentsOf("twig"), (std::vector<std::string>{"Branches", "Trunk"}));
 }
 
 TEST_F(SimplificationOnTwoParents, WhatAlsoGrowsOutsideTheReplacedBranchesStaysThere)
