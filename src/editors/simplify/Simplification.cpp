@@ -25,7 +25,12 @@
 #include <pugixml.hpp>
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
+#include <functional>
+#include <memory>
+#include <set>
+#include <unordered_map>
 
 namespace
 {
@@ -96,18 +101,42 @@ void ApplyPlacement(const std::vector<SPropertySnapshot>& vSnapshots, CGenerator
     }
 }
 
+// The colour picture's companions, in the order of the maps, as the material finds them.
+constexpr const char* c_apszPictureSuffixes[] = {"", "_Normal", "_Spec"};
+
+// A name's files, as a folder that does not tell capitals from small letters compares them.
+std::vector<std::string> ListFileStems(const std::string& strName)
+{
+    std::vector<std::string> vStems;
+    for (const char* pszSuffix : c_apszPictureSuffixes)
+    {
+        std::string strStem = strName + pszSuffix;
+        std::ranges::transform(strStem, strStem.begin(), [](char c) { return char(std::tolower((unsigned char)c)); });
+        vStems.push_back(std::move(strStem));
+    }
+    return vStems;
+}
+
 // The name of each part's pictures and assets. The generators' names come from the document: they may hold what a
-// file name cannot, and several may be alike, where each part needs pictures of its own.
+// file name cannot, and several may be alike, or one may be another's with a companion's suffix ("a" and "a_Normal"),
+// where each part needs files of its own: a name none of whose files is one of a name given before.
 std::vector<std::string> NameParts(const SSimplifyChoice& choice, const std::vector<SSimplifyPart>& vParts)
 {
     std::vector<std::string> vNames;
+    std::set<std::string> setTaken;
+    const auto IsFree = [&](const std::string& strName) {
+        return std::ranges::none_of(ListFileStems(strName),
+                                    [&](const std::string& strStem) { return setTaken.contains(strStem); });
+    };
     for (const SSimplifyPart& part : vParts)
     {
         const std::string strBase =
             MakeFileName(vParts.size() == 1 ? choice.m_strName : choice.m_strName + " " + part.m_pGenerator->GetName());
         std::string strName = strBase;
-        for (int n = 2; std::ranges::find(vNames, strName) != vNames.end(); ++n)
+        for (int n = 2; !IsFree(strName); ++n)
             strName = strBase + " " + std::to_string(n);
+        for (std::string& strStem : ListFileStems(strName))
+            setTaken.insert(std::move(strStem));
         vNames.push_back(strName);
     }
     return vNames;
@@ -148,9 +177,6 @@ std::string WithSuffix(const std::string& strColorPath, const char* pszSuffix)
 {
     return StripExtension(strColorPath) + pszSuffix + "." + GetExtension(strColorPath);
 }
-
-// The colour picture's companions, in the order of the maps, as the material finds them.
-constexpr const char* c_apszPictureSuffixes[] = {"", "_Normal", "_Spec"};
 
 // Files of every kind count, links that lead nowhere among them.
 bool Exists(const std::string& strPath)
@@ -348,13 +374,31 @@ void ShowPicturesAsWritten(CTreeModel& model, const std::vector<std::string>& vF
     }
 }
 
-// The frond generators: the first from the template, below the first part's parent; the others copies of it.
+// A link from one more parent, which keeps the links that lead into the frond already.
+bool LinkFurtherParent(CTreeWindow& window, CGenerator& parent, CGenerator& frond)
+{
+    CTreeModel& model = window.m_cTreeModel;
+    auto pNew = std::make_unique<CLink>(&model);
+    CLink* pLink = pNew->SetEnds(&parent, &frond) ? model.AddLink(std::move(pNew)) : nullptr;
+    if (!pLink)
+    {
+        Printf("<alert>A frond cannot grow on [%s].\n", parent.GetName());
+        return false;
+    }
+    parent.DirtyNodeChildren();
+    model.Invalidate();
+    window.RecordUndo(pLink, "simplification", /*bCreated=*/true);
+    return true;
+}
+
+// The frond generators: the first from the template, below the first part's first parent; the others copies of it.
+// Each grows on every parent of its part. Empty when one cannot.
 std::vector<CGenerator*> CreateFronds(CTreeWindow& window, const std::string& strTemplate,
-                                      const std::vector<CGenerator*>& vParents)
+                                      const std::vector<std::vector<CGenerator*>>& vParents)
 {
     CTreeModel& model = window.m_cTreeModel;
     model.SetAllSelected(/*bSelect=*/false, /*bDeselectModelFirst=*/false);
-    vParents.front()->SetSelected(true);
+    vParents.front().front()->SetSelected(true);
     if (!window.LoadTemplate(strTemplate))
         return {};
     const std::vector<CGenerator*> vLoaded = model.GetSelectedGenerators();
@@ -371,13 +415,21 @@ std::vector<CGenerator*> CreateFronds(CTreeWindow& window, const std::string& st
         vFronds.front()->SetSelected(true);
         window.Duplicate();
         CGenerator* pCopy = model.GetSelectedGenerators().front();
-        if (CLink* pLink = CreateLink(&model, vParents[i], pCopy))
+        if (CLink* pLink = CreateLink(&model, vParents[i].front(), pCopy))
         {
-            pCopy->SetLevel(vParents[i]->GetLevel() + 1);
+            pCopy->SetLevel(vParents[i].front()->GetLevel() + 1);
             pCopy->m_bEverBeenLinked = true;
             window.RecordUndo(pLink, "simplification", /*bCreated=*/true);
         }
         vFronds.push_back(pCopy);
+    }
+    for (size_t i = 0; i < vParents.size(); ++i)
+    {
+        for (size_t j = 1; j < vParents[i].size(); ++j)
+        {
+            if (!LinkFurtherParent(window, *vParents[i][j], *vFronds[i]))
+                return {};
+        }
     }
     return vFronds;
 }
@@ -419,41 +471,99 @@ bool IsHiddenInView(const CNode& node)
     return false;
 }
 
-std::vector<RylDisplayObject*> ListReplaced(const CTreeModel& model, const std::vector<SSimplifyPart>& vParts)
+// The generators whose every node grows on a node of one of the given ones, or further below: these, and each one whose
+// every parent is among them, in the model's order. What also grows on a generator that stays stays too.
+std::vector<CGenerator*> ListGrowingOnlyBelow(const CTreeModel& model, const std::vector<CGenerator*>& vTops)
 {
-    std::vector<RylDisplayObject*> vReplaced;
+    std::unordered_map<const CGenerator*, bool> mapBelow;
+    for (const CGenerator* pTop : vTops)
+        mapBelow[pTop] = true;
+    const std::function<bool(const CGenerator*)> IsBelow = [&](const CGenerator* pGenerator) {
+        if (const auto it = mapBelow.find(pGenerator); it != mapBelow.end())
+            return it->second;
+        std::vector<CGenerator*> vParents;
+        model.GetParentGenerators(pGenerator, vParents);
+        const bool bBelow = !vParents.empty() && std::ranges::all_of(vParents, IsBelow);
+        mapBelow[pGenerator] = bBelow;
+        return bBelow;
+    };
+    std::vector<CGenerator*> vBelow;
+    for (CGenerator* pGenerator : model.m_vGenerators)
+    {
+        if (IsBelow(pGenerator))
+            vBelow.push_back(pGenerator);
+    }
+    return vBelow;
+}
+
+// Whether every parent of the generator is among those given: all its branches grow on them.
+bool GrowsOnlyOn(const CTreeModel& model, const CGenerator& generator, const std::vector<CGenerator*>& vGenerators)
+{
+    std::vector<CGenerator*> vParents;
+    model.GetParentGenerators(&generator, vParents);
+    return !vParents.empty() && std::ranges::all_of(vParents, [&](const CGenerator* pParent) {
+        return std::ranges::find(vGenerators, pParent) != vGenerators.end();
+    });
+}
+
+// Where the fronds of each part grow: on every parent of its generator that stays, in the order of the links, so that
+// a frond grows wherever one of its branches grew. Branches on a parent that goes are pictured with it. Empty, with an
+// alert that names the cause, when a part has nowhere to grow.
+std::vector<std::vector<CGenerator*>> FindFrondParents(const CTreeModel& model,
+                                                       const std::vector<SSimplifyPart>& vParts)
+{
+    std::vector<CGenerator*> vGenerators;
+    for (const SSimplifyPart& part : vParts)
+        vGenerators.push_back(part.m_pGenerator);
+    const std::vector<CGenerator*> vReplaced = ListGrowingOnlyBelow(model, vGenerators);
+    std::vector<std::vector<CGenerator*>> vAllParents;
     for (const SSimplifyPart& part : vParts)
     {
-        std::vector<CGenerator*> vBelow{part.m_pGenerator};
-        model.GetDescendantGenerators(part.m_pGenerator, vBelow);
-        for (CGenerator* pGenerator : vBelow)
+        std::vector<CGenerator*> vParents;
+        model.GetParentGenerators(part.m_pGenerator, vParents);
+        if (vParents.empty())
         {
-            if (std::ranges::find(vReplaced, pGenerator) == vReplaced.end())
-                vReplaced.push_back(pGenerator);
+            Printf("<alert>The generator [%s] hangs below no other and cannot be replaced.\n",
+                   part.m_pGenerator->GetName());
+            return {};
         }
+        std::erase_if(vParents, [&](const CGenerator* pParent) {
+            return std::ranges::find(vReplaced, pParent) != vReplaced.end();
+        });
+        if (vParents.empty())
+        {
+            Printf("<alert>The generator [%s] grows only below others that are replaced, and is pictured with "
+                   "them.\n",
+                   part.m_pGenerator->GetName());
+            return {};
+        }
+        vAllParents.push_back(std::move(vParents));
     }
-    return vReplaced;
+    return vAllParents;
+}
+
+// What goes: the parts, and what grows only below them.
+std::vector<RylDisplayObject*> ListReplaced(const CTreeModel& model, const std::vector<SSimplifyPart>& vParts)
+{
+    std::vector<CGenerator*> vGenerators;
+    for (const SSimplifyPart& part : vParts)
+        vGenerators.push_back(part.m_pGenerator);
+    const std::vector<CGenerator*> vReplaced = ListGrowingOnlyBelow(model, vGenerators);
+    return {vReplaced.begin(), vReplaced.end()};
 }
 
 bool ReplaceByFronds(CTreeWindow& window, const std::vector<SSimplifyPart>& vParts, const SSimplifyChoice& choice,
                      const std::vector<std::string>& vPaths, const std::vector<std::vector<SShotFrame>>& vCards)
 {
     CTreeModel& model = window.m_cTreeModel;
-    std::vector<CGenerator*> vParents;
+    const std::vector<std::vector<CGenerator*>> vParents = FindFrondParents(model, vParts);
+    if (vParents.size() != vParts.size())
+        return false;
     std::vector<std::vector<SPropertySnapshot>> vPlacements;
     std::vector<int> vPicturedMaterials;
     for (const SSimplifyPart& part : vParts)
     {
         vPicturedMaterials.push_back(FindLargestMaterial(*part.m_pNode, model.m_sLod.m_nCurrentIndex));
-        std::vector<CGenerator*> vParentsOfPart;
-        model.GetParentGenerators(part.m_pGenerator, vParentsOfPart);
-        if (vParentsOfPart.empty())
-        {
-            Printf("<alert>The generator [%s] hangs below no other and cannot be replaced.\n",
-                   part.m_pGenerator->GetName());
-            return false;
-        }
-        vParents.push_back(vParentsOfPart.front());
         vPlacements.push_back(SnapshotPlacement(*part.m_pGenerator));
     }
     const std::vector<std::string> vNames = NameParts(choice, vParts);
@@ -540,20 +650,16 @@ std::vector<CGenerator*> ChooseGeneratorsToSimplify(const CTreeModel& model)
     const auto IsKind = [](const CGenerator* pGenerator, std::string_view strKind) {
         return !pGenerator->IsRootGenerator() && pGenerator->GetTemplateNode()->GetClassName() == strKind;
     };
-    // What lies below a selected branch goes with it.
-    const auto IsBelowSelectedBranch = [&](const CGenerator* pGenerator) {
-        return std::ranges::any_of(vSelected, [&](const CGenerator* pOther) {
-            std::vector<CGenerator*> vBelow;
-            if (pOther == pGenerator || !IsKind(pOther, "Spine"))
-                return false;
-            model.GetDescendantGenerators(pOther, vBelow);
-            return std::ranges::find(vBelow, pGenerator) != vBelow.end();
-        });
-    };
+    // What grows only below the selected branches goes with them. A generator that grows elsewhere too is replaced
+    // there by fronds of its own.
+    std::vector<CGenerator*> vBranches;
+    std::ranges::copy_if(vSelected, std::back_inserter(vBranches),
+                         [&](const CGenerator* pGenerator) { return IsKind(pGenerator, "Spine"); });
+    const std::vector<CGenerator*> vReplaced = ListGrowingOnlyBelow(model, vBranches);
     std::vector<CGenerator*> vChosen;
     for (CGenerator* pGenerator : vSelected)
     {
-        if (IsBelowSelectedBranch(pGenerator))
+        if (GrowsOnlyOn(model, *pGenerator, vReplaced))
             continue;
         if (IsKind(pGenerator, "SubDiv"))
         {
@@ -618,6 +724,8 @@ std::vector<SSimplifyPart> PlanSimplification(const CTreeModel& model, const std
         }
         vParts.push_back(part);
     }
+    if (FindFrondParents(model, vParts).size() != vParts.size())
+        return {};
     return vParts;
 }
 
@@ -655,7 +763,7 @@ bool CanTakeThePlaces(const std::vector<std::string>& vFiles)
 
 bool Simplify(CTreeWindow& window, const std::vector<SSimplifyPart>& vParts, const SSimplifyChoice& choice)
 {
-    if (vParts.empty())
+    if (vParts.empty() || FindFrondParents(window.m_cTreeModel, vParts).size() != vParts.size())
         return false;
     if (!FileExists(choice.m_strTemplate))
     {

@@ -42,12 +42,14 @@ std::string ProposeFrondTemplate(const std::vector<SSimplifyPart>& vParts);
 std::vector<SShotFrame> MeasureCards(const CTreeModel& model, const SSimplifyPart& part,
                                      const std::string& strTemplate);
 
-// Of the selected branch generators, each one below which none of the others lies, in the model's order. Empty, with
-// an alert that says why, when there is none, or when a generator is selected that cannot give way to a frond.
+// Of the selected branch generators, each one that grows somewhere other than below the others, in the model's order:
+// what grows only below them goes with them. Empty, with an alert that says why, when there is none, or when a
+// generator is selected that cannot give way to a frond.
 std::vector<CGenerator*> ChooseGeneratorsToSimplify(const CTreeModel& model);
 
-// The model must be computed. Empty, with an alert that names the cause, when a generator is hidden or has no node
-// that shows geometry.
+// The model must be computed. Empty, with an alert that names the cause, when a generator is hidden, has no node that
+// shows geometry, or would have no parent left to grow on. The fronds of a part grow on every parent of its generator
+// that stays; a generator below the parts that grows on one that stays too stays with it.
 std::vector<SSimplifyPart> PlanSimplification(const CTreeModel& model, const std::vector<CGenerator*>& vGenerators);
 
 // Where the colour picture of each part is written; the others lie beside it (Name_Normal, Name_Spec).

@@ -28,6 +28,7 @@
 #include <sys/stat.h>
 
 #include <array>
+#include <cctype>
 #include <filesystem>
 #include <ranges>
 #include <set>
@@ -625,6 +626,221 @@ TEST_F(Simplification, EachOfSeveralGeneratorsGetsAFrondOfItsOwn)
     }
     EXPECT_EQ(setMaterials.size(), 2u);
     EXPECT_EQ(m_window.GetUndoCount(), 1u);
+}
+
+TEST_F(Simplification, PartsWhoseNamesMeetStillGetFilesOfTheirOwn)
+{
+    CGenerator* pOthers = Add("Spine", m_pTrunk, 2);
+    pOthers->SetSelected(true);
+    // Names that a folder which does not tell capitals from small letters would take for one are told apart.
+    m_pBranches->SetName("Twigs");
+    pOthers->SetName("twigs");
+    std::set<std::string> setFolded;
+    for (std::string strFile : ListPictureFiles({.m_strFolder = m_folder.Path(), .m_strName = "x"}, Plan()))
+    {
+        std::ranges::transform(strFile, strFile.begin(), [](char c) { return char(std::tolower((unsigned char)c)); });
+        setFolded.insert(strFile);
+    }
+    EXPECT_EQ(setFolded.size(), 6u);
+
+    // The one's name is the other's with a companion's suffix.
+    m_pBranches->SetName("a");
+    pOthers->SetName("a_Normal");
+    ASSERT_TRUE(Simplify(m_window, Plan(),
+                         {.m_strTemplate = GetFrondTemplateFolder() + "Single frond.qnp",
+                          .m_strFolder = m_folder.Path(),
+                          .m_strName = "x",
+                          .m_nMapSize = 128,
+                          .m_nPasses = 1}))
+        << m_app.m_strOutput;
+
+    // Each frond's material wears three files, and no other material wears any of them.
+    std::set<std::string> setFiles;
+    for (const CGenerator* pGenerator : m_model.m_vGenerators)
+    {
+        if (!pGenerator->GetName().starts_with("x "))
+            continue;
+        const SAssetMaterial* pMaterial =
+            m_model.GetAssets().FindMaterial(pGenerator->FindProperty("Materials:Frond:0:Material")->GetInt());
+        ASSERT_TRUE(pMaterial) << pGenerator->GetName();
+        for (int nLayer : {LAYER_DIFFUSE, LAYER_NORMAL, LAYER_SPECULAR})
+        {
+            const std::string& strFile = pMaterial->Layers[nLayer].Filename;
+            EXPECT_TRUE(FileExists(strFile)) << strFile;
+            EXPECT_TRUE(setFiles.insert(strFile).second) << strFile << " is worn twice";
+        }
+    }
+    EXPECT_EQ(setFiles.size(), 6u);
+}
+
+TEST_F(Simplification, APartThatGrowsOnlyBelowAnotherIsRefusedBeforeAnythingIsPictured)
+{
+    ASSERT_TRUE(m_model.ComputeAndCull());
+    EXPECT_TRUE(PlanSimplification(m_model, {m_pTrunk, m_pBranches}).empty());
+    EXPECT_TRUE(m_app.Printed("[Spine] grows only below others that are replaced")) << m_app.m_strOutput;
+
+    // Planned apart, the two still cannot be replaced together: the branches would have nowhere left to grow.
+    std::vector<SSimplifyPart> vParts = PlanSimplification(m_model, {m_pTrunk});
+    const std::vector<SSimplifyPart> vBranches = PlanSimplification(m_model, {m_pBranches});
+    vParts.insert(vParts.end(), vBranches.begin(), vBranches.end());
+    ASSERT_EQ(vParts.size(), 2u);
+    const std::vector<std::string> vNames = GeneratorNames();
+    EXPECT_FALSE(Simplify(m_window, vParts,
+                          {.m_strTemplate = GetFrondTemplateFolder() + "Single frond.qnp",
+                           .m_strFolder = m_folder.Path(),
+                           .m_strName = "twig",
+                           .m_nMapSize = 128,
+                           .m_nPasses = 1}));
+    EXPECT_EQ(GeneratorNames(), vNames);
+    EXPECT_TRUE(QDir(QString::fromStdString(m_folder.Path())).isEmpty());
+    EXPECT_EQ(m_window.GetUndoCount(), 0u);
+}
+
+namespace
+{
+// Twigs on the branches, and on the trunk too, as a document that links a generator to two parents has them.
+class SimplificationOnTwoParents : public Simplification
+{
+protected:
+    SimplificationOnTwoParents()
+    {
+        m_pTrunk->SetName("Trunk");
+        m_pBranches->SetName("Branches");
+        m_pTwigs = Add("Spine", m_pBranches, 2);
+        m_pTwigs->SetName("Twigs");
+        auto pLink = std::make_unique<CLink>(&m_model);
+        EXPECT_TRUE(pLink->SetEnds(m_pTrunk, m_pTwigs));
+        EXPECT_TRUE(m_model.AddLink(std::move(pLink)));
+        m_pTrunk->DirtyNodeChildren();
+        m_model.SetAllSelected(false, false);
+        EXPECT_TRUE(m_model.ComputeAndCull());
+        m_uiTwigs = m_pTwigs->GetNodes().size();
+        m_uiTwigsOnTrunk = CountOnTrunk(*m_pTwigs);
+    }
+
+    size_t CountOnTrunk(const CGenerator& generator) const
+    {
+        return size_t(std::ranges::count_if(generator.GetNodes(), [&](const CNode* pNode) {
+            return pNode->GetParentNode() && pNode->GetParentNode()->GetGenerator() == m_pTrunk;
+        }));
+    }
+
+    void Select(const std::vector<std::string>& vNames)
+    {
+        m_model.SetAllSelected(false, false);
+        for (const std::string& strName : vNames)
+            Find(strName)->SetSelected(true);
+    }
+
+    bool SimplifySelection()
+    {
+        return Simplify(m_window, Plan(),
+                        {.m_strTemplate = GetFrondTemplateFolder() + "Single frond.qnp",
+                         .m_strFolder = m_folder.Path(),
+                         .m_strName = "twig",
+                         .m_nMapSize = 128,
+                         .m_nPasses = 1});
+    }
+
+    // Generators that undo brings back are new objects.
+    CGenerator* Find(const std::string& strName) const
+    {
+        const auto it = std::ranges::find(m_model.m_vGenerators, strName, &CGenerator::GetName);
+        return it == m_model.m_vGenerators.end() ? nullptr : *it;
+    }
+
+    std::vector<std::string> ParentsOf(const std::string& strName) const
+    {
+        std::vector<CGenerator*> vParents;
+        if (const CGenerator* pGenerator = Find(strName))
+            m_model.GetParentGenerators(pGenerator, vParents);
+        std::vector<std::string> vNames;
+        for (const CGenerator* pParent : vParents)
+            vNames.push_back(pParent->GetName());
+        return vNames;
+    }
+
+    // As it was before: the twigs on both parents, with their nodes.
+    void ExpectAsBefore(const std::vector<std::string>& vNames)
+    {
+        EXPECT_EQ(GeneratorNames(), vNames);
+        EXPECT_EQ(ParentsOf("Twigs"), (std::vector<std::string>{"Branches", "Trunk"}));
+        ASSERT_TRUE(m_model.ComputeAndCull());
+        ASSERT_TRUE(Find("Twigs"));
+        EXPECT_EQ(Find("Twigs")->GetNodes().size(), m_uiTwigs);
+    }
+
+    CGenerator* m_pTwigs;
+    size_t m_uiTwigs = 0;
+    size_t m_uiTwigsOnTrunk = 0;
+};
+} // namespace
+
+TEST_F(SimplificationOnTwoParents, AGeneratorOnTwoParentsGivesWayToFrondsOnBoth)
+{
+    ASSERT_GT(m_uiTwigsOnTrunk, 0u);
+    ASSERT_LT(m_uiTwigsOnTrunk, m_uiTwigs);
+    const std::vector<std::string> vNames = GeneratorNames();
+    Select({"Twigs"});
+    ASSERT_TRUE(SimplifySelection()) << m_app.m_strOutput;
+
+    EXPECT_EQ(Find("Twigs"), nullptr);
+    EXPECT_EQ(ParentsOf("twig"), (std::vector<std::string>{"Branches", "Trunk"}));
+    ASSERT_TRUE(m_model.ComputeAndCull());
+    const CGenerator* pFrond = Find("twig");
+    ASSERT_TRUE(pFrond);
+    EXPECT_EQ(pFrond->GetNodes().size(), m_uiTwigs);
+    EXPECT_EQ(CountOnTrunk(*pFrond), m_uiTwigsOnTrunk);
+    EXPECT_TRUE(std::ranges::all_of(pFrond->GetNodes(), &CNode::HasSkin));
+
+    EXPECT_EQ(m_window.GetUndoCount(), 1u);
+    m_window.Undo();
+    ExpectAsBefore(vNames);
+    m_window.Redo();
+    EXPECT_EQ(ParentsOf("twig"), (std::vector<std::string>{"Branches", "Trunk"}));
+}
+
+TEST_F(SimplificationOnTwoParents, WhatAlsoGrowsOutsideTheReplacedBranchesStaysThere)
+{
+    const std::vector<std::string> vNames = GeneratorNames();
+    struct SCase
+    {
+        std::vector<std::string> m_vSelected;
+        std::vector<std::string> m_vFronds; // each on the trunk alone
+        bool m_bTwigsStay;
+    };
+    const SCase aCases[] = {
+        // The twigs on the branches are pictured with them; those on the trunk stay, on the trunk alone.
+        {{"Branches"}, {"twig"}, true},
+        // Selected too, those on the trunk give way to fronds of their own.
+        {{"Branches", "Twigs"}, {"twig Branches", "twig Twigs"}, false},
+    };
+    for (const SCase& c : aCases)
+    {
+        SCOPED_TRACE(c.m_vSelected.back());
+        Select(c.m_vSelected);
+        const size_t uiSteps = m_window.GetUndoCount();
+        ASSERT_TRUE(SimplifySelection()) << m_app.m_strOutput;
+        EXPECT_EQ(Find("Branches"), nullptr);
+        for (const std::string& strFrond : c.m_vFronds)
+            EXPECT_EQ(ParentsOf(strFrond), std::vector<std::string>{"Trunk"}) << strFrond;
+        ASSERT_TRUE(m_model.ComputeAndCull());
+        if (c.m_bTwigsStay)
+        {
+            EXPECT_EQ(ParentsOf("Twigs"), std::vector<std::string>{"Trunk"});
+            ASSERT_TRUE(Find("Twigs"));
+            EXPECT_EQ(Find("Twigs")->GetNodes().size(), m_uiTwigsOnTrunk);
+        }
+        else
+        {
+            EXPECT_EQ(Find("Twigs"), nullptr);
+            ASSERT_TRUE(Find("twig Twigs"));
+            EXPECT_EQ(Find("twig Twigs")->GetNodes().size(), m_uiTwigsOnTrunk);
+        }
+        EXPECT_EQ(m_window.GetUndoCount(), uiSteps + 1);
+        m_window.Undo();
+        ExpectAsBefore(vNames);
+    }
 }
 
 // Of a straight branch; for one that bends, see EachCardLiesInThePlaneOfItsPicture.
