@@ -666,24 +666,30 @@ std::string ResolveFolder(const std::string& strFolder)
 
 std::string FindNamingFault(const SSimplifyChoice& choice, const std::vector<SSimplifyPart>& vParts)
 {
-    // A material takes only such file names. The pictures' own names are made of them already.
+    // The dialog shows these beside its fields, where a long name would stretch it: they say what is wrong, and leave
+    // the names to the fields that show them.
     const auto IsPrintableAscii = [](unsigned char c) { return c >= 0x20 && c <= 0x7e; };
+    // A material takes only such file names. The pictures' own names are made of them already.
     if (!std::ranges::all_of(choice.m_strFolder, IsPrintableAscii))
-        return FormatString("The folder %s contains invalid characters: the file names of a material may hold only "
-                            "plain ASCII characters.",
-                            ShowInMessage(choice.m_strFolder));
+        return "The folder contains invalid characters: the file names of a material may hold only plain ASCII "
+               "characters.";
     for (const std::filesystem::path& folder : std::filesystem::path(choice.m_strFolder))
     {
-        if (const std::string strFolder = folder.string(); strFolder.size() > c_uiLongestName)
-            return FormatString("The name of the folder %s has %d characters, and a name may have at most %d.",
-                                ShowInMessage(strFolder), strFolder.size(), c_uiLongestName);
+        if (const size_t uiLength = folder.string().size(); uiLength > c_uiLongestName)
+            return FormatString("The folder is named through a folder whose name has %d characters, and a name may "
+                                "have at most %d.",
+                                uiLength, c_uiLongestName);
     }
     for (const std::string& strFile : ListPictureFiles(choice, vParts))
     {
-        if (const std::string strName = StripPath(strFile); strName.size() > c_uiLongestName)
-            return FormatString("The name is too long: the picture %s would have %d characters, and a file's name may "
-                                "have at most %d.",
-                                ShowInMessage(strName), strName.size(), c_uiLongestName);
+        const std::string strName = StripPath(strFile);
+        if (strName.size() > c_uiLongestName)
+        {
+            const std::string strEnding = strName.substr(std::min(choice.m_strName.size(), strName.size()));
+            return FormatString("The name is too long: with \"%s\", a picture's file name would have %d characters, "
+                                "and a file's name may have at most %d.",
+                                ShowInMessage(strEnding), strName.size(), c_uiLongestName);
+        }
         if (strFile.size() > c_uiLongestPath)
             return FormatString("The folder is too long: the path of a picture would have %d characters, and a path "
                                 "may have at most %d.",

@@ -169,13 +169,16 @@ CSimplifyDialog::CSimplifyDialog(CTreeWindow& window, std::vector<SSimplifyPart>
     m_pwName = new QLineEdit(QString::fromStdString(ProposeName(m_vParts, m_strBaseFolder)), this);
     pwForm->addRow(tr("Name"), m_pwName);
     pwForm->addRow(tr("Folder"), m_pwFolder);
+    // Tab goes down the fields as they stand.
+    setTabOrder(m_pwSize, m_pwName);
+    setTabOrder(m_pwName, m_pwFolder);
     m_pwNote = new QLabel(this);
     m_pwNote->setObjectName("note");
     m_pwNote->setWordWrap(true);
     m_pwNote->setTextFormat(Qt::PlainText);
     m_pwNote->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     // Room for the longest note, so that the dialog keeps its layout as the notes come and go.
-    m_pwNote->setMinimumHeight(4 * m_pwNote->fontMetrics().lineSpacing());
+    m_pwNote->setMinimumHeight(5 * m_pwNote->fontMetrics().lineSpacing());
     pwForm->addRow(QString(), m_pwNote);
 
     m_pwButtons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);

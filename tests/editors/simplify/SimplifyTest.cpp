@@ -1013,8 +1013,8 @@ TEST_F(Simplification, EveryCauseThatTheDialogKnowsIsSaidBesideTheFieldsBeforeOk
     const std::tuple<std::string, std::string, const char*, bool> aCases[] = {
         {m_folder.Path("T/.."), "twig", "comes with the program", false},
         {m_folder.Path("Zweige f\xc3\xbcr B\xc3\xa4ume"), "twig", "only plain ASCII", false},
-        {m_folder.Path(), strLongest + "n", "The name is too long", false},
-        {m_folder.Path(std::string(256, 'f')), "twig", "has 256 characters", false},
+        {m_folder.Path(), strLongest + "n", "with \"_Normal.png\", a picture's file name would have 256", false},
+        {m_folder.Path(std::string(256, 'f')), "twig", "whose name has 256 characters", false},
         {m_folder.Path(), strLongest, "A node of these branches was edited by hand", true},
         {m_folder.Path("L/../pics"), "twig", "edited by hand", true},
     };
