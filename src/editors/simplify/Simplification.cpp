@@ -653,15 +653,37 @@ std::string ResolveFolder(const std::string& strFolder)
 {
     if (!strFolder.starts_with('/'))
         return strFolder;
-    // As the system walks a path: a link is followed before the ".." after it, and a folder still to be made is a
-    // plain one, whose ".." is the folder above it.
-    std::error_code error;
-    std::string strResolved = std::filesystem::weakly_canonical(strFolder, error).string();
-    if (error || strResolved.empty())
-        return strFolder;
-    while (strResolved.size() > 1 && strResolved.ends_with('/'))
-        strResolved.pop_back();
-    return strResolved;
+    // Only a ".." makes the system's path differ from the text, since the system takes it from where the links before
+    // it lead. Elsewhere the links stay as they are typed, so that a folder beside the model is stored relative to it
+    // in the saved model, however the user reaches the model's folder.
+    std::filesystem::path resolved("/");
+    for (const std::filesystem::path& part : std::filesystem::path(strFolder).relative_path())
+    {
+        if (part.empty() || part == ".")
+            continue;
+        if (part != "..")
+        {
+            resolved /= part;
+            continue;
+        }
+        std::error_code error;
+        const std::filesystem::file_status status = std::filesystem::status(resolved, error);
+        if (std::filesystem::is_directory(status))
+        {
+            resolved = std::filesystem::canonical(resolved, error).parent_path();
+            if (error)
+                return strFolder;
+        }
+        // A folder still to be made is made in the one above it, which is then where its ".." leads.
+        else if (status.type() == std::filesystem::file_type::not_found &&
+                 !std::filesystem::is_symlink(std::filesystem::symlink_status(resolved, error)))
+            resolved = resolved.parent_path();
+        // The system cannot go up from a file or through a link that leads nowhere: the folder stays as it is, and
+        // cannot be made.
+        else
+            return strFolder;
+    }
+    return resolved.string();
 }
 
 std::string FindNamingFault(const SSimplifyChoice& choice, const std::vector<SSimplifyPart>& vParts)

@@ -56,8 +56,8 @@ std::vector<std::string> GetPicturePaths(const SSimplifyChoice& choice, const st
 // Every file that the pictures are written to.
 std::vector<std::string> ListPictureFiles(const SSimplifyChoice& choice, const std::vector<SSimplifyPart>& vParts);
 
-// The folder as the system takes it when the pictures are written: ".." and the links of the folders that exist are
-// followed, and what is still to be made is added to where they lead. A folder that is not absolute stays as it is.
+// The folder as the system takes it when the pictures are written: each ".." goes up from where the links before it
+// lead, or from a folder still to be made; the other links stay. A folder that is not absolute stays as it is.
 std::string ResolveFolder(const std::string& strFolder);
 
 // Why the pictures cannot have the names that the choice gives them: its folder holds characters that a material does

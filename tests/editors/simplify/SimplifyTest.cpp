@@ -938,11 +938,13 @@ TEST_F(SimplificationThatFails, AFolderNamedThroughDotDotAndLinksIsTheOneThatThe
     const CTempFolder templates;
     const std::string strBroken = templates.Write("Broken.qnp", "not a template");
     const std::vector<bool> vSelected = Selection();
-    const std::pair<std::string, std::string> aCases[] = {
-        {"new1/../new2", model.Path("new2")},
-        {"L/../made", elsewhere.Path("made")},
+    // Typed in the model's folder; where the pictures go; what the model's folder and the other one then hold.
+    const std::tuple<std::string, std::string, QStringList, QStringList> aCases[] = {
+        {"new1/../new2", model.Path("new2"), {"L", "new2"}, {"sub"}},
+        {"L/../made", elsewhere.Path("made"), {"L"}, {"made", "sub"}},
+        {"L/pics", model.Path("L/pics"), {"L"}, {"sub"}},
     };
-    for (const auto& [strTyped, strResolved] : aCases)
+    for (const auto& [strTyped, strResolved, vInModel, vElsewhere] : aCases)
     {
         SCOPED_TRACE(strTyped);
         const std::vector<std::string> vNames = GeneratorNames();
@@ -970,17 +972,16 @@ TEST_F(SimplificationThatFails, AFolderNamedThroughDotDotAndLinksIsTheOneThatThe
         ASSERT_TRUE(Simplify(m_window, vParts, choice)) << m_app.m_strOutput;
         EXPECT_TRUE(FileExists(strResolved + "/twig Others_Spec.png"));
         EXPECT_EQ(m_model.GetAssets().GetMaterials().back().Layers[0].Filename, strResolved + "/twig Others.png");
-        EXPECT_TRUE(ListFolder(GetPath(strResolved)).contains(QString::fromStdString(StripPath(strResolved))));
-        EXPECT_EQ(ListFolder(model.Path()).size() + ListFolder(elsewhere.Path()).size(), 3);
+        EXPECT_EQ(ListFolder(model.Path()), vInModel);
+        EXPECT_EQ(ListFolder(elsewhere.Path()), vElsewhere);
 
         // The saved model keeps the pictures' place relative to its own folder, where it finds them again.
         ASSERT_TRUE(m_window.Save(model.Path("tree.qzh")));
         CTreeDocument reopened;
         ASSERT_TRUE(reopened.Load(model.Path("tree.qzh")));
         const std::string strFound = reopened.m_cTreeModel.GetAssets().GetMaterials().back().Layers[0].Filename;
+        EXPECT_EQ(strFound, strResolved + "/twig Others.png");
         EXPECT_TRUE(FileExists(strFound)) << strFound;
-        EXPECT_EQ(QFileInfo(QString::fromStdString(strFound)).canonicalFilePath().toStdString(),
-                  strResolved + "/twig Others.png");
 
         // The next row starts from the model as it was.
         m_window.Undo();
