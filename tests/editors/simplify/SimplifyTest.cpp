@@ -1028,7 +1028,7 @@ TEST_F(Simplification, EveryCauseThatTheDialogKnowsIsSaidBesideTheFieldsBeforeOk
         EXPECT_TRUE(pwNote->text().contains(pszSaid)) << pwNote->text().toStdString();
     }
     EXPECT_EQ(dialog.GetChoice().m_strFolder, elsewhere.Path("pics"));
-    EXPECT_TRUE(ListFolder(elsewhere.Path()) == QStringList{"sub"});
+    EXPECT_EQ(ListFolder(elsewhere.Path()), QStringList{"sub"});
 }
 
 // A name is refused only where a picture's file could not have it, and then before the first shot.
@@ -1088,6 +1088,7 @@ TEST_F(Simplification, NodeEditsThatTheRunLosesAreAskedAboutBeforeThePictures)
         EXPECT_EQ(m_app.m_mapCalls["ConfirmNodeEditLoss"], 1);
         EXPECT_EQ(m_app.m_vProgress.empty(), !bAgree);
         EXPECT_EQ(FileExists(m_folder.Path("fronds/twig.png")), bAgree);
+        EXPECT_EQ(QDir(QString::fromStdString(m_folder.Path("fronds"))).exists(), bAgree);
     }
 }
 
