@@ -339,8 +339,11 @@ public:
     // ---- Deleting, clearing node edits and randomizing (operations/Deletion.cpp) ----
 
     void DeleteSelected();
-    // Spares the "Tree" generator and its node. False when the user would rather keep the node edits that would go.
-    bool DeleteObjects(const std::vector<RylDisplayObject*>& vObjects, bool bRecordUndo);
+    // Spares the "Tree" generator and its node. False when the user would rather keep the node edits that would go;
+    // a caller that has asked already, before work that the question would waste, says so.
+    bool DeleteObjects(const std::vector<RylDisplayObject*>& vObjects, bool bRecordUndo, bool bEditLossAgreed = false);
+    // The number of nodes whose edits deleting the objects would lose, as DeleteObjects counts them to ask.
+    int32_t CountEditsLostByDeleting(const std::vector<RylDisplayObject*>& vObjects) const;
     void ClearNodeEditsOfSelected();
     void RandomizeGenerators(bool bSelectedOnly);
 

@@ -11,6 +11,7 @@
 #include "framework/properties/PropertySnapshot.h"
 #include "framework/properties/RylMultiProperty.h"
 #include "framework/properties/SplineProperty.h"
+#include "framework/text/Format.h"
 #include "gl/RylTexture.h"
 #include "model/graph/Generator.h"
 #include "model/graph/Link.h"
@@ -204,10 +205,17 @@ bool IsPlain(const std::string& strPlace)
     return !Exists(strPlace) || std::filesystem::is_regular_file(strPlace, error);
 }
 
-// A hidden file of that folder and extension whose name is not taken.
+// The longest name of a file or a folder, in bytes.
+constexpr size_t c_uiLongestName = 255;
+
+// A hidden file of that folder and extension whose name is not taken. It is named after the file, but for a long name
+// only after its start, so that a name that a picture can have never fails for the files that stand in for it on the
+// way, nor for those that the safe writer makes beside them.
 std::string FreeNameBeside(const std::string& strPath, const char* pszWhat)
 {
-    const std::string strStart = GetPath(strPath) + "." + StripExtension(StripPath(strPath)) + "." + pszWhat;
+    constexpr size_t c_uiStemKept = 64;
+    const std::string strStart =
+        GetPath(strPath) + "." + StripExtension(StripPath(strPath)).substr(0, c_uiStemKept) + "." + pszWhat;
     for (int n = 0;; ++n)
     {
         std::string strName = strStart + (n ? std::to_string(n) : "") + "." + GetExtension(strPath);
@@ -228,15 +236,15 @@ public:
     CPictureFiles& operator=(const CPictureFiles&) = delete;
     ~CPictureFiles() { TakeBack(); }
 
-    // Makes the folder and any above it that are missing. False, reported, when it cannot.
+    // Makes the folder and any above it that are missing. The folder is resolved, so that those that go again when
+    // the run is taken back are the very ones made. False, reported, when it cannot.
     bool MakeFolder(const std::string& strFolder)
     {
         std::vector<std::string> vMissing;
         std::error_code error;
-        std::filesystem::path folder = std::filesystem::path(strFolder).lexically_normal();
-        if (folder.filename().empty())
-            folder = folder.parent_path();
-        for (; !folder.empty() && !std::filesystem::exists(folder, error); folder = folder.parent_path())
+        for (std::filesystem::path folder(strFolder);
+             !folder.empty() && !std::filesystem::exists(std::filesystem::symlink_status(folder, error));
+             folder = folder.parent_path())
         {
             vMissing.push_back(folder.string());
             if (folder == folder.parent_path())
@@ -568,7 +576,8 @@ bool ReplaceByFronds(CTreeWindow& window, const std::vector<SSimplifyPart>& vPar
     }
     const std::vector<std::string> vNames = NameParts(choice, vParts);
 
-    if (!model.DeleteObjects(ListReplaced(model, vParts), /*bRecordUndo=*/true))
+    // The user agreed to lose the node edits before the pictures were made.
+    if (!model.DeleteObjects(ListReplaced(model, vParts), /*bRecordUndo=*/true, /*bEditLossAgreed=*/true))
         return false;
 
     CAssets& assets = model.GetAssets();
@@ -748,6 +757,82 @@ std::vector<std::string> ListPictureFiles(const SSimplifyChoice& choice, const s
     return vFiles;
 }
 
+std::string ResolveFolder(const std::string& strFolder)
+{
+    if (!strFolder.starts_with('/'))
+        return strFolder;
+    // Only a ".." makes the system's path differ from the text, since the system takes it from where the links before
+    // it lead. Elsewhere the links stay as they are typed, so that a folder beside the model is stored relative to it
+    // in the saved model, however the user reaches the model's folder.
+    std::filesystem::path resolved("/");
+    for (const std::filesystem::path& part : std::filesystem::path(strFolder).relative_path())
+    {
+        if (part.empty() || part == ".")
+            continue;
+        if (part != "..")
+        {
+            resolved /= part;
+            continue;
+        }
+        std::error_code error;
+        const std::filesystem::file_status status = std::filesystem::status(resolved, error);
+        if (std::filesystem::is_directory(status))
+        {
+            resolved = std::filesystem::canonical(resolved, error).parent_path();
+            if (error)
+                return strFolder;
+        }
+        // A folder still to be made is made in the one above it, which is then where its ".." leads.
+        else if (status.type() == std::filesystem::file_type::not_found &&
+                 !std::filesystem::is_symlink(std::filesystem::symlink_status(resolved, error)))
+            resolved = resolved.parent_path();
+        // The system cannot go up from a file or through a link that leads nowhere: the folder stays as it is, and
+        // cannot be made.
+        else
+            return strFolder;
+    }
+    return resolved.string();
+}
+
+std::string FindNamingFault(const SSimplifyChoice& choice, const std::vector<SSimplifyPart>& vParts)
+{
+    // The dialog shows these beside its fields, where a long name would stretch it: they say what is wrong, and leave
+    // the names to the fields that show them.
+    const auto IsPrintableAscii = [](unsigned char c) { return c >= 0x20 && c <= 0x7e; };
+    // A material takes only such file names. The pictures' own names are made of them already.
+    if (!std::ranges::all_of(choice.m_strFolder, IsPrintableAscii))
+        return "The folder contains invalid characters: the file names of a material may hold only plain ASCII "
+               "characters.";
+    for (const std::filesystem::path& folder : std::filesystem::path(choice.m_strFolder))
+    {
+        if (const size_t uiLength = folder.string().size(); uiLength > c_uiLongestName)
+            return FormatString("The folder is named through a folder whose name has %d characters, and a name may "
+                                "have at most %d.",
+                                uiLength, c_uiLongestName);
+    }
+    for (const std::string& strFile : ListPictureFiles(choice, vParts))
+    {
+        const std::string strName = StripPath(strFile);
+        if (strName.size() > c_uiLongestName)
+        {
+            const std::string strEnding = strName.substr(std::min(choice.m_strName.size(), strName.size()));
+            return FormatString("The name is too long: with \"%s\", a picture's file name would have %d characters, "
+                                "and a file's name may have at most %d.",
+                                ShowInMessage(strEnding), strName.size(), c_uiLongestName);
+        }
+        if (strFile.size() > c_uiLongestPath)
+            return FormatString("The folder is too long: the path of a picture would have %d characters, and a path "
+                                "may have at most %d.",
+                                strFile.size(), c_uiLongestPath);
+    }
+    return {};
+}
+
+int CountLostNodeEdits(const CTreeModel& model, const std::vector<SSimplifyPart>& vParts)
+{
+    return model.CountEditsLostByDeleting(ListReplaced(model, vParts));
+}
+
 bool CanTakeThePlaces(const std::vector<std::string>& vFiles)
 {
     for (const std::string& strFile : vFiles)
@@ -761,26 +846,32 @@ bool CanTakeThePlaces(const std::vector<std::string>& vFiles)
     return true;
 }
 
-bool Simplify(CTreeWindow& window, const std::vector<SSimplifyPart>& vParts, const SSimplifyChoice& choice)
+bool Simplify(CTreeWindow& window, const std::vector<SSimplifyPart>& vParts, const SSimplifyChoice& given)
 {
     if (vParts.empty() || FindFrondParents(window.m_cTreeModel, vParts).size() != vParts.size())
         return false;
-    if (!FileExists(choice.m_strTemplate))
+    if (!FileExists(given.m_strTemplate))
     {
-        Printf("<alert>The frond template [%s] cannot be found.\n", choice.m_strTemplate);
+        Printf("<alert>The frond template [%s] cannot be found.\n", given.m_strTemplate);
         return false;
     }
+    // One folder for everything that follows: the checks, the folders made, the materials' file names, and so the
+    // paths that the saved model keeps.
+    SSimplifyChoice choice = given;
+    choice.m_strFolder = ResolveFolder(given.m_strFolder);
+    if (const std::string strFault = FindNamingFault(choice, vParts); !strFault.empty())
+    {
+        Printf("<alert>%s\n", strFault);
+        return false;
+    }
+    // Every file of the run is looked at before the first shot, and the user asked what the run would lose, so that
+    // the user does not wait for a run that cannot end well.
     const std::vector<std::string> vPaths = GetPicturePaths(choice, vParts);
-    // A material takes only such file names; the console says which, and the user must hear of it.
-    if (!std::ranges::all_of(vPaths, &CAssets::IsValidFilename))
-    {
-        Printf("<alert>The pictures' folder and name may hold only plain ASCII characters.\n");
-        return false;
-    }
-    // Every file of the run is looked at before the first shot, so that the user does not wait for a run that cannot
-    // end well.
     const std::vector<std::string> vFiles = ListPictureFiles(choice, vParts);
     if (!CanTakeThePlaces(vFiles))
+        return false;
+    if (const int nLost = CountLostNodeEdits(window.m_cTreeModel, vParts);
+        nLost > 0 && !SysApp().ConfirmNodeEditLoss(nLost))
         return false;
     CPictureFiles files;
     if (!files.MakeFolder(choice.m_strFolder) || !CPictureFiles::CanWrite(vFiles))

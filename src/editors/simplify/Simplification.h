@@ -58,10 +58,24 @@ std::vector<std::string> GetPicturePaths(const SSimplifyChoice& choice, const st
 // Every file that the pictures are written to.
 std::vector<std::string> ListPictureFiles(const SSimplifyChoice& choice, const std::vector<SSimplifyPart>& vParts);
 
+// The folder as the system takes it when the pictures are written: each ".." goes up from where the links before it
+// lead, or from a folder still to be made; the other links stay. A folder that is not absolute stays as it is.
+std::string ResolveFolder(const std::string& strFolder);
+
+// Why the pictures cannot have the names that the choice gives them: its folder holds characters that a material does
+// not take, or a file's or a folder's name is longer than the system allows. Nothing when they can. The folder is taken
+// as it stands: resolve it first.
+std::string FindNamingFault(const SSimplifyChoice& choice, const std::vector<SSimplifyPart>& vParts);
+
+// The nodes, of the generators replaced and of those below them, whose edits by hand the replacement loses.
+int CountLostNodeEdits(const CTreeModel& model, const std::vector<SSimplifyPart>& vParts);
+
 // Whether pictures can take the places of the files: each is missing, or a plain file, or a link to one. False, with
 // an alert that names the first that is a folder, a device or anything else that a picture cannot replace.
 bool CanTakeThePlaces(const std::vector<std::string>& vFiles);
 
-// Renders and writes the pictures, and replaces the generators, as one undo step, showing progress. False, with
-// nothing changed in the model or in the folder, when the user cancels or something fails, which is reported.
+// Renders and writes the pictures into the resolved folder, and replaces the generators, as one undo step, showing
+// progress. The user is asked before the first picture whether the node edits that the replacement loses may go.
+// False, with nothing changed in the model or in the folder, when the user cancels or declines, or something fails,
+// which is reported.
 bool Simplify(CTreeWindow& window, const std::vector<SSimplifyPart>& vParts, const SSimplifyChoice& choice);

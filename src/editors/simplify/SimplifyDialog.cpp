@@ -11,7 +11,6 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDialogButtonBox>
-#include <QDir>
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QImage>
@@ -76,11 +75,11 @@ bool ConfirmReplacing(QWidget* pwParent, const std::vector<std::string>& vFiles)
                                  QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
 }
 
-// Whether pictures in the folder would lie among the program's files. A folder still to be made counts by the nearest
-// one above it that exists.
+// Whether pictures in the folder would lie among the program's files, wherever its ".." and links lead. A folder still
+// to be made counts by the nearest one above it that exists.
 bool IsProgramFolder(const std::string& strFolder)
 {
-    QString strExisting = QDir::cleanPath(QString::fromStdString(strFolder));
+    QString strExisting = QString::fromStdString(ResolveFolder(strFolder));
     while (!QFileInfo(strExisting).isDir() && QFileInfo(strExisting).path() != strExisting)
         strExisting = QFileInfo(strExisting).path();
     return IsProgramFile(JoinPath(strExisting.toStdString(), "picture.png"));
@@ -170,13 +169,16 @@ CSimplifyDialog::CSimplifyDialog(CTreeWindow& window, std::vector<SSimplifyPart>
     m_pwName = new QLineEdit(QString::fromStdString(ProposeName(m_vParts, m_strBaseFolder)), this);
     pwForm->addRow(tr("Name"), m_pwName);
     pwForm->addRow(tr("Folder"), m_pwFolder);
+    // Tab goes down the fields as they stand.
+    setTabOrder(m_pwSize, m_pwName);
+    setTabOrder(m_pwName, m_pwFolder);
     m_pwNote = new QLabel(this);
     m_pwNote->setObjectName("note");
     m_pwNote->setWordWrap(true);
     m_pwNote->setTextFormat(Qt::PlainText);
     m_pwNote->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     // Room for the longest note, so that the dialog keeps its layout as the notes come and go.
-    m_pwNote->setMinimumHeight(4 * m_pwNote->fontMetrics().lineSpacing());
+    m_pwNote->setMinimumHeight(5 * m_pwNote->fontMetrics().lineSpacing());
     pwForm->addRow(QString(), m_pwNote);
 
     m_pwButtons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
@@ -194,10 +196,12 @@ SSimplifyChoice CSimplifyDialog::GetChoice() const
 {
     const size_t uiTemplate = size_t(std::max(m_pwTemplate->currentIndex(), 0));
     // A folder given relatively lies in the one proposed: the model's, or for a sample the user's. A model that was
-    // never saved has no folder, and stays without one here rather than take the program's working folder.
+    // never saved has no folder, and stays without one here rather than take the program's working folder. The folder
+    // is the one that the system finds, which every check and the run itself take.
     std::string strFolder = m_pwFolder->text().trimmed().toStdString();
     if (!strFolder.empty() && !IsAbsolutePath(strFolder) && !m_strBaseFolder.empty())
-        strFolder = AbsolutePathFrom(m_strBaseFolder, strFolder);
+        strFolder = JoinPath(m_strBaseFolder, strFolder);
+    strFolder = ResolveFolder(strFolder);
     return {.m_strTemplate =
                 uiTemplate < m_vTemplates.size() ? GetFrondTemplateFolder() + m_vTemplates[uiTemplate] + ".qnp" : "",
             .m_strFolder = strFolder,
@@ -249,11 +253,20 @@ void CSimplifyDialog::UpdateOkButton()
     else if (!IsAbsolutePath(choice.m_strFolder))
         strWhy = tr("This model was never saved, so it has no folder for a relative one to lie in: give the whole "
                     "path, or save the model first.");
+    else if (const std::string strFault = FindNamingFault(choice, m_vParts); !strFault.empty())
+        strWhy = QString::fromStdString(strFault);
     else if (IsProgramFolder(choice.m_strFolder))
         strWhy = tr("This folder comes with the program, and the next build or installation replaces what is there: "
                     "choose a folder of your own.");
-    m_pwNote->setText(strWhy);
     m_pwButtons->button(QDialogButtonBox::Ok)->setEnabled(strWhy.isEmpty());
+    // What OK would cost is said before it is pressed, and asked again on OK before the first picture.
+    if (const int nLost = CountLostNodeEdits(m_window.m_cTreeModel, m_vParts); strWhy.isEmpty() && nLost > 0)
+        strWhy = nLost == 1 ? tr("A node of these branches was edited by hand: OK replaces it by a frond, and its "
+                                 "edits are lost.")
+                            : tr("%1 nodes of these branches were edited by hand: OK replaces them by fronds, and "
+                                 "their edits are lost.")
+                                  .arg(nLost);
+    m_pwNote->setText(strWhy);
 }
 
 void CSimplifyDialog::ShowPreview()

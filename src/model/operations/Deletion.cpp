@@ -179,26 +179,49 @@ void CTreeModel::DeleteSelected()
     Delete(*this, doomed);
 }
 
-bool CTreeModel::DeleteObjects(const std::vector<RylDisplayObject*>& vObjects, bool bRecordUndo)
+namespace
+{
+SDoomedObjects PickListedObjects(const CTreeModel& model, const std::vector<RylDisplayObject*>& vObjects)
 {
     const std::unordered_set<const RylDisplayObject*> setListed(vObjects.begin(), vObjects.end());
     const auto IsListed = [&](const RylDisplayObject* pObject) { return setListed.contains(pObject); };
-    SDoomedObjects doomed = PickDoomedObjects(*this, IsListed, IsListed);
+    SDoomedObjects doomed = PickDoomedObjects(model, IsListed, IsListed);
     for (RylDisplayObject* pObject : vObjects)
     {
         auto* pNode = dynamic_cast<CNode*>(pObject);
-        if (pNode && pNode != m_pRootNode && pNode->GetTreeModel() == this)
+        if (pNode && pNode != model.m_pRootNode && pNode->GetTreeModel() == &model)
             doomed.m_vNodes.push_back(pNode);
     }
+    return doomed;
+}
 
+// The generators whose nodes go: those deleted, and those that lose a link to a parent that stays.
+std::vector<CGenerator*> ListAffectedGenerators(const std::vector<RylDisplayObject*>& vObjects,
+                                                const SDoomedObjects& doomed)
+{
+    const std::unordered_set<const RylDisplayObject*> setListed(vObjects.begin(), vObjects.end());
     std::vector<CGenerator*> vAffected = doomed.m_vGenerators;
     for (const CLink* pLink : doomed.m_vLinks)
     {
-        if (IsListed(pLink) && pLink->GetTarget() && !IsListed(pLink->GetTarget()))
+        if (setListed.contains(pLink) && pLink->GetTarget() && !setListed.contains(pLink->GetTarget()))
             vAffected.push_back(pLink->GetTarget());
     }
+    return vAffected;
+}
+} // namespace
+
+int32_t CTreeModel::CountEditsLostByDeleting(const std::vector<RylDisplayObject*>& vObjects) const
+{
+    return CountEditedNodes(ListAffectedGenerators(vObjects, PickListedObjects(*this, vObjects)),
+                            /*bWithDescendants=*/true);
+}
+
+bool CTreeModel::DeleteObjects(const std::vector<RylDisplayObject*>& vObjects, bool bRecordUndo, bool bEditLossAgreed)
+{
+    SDoomedObjects doomed = PickListedObjects(*this, vObjects);
     // An undo step is applied whole or not at all.
-    if (!SysApp().IsApplyingUndo() && !MayLoseNodeEdits(*this, vAffected, /*bWithDescendants=*/true))
+    if (!SysApp().IsApplyingUndo() && !bEditLossAgreed &&
+        !MayLoseNodeEdits(*this, ListAffectedGenerators(vObjects, doomed), /*bWithDescendants=*/true))
         return false;
 
     GetOwner().ClearPropertyBar();

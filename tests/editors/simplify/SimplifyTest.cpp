@@ -74,6 +74,20 @@ protected:
         dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
     }
 
+    // After an undo the generators are others, in the same places of the model's list.
+    std::vector<bool> Selection() const
+    {
+        std::vector<bool> vSelected;
+        for (const CGenerator* pGenerator : m_model.m_vGenerators)
+            vSelected.push_back(pGenerator->IsSelected());
+        return vSelected;
+    }
+    void Select(const std::vector<bool>& vSelected)
+    {
+        for (size_t i = 0; i < vSelected.size() && i < m_model.m_vGenerators.size(); ++i)
+            m_model.m_vGenerators[i]->SetSelected(vSelected[i]);
+    }
+
     std::vector<std::string> GeneratorNames() const
     {
         std::vector<std::string> vNames;
@@ -1131,6 +1145,180 @@ TEST_F(SimplificationThatFails, ACancelledRunLeavesTheFolderAsItWas)
     m_app.m_strCancelOnText.clear();
     EXPECT_TRUE(Simplify(m_window, vParts, choice));
     EXPECT_TRUE(FileExists(m_folder.Path("new/fronds/twig Others_Spec.png")));
+}
+
+namespace
+{
+QStringList ListFolder(const std::string& strFolder)
+{
+    return QDir(QString::fromStdString(strFolder))
+        .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+}
+} // namespace
+
+// A folder typed through ".." and links is the one that the system finds there: the pictures go into it, nothing else
+// is made, a run that fails or is cancelled takes it away again, and the saved model finds the pictures in it.
+TEST_F(SimplificationThatFails, AFolderNamedThroughDotDotAndLinksIsTheOneThatTheSystemFinds)
+{
+    const CTempFolder model;
+    const CTempFolder elsewhere;
+    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(elsewhere.Path("sub"))));
+    ASSERT_TRUE(QFile::link(QString::fromStdString(elsewhere.Path("sub")), QString::fromStdString(model.Path("L"))));
+    const CTempFolder templates;
+    const std::string strBroken = templates.Write("Broken.qnp", "not a template");
+    const std::vector<bool> vSelected = Selection();
+    // Typed in the model's folder; where the pictures go; what the model's folder and the other one then hold.
+    const std::tuple<std::string, std::string, QStringList, QStringList> aCases[] = {
+        {"new1/../new2", model.Path("new2"), {"L", "new2"}, {"sub"}},
+        {"L/../made", elsewhere.Path("made"), {"L"}, {"made", "sub"}},
+        {"L/pics", model.Path("L/pics"), {"L"}, {"sub"}},
+    };
+    for (const auto& [strTyped, strResolved, vInModel, vElsewhere] : aCases)
+    {
+        SCOPED_TRACE(strTyped);
+        const std::vector<std::string> vNames = GeneratorNames();
+        std::vector<SSimplifyPart> vParts = Plan();
+        ASSERT_EQ(vParts.size(), 2u);
+        SSimplifyChoice choice = Choice(GetFrondTemplateFolder() + "Single frond.qnp");
+        choice.m_strFolder = model.Path(strTyped);
+        choice.m_nMapSize = 64;
+        choice.m_nPasses = 1;
+
+        m_app.m_strCancelOnText = "Replacing";
+        EXPECT_FALSE(Simplify(m_window, vParts, choice));
+        m_app.m_strCancelOnText.clear();
+        choice.m_strTemplate = strBroken;
+        EXPECT_FALSE(Simplify(m_window, vParts, choice));
+        m_app.m_strOutput.clear();
+        EXPECT_EQ(ListFolder(model.Path()), QStringList{"L"});
+        EXPECT_EQ(ListFolder(elsewhere.Path()), QStringList{"sub"});
+        EXPECT_EQ(GeneratorNames(), vNames);
+
+        // A failed replacement is undone, with generators of the same names.
+        Select(vSelected);
+        vParts = Plan();
+        choice.m_strTemplate = GetFrondTemplateFolder() + "Single frond.qnp";
+        ASSERT_TRUE(Simplify(m_window, vParts, choice)) << m_app.m_strOutput;
+        EXPECT_TRUE(FileExists(strResolved + "/twig Others_Spec.png"));
+        EXPECT_EQ(m_model.GetAssets().GetMaterials().back().Layers[0].Filename, strResolved + "/twig Others.png");
+        EXPECT_EQ(ListFolder(model.Path()), vInModel);
+        EXPECT_EQ(ListFolder(elsewhere.Path()), vElsewhere);
+
+        // The saved model keeps the pictures' place relative to its own folder, where it finds them again.
+        ASSERT_TRUE(m_window.Save(model.Path("tree.qzh")));
+        CTreeDocument reopened;
+        ASSERT_TRUE(reopened.Load(model.Path("tree.qzh")));
+        const std::string strFound = reopened.m_cTreeModel.GetAssets().GetMaterials().back().Layers[0].Filename;
+        EXPECT_EQ(strFound, strResolved + "/twig Others.png");
+        EXPECT_TRUE(FileExists(strFound)) << strFound;
+
+        // The next row starts from the model as it was.
+        m_window.Undo();
+        std::filesystem::remove_all(strResolved);
+        std::filesystem::remove(model.Path("tree.qzh"));
+        Select(vSelected);
+    }
+}
+
+// Whatever the dialog can know that would stop the run or cost the user something it says beside the fields, before
+// OK is pressed and long before the pictures are made.
+TEST_F(Simplification, EveryCauseThatTheDialogKnowsIsSaidBesideTheFieldsBeforeOk)
+{
+    const CTempFolder elsewhere;
+    const std::string strTemplates = AbsolutePathFrom(m_app.GetApplicationFolder(), "../templates/Twigs");
+    ASSERT_TRUE(QDir(QString::fromStdString(strTemplates)).exists());
+    ASSERT_TRUE(QFile::link(QString::fromStdString(strTemplates), QString::fromStdString(m_folder.Path("T"))));
+    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(elsewhere.Path("sub"))));
+    ASSERT_TRUE(QFile::link(QString::fromStdString(elsewhere.Path("sub")), QString::fromStdString(m_folder.Path("L"))));
+    // The longest name that each picture's file can have: "_Normal.png" is the longest ending.
+    const std::string strLongest(255 - std::string_view("_Normal.png").size(), 'n');
+    CNode* pEdited = m_pBranches->GetNodes().front();
+    pEdited->EnsureNodeEdits();
+    SetProperty(pEdited, "Common:Rotation", 0.25);
+    ASSERT_TRUE(pEdited->IsEdited());
+
+    CSimplifyDialog dialog(m_window, Plan());
+    auto* pwNote = dialog.findChild<QLabel*>("note");
+    auto* pwOk = dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok);
+    const std::tuple<std::string, std::string, const char*, bool> aCases[] = {
+        {m_folder.Path("T/.."), "twig", "comes with the program", false},
+        {m_folder.Path("Zweige f\xc3\xbcr B\xc3\xa4ume"), "twig", "only plain ASCII", false},
+        {m_folder.Path(), strLongest + "n", "with \"_Normal.png\", a picture's file name would have 256", false},
+        {m_folder.Path(std::string(256, 'f')), "twig", "whose name has 256 characters", false},
+        {m_folder.Path(), strLongest, "A node of these branches was edited by hand", true},
+        {m_folder.Path("L/../pics"), "twig", "edited by hand", true},
+    };
+    for (const auto& [strFolder, strName, pszSaid, bOk] : aCases)
+    {
+        SCOPED_TRACE(strFolder + " " + strName);
+        FindField<QLineEdit>(dialog, "Folder").setText(QString::fromStdString(strFolder));
+        FindField<QLineEdit>(dialog, "Name").setText(QString::fromStdString(strName));
+        EXPECT_EQ(pwOk->isEnabled(), bOk);
+        EXPECT_TRUE(pwNote->text().contains(pszSaid)) << pwNote->text().toStdString();
+    }
+    EXPECT_EQ(dialog.GetChoice().m_strFolder, elsewhere.Path("pics"));
+    EXPECT_EQ(ListFolder(elsewhere.Path()), QStringList{"sub"});
+}
+
+// A name is refused only where a picture's file could not have it, and then before the first shot.
+TEST_F(Simplification, ANameIsRefusedOnlyWhenAPicturesFileCannotHaveIt)
+{
+    const size_t uiLongest = 255 - std::string_view("_Normal.png").size();
+    const std::vector<bool> vSelected = Selection();
+    for (const size_t uiLength : {uiLongest - 11, uiLongest, uiLongest + 1})
+    {
+        SCOPED_TRACE(uiLength);
+        Select(vSelected);
+        const std::vector<SSimplifyPart> vParts = Plan();
+        const std::string strName(uiLength, 'n');
+        m_app.m_vProgress.clear();
+        const bool bDone = Simplify(m_window, vParts,
+                                    {.m_strTemplate = GetFrondTemplateFolder() + "Single frond.qnp",
+                                     .m_strFolder = m_folder.Path(),
+                                     .m_strName = strName,
+                                     .m_nMapSize = 64,
+                                     .m_nPasses = 1});
+        EXPECT_EQ(bDone, uiLength <= uiLongest) << m_app.m_strOutput;
+        EXPECT_EQ(FileExists(m_folder.Path(strName + "_Normal.png")), bDone);
+        if (!bDone)
+        {
+            EXPECT_TRUE(m_app.Printed("The name is too long")) << m_app.m_strOutput;
+            EXPECT_TRUE(m_app.m_vProgress.empty());
+        }
+        m_app.m_strOutput.clear();
+        if (bDone)
+            m_window.Undo();
+        EXPECT_EQ(ListFolder(m_folder.Path()).size(), bDone ? 3 : 0);
+        std::filesystem::remove_all(m_folder.Path());
+        QDir().mkpath(QString::fromStdString(m_folder.Path()));
+    }
+}
+
+// The user who would lose node edits is asked before any picture is made, and only once.
+TEST_F(Simplification, NodeEditsThatTheRunLosesAreAskedAboutBeforeThePictures)
+{
+    CNode* pEdited = m_pBranches->GetNodes().front();
+    pEdited->EnsureNodeEdits();
+    SetProperty(pEdited, "Common:Rotation", 0.25);
+    const std::vector<SSimplifyPart> vParts = Plan();
+    ASSERT_TRUE(pEdited->IsEdited());
+    const SSimplifyChoice choice{.m_strTemplate = GetFrondTemplateFolder() + "Single frond.qnp",
+                                 .m_strFolder = m_folder.Path("fronds"),
+                                 .m_strName = "twig",
+                                 .m_nMapSize = 64,
+                                 .m_nPasses = 1};
+    for (const bool bAgree : {false, true})
+    {
+        SCOPED_TRACE(bAgree);
+        m_app.m_bConfirmNodeEditLoss = bAgree;
+        m_app.m_mapCalls["ConfirmNodeEditLoss"] = 0;
+        m_app.m_vProgress.clear();
+        EXPECT_EQ(Simplify(m_window, vParts, choice), bAgree);
+        EXPECT_EQ(m_app.m_mapCalls["ConfirmNodeEditLoss"], 1);
+        EXPECT_EQ(m_app.m_vProgress.empty(), !bAgree);
+        EXPECT_EQ(FileExists(m_folder.Path("fronds/twig.png")), bAgree);
+        EXPECT_EQ(QDir(QString::fromStdString(m_folder.Path("fronds"))).exists(), bAgree);
+    }
 }
 
 // A part of crossed cards takes a shot of each of four maps of each of its three planes: the bar moves with each, and
