@@ -123,9 +123,9 @@ CSimplifyDialog::CSimplifyDialog(CTreeWindow& window, std::vector<SSimplifyPart>
 
     const QString strWhat =
         m_vParts.size() == 1
-            ? tr("Replaces [%1] and everything below it by fronds that wear this picture.")
+            ? tr("Replaces [%1], and what grows on it alone, by fronds that wear this picture.")
                   .arg(QString::fromStdString(m_vParts.front().m_pGenerator->GetName()))
-            : tr("Replaces %1 generators and everything below them by fronds, each wearing a picture of its own; "
+            : tr("Replaces %1 generators, and what grows on them alone, by fronds, each wearing a picture of its own; "
                  "this is the first.")
                   .arg(m_vParts.size());
     auto* pwWhat = new QLabel(strWhat, this);
