@@ -291,7 +291,7 @@ constexpr float c_fPictureMargin = 1.0f / 32.0f;
 constexpr float c_fMostStripTurn = 5.0f;
 constexpr int c_nMostStrips = 16;
 // At its edge, a strip's picture is squeezed or stretched by at most this share of its length where the card bends.
-constexpr float c_fMostSqueeze = 0.5f;
+constexpr float c_fMostSqueeze = 0.75f;
 constexpr int c_nStretchRounds = 6; // the picture's height and the frond's length settle in so many rounds
 
 // The strip frame of a spine frame, with its across square to the direction given.

@@ -1492,12 +1492,8 @@ TEST_F(Simplification, EachCardLiesInThePlaneOfItsPicture)
         size_t uiRows = 0;
         const std::vector<float> vAngles = CheckCards(*m_model.m_vGenerators.back(), vExpected, &uiRows);
         EXPECT_FALSE(vAngles.empty());
-        // The limbs bend, and their cards with them. The twigs spread wide against their branch's turn, which a
-        // card that bends would squeeze on the inside of the turn: their picture and their card are straight.
-        if (c.m_strModel.empty())
-            EXPECT_EQ(uiRows, 2u);
-        else
-            EXPECT_GT(uiRows, 2u);
+        // The branches bend, and their cards with them.
+        EXPECT_GT(uiRows, 2u);
         std::cout << c.m_strModel << " " << c.m_strTemplate << ": median " << Median(vAngles) << " degrees, most "
                   << (vAngles.empty() ? 0.0f : std::ranges::max(vAngles)) << '\n';
         m_window.Undo();
