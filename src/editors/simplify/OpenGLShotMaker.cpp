@@ -104,9 +104,10 @@ size_t FindStrip(const std::vector<SShotStrip>& vStrips, const RylVector3& vecPo
 }
 
 // The half-space ahead of the plane at strip j's foot, or behind it, as a clip plane. The rows of each of the two
-// strips end square to its own axis: on the inside of the turn, they reach beyond the plane that halves it into the
-// other's stretch, by up to the strips' reach times the sine of half the turn there. The half-space holds that much
-// more, so that those rows show what lies there, as the other strip's do, and the picture has no gap at the join.
+// strips end at the line where the card bends, in that plane; each looks along its own facing, so where the spine
+// turns toward the camera or away, what lies under the line in depth leans into the other's stretch, by up to the
+// strips' reach times the sine of half the turn there. The half-space holds that much more, so that the rows at the
+// join show what lies under them in either stretch.
 RylVector4 ClipAtJoin(const std::vector<SShotStrip>& vStrips, size_t j, bool bAhead)
 {
     const RylVector3 vecNormal = GetJoinNormal(vStrips, j) * (bAhead ? 1.0f : -1.0f);
@@ -289,6 +290,8 @@ constexpr float c_fPictureMargin = 1.0f / 32.0f;
 // is a shot of every map.
 constexpr float c_fMostStripTurn = 5.0f;
 constexpr int c_nMostStrips = 16;
+// At its edge, a strip's picture is squeezed or stretched by at most this share of its length where the card bends.
+constexpr float c_fMostSqueeze = 0.75f;
 constexpr int c_nStretchRounds = 6; // the picture's height and the frond's length settle in so many rounds
 
 // The strip frame of a spine frame, with its across square to the direction given.
@@ -398,20 +401,55 @@ std::vector<SShotStrip> MeasureStrips(const GrownSpine& vSpine, float fScale, co
     for (size_t k = 1; k < n; ++k)
         vLengths.push_back(vLengths.back() + Distance(Scaled(k), Scaled(k - 1)));
 
-    std::vector<SShotStrip> vStrips;
-    for (size_t j = 0; j + 1 < vFeet.size(); ++j)
+    const auto MakeStrips = [&](const std::vector<size_t>& vAt) {
+        std::vector<SShotStrip> vMade;
+        for (size_t j = 0; j + 1 < vAt.size(); ++j)
+        {
+            const size_t a = vAt[j], b = vAt[j + 1];
+            SShotStrip& strip = vMade.emplace_back();
+            strip.m_fFrom = vLengths[a];
+            strip.m_vecOrigin = Scaled(a);
+            strip.m_vecAlong = Normalized(Scaled(b) - Scaled(a));
+            SetStripAxes(vSpine[(a + b) / 2].m_matFrame, strip.m_vecAlong, strip.m_vecStripAcross,
+                         strip.m_vecStripLift);
+            if (!strip.m_vecAlong.IsFinite() || !strip.m_vecStripAcross.IsFinite() || strip.m_vecStripAcross.IsZero())
+                return std::vector<SShotStrip>();
+        }
+        MeasureReaches(vMade, points);
+        return vMade;
+    };
+    // The card bends at the foot of each strip along the plane that halves the turn there, so that on the inside of
+    // the turn its rows of corners draw nearer, by the tangent of half the turn for each unit across: a strip whose
+    // rows would draw nearer than the most that its picture can squeeze, or cross, merges with the strip beyond its
+    // sharper end, until no strip is left to straighten.
+    const auto Tilt = [](const SShotStrip& before, const SShotStrip& after) {
+        const float fSine = std::min(0.5f * (after.m_vecAlong - before.m_vecAlong).Length(), 0.99f);
+        return fSine / std::sqrt(1.0f - fSine * fSine);
+    };
+    for (;;)
     {
-        const size_t a = vFeet[j], b = vFeet[j + 1];
-        SShotStrip& strip = vStrips.emplace_back();
-        strip.m_fFrom = vLengths[a];
-        strip.m_vecOrigin = Scaled(a);
-        strip.m_vecAlong = Normalized(Scaled(b) - Scaled(a));
-        SetStripAxes(vSpine[(a + b) / 2].m_matFrame, strip.m_vecAlong, strip.m_vecStripAcross, strip.m_vecStripLift);
-        if (!strip.m_vecAlong.IsFinite() || !strip.m_vecStripAcross.IsFinite() || strip.m_vecStripAcross.IsZero())
+        std::vector<SShotStrip> vStrips = MakeStrips(vFeet);
+        if (vStrips.size() < 2)
             return {};
+        float fWorst = c_fMostSqueeze;
+        size_t uiJoin = 0; // the foot to remove, none when 0
+        for (size_t j = 0; j < vStrips.size(); ++j)
+        {
+            const float fFoot = j > 0 ? Tilt(vStrips[j - 1], vStrips[j]) : 0.0f;
+            const float fHead = j + 1 < vStrips.size() ? Tilt(vStrips[j], vStrips[j + 1]) : 0.0f;
+            const float fLength =
+                (j + 1 < vStrips.size() ? vStrips[j + 1].m_fFrom : vLengths.back()) - vStrips[j].m_fFrom;
+            const float fSqueeze = vStrips[j].m_fReach * (fFoot + fHead) / std::max(fLength, 1e-9f);
+            if (fSqueeze > fWorst)
+            {
+                fWorst = fSqueeze;
+                uiJoin = fFoot >= fHead ? j : j + 1;
+            }
+        }
+        if (uiJoin == 0)
+            return vStrips;
+        vFeet.erase(vFeet.begin() + std::ptrdiff_t(uiJoin));
     }
-    MeasureReaches(vStrips, points);
-    return vStrips;
 }
 
 // The branch's own frame at its start, where a frond in its place starts too.
@@ -591,6 +629,14 @@ std::vector<SShotFrame> GetStripShots(const SShotFrame& plane)
     return vShots;
 }
 
+void MeasureStripReaches(std::vector<SShotStrip>& vStrips, const CNode& node, int nLod)
+{
+    for (SShotStrip& strip : vStrips)
+        strip.m_fReach = 0.0f;
+    if (!vStrips.empty())
+        MeasureReaches(vStrips, GatherPoints(node, nLod));
+}
+
 namespace
 {
 // How far below the foot of the planes' pictures their clear band reaches, in the branch's units: as far as the frame
@@ -766,6 +812,124 @@ std::vector<RylImage> COpenGLShotMaker::Render(CNode& node, const std::vector<SS
     return vMaps;
 }
 
+namespace
+{
+// The row of the card's corners at the foot of strip j bends with its frond where the spine turns from the strip
+// before into it: it runs along the plane's across of the two strips, in the plane that halves their turn.
+RylVector3 GetJoinAcross(const SShotFrame& plane, size_t j)
+{
+    const RylVector3 vecNormal = GetJoinNormal(plane.m_vStrips, j);
+    const RylVector3 vecOwn = TurnStrip(plane, plane.m_vStrips[j]).m_vecAcross;
+    const RylVector3 vecSum = TurnStrip(plane, plane.m_vStrips[j - 1]).m_vecAcross + vecOwn;
+    const RylVector3 vecAcross = vecSum - vecNormal * Dot(vecSum, vecNormal);
+    return vecAcross.IsZero() ? vecOwn : Normalized(vecAcross);
+}
+
+// Where the rows of a strip lie in its shot. The card is flat between two rows of its corners, in two triangles whose
+// corners lie where the frond bends, and the strip's rows show what lies over each triangle there: a point of the
+// picture at (u, s), u from the left of the plane to its right and s from the strip's foot to its head, lies in the
+// shot where the same share of the triangle does. So two strips picture the same line of the branch at their join,
+// and what lies across it goes on across it, stretched on the outside of a turn and squeezed on its inside as the
+// card is.
+class CStripWarp
+{
+public:
+    CStripWarp(const SShotFrame& plane, const SShotFrame& shot, size_t j)
+    {
+        const std::vector<SShotStrip>& vStrips = plane.m_vStrips;
+        const SShotStrip& strip = vStrips[j];
+        const bool bLast = j + 1 == vStrips.size();
+        const float fLeft = plane.m_box.m_vecMin.x, fRight = plane.m_box.m_vecMax.x;
+        // The last strip runs on to the picture's top along its own axis, and the first starts square to it.
+        const RylVector3 vecHead = bLast
+                                       ? strip.m_vecOrigin + shot.m_vecAlong * (plane.m_box.m_vecMax.y - strip.m_fFrom)
+                                       : vStrips[j + 1].m_vecOrigin;
+        const RylVector3 vecFootAcross = j > 0 ? GetJoinAcross(plane, j) : shot.m_vecAcross;
+        const RylVector3 vecHeadAcross = bLast ? shot.m_vecAcross : GetJoinAcross(plane, j + 1);
+        const auto Local = [&](const RylVector3& vecPoint) {
+            const RylVector3 vecOffset = vecPoint - shot.m_vecOrigin;
+            return std::array{Dot(vecOffset, shot.m_vecAcross), Dot(vecOffset, shot.m_vecAlong)};
+        };
+        m_aCorners = {Local(strip.m_vecOrigin + vecFootAcross * fLeft),
+                      Local(strip.m_vecOrigin + vecFootAcross * fRight), Local(vecHead + vecHeadAcross * fLeft),
+                      Local(vecHead + vecHeadAcross * fRight)};
+    }
+
+    // Along the shot's across and its axis from the strip's foot.
+    std::array<float, 2> At(float u, float s) const
+    {
+        const auto& [c0, c1, c2, c3] = m_aCorners;
+        std::array<float, 2> at{};
+        for (size_t i = 0; i < 2; ++i)
+        {
+            at[i] = u + s <= 1.0f ? c0[i] + u * (c1[i] - c0[i]) + s * (c2[i] - c0[i])
+                                  : c3[i] + (1.0f - u) * (c2[i] - c3[i]) + (1.0f - s) * (c1[i] - c3[i]);
+        }
+        return at;
+    }
+
+    // The least and the most of the shot's axis that rows from s0 to s1 reach.
+    std::pair<float, float> Span(float s0, float s1) const
+    {
+        float fLow = std::numeric_limits<float>::infinity(), fHigh = -fLow;
+        for (const float s : {s0, s1})
+        {
+            for (const float u : {0.0f, std::clamp(1.0f - s0, 0.0f, 1.0f), std::clamp(1.0f - s1, 0.0f, 1.0f), 1.0f})
+            {
+                fLow = std::min(fLow, At(u, s)[1]);
+                fHigh = std::max(fHigh, At(u, s)[1]);
+            }
+        }
+        return {fLow, fHigh};
+    }
+
+private:
+    std::array<std::array<float, 2>, 4> m_aCorners{}; // at the foot's left and right, the head's left and right
+};
+
+// The pixel of the image at (x, y) in pixels, between pixel centres, as the four around it give it, weighted by their
+// alpha where they have one so that no clear pixel's colour bleeds in; clear beyond the image.
+void Sample(const RylImage& image, float x, float y, uint8_t* pTo)
+{
+    const int nBytes = image.GetBytesPerPixel();
+    const int x0 = int(std::floor(x)), y0 = int(std::floor(y));
+    const float fx = x - float(x0), fy = y - float(y0);
+    std::array<float, 4> afSum{};
+    float fWeights = 0.0f, fAlphaWeights = 0.0f;
+    std::array<float, 4> afCovered{};
+    for (int dy = 0; dy < 2; ++dy)
+    {
+        for (int dx = 0; dx < 2; ++dx)
+        {
+            const int xi = x0 + dx, yi = y0 + dy;
+            if (xi < 0 || yi < 0 || xi >= image.GetWidth() || yi >= image.GetHeight())
+                continue;
+            const float w = (dx ? fx : 1.0f - fx) * (dy ? fy : 1.0f - fy);
+            const uint8_t* pFrom = image.GetPixel(xi, yi);
+            const float fAlpha = nBytes == 4 ? float(pFrom[3]) / 255.0f : 1.0f;
+            for (int c = 0; c < nBytes; ++c)
+            {
+                afSum[size_t(c)] += w * float(pFrom[c]);
+                afCovered[size_t(c)] += w * fAlpha * float(pFrom[c]);
+            }
+            fWeights += w;
+            fAlphaWeights += w * fAlpha;
+        }
+    }
+    for (int c = 0; c < nBytes; ++c)
+    {
+        float fValue = 0.0f;
+        if (nBytes == 4 && c == 3)
+            fValue = afSum[3];
+        else if (nBytes == 4 && fAlphaWeights > 1e-4f)
+            fValue = afCovered[size_t(c)] / fAlphaWeights;
+        else if (fWeights > 0.0f)
+            fValue = afSum[size_t(c)] / fWeights;
+        pTo[c] = uint8_t(std::clamp(std::lround(fValue), 0L, 255L));
+    }
+}
+} // namespace
+
 std::vector<RylImage> COpenGLShotMaker::RenderPlane(const SShotFrame& plane, std::pair<int, int> size, float fBand,
                                                     int nPasses, int nMaps, EColor eColor)
 {
@@ -775,6 +939,7 @@ std::vector<RylImage> COpenGLShotMaker::RenderPlane(const SShotFrame& plane, std
     const float fFoot = plane.m_box.m_vecMin.y;
     const float fBottom = fFoot - fBand;
     const float fPixel = (plane.GetHeight() + fBand) / float(nHeight);
+    const float fColumn = plane.GetWidth() / float(nWidth);
     const auto Row = [&](float y) { return std::clamp(int(std::lround((y - fBottom) / fPixel)), 0, nHeight); };
     const int nBand = std::min(Row(fFoot), nHeight - 1);
     std::vector<SShotFrame> vShots = GetStripShots(plane);
@@ -782,28 +947,59 @@ std::vector<RylImage> COpenGLShotMaker::RenderPlane(const SShotFrame& plane, std
     for (size_t j = 0; j < vShots.size(); ++j)
     {
         // A strip's box lies along its own axis from its foot; the plane's from the branch's start.
-        const float fFrom = plane.m_vStrips.empty() ? 0.0f : plane.m_vStrips[j].m_fFrom;
+        const bool bStrips = !plane.m_vStrips.empty();
+        const float fFrom = bStrips ? plane.m_vStrips[j].m_fFrom : 0.0f;
         const int nFirst = j == 0 ? nBand : std::max(Row(fFrom), nBand);
         const int nEnd = j + 1 == vShots.size() ? nHeight : Row(plane.m_vStrips[j + 1].m_fFrom);
         if (nEnd <= nFirst)
             continue;
         SShotFrame& shot = vShots[j];
-        shot.m_box.m_vecMin.y = fBottom + float(nFirst) * fPixel - fFrom;
-        shot.m_box.m_vecMax.y = fBottom + float(nEnd) * fPixel - fFrom;
-        std::vector<RylImage> vStripMaps = RenderOne(shot, {nWidth, nEnd - nFirst}, nPasses, nMaps, eColor);
-        if (vStripMaps.empty())
+        const float fLow = fBottom + float(nFirst) * fPixel - fFrom;
+        const float fHigh = fBottom + float(nEnd) * fPixel - fFrom;
+        if (!bStrips)
+        {
+            shot.m_box.m_vecMin.y = fLow;
+            shot.m_box.m_vecMax.y = fHigh;
+            std::vector<RylImage> vShotMaps = RenderOne(shot, {nWidth, nEnd - nFirst}, nPasses, nMaps, eColor);
+            if (vShotMaps.empty())
+                return {};
+            for (RylImage& map : vShotMaps)
+            {
+                RylImage& to = vMaps.emplace_back(nWidth, nHeight, map.GetBytesPerPixel());
+                for (int y = 0; y < map.GetHeight() && nFirst + y < nHeight; ++y)
+                    std::copy_n(map.GetPixel(0, y), std::min(map.GetRowSize(), to.GetRowSize()),
+                                to.GetPixel(0, nFirst + y));
+            }
+            continue;
+        }
+        // The shot holds what the strip's rows show, a pixel more on either side, in pixels of the picture's size.
+        const float fTo = j + 1 < vShots.size() ? plane.m_vStrips[j + 1].m_fFrom : plane.m_box.m_vecMax.y;
+        const float fLength = std::max(fTo - fFrom, fPixel);
+        const auto Share = [&](int nRow) { return (fBottom + (float(nRow) + 0.5f) * fPixel - fFrom) / fLength; };
+        const CStripWarp warp(plane, shot, j);
+        const auto [fShotLow, fShotHigh] = warp.Span(Share(nFirst), Share(nEnd - 1));
+        const int nShotRows = std::clamp(int(std::ceil((fShotHigh - fShotLow) / fPixel)) + 2, 1, 4 * nHeight);
+        shot.m_box.m_vecMin.y = fShotLow - fPixel;
+        shot.m_box.m_vecMax.y = shot.m_box.m_vecMin.y + float(nShotRows) * fPixel;
+        std::vector<RylImage> vShotMaps = RenderOne(shot, {nWidth, nShotRows}, nPasses, nMaps, eColor);
+        if (vShotMaps.empty())
             return {};
         if (vMaps.empty())
         {
-            for (const RylImage& map : vStripMaps)
+            for (const RylImage& map : vShotMaps)
                 vMaps.emplace_back(nWidth, nHeight, map.GetBytesPerPixel());
         }
-        for (size_t i = 0; i < vMaps.size(); ++i)
+        for (int y = nFirst; y < nEnd; ++y)
         {
-            const RylImage& from = vStripMaps[i];
-            for (int y = 0; y < from.GetHeight() && nFirst + y < nHeight; ++y)
-                std::copy_n(from.GetPixel(0, y), std::min(from.GetRowSize(), vMaps[i].GetRowSize()),
-                            vMaps[i].GetPixel(0, nFirst + y));
+            const float s = Share(y);
+            for (int x = 0; x < nWidth; ++x)
+            {
+                const auto [fAcross, fAlong] = warp.At((float(x) + 0.5f) / float(nWidth), s);
+                const float fx = (fAcross - plane.m_box.m_vecMin.x) / fColumn - 0.5f;
+                const float fy = (fAlong - shot.m_box.m_vecMin.y) / fPixel - 0.5f;
+                for (size_t i = 0; i < vMaps.size(); ++i)
+                    Sample(vShotMaps[i], fx, fy, vMaps[i].GetPixel(x, y));
+            }
         }
     }
     // The band is the picture's top row, in its clear frame, again: where a texture wraps round, the card's top edge

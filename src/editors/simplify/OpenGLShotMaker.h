@@ -25,7 +25,11 @@ class CTreeWindow;
 // frond of the generator keeps in its own.
 //
 // The picture of a branch that bends is straightened along the spine that its frond grows: its y runs along that
-// spine, and each strip of its rows is taken in the spine's frame there, as the card's rows lie at that length.
+// spine, and each strip of its rows is taken in the spine's frame there, as the card's rows lie at that length. The
+// card bends at the foot of each strip along the plane that halves the spine's turn there, and a strip's rows show
+// what lies over the card between its two rows of corners, so that the rows of two strips meet along one line of the
+// branch. Where what the branch carries spreads so wide against its turn that a card bent there would squeeze its
+// rows on the inside of the turn too far, the strips are fewer, and the picture is straight when none is left.
 struct SShotStrip
 {
     float m_fFrom = 0.0f;   // the picture's y at the strip's foot; the last strip reaches the picture's top
@@ -75,6 +79,11 @@ std::vector<SShotFrame> MeasureCardShots(const CNode& node, int nLod, const SSho
 // next at the plane that halves the angle between them: the first strip is open below and the last above, and two
 // strips that meet share that plane, so that what lies near the join shows in one of them alone.
 std::vector<SShotFrame> GetStripShots(const SShotFrame& plane);
+
+// How far from its axis what each strip's shot shows lies, of the node and what grows on it: the shot sees no deeper.
+// Every triangle counts for each strip whose stretch of the branch holds one of its corners, for those between, and
+// for the strips beside them whose rows it reaches into.
+void MeasureStripReaches(std::vector<SShotStrip>& vStrips, const CNode& node, int nLod);
 
 // Where the pictures of the planes lie side by side in one: the left edge of each as a share of the whole width, and 1.
 std::vector<float> GetCardAtlas(const std::vector<SShotFrame>& vPlanes);

@@ -1478,15 +1478,218 @@ TEST_F(Simplification, AStripShowsOnlyItsOwnStretchOfTheBranch)
     ASSERT_EQ(strips.GetHeight(), one.GetHeight());
     const int nOne = CountCovered(one);
     ASSERT_GT(nOne, 50);
-    // The rows from the foot of the picture: the first strip holds the lower half.
+    // The rows from the foot of the picture: the first strip holds the lower half. A straightened strip's rows are
+    // drawn from its shot between pixels, which blends the leaf's edge with what lies beside it: a pixel counts when
+    // the leaf covers half of it at least.
     std::array<int, 2> anStrips{};
     for (int row = 0; row < strips.GetHeight(); ++row)
     {
         for (int col = 0; col < strips.GetWidth(); ++col)
-            anStrips[row < strips.GetHeight() / 2 ? 0 : 1] += strips.GetPixel(col, row)[3] > 0;
+            anStrips[row < strips.GetHeight() / 2 ? 0 : 1] += strips.GetPixel(col, row)[3] >= 128;
     }
     EXPECT_EQ(anStrips[0], 0);
-    EXPECT_NEAR(anStrips[1], nOne, 0.1 * nOne);
+    // Whole, and stretched as the card is squeezed there: its row of corners at the join runs along the plane that
+    // halves the turn, which draws it nearer the strip's head on the inside of the turn by the tangent of half the
+    // turn for each unit across, 12 radii out, and leans it by half the turn.
+    const float fStretch = fStrip / (fStrip - 12.0f * r * std::tan(fHalfTurn)) / std::cos(fHalfTurn);
+    EXPECT_GT(anStrips[1], 0.95 * nOne);
+    EXPECT_LT(anStrips[1], 1.1 * fStretch * nOne);
+}
+
+// A strip's shot sees as deep as what lies in its rows: a leaf's corner lies on the axis of the last strip, and the
+// rest of the leaf in the strip before, out to the side and deep: its triangles reach into the last strip's stretch
+// farther from its axis than anything of that stretch's own, and the tip of the leaf there shows whole, as in a
+// picture without strips.
+TEST_F(Simplification, AStripSeesAsDeepAsWhatReachesIntoItFromTheStripBefore)
+{
+    ASSERT_TRUE(m_model.ComputeAndCull());
+    CNode& leaf = *m_pLeaves->GetNodes().front();
+    std::vector<RylVector3> vPoints;
+    RylVector3 vecNormal;
+    for (int nKind = 0; nKind < GEOMETRY_KIND_COUNT; ++nKind)
+    {
+        SMeshAssetPiece piece;
+        if (leaf.GetMeshAssetGeometry(static_cast<EGeometryKind>(nKind), m_model.m_sLod.m_nCurrentIndex, piece))
+        {
+            for (const SSkinVertex& vertex : piece.m_vVertices)
+                vPoints.push_back(vertex.m_vecPosition);
+            if (piece.m_vIndices.size() >= 3 && vecNormal.IsZero())
+            {
+                const auto& v = piece.m_vVertices;
+                const auto& i = piece.m_vIndices;
+                vecNormal = Normalized(Cross(v[i[1]].m_vecPosition - v[i[0]].m_vecPosition,
+                                             v[i[2]].m_vecPosition - v[i[0]].m_vecPosition));
+            }
+        }
+    }
+    ASSERT_GE(vPoints.size(), 3u);
+    ASSERT_FALSE(vecNormal.IsZero());
+    RylVector3 vecCenter;
+    for (const RylVector3& vecPoint : vPoints)
+        vecCenter += vecPoint / float(vPoints.size());
+    const RylVector3 vecTip = *std::ranges::max_element(
+        vPoints, {}, [&](const RylVector3& vecPoint) { return Distance(vecPoint, vecCenter); });
+    const float r = Distance(vecTip, vecCenter);
+    ASSERT_GT(r, 0.0f);
+    // The strips run from the leaf's centre toward its tip, and look at the leaf aslant, so that it spreads in depth.
+    const RylVector3 vecAlong = Normalized(vecTip - vecCenter);
+    const RylVector3 vecFacing = Normalized(Normalized(Cross(vecNormal, vecAlong)) + vecNormal);
+    const RylVector3 vecAcross = Cross(vecAlong, vecFacing);
+    // The join lies between the tip and the next corner: the last strip holds the tip alone.
+    float fNext = -r;
+    for (const RylVector3& vecPoint : vPoints)
+    {
+        const float fAlong = Dot(vecPoint - vecCenter, vecAlong);
+        if (Distance(vecPoint, vecTip) > 1e-4f * r)
+            fNext = std::max(fNext, fAlong);
+    }
+    ASSERT_LT(fNext, 0.9f * r);
+    const float fJoin = 0.5f * (fNext + r);
+    const RylVector3 vecFoot = vecCenter - vecAlong * (1.2f * r);
+    const float fHeight = 2.4f * r;
+    const RylVector3 vecHalf(1.2f * r, 0.5f * fHeight, 1.2f * r);
+    const SShotFrame straight{.m_vecOrigin = vecFoot + vecAlong * (0.5f * fHeight),
+                              .m_vecAcross = vecAcross,
+                              .m_vecAlong = vecAlong,
+                              .m_vecFacing = vecFacing,
+                              .m_box = {-vecHalf, vecHalf}};
+    SShotFrame strips = straight;
+    strips.m_vecOrigin = vecFoot;
+    strips.m_box = {RylVector3(-vecHalf.x, 0.0f, -vecHalf.z), RylVector3(vecHalf.x, fHeight, vecHalf.z)};
+    for (const float fFrom : {0.0f, fJoin + 1.2f * r})
+    {
+        strips.m_vStrips.push_back({.m_fFrom = fFrom,
+                                    .m_vecOrigin = vecFoot + vecAlong * fFrom,
+                                    .m_vecAlong = vecAlong,
+                                    .m_vecStripAcross = vecAcross,
+                                    .m_vecStripLift = vecFacing});
+    }
+    MeasureStripReaches(strips.m_vStrips, leaf, m_model.m_sLod.m_nCurrentIndex);
+    EXPECT_GT(strips.m_vStrips[1].m_fReach, 0.1f * r);
+
+    COpenGLShotMaker shots(m_window);
+    const RylImage one = shots.RenderColor(leaf, straight, 256, 1);
+    const RylImage two = shots.RenderColor(leaf, strips, 256, 1);
+    ASSERT_FALSE(one.IsEmpty());
+    ASSERT_EQ(two.GetHeight(), one.GetHeight());
+    // The rows of the last strip, from the join up.
+    const int nJoin = int(std::lround((fJoin + 1.2f * r) / fHeight * float(one.GetHeight())));
+    const auto CountTip = [&](const RylImage& image) {
+        int nCovered = 0;
+        for (int row = nJoin + 2; row < image.GetHeight(); ++row)
+        {
+            for (int col = 0; col < image.GetWidth(); ++col)
+                nCovered += image.GetPixel(col, row)[3] >= 128;
+        }
+        return nCovered;
+    };
+    const int nTip = CountTip(one);
+    ASSERT_GT(nTip, 30);
+    EXPECT_NEAR(CountTip(two), nTip, 0.1 * nTip);
+}
+
+namespace
+{
+// How much two rows of a picture differ where either is covered: the mean difference of their alphas there, 0 to 255.
+float CompareRows(const RylImage& image, int nLeft, int nRight, int y0, int y1)
+{
+    int nCovered = 0;
+    int nDifference = 0;
+    for (int x = nLeft; x < nRight; ++x)
+    {
+        const int a0 = image.GetPixel(x, y0)[3], a1 = image.GetPixel(x, y1)[3];
+        nCovered += a0 > 0 || a1 > 0;
+        nDifference += std::abs(a0 - a1);
+    }
+    return nCovered > 0 ? float(nDifference) / float(nCovered) : 0.0f;
+}
+
+// Of the columns covered a few rows below a row and a few above, how many are clear in every row between.
+int CountClearBetween(const RylImage& image, int nLeft, int nRight, int y, int nRows)
+{
+    int nClear = 0;
+    for (int x = nLeft; x < nRight; ++x)
+    {
+        if (image.GetPixel(x, y - nRows)[3] == 0 || image.GetPixel(x, y + nRows)[3] == 0)
+            continue;
+        bool bClear = true;
+        for (int i = y - nRows + 1; i < y + nRows && bClear; ++i)
+            bClear = image.GetPixel(x, i)[3] == 0;
+        nClear += bClear;
+    }
+    return nClear;
+}
+} // namespace
+
+// A branch that bends is pictured in strips, and what lies across the join of two shows whole and goes on across it:
+// at every join the rows just below and just above it agree as well as neighbouring rows do elsewhere in the picture,
+// and no clear band runs between covered columns. So the gnarled sample's branches, which bend sharply and carry
+// leaves far out from their spine, and the broadleaf's limbs. QUERCORIA_STRIP_PICTURES names a folder to keep the
+// pictures in.
+TEST_F(Simplification, APictureGoesOnAcrossTheJoinsOfItsStrips)
+{
+    struct SCase
+    {
+        std::string m_strSample;
+        std::string m_strGenerator;
+    };
+    for (const SCase& c : {SCase{"gnarled", "Branches"}, SCase{"broadleaf", "Limbs"}})
+    {
+        SCOPED_TRACE(c.m_strSample);
+        ASSERT_TRUE(m_window.Load(GetSamplesFolder() + "/" + c.m_strSample + ".qzh"));
+        ASSERT_TRUE(m_model.ComputeAndCull());
+        const auto it = std::ranges::find(m_model.m_vGenerators, c.m_strGenerator, &CGenerator::GetName);
+        ASSERT_NE(it, m_model.m_vGenerators.end());
+        m_model.SetAllSelected(false, false);
+        (*it)->SetSelected(true);
+        const std::vector<SSimplifyPart> vParts = Plan();
+        ASSERT_EQ(vParts.size(), 1u);
+        const std::vector<SShotFrame> vPlanes =
+            MeasureCards(m_model, vParts[0], GetFrondTemplateFolder() + ProposeFrondTemplate(vParts) + ".qnp");
+        ASSERT_GT(vPlanes[0].m_vStrips.size(), 2u);
+        const RylImage color = COpenGLShotMaker(m_window).RenderColor(*vParts[0].m_pNode, vPlanes, 512, 1);
+        ASSERT_FALSE(color.IsEmpty());
+        if (const char* pszKeep = std::getenv("QUERCORIA_STRIP_PICTURES"))
+            color.Save(JoinPath(pszKeep, c.m_strSample + ".png"));
+        const std::vector<float> vAtlas = GetCardAtlas(vPlanes);
+        const int nHeight = color.GetHeight();
+        const int nFoot = int(std::lround(GetCardFootV(vPlanes) * float(nHeight)));
+        for (size_t k = 0; k < vPlanes.size(); ++k)
+        {
+            SCOPED_TRACE(k);
+            const SShotFrame& plane = vPlanes[k];
+            const int nLeft = int(std::lround(vAtlas[k] * float(color.GetWidth())));
+            const int nRight = int(std::lround(vAtlas[k + 1] * float(color.GetWidth())));
+            const float fPixel = plane.GetHeight() / float(nHeight - nFoot);
+            std::set<int> setJoins;
+            for (size_t j = 1; j < plane.m_vStrips.size(); ++j)
+                setJoins.insert(nFoot +
+                                int(std::lround((plane.m_vStrips[j].m_fFrom - plane.m_box.m_vecMin.y) / fPixel)));
+            // Rows elsewhere: neither of a pair lies within a few rows of a join.
+            constexpr int c_nNear = 4;
+            std::vector<float> vElsewhere;
+            int nMostClearElsewhere = 0;
+            for (int y = nFoot + c_nNear; y + c_nNear < nHeight; ++y)
+            {
+                const auto itJoin = setJoins.lower_bound(y - c_nNear);
+                if (itJoin != setJoins.end() && *itJoin <= y + c_nNear + 1)
+                    continue;
+                vElsewhere.push_back(CompareRows(color, nLeft, nRight, y - 1, y));
+                nMostClearElsewhere = std::max(nMostClearElsewhere, CountClearBetween(color, nLeft, nRight, y, 3));
+            }
+            ASSERT_GT(vElsewhere.size(), 20u);
+            std::ranges::sort(vElsewhere);
+            const float fUsual = vElsewhere[vElsewhere.size() * 19 / 20];
+            for (const int y : setJoins)
+            {
+                if (y - c_nNear < nFoot || y + c_nNear >= nHeight)
+                    continue;
+                SCOPED_TRACE(FormatString("join at row %d", y));
+                EXPECT_LE(CompareRows(color, nLeft, nRight, y - 1, y), fUsual);
+                EXPECT_LE(CountClearBetween(color, nLeft, nRight, y, 3), std::max(nMostClearElsewhere, 2));
+            }
+        }
+    }
 }
 
 namespace
