@@ -541,6 +541,12 @@ public:
     void ClearRenderBatches();
     // Counts what the batches of the current level of detail hold.
     void GatherStatistics();
+    // While cages are on show their colours mark the selected subdivision branches, so the highlight only counts
+    // those for the statistics and draws none of them.
+    bool IsMarkedByCages(EGeometryKind eKind) const
+    {
+        return (m_uiDrawFlags & DRAW_CAGES) && (eKind == GEOMETRY_SUBD_BRANCHES || eKind == GEOMETRY_SUBD_CAPS);
+    }
 
     void MarkBatchesForRebuild() { m_bBatchesNeedReset = true; }
     // Only the batches of these geometry kinds (bit = 1 << kind) must be filled again: their skins changed, and nothing
