@@ -487,6 +487,9 @@ public:
     // The same under a progress report. With bAskOnCancel, true also when the user would save without a layout.
     bool EnsureLightmapUvs(bool bAskOnCancel);
     bool ResetLightmapScalars();
+    // The objects whose values ResetLightmapScalars would change, for the undo step that comes before it; none
+    // when every scale is already as it would leave it.
+    std::vector<RylPropertyContainer*> FindLightmapScalarsToReset() const;
 
     std::vector<RylVector2> m_vLightmapUvs;             // of every triangle corner at full detail
     std::vector<RylDisplayObject*> m_vLightmapUvOwners; // for each of them, the node or force it belongs to
