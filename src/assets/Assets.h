@@ -113,6 +113,7 @@ public:
     bool GetMaterialBlendBranchIntersections(int nMaterialId) const;
     void MarkMaterialUsage(int nMaterialId, bool bFirst, bool bSecond, bool bThird);
     void ResetUnwrapScales();
+    bool HasUnwrapScalesToReset() const;
     int GetExportMaterialIndex(int nMaterialId, bool bVariant, bool bUseBlend); // 1, 2, 3 ... by first request
 
     // Textures are decoded here and uploaded when they are first drawn.

@@ -259,6 +259,12 @@ void CAssets::ResetUnwrapScales()
         material.UnwrapScale = 1.0f;
 }
 
+bool CAssets::HasUnwrapScalesToReset() const
+{
+    return std::ranges::any_of(m_cMaterials.Records(),
+                               [](const SAssetMaterial& material) { return material.UnwrapScale != 1.0f; });
+}
+
 int CAssets::GetExportMaterialIndex(int nMaterialId, bool bVariant, bool bUseBlend)
 {
     const bool bBlend = bUseBlend && nMaterialId != c_nNoMaterialId && GetMaterialBlendBranchIntersections(nMaterialId);

@@ -490,6 +490,9 @@ public:
     // The same under a progress report. With bAskOnCancel, true also when the user would save without a layout.
     bool EnsureLightmapUvs(bool bAskOnCancel);
     bool ResetLightmapScalars();
+    // The objects whose values ResetLightmapScalars would change, for the undo step that comes before it; none
+    // when every scale is already as it would leave it.
+    std::vector<RylPropertyContainer*> FindLightmapScalarsToReset() const;
 
     std::vector<RylVector2> m_vLightmapUvs;             // of every triangle corner at full detail
     std::vector<RylDisplayObject*> m_vLightmapUvOwners; // for each of them, the node or force it belongs to
@@ -544,6 +547,12 @@ public:
     void ClearRenderBatches();
     // Counts what the batches of the current level of detail hold.
     void GatherStatistics();
+    // While cages are on show their colours mark the selected subdivision branches, so the highlight only counts
+    // those for the statistics and draws none of them.
+    bool IsMarkedByCages(EGeometryKind eKind) const
+    {
+        return (m_uiDrawFlags & DRAW_CAGES) && (eKind == GEOMETRY_SUBD_BRANCHES || eKind == GEOMETRY_SUBD_CAPS);
+    }
 
     void MarkBatchesForRebuild() { m_bBatchesNeedReset = true; }
     // Only the batches of these geometry kinds (bit = 1 << kind) must be filled again: their skins changed, and nothing

@@ -322,9 +322,10 @@ public:
 
     // ---- Images and the store process (TreeWindowExport.cpp). Failures are reported, and answer false ----
 
-    // The two export commands, dialogs included. The material export answers a material whose layers are the maps,
-    // when it has written them all to files.
-    void ExportImage();
+    // The two export commands, dialogs included. The image export answers the file that it wrote, or an empty name
+    // for the clipboard; the material export answers a material whose layers are the maps, when it has written them
+    // all to files. Both answer none when nothing was written.
+    std::optional<std::string> ExportImage();
     std::optional<SAssetMaterial> ExportMaterial();
 
     // Has the user choose the settings, which all windows share, and a file; the path stays empty for the clipboard. A

@@ -262,10 +262,11 @@ bool CTreeWindow::RenderScreenshot(const std::string& strPath, EScreenshotKind e
     return SaveOrReport(image, strPath);
 }
 
-void CTreeWindow::ExportImage()
+std::optional<std::string> CTreeWindow::ExportImage()
 {
-    if (std::string strPath; RunScreenshotDialog(strPath, /*bMaterial=*/false))
-        RenderScreenshot(strPath);
+    if (std::string strPath; RunScreenshotDialog(strPath, /*bMaterial=*/false) && RenderScreenshot(strPath))
+        return strPath;
+    return std::nullopt;
 }
 
 std::optional<SAssetMaterial> CTreeWindow::ExportMaterial()

@@ -13,6 +13,8 @@
 #include <QCheckBox>
 #include <QDoubleSpinBox>
 #include <QMessageBox>
+#include <QPushButton>
+#include <QStatusBar>
 
 namespace
 {
@@ -93,6 +95,36 @@ TEST_F(ExportCommands, AnExportedMaterialIsOfferedToPasteWithItsMaps)
     {
         EXPECT_EQ(pasted.Layers[eLayer].Filename, *pszFile ? m_folder.Path(pszFile) : "") << pszFile;
     }
+}
+
+TEST_F(ExportCommands, AnExportedImageSaysWhereItWent)
+{
+    const auto Export = [&](const std::string& strPath, bool bClipboard) {
+        m_pMain->m_strPath = QString::fromStdString(strPath);
+        m_pMain->statusBar()->clearMessage();
+        AnswerNextDialog([=](QDialog& dialog) {
+            FindField<QCheckBox>(dialog, "Keep aspect ratio").setChecked(false);
+            FindField<QDoubleSpinBox>(dialog, "Width").setValue(32);
+            FindField<QDoubleSpinBox>(dialog, "Height").setValue(32);
+            for (QPushButton* pwButton : dialog.findChildren<QPushButton*>())
+            {
+                if (bClipboard && pwButton->text() == "To clipboard")
+                    pwButton->click();
+            }
+        });
+        Entry("Export image...").trigger();
+        Settle();
+        return m_pMain->statusBar()->currentMessage();
+    };
+
+    const std::string strPath = m_folder.Path("tree.png");
+    EXPECT_EQ(Export(strPath, false), QString::fromStdString("Exported the image to " + strPath));
+    EXPECT_TRUE(FileExists(strPath));
+    EXPECT_EQ(Export("", true), "Copied the image to the clipboard");
+    // A failure says so in the console, and nothing in the status bar.
+    EXPECT_EQ(Export(m_folder.Write("not a folder", "") + "/tree.png", false), "");
+    EXPECT_TRUE(m_pMain->GetConsole().toPlainText().contains("Failed to save the image"));
+    m_pMain->GetConsole().Clear();
 }
 
 TEST_F(ExportCommands, TheCageIsWrittenAsQuadsWithTheirTextureCoordinatesAndOutwardNormals)

@@ -694,6 +694,22 @@ TEST_F(MainWindowTest, ToolsThatChangeTheModelMarkItModifiedAndAreUndone)
     EXPECT_EQ(GetScale(), 3.0f);
 }
 
+TEST_F(MainWindowTest, AResetOfLightmapScalarsWithNothingToResetRecordsNothing)
+{
+    CTreeWindow& oak = Open(m_strModel);
+    SetProperty(GetTrunk(oak), "Lightmap:Scale", 3.0);
+    oak.m_cTreeModel.GetAssets().GetMaterials()[oak.m_cTreeModel.GetAssets().AddMaterial("bark")].UnwrapScale = 2.0f;
+    Show();
+    Trigger("Reset lightmap scalars");
+    ASSERT_EQ(oak.GetUndoCount(), 1u);
+    ASSERT_TRUE(oak.Save());
+
+    // Once reset, the scalars have nothing left to reset.
+    Trigger("Reset lightmap scalars");
+    EXPECT_FALSE(oak.IsModified());
+    EXPECT_EQ(oak.GetUndoCount(), 1u);
+}
+
 TEST_F(MainWindowTest, ASwitchToSubstancesWithNothingToSwitchRecordsNothing)
 {
     CTreeWindow& oak = Open(m_strModel);

@@ -182,6 +182,18 @@ bool CFileCommands::RunSave(CTreeWindow& window, const std::function<bool()>& wr
 
 // ---- Exporting ----
 
+bool CFileCommands::ExportImage(CTreeWindow& window)
+{
+    const std::optional<std::string> strWritten = window.ExportImage();
+    if (!strWritten)
+        return false;
+    m_mainWindow.statusBar()->showMessage(strWritten->empty()
+                                              ? QString("Copied the image to the clipboard")
+                                              : "Exported the image to " + QString::fromStdString(*strWritten),
+                                          c_nStatusMilliseconds);
+    return true;
+}
+
 void CFileCommands::ExportImageSequence(CTreeWindow& window)
 {
     std::string strPath;

@@ -27,6 +27,8 @@ public:
     // Closes none unless all may go.
     bool CloseAll();
 
+    // Says in the status bar where the image went.
+    bool ExportImage(CTreeWindow& window);
     void ExportImageSequence(CTreeWindow& window);
     // The maps that it writes are offered to the material pane's paste.
     void ExportMaterial(CTreeWindow& window);

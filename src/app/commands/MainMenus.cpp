@@ -154,7 +154,8 @@ void CMainMenus::FillFileMenu(QMenu* pMenu)
     AddCommand(pMenu, {"Import ma&terial..."}, [&](CTreeWindow&) { main.ImportMaterialAsset(); });
     AddCommand(pMenu, {"Import mes&h..."}, [&](CTreeWindow&) { main.ImportMeshAsset(); });
     pMenu->addSeparator();
-    AddCommand(pMenu, {"&Export image...", "Ctrl+E", "export"}, &CTreeWindow::ExportImage);
+    AddCommand(pMenu, {"&Export image...", "Ctrl+E", "export"},
+               [&](CTreeWindow& window) { files.ExportImage(window); });
     AddCommand(pMenu, {"Export materia&l..."}, [&](CTreeWindow& window) { files.ExportMaterial(window); });
     AddCommand(pMenu, {"Export image seq&uence..."}, [&](CTreeWindow& window) { files.ExportImageSequence(window); });
     AddCommand(pMenu, {"Export ca&ge..."}, [&](CTreeWindow& window) { files.ExportCage(window); });

@@ -121,24 +121,16 @@ void SwitchToSubstances(MainWindow& mainWindow, CTreeWindow& window)
 // not keep it.
 void ResetLightmapScalars(MainWindow& mainWindow, CTreeWindow& window)
 {
-    constexpr char c_szLabel[] = "reset lightmap scalars";
     CTreeModel& model = window.m_cTreeModel;
     if (!model.m_pRootNode)
         return;
-    // Only a node that the user has edited keeps values of its own.
-    for (const CGenerator* pGenerator : model.m_vGenerators)
-    {
-        for (CNode* pNode : pGenerator->GetNodes())
-        {
-            if (pNode->IsEdited())
-                window.RecordUndo(pNode, c_szLabel);
-        }
-    }
-    for (CForceObject* pForce : model.m_vForceObjects)
-        window.RecordUndo(pForce, c_szLabel);
-    for (CGenerator* pGenerator : model.m_vGenerators)
-        window.RecordUndo(pGenerator, c_szLabel);
-    window.RecordUndo(&model.GetAssets(), c_szLabel);
+    // The step holds what the reset changes. With nothing to change the document stays as it was, unmodified and
+    // with no undo step.
+    const std::vector<RylPropertyContainer*> vChanged = model.FindLightmapScalarsToReset();
+    if (vChanged.empty())
+        return;
+    for (RylPropertyContainer* pObject : vChanged)
+        window.RecordUndo(pObject, "reset lightmap scalars");
     model.ResetLightmapScalars();
     mainWindow.RefreshEverything();
 }

@@ -160,6 +160,7 @@ public:
     void RestoreLodTexCoords(int nLod);
     void UseUnwrappedUvsAsBaseTexCoords();
     void ResetLightmapScale();
+    bool HasLightmapScaleToReset() const;
 
     void AddStatistics(SModelStatistics& sStatistics, SModelStatistics& sSelected);
     bool GetSelectedMeshGeometry(SMeshAssetPiece& piece);

@@ -155,6 +155,11 @@ void CForceObject::ResetLightmapScale()
     Property(EForce::LightmapScale).SetFloat(1.0);
 }
 
+bool CForceObject::HasLightmapScaleToReset() const
+{
+    return Property(EForce::LightmapScale).GetFloat() != 1.0;
+}
+
 // ---- Statistics and exports ----
 
 void CForceObject::AddStatistics(SModelStatistics& sStatistics, SModelStatistics& sSelected)

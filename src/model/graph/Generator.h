@@ -242,6 +242,8 @@ public:
     void SetLodBasis(const SLodBasis& sBasis) { m_sLodBasis = sBasis; }
     void AdjustWindProperties(int nLevel, bool bForce);
     void ResetLightmapScale();
+    // Whether ResetLightmapScale would change anything.
+    bool HasLightmapScaleToReset() const;
     void SaveHidden();
     void RestoreHidden();
     void GetNodesExtents(RylBoundingBox& box) const; // grows the box

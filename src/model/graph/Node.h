@@ -128,7 +128,8 @@ public:
     virtual bool AcceptsMeshDrop() const { return false; }
     virtual void OnMeshDropped(const PropertyList& vProperties) const;
     virtual void OnMaterialDropped(const PropertyList& vProperties) const;
-    virtual void ResetGeneratorLightmapScale(const PropertyList& vProperties) const;
+    // What "Reset lightmap scalars" makes of a generator's lightmap scale; none for a kind without one.
+    virtual std::optional<SLightmapScaleReset> GetGeneratorLightmapScaleReset() const { return std::nullopt; }
     // Adapts a generator that has become hand-drawn.
     virtual void ClearHandDrawnFlag(const PropertyList& vProperties) const;
 
@@ -326,6 +327,12 @@ public:
         if (!m_pValueLayout)
             m_pValues[static_cast<size_t>(record)].ResetOffset();
     }
+    // Whether ResetEdit would change anything.
+    template <typename TRecord>
+    bool HasEdit(TRecord record) const
+    {
+        return !m_pValueLayout && !m_pValues[static_cast<size_t>(record)].HasNoOffset();
+    }
     // How the generator hands its values over. Setting a value that the layout shares gives the node all its own.
     virtual void SetPropertyValue(int nRecord, const RylVariant& value, const RylBezierSpline* pCurve = nullptr);
     void SetPropertyFloat(int nRecord, float fValue, const RylBezierSpline* pCurve)
@@ -356,6 +363,8 @@ public:
     // These two reset the kind's wind edits and its lightmap scale, and pass on.
     virtual void ResetKindEdits();
     virtual void ResetLightmapScale();
+    // Whether this node, on its own, has an edit of its lightmap scale that ResetLightmapScale would undo.
+    virtual bool HasLightmapScaleEdit() const { return false; }
 
     // ---- Forces: one entry per force group of the generator ----
 

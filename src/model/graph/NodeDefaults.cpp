@@ -34,8 +34,6 @@ void CNode::OnMeshDropped(const PropertyList&) const {}
 
 void CNode::OnMaterialDropped(const PropertyList&) const {}
 
-void CNode::ResetGeneratorLightmapScale(const PropertyList&) const {}
-
 void CNode::ClearHandDrawnFlag(const PropertyList&) const {}
 
 float CNode::GetReferenceLength(const CGenerator&) const

@@ -3,8 +3,10 @@
 
 #include "framework/math/RylMatrix3.h"
 #include "framework/math/RylVector3.h"
+#include "framework/properties/RylBezierSpline.h"
 
 #include <cstdint>
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -151,6 +153,15 @@ struct SDisplayScalars
     float m_fContrast = 1.0f;
     float m_fMin = 0.3f;
     float m_fMax = 1.0f;
+};
+
+// What "Reset lightmap scalars" makes of a generator's lightmap scale: this value, a parent curve that is constant 1
+// and, where the kind gives one, this profile.
+struct SLightmapScaleReset
+{
+    int m_nRecord = 0;
+    float m_fValue = 1.0f;
+    std::optional<ECurvePreset> m_eProfile;
 };
 
 struct SLeafSphere

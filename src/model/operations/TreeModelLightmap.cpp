@@ -139,6 +139,32 @@ bool CTreeModel::EnsureLightmapUvs(bool bAskOnCancel)
                                                        "Do you wish to save the tree anyway, without lightmap UVs?");
 }
 
+std::vector<RylPropertyContainer*> CTreeModel::FindLightmapScalarsToReset() const
+{
+    std::vector<RylPropertyContainer*> vObjects;
+    for (const CGenerator* pGenerator : m_vGenerators)
+    {
+        for (CNode* pNode : pGenerator->GetNodes())
+        {
+            if (pNode->HasLightmapScaleEdit())
+                vObjects.push_back(pNode);
+        }
+    }
+    for (CForceObject* pForce : m_vForceObjects)
+    {
+        if (pForce->HasLightmapScaleToReset())
+            vObjects.push_back(pForce);
+    }
+    for (CGenerator* pGenerator : m_vGenerators)
+    {
+        if (pGenerator->HasLightmapScaleToReset())
+            vObjects.push_back(pGenerator);
+    }
+    if (m_pAssets->HasUnwrapScalesToReset())
+        vObjects.push_back(m_pAssets.get());
+    return vObjects;
+}
+
 bool CTreeModel::ResetLightmapScalars()
 {
     if (!m_pRootNode || m_bComputing)

@@ -101,7 +101,7 @@ void CTreeModel::BuildRenderBatches(int32_t nLod, bool bHighlight)
         if (!IsBuilt(key))
             continue;
         CRenderBuffer& buffer = ChooseBuffer(batch, bHighlight);
-        if (m_bBatchesDrawn)
+        if (m_bBatchesDrawn && !(bHighlight && IsMarkedByCages(key.m_eKind)))
             buffer.AppendSkins(batch.m_vGathered, m_eRenderMode == ERenderMode::LightmapDensity);
         else
             buffer.CountSkins(batch.m_vGathered);

@@ -92,7 +92,8 @@ public:
 
     void ResetKindEdits() override;
     void ResetLightmapScale() override;
-    void ResetGeneratorLightmapScale(const PropertyList& vProperties) const override;
+    bool HasLightmapScaleEdit() const override;
+    std::optional<SLightmapScaleReset> GetGeneratorLightmapScaleReset() const override;
     bool UsesWind(const PropertyList&) const override { return true; }
     int GetWindGroupPropertyIndex() const override { return static_cast<int>(ELeaf::WindScalar); }
     void InitCurveProperty(const PropertyList& vProperties) const override;

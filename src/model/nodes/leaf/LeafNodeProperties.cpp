@@ -164,12 +164,15 @@ void CLeafNode::ResetLightmapScale()
     CNode::ResetLightmapScale();
 }
 
-void CLeafNode::ResetGeneratorLightmapScale(const PropertyList& vProperties) const
+bool CLeafNode::HasLightmapScaleEdit() const
+{
+    return HasEdit(LightmapScale);
+}
+
+std::optional<SLightmapScaleReset> CLeafNode::GetGeneratorLightmapScaleReset() const
 {
     // Unlike the other kinds, leaves are reset to the least room in the lightmap.
-    CSplineProperty& scale = CurveOf(vProperties, LightmapScale);
-    scale.SetCurveValue(0.0f);
-    scale.SetParentPreset(ECurvePreset::Max);
+    return SLightmapScaleReset{.m_nRecord = static_cast<int>(LightmapScale), .m_fValue = 0.0f};
 }
 
 void CLeafNode::InitCurveProperty(const PropertyList& vProperties) const

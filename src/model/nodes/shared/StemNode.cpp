@@ -58,12 +58,10 @@ void CStemNode::SetWindApply(bool bApply, const PropertyList& vProperties) const
     PropertyOf(vProperties, m_sRecords.m_nWindApply)->SetBool(bApply);
 }
 
-void CStemNode::ResetGeneratorLightmapScale(const PropertyList& vProperties) const
+std::optional<SLightmapScaleReset> CStemNode::GetGeneratorLightmapScaleReset() const
 {
-    CSplineProperty& scale = CurveOf(vProperties, m_sRecords.m_nLightmapScale);
-    scale.SetCurveValue(1.0f);
-    scale.SetParentPreset(ECurvePreset::Max);
-    scale.SetProfilePreset(ECurvePreset::Droop);
+    return SLightmapScaleReset{
+        .m_nRecord = m_sRecords.m_nLightmapScale, .m_fValue = 1.0f, .m_eProfile = ECurvePreset::Droop};
 }
 
 // ---- Node edits ----
@@ -119,6 +117,11 @@ void CStemNode::ResetLightmapScale()
 {
     ResetEdit(m_sRecords.m_nLightmapScale);
     CNode::ResetLightmapScale();
+}
+
+bool CStemNode::HasLightmapScaleEdit() const
+{
+    return HasEdit(m_sRecords.m_nLightmapScale);
 }
 
 SDisplayScalars CStemNode::GetDisplayScalars() const

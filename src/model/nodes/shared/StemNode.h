@@ -77,13 +77,14 @@ public:
     bool GetWindApply(const PropertyList& vProperties) const override;
     void SetWindApply(bool bApply, const PropertyList& vProperties) const override;
     int GetWindGroupPropertyIndex() const override { return m_sRecords.m_nWindWeight; }
-    void ResetGeneratorLightmapScale(const PropertyList& vProperties) const override;
+    std::optional<SLightmapScaleReset> GetGeneratorLightmapScaleReset() const override;
 
     // ---- The node's values (StemNode.cpp) ----
 
     void Calculate() override;
     void ResetKindEdits() override;
     void ResetLightmapScale() override;
+    bool HasLightmapScaleEdit() const override;
     SDisplayScalars GetDisplayScalars() const override;
     std::vector<RylVector2> GetSpineProfile() const override;
     // The generator's value of a NodeSeed record, plus the node's edit.

@@ -6,9 +6,7 @@
 
 void CSubDivNode::AddSkinsToRenderBatches(CTreeModel& model, const SBatchRequest& request)
 {
-    // While cages are on show, their colours mark the selection.
-    const bool bMarkedByCage = request.m_bSelectedOnly && (model.m_uiDrawFlags & DRAW_CAGES);
-    if (IsInBatch(request) && IsOnShow() && !bMarkedByCage)
+    if (IsInBatch(request) && IsOnShow())
     {
         const SDisplayScalars scalars = GetDisplayScalars();
         const bool bOcclusionOff = !(model.m_uiDrawFlags & (DRAW_AMBIENT_OCCLUSION | DRAW_LIGHTING));

@@ -45,7 +45,8 @@ public:
     bool IsGeneratorPropertyShown(const RylProperty* pProperty, const PropertyList& vProperties,
                                   bool bHandDrawn) const override;
     void ResetLightmapScale() override;
-    void ResetGeneratorLightmapScale(const PropertyList& vProperties) const override;
+    bool HasLightmapScaleEdit() const override;
+    std::optional<SLightmapScaleReset> GetGeneratorLightmapScaleReset() const override;
 
     bool AcceptsMeshDrop() const override { return true; }
     void OnMeshDropped(const PropertyList& vProperties) const override;

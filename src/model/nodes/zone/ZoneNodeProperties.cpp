@@ -82,11 +82,14 @@ void CZoneNode::ResetLightmapScale()
     CNode::ResetLightmapScale();
 }
 
-void CZoneNode::ResetGeneratorLightmapScale(const PropertyList& vProperties) const
+bool CZoneNode::HasLightmapScaleEdit() const
 {
-    CSplineProperty& scale = CurveOf(vProperties, LightmapScale);
-    scale.SetCurveValue(1.0f);
-    scale.SetParentPreset(ECurvePreset::Max);
+    return HasEdit(LightmapScale);
+}
+
+std::optional<SLightmapScaleReset> CZoneNode::GetGeneratorLightmapScaleReset() const
+{
+    return SLightmapScaleReset{.m_nRecord = static_cast<int>(LightmapScale), .m_fValue = 1.0f};
 }
 
 // ---- Assets ----

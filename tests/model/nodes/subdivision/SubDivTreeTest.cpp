@@ -4,6 +4,7 @@
 #include "model/graph/NodeGeometryTypes.h"
 #include "model/nodes/subdivision/CageNode.h"
 #include "model/operations/CageExport.h"
+#include "model/render/RenderResources.h"
 #include "support/model/BranchTrees.h"
 #include "support/model/DocumentFixture.h"
 #include "support/model/ForceFixture.h"
@@ -64,6 +65,31 @@ TEST_F(SubDivTree, TheDefaultsMakeOneSurfaceAtEveryLevel)
         EXPECT_GT(CountJoined(), 0);
     }
     EXPECT_EQ(m_app.m_strOutput, "");
+}
+
+// With cages on show the cage's colours mark the selected branches, and the highlight copies none of them; the
+// statistics of the selection count them all the same.
+TEST_F(SubDivTree, TheSelectionCountsItsSurfacesWhetherOrNotTheCageMarksThem)
+{
+    m_model.ComputeAndCull();
+    m_tree.m_pTrunk->SetSelected(true);
+    const CSkin& surface = *GetSubDiv(m_tree.m_pTrunk).GetSubDivSkin(SUBDIV_BRANCH_SKIN);
+    ASSERT_GT(surface.GetFaceCount(), 0u);
+
+    for (const bool bCages : {true, false})
+    {
+        m_model.m_uiDrawFlags = bCages ? m_model.m_uiDrawFlags | DRAW_CAGES : m_model.m_uiDrawFlags & ~DRAW_CAGES;
+        m_model.ResetRenderBatches();
+        m_model.UpdateRenderBatches();
+        m_model.BuildRenderBatches(0, /*bHighlight=*/true);
+        EXPECT_EQ(m_model.m_sStatisticsSecond.m_anPrimitiveCounts[GEOMETRY_SUBD_BRANCHES],
+                  int32_t(surface.GetFaceCount()))
+            << bCages;
+        size_t uiCopied = 0;
+        for (const auto& [key, batch] : m_model.GetRenderResources().m_vRenderBatches.at(0))
+            uiCopied += batch.m_cSelected.GetVertices().size();
+        EXPECT_EQ(uiCopied == 0, bCages);
+    }
 }
 
 TEST_F(SubDivTree, ALevelBeyondMemoryIsLoweredWithAWarning)
