@@ -1230,6 +1230,11 @@ TEST_F(Simplification, EveryCauseThatTheDialogKnowsIsSaidBesideTheFieldsBeforeOk
     ASSERT_TRUE(QFile::link(QString::fromStdString(strTemplates), QString::fromStdString(m_folder.Path("T"))));
     ASSERT_TRUE(QDir().mkpath(QString::fromStdString(elsewhere.Path("sub"))));
     ASSERT_TRUE(QFile::link(QString::fromStdString(elsewhere.Path("sub")), QString::fromStdString(m_folder.Path("L"))));
+    // A file, a link that leads nowhere and a link to itself stand where the system would look for a folder.
+    m_folder.Write("F", "a file");
+    ASSERT_TRUE(
+        QFile::link(QString::fromStdString(elsewhere.Path("gone")), QString::fromStdString(m_folder.Path("D"))));
+    ASSERT_TRUE(QFile::link(QString::fromStdString(m_folder.Path("O")), QString::fromStdString(m_folder.Path("O"))));
     // The longest name that each picture's file can have: "_Normal.png" is the longest ending.
     const std::string strLongest(255 - std::string_view("_Normal.png").size(), 'n');
     CNode* pEdited = m_pBranches->GetNodes().front();
@@ -1245,6 +1250,11 @@ TEST_F(Simplification, EveryCauseThatTheDialogKnowsIsSaidBesideTheFieldsBeforeOk
         {m_folder.Path("Zweige f\xc3\xbcr B\xc3\xa4ume"), "twig", "only plain ASCII", false},
         {m_folder.Path(), strLongest + "n", "with \"_Normal.png\", a picture's file name would have 256", false},
         {m_folder.Path(std::string(256, 'f')), "twig", "whose name has 256 characters", false},
+        {m_folder.Path("F"), "twig", "cannot be made", false},
+        {m_folder.Path("F/../pics"), "twig", "cannot be made", false},
+        {m_folder.Path("D/pics"), "twig", "cannot be made", false},
+        {m_folder.Path("D/../pics"), "twig", "cannot be made", false},
+        {m_folder.Path("O/pics"), "twig", "cannot be made", false},
         {m_folder.Path(), strLongest, "A node of these branches was edited by hand", true},
         {m_folder.Path("L/../pics"), "twig", "edited by hand", true},
     };
