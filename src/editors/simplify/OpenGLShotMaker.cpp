@@ -981,6 +981,11 @@ std::vector<RylImage> COpenGLShotMaker::RenderPlane(const SShotFrame& plane, std
         const int nShotRows = std::clamp(int(std::ceil((fShotHigh - fShotLow) / fPixel)) + 2, 1, 4 * nHeight);
         shot.m_box.m_vecMin.y = fShotLow - fPixel;
         shot.m_box.m_vecMax.y = shot.m_box.m_vecMin.y + float(nShotRows) * fPixel;
+        // The rows at a join are drawn from the shot between its pixels, up to a pixel beyond the join: the shot holds
+        // two pixels more beyond it, so that those pixels are not half cut away and what lies across the join shows
+        // there as fully as elsewhere.
+        for (RylVector4& clip : shot.m_vClipPlanes)
+            clip.w += 2.0f * fPixel;
         std::vector<RylImage> vShotMaps = RenderOne(shot, {nWidth, nShotRows}, nPasses, nMaps, eColor);
         if (vShotMaps.empty())
             return {};

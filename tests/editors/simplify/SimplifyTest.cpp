@@ -1629,21 +1629,41 @@ int CountClearBetween(const RylImage& image, int nLeft, int nRight, int y, int n
     }
     return nClear;
 }
+
+// How fully a row is covered where the rows two below and two above it are: the mean alpha there, 0 to 255, or 255
+// where no column is.
+float MeasureCoverBetween(const RylImage& image, int nLeft, int nRight, int y)
+{
+    int nColumns = 0;
+    int nAlpha = 0;
+    for (int x = nLeft; x < nRight; ++x)
+    {
+        if (image.GetPixel(x, y - 2)[3] < 200 || image.GetPixel(x, y + 2)[3] < 200)
+            continue;
+        ++nColumns;
+        nAlpha += image.GetPixel(x, y)[3];
+    }
+    return nColumns >= 10 ? float(nAlpha) / float(nColumns) : 255.0f;
+}
 } // namespace
 
 // A branch that bends is pictured in strips, and what lies across the join of two shows whole and goes on across it:
 // at every join the rows just below and just above it agree as well as neighbouring rows do elsewhere in the picture,
-// and no clear band runs between covered columns. So the gnarled sample's branches, which bend sharply and carry
-// leaves far out from their spine, and the broadleaf's limbs. QUERCORIA_STRIP_PICTURES names a folder to keep the
-// pictures in.
+// no clear band runs between covered columns, and no row at a join is covered more thinly than rows elsewhere are. So
+// the gnarled sample's branches, which bend sharply and carry leaves far out from their spine, the broadleaf's limbs,
+// and its trunk with the whole crown, pictured so small that a pixel half cut away at a join shows as a line (its
+// crown's own holes, a few pixels wide, lie across joins there, so it is not held to the clear band).
+// QUERCORIA_STRIP_PICTURES names a folder to keep the pictures in.
 TEST_F(Simplification, APictureGoesOnAcrossTheJoinsOfItsStrips)
 {
     struct SCase
     {
         std::string m_strSample;
         std::string m_strGenerator;
+        bool m_bClearBand = true;
     };
-    for (const SCase& c : {SCase{"gnarled", "Branches"}, SCase{"broadleaf", "Limbs"}})
+    for (const SCase& c :
+         {SCase{"gnarled", "Branches"}, SCase{"broadleaf", "Limbs"}, SCase{"broadleaf", "Trunk", false}})
     {
         SCOPED_TRACE(c.m_strSample);
         ASSERT_TRUE(m_window.Load(GetSamplesFolder() + "/" + c.m_strSample + ".qzh"));
@@ -1678,6 +1698,7 @@ TEST_F(Simplification, APictureGoesOnAcrossTheJoinsOfItsStrips)
             // Rows elsewhere: neither of a pair lies within a few rows of a join.
             constexpr int c_nNear = 4;
             std::vector<float> vElsewhere;
+            std::vector<float> vCoverElsewhere;
             int nMostClearElsewhere = 0;
             for (int y = nFoot + c_nNear; y + c_nNear < nHeight; ++y)
             {
@@ -1685,18 +1706,26 @@ TEST_F(Simplification, APictureGoesOnAcrossTheJoinsOfItsStrips)
                 if (itJoin != setJoins.end() && *itJoin <= y + c_nNear + 1)
                     continue;
                 vElsewhere.push_back(CompareRows(color, nLeft, nRight, y - 1, y));
+                vCoverElsewhere.push_back(MeasureCoverBetween(color, nLeft, nRight, y));
                 nMostClearElsewhere = std::max(nMostClearElsewhere, CountClearBetween(color, nLeft, nRight, y, 3));
             }
             ASSERT_GT(vElsewhere.size(), 20u);
             std::ranges::sort(vElsewhere);
             const float fUsual = vElsewhere[vElsewhere.size() * 19 / 20];
+            std::ranges::sort(vCoverElsewhere);
+            const float fThinnestUsual = vCoverElsewhere.front();
             for (const int y : setJoins)
             {
                 if (y - c_nNear < nFoot || y + c_nNear >= nHeight)
                     continue;
                 SCOPED_TRACE(FormatString("join at row %d", y));
                 EXPECT_LE(CompareRows(color, nLeft, nRight, y - 1, y), fUsual);
-                EXPECT_LE(CountClearBetween(color, nLeft, nRight, y, 3), std::max(nMostClearElsewhere, 2));
+                if (c.m_bClearBand)
+                {
+                    EXPECT_LE(CountClearBetween(color, nLeft, nRight, y, 3), std::max(nMostClearElsewhere, 2));
+                }
+                for (const int yAt : {y - 1, y})
+                    EXPECT_GE(MeasureCoverBetween(color, nLeft, nRight, yAt), fThinnestUsual) << yAt;
             }
         }
     }
