@@ -8,6 +8,7 @@
 #include "display/projections/OrthoProjection.h"
 #include "framework/ScopedValue.h"
 #include "framework/app/Messages.h"
+#include "model/forces/ForceObject.h"
 #include "model/graph/Generator.h"
 #include "model/graph/Node.h"
 #include "model/graph/NodeGeometryTypes.h"
@@ -214,11 +215,22 @@ public:
                 m_vHiddenNodes.push_back(pSibling);
             }
         }
+        // A mesh that the model includes, such as a rock that ivy climbs, is none of the branch's.
+        for (CForceObject* pForce : model.m_vForceObjects)
+        {
+            if (!pForce->IsIsolateHidden())
+            {
+                pForce->SetIsolateHidden(true);
+                m_vHiddenForces.push_back(pForce);
+            }
+        }
         model.MarkBatchesForRebuild();
     }
 
     ~CIsolation()
     {
+        for (CForceObject* pForce : m_vHiddenForces)
+            pForce->SetIsolateHidden(false);
         for (CNode* pNode : m_vHiddenNodes)
             pNode->RylNode::SetHidden(false);
         for (CGenerator* pGenerator : m_model.m_vGenerators)
@@ -232,6 +244,7 @@ public:
 private:
     CTreeModel& m_model;
     std::vector<CNode*> m_vHiddenNodes;
+    std::vector<CForceObject*> m_vHiddenForces;
 };
 
 // A picture clears the selection; the tool gives it back.

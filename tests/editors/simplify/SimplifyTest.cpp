@@ -6,6 +6,7 @@
 #include "framework/text/Format.h"
 #include "gl/RylTexture.h"
 #include "model/document/TreeDocument.h"
+#include "model/forces/ForceObject.h"
 #include "model/graph/Generator.h"
 #include "model/graph/Node.h"
 #include "model/graph/NodeGeometryTypes.h"
@@ -1992,4 +1993,31 @@ TEST_F(Simplification, SimplifiedSamplesReadLikeTheOriginals)
             EXPECT_NEAR(view.m_dBrightnessAfter, view.m_dBrightnessBefore, 0.12 * view.m_dBrightnessBefore);
         }
     }
+}
+
+// A picture shows the branch with what grows on it, and nothing of a mesh that the model includes beside it: the
+// patch's boulder, on which the ivy climbs, is left out as the ground is.
+TEST_F(Simplification, APictureLeavesOutTheMeshesThatTheModelIncludes)
+{
+    ASSERT_TRUE(m_window.Load(GetSamplesFolder() + "/patch.qzh"));
+    ASSERT_TRUE(m_model.ComputeAndCull());
+    const auto it = std::ranges::find(m_model.m_vForceObjects, true,
+                                      [](const CForceObject* pForce) { return pForce->IsIncludedMesh(false); });
+    ASSERT_NE(it, m_model.m_vForceObjects.end());
+    const auto itIvy = std::ranges::find(m_model.m_vGenerators, "Ivy", &CGenerator::GetName);
+    ASSERT_NE(itIvy, m_model.m_vGenerators.end());
+    m_model.SetAllSelected(false, false);
+    (*itIvy)->SetSelected(true);
+    const std::vector<SSimplifyPart> vParts = Plan();
+    ASSERT_EQ(vParts.size(), 1u);
+    const std::vector<SShotFrame> vPlanes =
+        MeasureCards(m_model, vParts[0], GetFrondTemplateFolder() + ProposeFrondTemplate(vParts) + ".qnp");
+    const RylImage with = COpenGLShotMaker(m_window).RenderColor(*vParts[0].m_pNode, vPlanes, 256, 1);
+    (*it)->SetIsolateHidden(true);
+    const RylImage without = COpenGLShotMaker(m_window).RenderColor(*vParts[0].m_pNode, vPlanes, 256, 1);
+    (*it)->SetIsolateHidden(false);
+    ASSERT_FALSE(without.IsEmpty());
+    const int nWithout = CountCovered(without);
+    ASSERT_GT(nWithout, 100);
+    EXPECT_EQ(CountCovered(with), nWithout);
 }
