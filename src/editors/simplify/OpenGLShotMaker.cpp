@@ -8,6 +8,7 @@
 #include "display/projections/OrthoProjection.h"
 #include "framework/ScopedValue.h"
 #include "framework/app/Messages.h"
+#include "model/forces/ForceObject.h"
 #include "model/graph/Generator.h"
 #include "model/graph/Node.h"
 #include "model/graph/NodeGeometryTypes.h"
@@ -214,11 +215,22 @@ public:
                 m_vHiddenNodes.push_back(pSibling);
             }
         }
+        // A mesh that the model includes, such as a rock that ivy climbs, is none of the branch's.
+        for (CForceObject* pForce : model.m_vForceObjects)
+        {
+            if (!pForce->IsIsolateHidden())
+            {
+                pForce->SetIsolateHidden(true);
+                m_vHiddenForces.push_back(pForce);
+            }
+        }
         model.MarkBatchesForRebuild();
     }
 
     ~CIsolation()
     {
+        for (CForceObject* pForce : m_vHiddenForces)
+            pForce->SetIsolateHidden(false);
         for (CNode* pNode : m_vHiddenNodes)
             pNode->RylNode::SetHidden(false);
         for (CGenerator* pGenerator : m_model.m_vGenerators)
@@ -232,6 +244,7 @@ public:
 private:
     CTreeModel& m_model;
     std::vector<CNode*> m_vHiddenNodes;
+    std::vector<CForceObject*> m_vHiddenForces;
 };
 
 // A picture clears the selection; the tool gives it back.
@@ -981,6 +994,11 @@ std::vector<RylImage> COpenGLShotMaker::RenderPlane(const SShotFrame& plane, std
         const int nShotRows = std::clamp(int(std::ceil((fShotHigh - fShotLow) / fPixel)) + 2, 1, 4 * nHeight);
         shot.m_box.m_vecMin.y = fShotLow - fPixel;
         shot.m_box.m_vecMax.y = shot.m_box.m_vecMin.y + float(nShotRows) * fPixel;
+        // The rows at a join are drawn from the shot between its pixels, up to a pixel beyond the join: the shot holds
+        // two pixels more beyond it, so that those pixels are not half cut away and what lies across the join shows
+        // there as fully as elsewhere.
+        for (RylVector4& clip : shot.m_vClipPlanes)
+            clip.w += 2.0f * fPixel;
         std::vector<RylImage> vShotMaps = RenderOne(shot, {nWidth, nShotRows}, nPasses, nMaps, eColor);
         if (vShotMaps.empty())
             return {};

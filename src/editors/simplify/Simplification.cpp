@@ -810,6 +810,18 @@ std::string FindNamingFault(const SSimplifyChoice& choice, const std::vector<SSi
                                 "have at most %d.",
                                 uiLength, c_uiLongestName);
     }
+    // The folder can be made only below a folder: the nearest of its path that is there must be one, not a file nor a
+    // link that leads nowhere or round in a loop.
+    if (IsAbsolutePath(choice.m_strFolder))
+    {
+        std::error_code error;
+        std::filesystem::path there(choice.m_strFolder);
+        while (!std::filesystem::exists(std::filesystem::symlink_status(there, error)) && there != there.parent_path())
+            there = there.parent_path();
+        if (!std::filesystem::is_directory(std::filesystem::status(there, error)))
+            return "The folder cannot be made: its path runs through a file, or through a link that leads nowhere or "
+                   "round in a loop.";
+    }
     for (const std::string& strFile : ListPictureFiles(choice, vParts))
     {
         const std::string strName = StripPath(strFile);

@@ -6,6 +6,7 @@
 #include "framework/text/Format.h"
 #include "gl/RylTexture.h"
 #include "model/document/TreeDocument.h"
+#include "model/forces/ForceObject.h"
 #include "model/graph/Generator.h"
 #include "model/graph/Node.h"
 #include "model/graph/NodeGeometryTypes.h"
@@ -1230,6 +1231,11 @@ TEST_F(Simplification, EveryCauseThatTheDialogKnowsIsSaidBesideTheFieldsBeforeOk
     ASSERT_TRUE(QFile::link(QString::fromStdString(strTemplates), QString::fromStdString(m_folder.Path("T"))));
     ASSERT_TRUE(QDir().mkpath(QString::fromStdString(elsewhere.Path("sub"))));
     ASSERT_TRUE(QFile::link(QString::fromStdString(elsewhere.Path("sub")), QString::fromStdString(m_folder.Path("L"))));
+    // A file, a link that leads nowhere and a link to itself stand where the system would look for a folder.
+    m_folder.Write("F", "a file");
+    ASSERT_TRUE(
+        QFile::link(QString::fromStdString(elsewhere.Path("gone")), QString::fromStdString(m_folder.Path("D"))));
+    ASSERT_TRUE(QFile::link(QString::fromStdString(m_folder.Path("O")), QString::fromStdString(m_folder.Path("O"))));
     // The longest name that each picture's file can have: "_Normal.png" is the longest ending.
     const std::string strLongest(255 - std::string_view("_Normal.png").size(), 'n');
     CNode* pEdited = m_pBranches->GetNodes().front();
@@ -1245,6 +1251,11 @@ TEST_F(Simplification, EveryCauseThatTheDialogKnowsIsSaidBesideTheFieldsBeforeOk
         {m_folder.Path("Zweige f\xc3\xbcr B\xc3\xa4ume"), "twig", "only plain ASCII", false},
         {m_folder.Path(), strLongest + "n", "with \"_Normal.png\", a picture's file name would have 256", false},
         {m_folder.Path(std::string(256, 'f')), "twig", "whose name has 256 characters", false},
+        {m_folder.Path("F"), "twig", "cannot be made", false},
+        {m_folder.Path("F/../pics"), "twig", "cannot be made", false},
+        {m_folder.Path("D/pics"), "twig", "cannot be made", false},
+        {m_folder.Path("D/../pics"), "twig", "cannot be made", false},
+        {m_folder.Path("O/pics"), "twig", "cannot be made", false},
         {m_folder.Path(), strLongest, "A node of these branches was edited by hand", true},
         {m_folder.Path("L/../pics"), "twig", "edited by hand", true},
     };
@@ -1619,21 +1630,41 @@ int CountClearBetween(const RylImage& image, int nLeft, int nRight, int y, int n
     }
     return nClear;
 }
+
+// How fully a row is covered where the rows two below and two above it are: the mean alpha there, 0 to 255, or 255
+// where no column is.
+float MeasureCoverBetween(const RylImage& image, int nLeft, int nRight, int y)
+{
+    int nColumns = 0;
+    int nAlpha = 0;
+    for (int x = nLeft; x < nRight; ++x)
+    {
+        if (image.GetPixel(x, y - 2)[3] < 200 || image.GetPixel(x, y + 2)[3] < 200)
+            continue;
+        ++nColumns;
+        nAlpha += image.GetPixel(x, y)[3];
+    }
+    return nColumns >= 10 ? float(nAlpha) / float(nColumns) : 255.0f;
+}
 } // namespace
 
 // A branch that bends is pictured in strips, and what lies across the join of two shows whole and goes on across it:
 // at every join the rows just below and just above it agree as well as neighbouring rows do elsewhere in the picture,
-// and no clear band runs between covered columns. So the gnarled sample's branches, which bend sharply and carry
-// leaves far out from their spine, and the broadleaf's limbs. QUERCORIA_STRIP_PICTURES names a folder to keep the
-// pictures in.
+// no clear band runs between covered columns, and no row at a join is covered more thinly than rows elsewhere are. So
+// the gnarled sample's branches, which bend sharply and carry leaves far out from their spine, the broadleaf's limbs,
+// and its trunk with the whole crown, pictured so small that a pixel half cut away at a join shows as a line (its
+// crown's own holes, a few pixels wide, lie across joins there, so it is not held to the clear band).
+// QUERCORIA_STRIP_PICTURES names a folder to keep the pictures in.
 TEST_F(Simplification, APictureGoesOnAcrossTheJoinsOfItsStrips)
 {
     struct SCase
     {
         std::string m_strSample;
         std::string m_strGenerator;
+        bool m_bClearBand = true;
     };
-    for (const SCase& c : {SCase{"gnarled", "Branches"}, SCase{"broadleaf", "Limbs"}})
+    for (const SCase& c :
+         {SCase{"gnarled", "Branches"}, SCase{"broadleaf", "Limbs"}, SCase{"broadleaf", "Trunk", false}})
     {
         SCOPED_TRACE(c.m_strSample);
         ASSERT_TRUE(m_window.Load(GetSamplesFolder() + "/" + c.m_strSample + ".qzh"));
@@ -1668,6 +1699,7 @@ TEST_F(Simplification, APictureGoesOnAcrossTheJoinsOfItsStrips)
             // Rows elsewhere: neither of a pair lies within a few rows of a join.
             constexpr int c_nNear = 4;
             std::vector<float> vElsewhere;
+            std::vector<float> vCoverElsewhere;
             int nMostClearElsewhere = 0;
             for (int y = nFoot + c_nNear; y + c_nNear < nHeight; ++y)
             {
@@ -1675,18 +1707,26 @@ TEST_F(Simplification, APictureGoesOnAcrossTheJoinsOfItsStrips)
                 if (itJoin != setJoins.end() && *itJoin <= y + c_nNear + 1)
                     continue;
                 vElsewhere.push_back(CompareRows(color, nLeft, nRight, y - 1, y));
+                vCoverElsewhere.push_back(MeasureCoverBetween(color, nLeft, nRight, y));
                 nMostClearElsewhere = std::max(nMostClearElsewhere, CountClearBetween(color, nLeft, nRight, y, 3));
             }
             ASSERT_GT(vElsewhere.size(), 20u);
             std::ranges::sort(vElsewhere);
             const float fUsual = vElsewhere[vElsewhere.size() * 19 / 20];
+            std::ranges::sort(vCoverElsewhere);
+            const float fThinnestUsual = vCoverElsewhere.front();
             for (const int y : setJoins)
             {
                 if (y - c_nNear < nFoot || y + c_nNear >= nHeight)
                     continue;
                 SCOPED_TRACE(FormatString("join at row %d", y));
                 EXPECT_LE(CompareRows(color, nLeft, nRight, y - 1, y), fUsual);
-                EXPECT_LE(CountClearBetween(color, nLeft, nRight, y, 3), std::max(nMostClearElsewhere, 2));
+                if (c.m_bClearBand)
+                {
+                    EXPECT_LE(CountClearBetween(color, nLeft, nRight, y, 3), std::max(nMostClearElsewhere, 2));
+                }
+                for (const int yAt : {y - 1, y})
+                    EXPECT_GE(MeasureCoverBetween(color, nLeft, nRight, yAt), fThinnestUsual) << yAt;
             }
         }
     }
@@ -1953,4 +1993,31 @@ TEST_F(Simplification, SimplifiedSamplesReadLikeTheOriginals)
             EXPECT_NEAR(view.m_dBrightnessAfter, view.m_dBrightnessBefore, 0.12 * view.m_dBrightnessBefore);
         }
     }
+}
+
+// A picture shows the branch with what grows on it, and nothing of a mesh that the model includes beside it: the
+// patch's boulder, on which the ivy climbs, is left out as the ground is.
+TEST_F(Simplification, APictureLeavesOutTheMeshesThatTheModelIncludes)
+{
+    ASSERT_TRUE(m_window.Load(GetSamplesFolder() + "/patch.qzh"));
+    ASSERT_TRUE(m_model.ComputeAndCull());
+    const auto it = std::ranges::find(m_model.m_vForceObjects, true,
+                                      [](const CForceObject* pForce) { return pForce->IsIncludedMesh(false); });
+    ASSERT_NE(it, m_model.m_vForceObjects.end());
+    const auto itIvy = std::ranges::find(m_model.m_vGenerators, "Ivy", &CGenerator::GetName);
+    ASSERT_NE(itIvy, m_model.m_vGenerators.end());
+    m_model.SetAllSelected(false, false);
+    (*itIvy)->SetSelected(true);
+    const std::vector<SSimplifyPart> vParts = Plan();
+    ASSERT_EQ(vParts.size(), 1u);
+    const std::vector<SShotFrame> vPlanes =
+        MeasureCards(m_model, vParts[0], GetFrondTemplateFolder() + ProposeFrondTemplate(vParts) + ".qnp");
+    const RylImage with = COpenGLShotMaker(m_window).RenderColor(*vParts[0].m_pNode, vPlanes, 256, 1);
+    (*it)->SetIsolateHidden(true);
+    const RylImage without = COpenGLShotMaker(m_window).RenderColor(*vParts[0].m_pNode, vPlanes, 256, 1);
+    (*it)->SetIsolateHidden(false);
+    ASSERT_FALSE(without.IsEmpty());
+    const int nWithout = CountCovered(without);
+    ASSERT_GT(nWithout, 100);
+    EXPECT_EQ(CountCovered(with), nWithout);
 }
