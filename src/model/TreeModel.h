@@ -621,6 +621,7 @@ public:
     bool m_bDrawingDepthPick = false;
     bool m_bDrawingFrameOnly = false;
     bool m_bDrawingHighlight = false;
+    bool m_bDrawingHighlightEdges = false; // the highlight's outline, after the pass that masks the selection out
     bool m_bBuildingHighlight = false;
     uint32_t m_uiKindsInBuild = ~0u; // the geometry kinds that the batch build in progress gathers
     RylTimer m_cFrameTimer;
@@ -775,7 +776,9 @@ private:
     void DrawBatch(EGeometryKind eKind, CRenderBuffer& buffer, bool bFlat);
     void DrawNodeAndForceOverlays();
     void DrawSelectionHighlight();
-    void DrawSelectionFlat();
+    void DrawSelectionFlat(bool bEdges);
+    // Whether the highlight being drawn outlines what the kind's textures leave of its surfaces.
+    bool CutsOutHighlight(EGeometryKind eKind) const;
     void DrawEditTargetOutline();
     void DrawEditedNodeGeometry();
     void DrawFrameLines();

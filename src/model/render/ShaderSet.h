@@ -30,6 +30,10 @@ enum class EShaderVariant
     Lit,
     Pick, // also draws the shadow map
     Flat,
+    // Only the cards of fronds and leaves have these two: flat where their diffuse texture is not clear, and flat just
+    // outside that, for the selection's outline.
+    Cutout,
+    CutoutRing,
     Count
 };
 

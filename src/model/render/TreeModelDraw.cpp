@@ -215,6 +215,11 @@ bool CTreeModel::DrawRowBatch(const SRenderBatchKey& key, SRenderBatch& batch)
     std::optional<CGlFilledSmoothingGuard> smoothing;
     if (!buffer.m_bLines)
         smoothing.emplace();
+    if (CutsOutHighlight(eKind))
+    {
+        BindMaterial(0, key.m_nMaterialId);
+        glPolygonMode(GL_FRONT_AND_BACK, GL_FILL); // the outline too is drawn texels, not lines
+    }
     DrawBatch(eKind, buffer, m_bDrawingHighlight);
     smoothing.reset(); // before a zone's mesh is drawn as lines, below
 

@@ -23,7 +23,8 @@ constexpr RylColor c_colorComputeFocus(1.0f, 0.5f, 0.0f);
 constexpr GLbitfield c_uiOverlayState = GL_ENABLE_BIT | GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT |
                                         GL_DEPTH_BUFFER_BIT | GL_POLYGON_BIT | GL_LINE_BIT | GL_POINT_BIT;
 
-// Draws the geometry's edges. With bSilhouette only the part of them that lies outside the geometry shows.
+// Draws the geometry's edges. With bSilhouette only the part of them that lies outside the geometry shows. The draw is
+// told whether it draws the edges, or the geometry that hides them.
 template <typename TDraw>
 void DrawEdges(bool bSilhouette, float fLineWidth, const TDraw& draw)
 {
@@ -41,14 +42,14 @@ void DrawEdges(bool bSilhouette, float fLineWidth, const TDraw& draw)
         glDisable(GL_DEPTH_TEST);
         glStencilFunc(GL_ALWAYS, 1, 1);
         glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
-        draw();
+        draw(/*bEdges=*/false);
         glStencilFunc(GL_NOTEQUAL, 1, 1);
         glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
     }
     glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
     glLineWidth(fLineWidth);
     glEnable(GL_DEPTH_TEST);
-    draw();
+    draw(/*bEdges=*/true);
 }
 
 std::vector<CNode*> GetOutlinedNodes(const CTreeModel& model, EEditOutlineMode eMode)
@@ -124,14 +125,23 @@ void CTreeModel::DrawSelectionHighlight()
         return;
     }
     const bool bOutline = m_eHighlightStyle == ESelectionStyle::Outline;
-    DrawEdges(bOutline, bOutline ? 3.0f : 1.0f, [this] { DrawSelectionFlat(); });
+    DrawEdges(bOutline, bOutline ? 3.0f : 1.0f, [this](bool bEdges) { DrawSelectionFlat(bEdges); });
 }
 
-void CTreeModel::DrawSelectionFlat()
+void CTreeModel::DrawSelectionFlat(bool bEdges)
 {
     SetHighlightColor(c_colorSelection);
     const CScopedValue flat(m_bDrawingHighlight, true);
+    const CScopedValue edges(m_bDrawingHighlightEdges, bEdges);
     DrawRenderBatches();
+}
+
+// The edges of a card are not what it draws, and most of its texels can be clear: the stencil takes only the drawn
+// texels, and the outline is the clear texels next to them.
+bool CTreeModel::CutsOutHighlight(EGeometryKind eKind) const
+{
+    return m_bDrawingHighlight && m_eHighlightStyle == ESelectionStyle::Outline && UsesShaders() &&
+           m_pRenderResources->m_cShaders.GetForKind(eKind, EShaderVariant::CutoutRing);
 }
 
 // ---- The target of hand editing ----
@@ -155,7 +165,7 @@ void CTreeModel::DrawEditTargetOutline()
         }
     }
 
-    DrawEdges(true, 4.0f, [&] {
+    DrawEdges(true, 4.0f, [&](bool) {
         SetHighlightColor(eMode == EEditOutlineMode::ComputeFocus ? c_colorComputeFocus : RylColor());
         DrawEditedNodeGeometry();
     });

@@ -127,6 +127,8 @@ void CTreeModel::BindShaderForKind(EGeometryKind eKind, bool bPick, bool bFlat)
     EShaderVariant eVariant = EShaderVariant::Lit;
     if (bPick)
         eVariant = EShaderVariant::Pick;
+    else if (bFlat && CutsOutHighlight(eKind))
+        eVariant = m_bDrawingHighlightEdges ? EShaderVariant::CutoutRing : EShaderVariant::Cutout;
     else if (bFlat || m_eRenderMode == ERenderMode::Overdraw)
         eVariant = EShaderVariant::Flat;
 

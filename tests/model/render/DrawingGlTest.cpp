@@ -65,13 +65,16 @@ protected:
     }
 
     // A material whose diffuse layer is green on its left half and clear on its right.
-    SAssetMaterial& AddHalfLeafMaterial()
+    SAssetMaterial& AddHalfLeafMaterial() { return AddLeafMaterial(0, 8); }
+
+    // The same, opaque from column nFirst of 16 up to nEnd only.
+    SAssetMaterial& AddLeafMaterial(int nFirst, int nEnd)
     {
         RylImage image(16, 16, 4);
         for (int i = 0; i < 16 * 16; ++i)
         {
             image.GetPixel(i % 16, i / 16)[1] = 200;
-            image.GetPixel(i % 16, i / 16)[3] = i % 16 < 8 ? 255 : 0;
+            image.GetPixel(i % 16, i / 16)[3] = i % 16 >= nFirst && i % 16 < nEnd ? 255 : 0;
         }
         const std::string strPath = m_folder.Path() + "/leaf.tga";
         EXPECT_TRUE(image.Save(strPath));
@@ -343,6 +346,28 @@ TEST_F(Drawing, TheSelectionAndTheEditTargetAreOutlined)
     EXPECT_EQ(CountColor({255, 255, 255}), 0);
     m_model.SetHandDrawnEditNode(&m_node);
     EXPECT_GT(CountColor({255, 255, 255}), 100);
+}
+
+// Only a band left of the card's middle is drawn: the outline keeps to it, and does not run along the card's edges.
+TEST_F(Drawing, TheSelectionOutlinesWhatACutOutCardDraws)
+{
+    const int nMaterial = AddLeafMaterial(3, 6).ID;
+    m_node.GetGenerator()->SetSelected(true);
+    for (const EGeometryKind eKind : {GEOMETRY_FRONDS, GEOMETRY_LEAF_CARDS_1, GEOMETRY_LEAF_CARDS_2})
+    {
+        ShowOnly(eKind, nMaterial);
+        m_model.RequestHighlightRebuild();
+        const RylImage image = Render();
+        int nLeft = 0;
+        int nRight = 0;
+        for (int i = 0; i < c_nSize * c_nSize; ++i)
+        {
+            if (GetPixel(image, i % c_nSize, i / c_nSize) == SRgb{0, 255, 255})
+                ++(i % c_nSize < c_nSize / 2 ? nLeft : nRight);
+        }
+        EXPECT_GT(nLeft, 60) << eKind;
+        EXPECT_LT(nRight, nLeft / 4) << eKind;
+    }
 }
 
 TEST_F(Drawing, OnlyTheNodesDrawForPicking)
