@@ -2,7 +2,6 @@
 #include "model/graph/Generator.h"
 
 #include "framework/properties/RylProperty.h"
-#include "framework/properties/SplineProperty.h"
 #include "model/graph/Node.h"
 #include "model/graph/algorithms/GenAlgClassic.h"
 
@@ -135,27 +134,12 @@ void CGenerator::AdjustWindProperties(int nLevel, bool bForce)
 
 void CGenerator::ResetLightmapScale()
 {
-    const std::optional<SLightmapScaleReset> reset = m_pTemplateNode->GetGeneratorLightmapScaleReset();
-    if (!reset)
-        return;
-    auto& scale = static_cast<CSplineProperty&>(*m_vProperties[static_cast<size_t>(reset->m_nRecord)]);
-    scale.SetCurveValue(reset->m_fValue);
-    scale.SetParentPreset(ECurvePreset::Max);
-    if (reset->m_eProfile)
-        scale.SetProfilePreset(*reset->m_eProfile);
+    m_pTemplateNode->ResetGeneratorLightmapScale(m_vProperties);
 }
 
 bool CGenerator::HasLightmapScaleToReset() const
 {
-    const std::optional<SLightmapScaleReset> reset = m_pTemplateNode->GetGeneratorLightmapScaleReset();
-    if (!reset)
-        return false;
-    const auto& scale = static_cast<const CSplineProperty&>(*m_vProperties[static_cast<size_t>(reset->m_nRecord)]);
-    const auto IsNot = [](const RylBezierSpline* pCurve, ECurvePreset ePreset) {
-        return !pCurve || !(*pCurve == RylBezierSpline(ePreset));
-    };
-    return scale.GetCurveValue() != reset->m_fValue || IsNot(scale.GetParentSpline(), ECurvePreset::Max) ||
-           (reset->m_eProfile && IsNot(scale.GetProfileSpline(), *reset->m_eProfile));
+    return m_pTemplateNode->HasGeneratorLightmapScaleToReset(m_vProperties);
 }
 
 void CGenerator::SaveHidden()

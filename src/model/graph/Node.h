@@ -130,6 +130,9 @@ public:
     virtual void OnMaterialDropped(const PropertyList& vProperties) const;
     // What "Reset lightmap scalars" makes of a generator's lightmap scale; none for a kind without one.
     virtual std::optional<SLightmapScaleReset> GetGeneratorLightmapScaleReset() const { return std::nullopt; }
+    // Gives a generator's property list that reset, and tells whether the reset would change anything there.
+    void ResetGeneratorLightmapScale(const PropertyList& vProperties) const;
+    bool HasGeneratorLightmapScaleToReset(const PropertyList& vProperties) const;
     // Adapts a generator that has become hand-drawn.
     virtual void ClearHandDrawnFlag(const PropertyList& vProperties) const;
 

@@ -1,6 +1,8 @@
 // The neutral answers of a kind that does not override an operation.
 #include "model/graph/Node.h"
 
+#include "framework/properties/SplineProperty.h"
+
 bool CNode::IsGeneratorPropertyShown(const RylProperty*, const PropertyList&, bool) const
 {
     return true;
@@ -35,6 +37,31 @@ void CNode::OnMeshDropped(const PropertyList&) const {}
 void CNode::OnMaterialDropped(const PropertyList&) const {}
 
 void CNode::ClearHandDrawnFlag(const PropertyList&) const {}
+
+void CNode::ResetGeneratorLightmapScale(const PropertyList& vProperties) const
+{
+    const std::optional<SLightmapScaleReset> reset = GetGeneratorLightmapScaleReset();
+    if (!reset)
+        return;
+    auto& scale = static_cast<CSplineProperty&>(*vProperties[static_cast<size_t>(reset->m_nRecord)]);
+    scale.SetCurveValue(reset->m_fValue);
+    scale.SetParentPreset(ECurvePreset::Max);
+    if (reset->m_eProfile)
+        scale.SetProfilePreset(*reset->m_eProfile);
+}
+
+bool CNode::HasGeneratorLightmapScaleToReset(const PropertyList& vProperties) const
+{
+    const std::optional<SLightmapScaleReset> reset = GetGeneratorLightmapScaleReset();
+    if (!reset)
+        return false;
+    const auto& scale = static_cast<const CSplineProperty&>(*vProperties[static_cast<size_t>(reset->m_nRecord)]);
+    const auto IsNot = [](const RylBezierSpline* pCurve, ECurvePreset ePreset) {
+        return !pCurve || !(*pCurve == RylBezierSpline(ePreset));
+    };
+    return scale.GetCurveValue() != reset->m_fValue || IsNot(scale.GetParentSpline(), ECurvePreset::Max) ||
+           (reset->m_eProfile && IsNot(scale.GetProfileSpline(), *reset->m_eProfile));
+}
 
 float CNode::GetReferenceLength(const CGenerator&) const
 {
