@@ -58,6 +58,28 @@ protected:
         return PlanSimplification(m_model, ChooseGeneratorsToSimplify(m_model));
     }
 
+    // Generators that undo brings back are new objects: they are found by their names.
+    CGenerator* Find(const std::string& strName) const
+    {
+        const auto it = std::ranges::find(m_model.m_vGenerators, strName, &CGenerator::GetName);
+        return it == m_model.m_vGenerators.end() ? nullptr : *it;
+    }
+
+    // Selects the generator of that name alone and plans its simplification; nothing when the model has no such
+    // generator.
+    std::vector<SSimplifyPart> PlanOnly(const std::string& strGenerator)
+    {
+        CGenerator* pGenerator = Find(strGenerator);
+        if (!pGenerator)
+        {
+            ADD_FAILURE() << "The model has no generator " << strGenerator;
+            return {};
+        }
+        m_model.SetAllSelected(false, false);
+        pGenerator->SetSelected(true);
+        return Plan();
+    }
+
     // Opens the dialog on the selection as the user would, and lets the answer act on it.
     void RunDialog(std::function<void(QDialog&)> answer)
     {
@@ -179,11 +201,7 @@ TEST_F(Simplification, APicturesTopAndSidesAreClear)
 {
     ASSERT_TRUE(m_window.Load(GetSamplesFolder() + "/broadleaf.qzh"));
     ASSERT_TRUE(m_model.ComputeAndCull());
-    const auto it = std::ranges::find(m_model.m_vGenerators, "Limbs", &CGenerator::GetName);
-    ASSERT_NE(it, m_model.m_vGenerators.end());
-    m_model.SetAllSelected(false, false);
-    (*it)->SetSelected(true);
-    const std::vector<SSimplifyPart> vParts = Plan();
+    const std::vector<SSimplifyPart> vParts = PlanOnly("Limbs");
     ASSERT_EQ(vParts.size(), 1u);
     const std::vector<SShotFrame> vPlanes =
         MeasureCards(m_model, vParts[0], GetFrondTemplateFolder() + "Crossed fronds.qnp");
@@ -315,11 +333,7 @@ TEST_F(Simplification, ThePictureOfABranchThatBendsSharplyHasNoEmptyRow)
             ASSERT_TRUE(m_window.Load(c.m_strModel));
         }
         ASSERT_TRUE(m_model.ComputeAndCull());
-        const auto it = std::ranges::find(m_model.m_vGenerators, c.m_strGenerator, &CGenerator::GetName);
-        ASSERT_NE(it, m_model.m_vGenerators.end());
-        m_model.SetAllSelected(false, false);
-        (*it)->SetSelected(true);
-        const std::vector<SSimplifyPart> vParts = Plan();
+        const std::vector<SSimplifyPart> vParts = PlanOnly(c.m_strGenerator);
         ASSERT_EQ(vParts.size(), 1u);
         const std::vector<SShotFrame> vPlanes =
             MeasureCards(m_model, vParts[0], GetFrondTemplateFolder() + "Crossed fronds.qnp");
@@ -757,13 +771,6 @@ protected:
                          .m_nPasses = 1});
     }
 
-    // Generators that undo brings back are new objects.
-    CGenerator* Find(const std::string& strName) const
-    {
-        const auto it = std::ranges::find(m_model.m_vGenerators, strName, &CGenerator::GetName);
-        return it == m_model.m_vGenerators.end() ? nullptr : *it;
-    }
-
     std::vector<std::string> ParentsOf(const std::string& strName) const
     {
         std::vector<CGenerator*> vParents;
@@ -1051,12 +1058,7 @@ TEST_F(Simplification, AFolderThatAMaterialCannotNameIsRefusedAloud)
 TEST_F(Simplification, AModelOfTheProgramsOwnProposesTheUsersFolderForThePictures)
 {
     ASSERT_TRUE(m_window.Load(GetSamplesFolder() + "/broadleaf.qzh"));
-    const auto it = std::ranges::find(m_model.m_vGenerators, "Limbs", &CGenerator::GetName);
-    ASSERT_NE(it, m_model.m_vGenerators.end());
-    m_model.SetAllSelected(false, false);
-    (*it)->SetSelected(true);
-    ASSERT_TRUE(m_model.ComputeAndCull());
-    std::vector<SSimplifyPart> vParts = PlanSimplification(m_model, ChooseGeneratorsToSimplify(m_model));
+    std::vector<SSimplifyPart> vParts = PlanOnly("Limbs");
     ASSERT_EQ(vParts.size(), 1u);
 
     const CSimplifyDialog dialog(m_window, std::move(vParts));
@@ -1669,11 +1671,7 @@ TEST_F(Simplification, APictureGoesOnAcrossTheJoinsOfItsStrips)
         SCOPED_TRACE(c.m_strSample);
         ASSERT_TRUE(m_window.Load(GetSamplesFolder() + "/" + c.m_strSample + ".qzh"));
         ASSERT_TRUE(m_model.ComputeAndCull());
-        const auto it = std::ranges::find(m_model.m_vGenerators, c.m_strGenerator, &CGenerator::GetName);
-        ASSERT_NE(it, m_model.m_vGenerators.end());
-        m_model.SetAllSelected(false, false);
-        (*it)->SetSelected(true);
-        const std::vector<SSimplifyPart> vParts = Plan();
+        const std::vector<SSimplifyPart> vParts = PlanOnly(c.m_strGenerator);
         ASSERT_EQ(vParts.size(), 1u);
         const std::vector<SShotFrame> vPlanes =
             MeasureCards(m_model, vParts[0], GetFrondTemplateFolder() + ProposeFrondTemplate(vParts) + ".qnp");
@@ -1926,13 +1924,9 @@ TEST_F(Simplification, EachCardLiesInThePlaneOfItsPicture)
             ASSERT_TRUE(m_window.Load(c.m_strModel));
         }
         ASSERT_TRUE(m_model.ComputeAndCull());
-        const auto it = std::ranges::find(m_model.m_vGenerators, c.m_strGenerator, &CGenerator::GetName);
-        ASSERT_NE(it, m_model.m_vGenerators.end());
-        CGenerator& branches = **it;
-        m_model.SetAllSelected(false, false);
-        branches.SetSelected(true);
-        const std::vector<SSimplifyPart> vParts = Plan();
+        const std::vector<SSimplifyPart> vParts = PlanOnly(c.m_strGenerator);
         ASSERT_EQ(vParts.size(), 1u);
+        CGenerator& branches = *vParts[0].m_pGenerator;
         // The limbs are a volume, which crossed cards show; the twigs spread in a plane, which one card shows.
         EXPECT_EQ(ProposeFrondTemplate(vParts), c.m_strModel.empty() ? "Single frond" : "Crossed fronds")
             << vParts[0].m_sFrame.m_fFlatness;
@@ -2004,11 +1998,7 @@ TEST_F(Simplification, APictureLeavesOutTheMeshesThatTheModelIncludes)
     const auto it = std::ranges::find(m_model.m_vForceObjects, true,
                                       [](const CForceObject* pForce) { return pForce->IsIncludedMesh(false); });
     ASSERT_NE(it, m_model.m_vForceObjects.end());
-    const auto itIvy = std::ranges::find(m_model.m_vGenerators, "Ivy", &CGenerator::GetName);
-    ASSERT_NE(itIvy, m_model.m_vGenerators.end());
-    m_model.SetAllSelected(false, false);
-    (*itIvy)->SetSelected(true);
-    const std::vector<SSimplifyPart> vParts = Plan();
+    const std::vector<SSimplifyPart> vParts = PlanOnly("Ivy");
     ASSERT_EQ(vParts.size(), 1u);
     const std::vector<SShotFrame> vPlanes =
         MeasureCards(m_model, vParts[0], GetFrondTemplateFolder() + ProposeFrondTemplate(vParts) + ".qnp");
