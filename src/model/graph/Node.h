@@ -363,11 +363,12 @@ public:
     int GetChildCountOffset() const;
     // Rescales the lengths among the edits of this subtree.
     virtual void ScaleOffsets(float fFactor, const std::string& strUndoLabel);
-    // These two reset the kind's wind edits and its lightmap scale, and pass on.
+    // These two reset the kind's wind edits and its lightmap scale, and pass on. The lightmap scale is the record that
+    // GetGeneratorLightmapScaleReset names.
     virtual void ResetKindEdits();
-    virtual void ResetLightmapScale();
+    void ResetLightmapScale();
     // Whether this node, on its own, has an edit of its lightmap scale that ResetLightmapScale would undo.
-    virtual bool HasLightmapScaleEdit() const { return false; }
+    bool HasLightmapScaleEdit() const;
 
     // ---- Forces: one entry per force group of the generator ----
 

@@ -49,8 +49,16 @@ void CNode::ResetKindEdits()
 
 void CNode::ResetLightmapScale()
 {
+    if (const std::optional<SLightmapScaleReset> reset = GetGeneratorLightmapScaleReset())
+        ResetEdit(reset->m_nRecord);
     for (CNode* pChild : GetChildNodes())
         pChild->ResetLightmapScale();
+}
+
+bool CNode::HasLightmapScaleEdit() const
+{
+    const std::optional<SLightmapScaleReset> reset = GetGeneratorLightmapScaleReset();
+    return reset && HasEdit(reset->m_nRecord);
 }
 
 void CNode::UpdateMaskChoices()

@@ -91,8 +91,6 @@ public:
     void OnGeneratorPropertyAction(RylProperty* pProperty, CGenerator& generator) override;
 
     void ResetKindEdits() override;
-    void ResetLightmapScale() override;
-    bool HasLightmapScaleEdit() const override;
     std::optional<SLightmapScaleReset> GetGeneratorLightmapScaleReset() const override;
     bool UsesWind(const PropertyList&) const override { return true; }
     int GetWindGroupPropertyIndex() const override { return static_cast<int>(ELeaf::WindScalar); }

@@ -158,17 +158,6 @@ void CLeafNode::ResetKindEdits()
     CNode::ResetKindEdits();
 }
 
-void CLeafNode::ResetLightmapScale()
-{
-    ResetEdit(LightmapScale);
-    CNode::ResetLightmapScale();
-}
-
-bool CLeafNode::HasLightmapScaleEdit() const
-{
-    return HasEdit(LightmapScale);
-}
-
 std::optional<SLightmapScaleReset> CLeafNode::GetGeneratorLightmapScaleReset() const
 {
     // Unlike the other kinds, leaves are reset to the least room in the lightmap.

@@ -113,17 +113,6 @@ void CStemNode::ResetKindEdits()
     CNode::ResetKindEdits();
 }
 
-void CStemNode::ResetLightmapScale()
-{
-    ResetEdit(m_sRecords.m_nLightmapScale);
-    CNode::ResetLightmapScale();
-}
-
-bool CStemNode::HasLightmapScaleEdit() const
-{
-    return HasEdit(m_sRecords.m_nLightmapScale);
-}
-
 SDisplayScalars CStemNode::GetDisplayScalars() const
 {
     return {Edit(m_sRecords.m_nOcclusionOffset).GetFloat(), Edit(m_sRecords.m_nOcclusionContrast).GetFloat(),

@@ -83,8 +83,6 @@ public:
 
     void Calculate() override;
     void ResetKindEdits() override;
-    void ResetLightmapScale() override;
-    bool HasLightmapScaleEdit() const override;
     SDisplayScalars GetDisplayScalars() const override;
     std::vector<RylVector2> GetSpineProfile() const override;
     // The generator's value of a NodeSeed record, plus the node's edit.

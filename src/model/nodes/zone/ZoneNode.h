@@ -44,8 +44,6 @@ public:
     bool IsPropertyShown(const RylProperty* pProperty) const override;
     bool IsGeneratorPropertyShown(const RylProperty* pProperty, const PropertyList& vProperties,
                                   bool bHandDrawn) const override;
-    void ResetLightmapScale() override;
-    bool HasLightmapScaleEdit() const override;
     std::optional<SLightmapScaleReset> GetGeneratorLightmapScaleReset() const override;
 
     bool AcceptsMeshDrop() const override { return true; }

@@ -76,17 +76,6 @@ bool CZoneNode::IsGeneratorPropertyShown(const RylProperty* pProperty, const Pro
     return pProperty != PropertyOf(vProperties, EZone::Distance) && switches.Shows(pProperty->GetName());
 }
 
-void CZoneNode::ResetLightmapScale()
-{
-    ResetEdit(LightmapScale);
-    CNode::ResetLightmapScale();
-}
-
-bool CZoneNode::HasLightmapScaleEdit() const
-{
-    return HasEdit(LightmapScale);
-}
-
 std::optional<SLightmapScaleReset> CZoneNode::GetGeneratorLightmapScaleReset() const
 {
     return SLightmapScaleReset{.m_nRecord = static_cast<int>(LightmapScale), .m_fValue = 1.0f};
