@@ -150,9 +150,14 @@ std::vector<SAssetListEntry> CAssets::ListColorSets(std::vector<bool>* pRemovabl
     return m_cColorSets.List();
 }
 
+bool CAssets::IsPlainFilename(const std::string& strFilename)
+{
+    return std::ranges::all_of(strFilename, [](unsigned char c) { return c >= 0x20 && c <= 0x7e; });
+}
+
 bool CAssets::IsValidFilename(const std::string& strFilename)
 {
-    if (std::ranges::all_of(strFilename, [](unsigned char c) { return c >= 0x20 && c <= 0x7e; }))
+    if (IsPlainFilename(strFilename))
         return true;
     Printf("<error>Filename [%s] contains invalid characters\n", strFilename);
     return false;

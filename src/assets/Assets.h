@@ -81,6 +81,7 @@ public:
     std::vector<SAssetListEntry> ListDisplacements() const { return m_cDisplacements.List(); }
     std::vector<SAssetListEntry> ListMasks() const { return m_cMasks.List(); }
 
+    static bool IsPlainFilename(const std::string& strFilename); // only printable ASCII
     static bool IsValidFilename(const std::string& strFilename); // reports a name that is not printable ASCII
     void CollectMissingMeshFiles(std::vector<std::string>& vMissing) const;
 

@@ -12,6 +12,7 @@
 #include "framework/properties/RylMultiProperty.h"
 #include "framework/properties/SplineProperty.h"
 #include "framework/text/Format.h"
+#include "framework/text/Text.h"
 #include "gl/RylTexture.h"
 #include "model/graph/Generator.h"
 #include "model/graph/Link.h"
@@ -26,7 +27,6 @@
 #include <pugixml.hpp>
 
 #include <algorithm>
-#include <cctype>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -110,11 +110,7 @@ std::vector<std::string> ListFileStems(const std::string& strName)
 {
     std::vector<std::string> vStems;
     for (const char* pszSuffix : c_apszPictureSuffixes)
-    {
-        std::string strStem = strName + pszSuffix;
-        std::ranges::transform(strStem, strStem.begin(), [](char c) { return char(std::tolower((unsigned char)c)); });
-        vStems.push_back(std::move(strStem));
-    }
+        vStems.push_back(ToLower(strName + pszSuffix));
     return vStems;
 }
 
@@ -504,6 +500,15 @@ std::vector<CGenerator*> ListGrowingOnlyBelow(const CTreeModel& model, const std
     return vBelow;
 }
 
+// What goes: the parts' generators, and what grows only below them.
+std::vector<CGenerator*> ListReplacedGenerators(const CTreeModel& model, const std::vector<SSimplifyPart>& vParts)
+{
+    std::vector<CGenerator*> vGenerators;
+    for (const SSimplifyPart& part : vParts)
+        vGenerators.push_back(part.m_pGenerator);
+    return ListGrowingOnlyBelow(model, vGenerators);
+}
+
 // Whether every parent of the generator is among those given: all its branches grow on them.
 bool GrowsOnlyOn(const CTreeModel& model, const CGenerator& generator, const std::vector<CGenerator*>& vGenerators)
 {
@@ -520,10 +525,7 @@ bool GrowsOnlyOn(const CTreeModel& model, const CGenerator& generator, const std
 std::vector<std::vector<CGenerator*>> FindFrondParents(const CTreeModel& model,
                                                        const std::vector<SSimplifyPart>& vParts)
 {
-    std::vector<CGenerator*> vGenerators;
-    for (const SSimplifyPart& part : vParts)
-        vGenerators.push_back(part.m_pGenerator);
-    const std::vector<CGenerator*> vReplaced = ListGrowingOnlyBelow(model, vGenerators);
+    const std::vector<CGenerator*> vReplaced = ListReplacedGenerators(model, vParts);
     std::vector<std::vector<CGenerator*>> vAllParents;
     for (const SSimplifyPart& part : vParts)
     {
@@ -550,23 +552,19 @@ std::vector<std::vector<CGenerator*>> FindFrondParents(const CTreeModel& model,
     return vAllParents;
 }
 
-// What goes: the parts, and what grows only below them.
+// What goes, as objects to delete.
 std::vector<RylDisplayObject*> ListReplaced(const CTreeModel& model, const std::vector<SSimplifyPart>& vParts)
 {
-    std::vector<CGenerator*> vGenerators;
-    for (const SSimplifyPart& part : vParts)
-        vGenerators.push_back(part.m_pGenerator);
-    const std::vector<CGenerator*> vReplaced = ListGrowingOnlyBelow(model, vGenerators);
+    const std::vector<CGenerator*> vReplaced = ListReplacedGenerators(model, vParts);
     return {vReplaced.begin(), vReplaced.end()};
 }
 
-bool ReplaceByFronds(CTreeWindow& window, const std::vector<SSimplifyPart>& vParts, const SSimplifyChoice& choice,
+// The pictures change no link, so the parents found before them still hold.
+bool ReplaceByFronds(CTreeWindow& window, const std::vector<SSimplifyPart>& vParts,
+                     const std::vector<std::vector<CGenerator*>>& vParents, const SSimplifyChoice& choice,
                      const std::vector<std::string>& vPaths, const std::vector<std::vector<SShotFrame>>& vCards)
 {
     CTreeModel& model = window.m_cTreeModel;
-    const std::vector<std::vector<CGenerator*>> vParents = FindFrondParents(model, vParts);
-    if (vParents.size() != vParts.size())
-        return false;
     std::vector<std::vector<SPropertySnapshot>> vPlacements;
     std::vector<int> vPicturedMaterials;
     for (const SSimplifyPart& part : vParts)
@@ -798,9 +796,8 @@ std::string FindNamingFault(const SSimplifyChoice& choice, const std::vector<SSi
 {
     // The dialog shows these beside its fields, where a long name would stretch it: they say what is wrong, and leave
     // the names to the fields that show them.
-    const auto IsPrintableAscii = [](unsigned char c) { return c >= 0x20 && c <= 0x7e; };
-    // A material takes only such file names. The pictures' own names are made of them already.
-    if (!std::ranges::all_of(choice.m_strFolder, IsPrintableAscii))
+    // A material takes only plain file names. The pictures' own names are made of them already.
+    if (!CAssets::IsPlainFilename(choice.m_strFolder))
         return "The folder contains invalid characters: the file names of a material may hold only plain ASCII "
                "characters.";
     for (const std::filesystem::path& folder : std::filesystem::path(choice.m_strFolder))
@@ -860,7 +857,8 @@ bool CanTakeThePlaces(const std::vector<std::string>& vFiles)
 
 bool Simplify(CTreeWindow& window, const std::vector<SSimplifyPart>& vParts, const SSimplifyChoice& given)
 {
-    if (vParts.empty() || FindFrondParents(window.m_cTreeModel, vParts).size() != vParts.size())
+    const std::vector<std::vector<CGenerator*>> vParents = FindFrondParents(window.m_cTreeModel, vParts);
+    if (vParts.empty() || vParents.size() != vParts.size())
         return false;
     if (!FileExists(given.m_strTemplate))
     {
@@ -930,7 +928,7 @@ bool Simplify(CTreeWindow& window, const std::vector<SSimplifyPart>& vParts, con
 
     window.CloseUndoStep();
     const size_t uiStepsBefore = window.GetUndoCount();
-    const bool bDone = ReplaceByFronds(window, vParts, choice, vPaths, vCards);
+    const bool bDone = ReplaceByFronds(window, vParts, vParents, choice, vPaths, vCards);
     window.CloseUndoStepAs("simplification");
     // What was done before the failure goes back, and leaves no step behind.
     if (!bDone && window.GetUndoCount() > uiStepsBefore)

@@ -260,7 +260,7 @@ void CSimplifyDialog::UpdateOkButton()
                     "choose a folder of your own.");
     m_pwButtons->button(QDialogButtonBox::Ok)->setEnabled(strWhy.isEmpty());
     // What OK would cost is said before it is pressed, and asked again on OK before the first picture.
-    if (const int nLost = CountLostNodeEdits(m_window.m_cTreeModel, m_vParts); strWhy.isEmpty() && nLost > 0)
+    if (const int nLost = strWhy.isEmpty() ? CountLostNodeEdits(m_window.m_cTreeModel, m_vParts) : 0; nLost > 0)
         strWhy = nLost == 1 ? tr("A node of these branches was edited by hand: OK replaces it by a frond, and its "
                                  "edits are lost.")
                             : tr("%1 nodes of these branches were edited by hand: OK replaces them by fronds, and "
