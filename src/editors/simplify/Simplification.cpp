@@ -880,8 +880,7 @@ bool Simplify(CTreeWindow& window, const std::vector<SSimplifyPart>& vParts, con
     const std::vector<std::string> vFiles = ListPictureFiles(choice, vParts);
     if (!CanTakeThePlaces(vFiles))
         return false;
-    if (const int nLost = CountLostNodeEdits(window.m_cTreeModel, vParts);
-        nLost > 0 && !SysApp().ConfirmNodeEditLoss(nLost))
+    if (!window.m_cTreeModel.MayLoseEditsByDeleting(ListReplaced(window.m_cTreeModel, vParts)))
         return false;
     CPictureFiles files;
     if (!files.MakeFolder(choice.m_strFolder) || !CPictureFiles::CanWrite(vFiles))
