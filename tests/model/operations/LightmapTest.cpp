@@ -115,24 +115,33 @@ TEST_F(Lightmap, TheDensityModeFollowsEditsAndIsLeftOnCancel)
 TEST_F(Lightmap, AResetChangesWhatItFindsToResetAndLeavesNothingToFind)
 {
     CAssets& assets = m_model.GetAssets();
-    std::vector<RylPropertyContainer*> vExpected = {m_tree.m_pFloor, m_tree.m_pSubDiv, m_tree.m_pZone, &assets};
-    for (CGenerator* pGenerator : {m_tree.m_pLimbs, m_tree.m_pCards, m_tree.m_pZone})
+    // A scale above 1 and one below it: each is an edit that the reset takes back.
+    for (const float fScale : {2.0f, 0.5f})
     {
-        CNode& node = *pGenerator->GetNodes().at(0);
-        node.EnsureNodeEdits();
-        SetProperty(&node, "Lightmap:Scale", 0.5);
-        vExpected.push_back(&node);
-    }
-    SetProperty(m_tree.m_pSubDiv, "Lightmap:Scale", 2.0);
-    SetProperty(m_tree.m_pZone, "Lightmap:Scale", 2.0);
-    m_tree.m_pFloor->FindProperty("Mesh:Material:Lightmap:Scale")->SetFloat(2.0f);
-    assets.GetMaterials().front().UnwrapScale = 2.0f;
-    // Leaves are reset to less room than they start with.
-    vExpected.insert(vExpected.end(), {m_tree.m_pCards, m_tree.m_pLeaves});
+        SCOPED_TRACE(fScale);
+        std::vector<RylPropertyContainer*> vExpected = {m_tree.m_pFloor, m_tree.m_pSubDiv, m_tree.m_pZone, &assets};
+        for (CGenerator* pGenerator : {m_tree.m_pLimbs, m_tree.m_pCards, m_tree.m_pZone})
+        {
+            CNode& node = *pGenerator->GetNodes().at(0);
+            node.EnsureNodeEdits();
+            SetProperty(&node, "Lightmap:Scale", 0.5);
+            vExpected.push_back(&node);
+        }
+        SetProperty(m_tree.m_pSubDiv, "Lightmap:Scale", fScale);
+        SetProperty(m_tree.m_pZone, "Lightmap:Scale", fScale);
+        m_tree.m_pFloor->FindProperty("Mesh:Material:Lightmap:Scale")->SetFloat(fScale);
+        assets.GetMaterials().front().UnwrapScale = fScale;
+        // The trunk's scale differs only in its profile.
+        GetCurve(m_tree.m_pTrunk, "Lightmap:Scale").SetProfilePreset(ECurvePreset::Round);
+        vExpected.push_back(m_tree.m_pTrunk);
+        // Leaves are reset to less room than they start with: the first reset finds them too.
+        if (fScale == 2.0f)
+            vExpected.insert(vExpected.end(), {m_tree.m_pCards, m_tree.m_pLeaves});
 
-    EXPECT_THAT(m_model.FindLightmapScalarsToReset(), testing::UnorderedElementsAreArray(vExpected));
-    ASSERT_TRUE(m_model.ResetLightmapScalars());
-    EXPECT_THAT(m_model.FindLightmapScalarsToReset(), testing::IsEmpty());
+        EXPECT_THAT(m_model.FindLightmapScalarsToReset(), testing::UnorderedElementsAreArray(vExpected));
+        ASSERT_TRUE(m_model.ResetLightmapScalars());
+        EXPECT_THAT(m_model.FindLightmapScalarsToReset(), testing::IsEmpty());
+    }
 }
 
 TEST_F(Lightmap, SavingLaysItOutAndAsksWhenThatIsCancelled)
