@@ -661,16 +661,21 @@ TEST_F(Simplification, PartsWhoseNamesMeetStillGetFilesOfTheirOwn)
 {
     CGenerator* pOthers = Add("Spine", m_pTrunk, 2);
     pOthers->SetSelected(true);
-    // Names that a folder which does not tell capitals from small letters would take for one are told apart.
-    m_pBranches->SetName("Twigs");
-    pOthers->SetName("twigs");
-    std::set<std::string> setFolded;
-    for (std::string strFile : ListPictureFiles({.m_strFolder = m_folder.Path(), .m_strName = "x"}, Plan()))
+    // Names that a folder which does not tell capitals from small letters would take for one are told apart, and so
+    // is a name that is another's with a companion's suffix, whichever comes first.
+    for (const auto& [strFirst, strSecond] : {std::pair{"Twigs", "twigs"}, {"a_Normal", "a"}})
     {
-        std::ranges::transform(strFile, strFile.begin(), [](char c) { return char(std::tolower((unsigned char)c)); });
-        setFolded.insert(strFile);
+        m_pBranches->SetName(strFirst);
+        pOthers->SetName(strSecond);
+        std::set<std::string> setFolded;
+        for (std::string strFile : ListPictureFiles({.m_strFolder = m_folder.Path(), .m_strName = "x"}, Plan()))
+        {
+            std::ranges::transform(strFile, strFile.begin(),
+                                   [](char c) { return char(std::tolower((unsigned char)c)); });
+            setFolded.insert(strFile);
+        }
+        EXPECT_EQ(setFolded.size(), 6u) << strFirst;
     }
-    EXPECT_EQ(setFolded.size(), 6u);
 
     // The one's name is the other's with a companion's suffix.
     m_pBranches->SetName("a");
