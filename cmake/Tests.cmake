@@ -59,3 +59,7 @@ function(quercoria_layer_tests layer windowed)
         quercoria_test_program(${layer}_gl_tests DisplayMain ${support} ${headers} ${gl_tests})
     endif()
 endfunction()
+
+# The verdict of scripts/fuzz, on stand-in targets: CI passes only while a target that finds something fails it.
+add_test(NAME FuzzScript.FailsWhenATargetFindsSomethingOrHasNoSeeds
+    COMMAND bash ${PROJECT_SOURCE_DIR}/tests/scripts/FuzzScriptTest.sh)
