@@ -604,10 +604,11 @@ std::string FindNamingFault(const SSimplifyChoice& choice, const std::vector<SSi
                                 "and a file's name may have at most %d.",
                                 ShowInMessage(strEnding), strName.size(), c_uiLongestName);
         }
-        if (strFile.size() > c_uiLongestPath)
-            return FormatString("The folder is too long: the path of a picture would have %d characters, and a path "
-                                "may have at most %d.",
-                                strFile.size(), c_uiLongestPath);
+        // The files that stand in for the pictures on the way have longer names.
+        if (const size_t uiLength = MeasureLongestPath(strFile); uiLength > c_uiLongestPath)
+            return FormatString("The folder is too long: a path that the pictures are written to would have %d "
+                                "characters, and a path may have at most %d.",
+                                uiLength, c_uiLongestPath);
     }
     return {};
 }
@@ -642,9 +643,15 @@ bool Simplify(CTreeWindow& window, const std::vector<SSimplifyPart>& vParts, con
     const std::vector<std::string> vFiles = ListPictureFiles(choice, vParts);
     if (!CanTakeThePlaces(vFiles))
         return false;
+    // Pictures that materials of the model wear would change what they show, and an undo would not take that back.
+    if (const std::string strWorn = FindWornPictures(window.m_cTreeModel.GetAssets(), vFiles); !strWorn.empty())
+    {
+        Printf("<alert>%s\n", strWorn);
+        return false;
+    }
+    CPictureFiles files(vFiles);
     if (!window.m_cTreeModel.MayLoseEditsByDeleting(ListReplaced(window.m_cTreeModel, vParts)))
         return false;
-    CPictureFiles files;
     if (!files.MakeFolder(choice.m_strFolder) || !CPictureFiles::CanWrite(vFiles))
         return false;
 
