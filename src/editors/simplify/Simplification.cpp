@@ -1,5 +1,7 @@
 #include "editors/simplify/Simplification.h"
 
+#include "editors/simplify/PictureFiles.h"
+
 #include "assets/Assets.h"
 #include "assets/mesh/Normalisation.h"
 #include "assets/mesh/Quads.h"
@@ -102,41 +104,15 @@ void ApplyPlacement(const std::vector<SPropertySnapshot>& vSnapshots, CGenerator
     }
 }
 
-// The colour picture's companions, in the order of the maps, as the material finds them.
-constexpr const char* c_apszPictureSuffixes[] = {"", "_Normal", "_Spec"};
-
-// A name's files, as a folder that does not tell capitals from small letters compares them.
-std::vector<std::string> ListFileStems(const std::string& strName)
-{
-    std::vector<std::string> vStems;
-    for (const char* pszSuffix : c_apszPictureSuffixes)
-        vStems.push_back(ToLower(strName + pszSuffix));
-    return vStems;
-}
-
 // The name of each part's pictures and assets. The generators' names come from the document: they may hold what a
-// file name cannot, and several may be alike, or one may be another's with a companion's suffix ("a" and "a_Normal"),
-// where each part needs files of its own: a name none of whose files is one of a name given before.
+// file name cannot.
 std::vector<std::string> NameParts(const SSimplifyChoice& choice, const std::vector<SSimplifyPart>& vParts)
 {
-    std::vector<std::string> vNames;
-    std::set<std::string> setTaken;
-    const auto IsFree = [&](const std::string& strName) {
-        return std::ranges::none_of(ListFileStems(strName),
-                                    [&](const std::string& strStem) { return setTaken.contains(strStem); });
-    };
+    std::vector<std::string> vWanted;
     for (const SSimplifyPart& part : vParts)
-    {
-        const std::string strBase =
-            MakeFileName(vParts.size() == 1 ? choice.m_strName : choice.m_strName + " " + part.m_pGenerator->GetName());
-        std::string strName = strBase;
-        for (int n = 2; !IsFree(strName); ++n)
-            strName = strBase + " " + std::to_string(n);
-        for (std::string& strStem : ListFileStems(strName))
-            setTaken.insert(std::move(strStem));
-        vNames.push_back(strName);
-    }
-    return vNames;
+        vWanted.push_back(MakeFileName(vParts.size() == 1 ? choice.m_strName
+                                                          : choice.m_strName + " " + part.m_pGenerator->GetName()));
+    return NamePictures(vWanted);
 }
 
 void StretchLengths(CGenerator& frond, const SShotFrame& frame)
@@ -170,200 +146,8 @@ void LayRowsAtEverySample(CGenerator& frond)
     pRows->SetCurveValue(float(std::max(pSamples->GetInt(), 2) - 1));
 }
 
-std::string WithSuffix(const std::string& strColorPath, const char* pszSuffix)
-{
-    return StripExtension(strColorPath) + pszSuffix + "." + GetExtension(strColorPath);
-}
-
-// Files of every kind count, links that lead nowhere among them.
-bool Exists(const std::string& strPath)
-{
-    std::error_code error;
-    return std::filesystem::symlink_status(strPath, error).type() != std::filesystem::file_type::not_found && !error;
-}
-
-// Where a picture of that name is written: a link is followed to its target.
-std::string GetPlace(const std::string& strPath)
-{
-    std::error_code error;
-    if (std::filesystem::is_symlink(strPath, error))
-    {
-        if (const std::filesystem::path target = std::filesystem::weakly_canonical(strPath, error); !error)
-            return target.string();
-    }
-    return strPath;
-}
-
-// Nothing is there yet, or a plain file that a picture can take the place of: not a folder, a device or a pipe.
-bool IsPlain(const std::string& strPlace)
-{
-    std::error_code error;
-    return !Exists(strPlace) || std::filesystem::is_regular_file(strPlace, error);
-}
-
 // The longest name of a file or a folder, in bytes.
 constexpr size_t c_uiLongestName = 255;
-
-// A hidden file of that folder and extension whose name is not taken. It is named after the file, but for a long name
-// only after its start, so that a name that a picture can have never fails for the files that stand in for it on the
-// way, nor for those that the safe writer makes beside them.
-std::string FreeNameBeside(const std::string& strPath, const char* pszWhat)
-{
-    constexpr size_t c_uiStemKept = 64;
-    const std::string strStart =
-        GetPath(strPath) + "." + StripExtension(StripPath(strPath)).substr(0, c_uiStemKept) + "." + pszWhat;
-    for (int n = 0;; ++n)
-    {
-        std::string strName = strStart + (n ? std::to_string(n) : "") + "." + GetExtension(strPath);
-        if (!Exists(strName))
-            return strName;
-    }
-}
-
-// The run's pictures are written beside their places under names of their own, and take their places together once
-// all of them are written. Until the run keeps them they can be taken back: files of the same names that were there
-// before wait aside meanwhile, and the folders that the run made go again, so that a run that fails or is cancelled
-// leaves the folder as it was.
-class CPictureFiles
-{
-public:
-    CPictureFiles() = default;
-    CPictureFiles(const CPictureFiles&) = delete;
-    CPictureFiles& operator=(const CPictureFiles&) = delete;
-    ~CPictureFiles() { TakeBack(); }
-
-    // Makes the folder and any above it that are missing. The folder is resolved, so that those that go again when
-    // the run is taken back are the very ones made. False, reported, when it cannot.
-    bool MakeFolder(const std::string& strFolder)
-    {
-        std::vector<std::string> vMissing;
-        std::error_code error;
-        for (std::filesystem::path folder(strFolder);
-             !folder.empty() && !std::filesystem::exists(std::filesystem::symlink_status(folder, error));
-             folder = folder.parent_path())
-        {
-            vMissing.push_back(folder.string());
-            if (folder == folder.parent_path())
-                break;
-        }
-        if (!QDir().mkpath(QString::fromStdString(strFolder)))
-        {
-            Printf("<alert>Failed to create the folder '%s'.\n", strFolder);
-            return false;
-        }
-        m_vMadeFolders.insert(m_vMadeFolders.end(), vMissing.begin(), vMissing.end());
-        return true;
-    }
-
-    // Whether a file can be made beside each picture's place, where the picture is written before it takes the place,
-    // found out before any picture is made. False, reported, when one cannot; the folders must exist.
-    static bool CanWrite(const std::vector<std::string>& vPaths)
-    {
-        for (const std::string& strPath : vPaths)
-        {
-            QFile probe(QString::fromStdString(FreeNameBeside(GetPlace(strPath), "new")));
-            if (!probe.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-            {
-                Printf("<alert>The picture '%s' cannot be written: %s.\n", strPath, probe.errorString().toStdString());
-                return false;
-            }
-            probe.close();
-            probe.remove();
-        }
-        return true;
-    }
-
-    // False, reported, when the picture cannot be written. A link is written through, as every file the program
-    // writes is.
-    bool Write(const RylImage& image, const std::string& strPath)
-    {
-        const std::string strPlace = GetPlace(strPath);
-        SFile& file =
-            m_vFiles.emplace_back(SFile{.m_strPath = strPlace, .m_strWritten = FreeNameBeside(strPlace, "new")});
-        if (SaveExportedImage(image, file.m_strWritten))
-            return true;
-        Printf("<alert>Failed to save the image '%s'%s.\n", strPath, TakeWriteFailureNote());
-        return false;
-    }
-
-    // Puts every picture written in its place. False, reported, with none of them in place, when one cannot be.
-    bool PutInPlace()
-    {
-        for (SFile& file : m_vFiles)
-        {
-            // The folder may have changed while the pictures were made.
-            std::error_code error;
-            if (!IsPlain(file.m_strPath))
-            {
-                Printf("<alert>'%s' is not a plain file, and a picture cannot take its place.\n", file.m_strPath);
-                TakeBack();
-                return false;
-            }
-            if (Exists(file.m_strPath))
-            {
-                file.m_strAside = FreeNameBeside(file.m_strPath, "old");
-                std::filesystem::rename(file.m_strPath, file.m_strAside, error);
-                if (error)
-                    file.m_strAside.clear();
-            }
-            if (!error)
-                std::filesystem::rename(file.m_strWritten, file.m_strPath, error);
-            if (error)
-            {
-                Printf("<alert>Failed to put the image '%s' in place: %s.\n", file.m_strPath, error.message());
-                TakeBack();
-                return false;
-            }
-            file.m_bPlaced = true;
-        }
-        return true;
-    }
-
-    // The pictures stay where they are, and what was there before is gone.
-    void Keep()
-    {
-        for (const SFile& file : m_vFiles)
-        {
-            std::error_code error;
-            if (!file.m_strAside.empty())
-                std::filesystem::remove(file.m_strAside, error);
-        }
-        m_vFiles.clear();
-        m_vMadeFolders.clear();
-    }
-
-    // Removes what the run wrote, puts back what was there before, and removes the folders that the run made.
-    void TakeBack()
-    {
-        for (auto it = m_vFiles.rbegin(); it != m_vFiles.rend(); ++it)
-        {
-            std::error_code error;
-            std::filesystem::remove(it->m_bPlaced ? it->m_strPath : it->m_strWritten, error);
-            if (!it->m_strAside.empty())
-                std::filesystem::rename(it->m_strAside, it->m_strPath, error);
-        }
-        m_vFiles.clear();
-        // Innermost first; a folder that holds anything else stays.
-        for (const std::string& strFolder : m_vMadeFolders)
-        {
-            std::error_code error;
-            std::filesystem::remove(strFolder, error);
-        }
-        m_vMadeFolders.clear();
-    }
-
-private:
-    struct SFile
-    {
-        std::string m_strPath;
-        std::string m_strWritten; // until it is in place
-        std::string m_strAside;   // what was there before, while the run may still be taken back
-        bool m_bPlaced = false;
-    };
-
-    std::vector<SFile> m_vFiles;
-    std::vector<std::string> m_vMadeFolders; // innermost first
-};
 
 // Every window shows the pictures as the files now hold them, in the materials of other models too.
 void ShowPicturesAsWritten(CTreeModel& model, const std::vector<std::string>& vFiles)
@@ -738,21 +522,12 @@ std::vector<SSimplifyPart> PlanSimplification(const CTreeModel& model, const std
 
 std::vector<std::string> GetPicturePaths(const SSimplifyChoice& choice, const std::vector<SSimplifyPart>& vParts)
 {
-    std::vector<std::string> vPaths;
-    for (const std::string& strName : NameParts(choice, vParts))
-        vPaths.push_back(JoinPath(choice.m_strFolder, strName + ".png"));
-    return vPaths;
+    return ListColorPictures(choice.m_strFolder, NameParts(choice, vParts));
 }
 
 std::vector<std::string> ListPictureFiles(const SSimplifyChoice& choice, const std::vector<SSimplifyPart>& vParts)
 {
-    std::vector<std::string> vFiles;
-    for (const std::string& strColorPath : GetPicturePaths(choice, vParts))
-    {
-        for (const char* pszSuffix : c_apszPictureSuffixes)
-            vFiles.push_back(WithSuffix(strColorPath, pszSuffix));
-    }
-    return vFiles;
+    return ListWithCompanions(GetPicturePaths(choice, vParts));
 }
 
 std::string ResolveFolder(const std::string& strFolder)
@@ -829,10 +604,11 @@ std::string FindNamingFault(const SSimplifyChoice& choice, const std::vector<SSi
                                 "and a file's name may have at most %d.",
                                 ShowInMessage(strEnding), strName.size(), c_uiLongestName);
         }
-        if (strFile.size() > c_uiLongestPath)
-            return FormatString("The folder is too long: the path of a picture would have %d characters, and a path "
-                                "may have at most %d.",
-                                strFile.size(), c_uiLongestPath);
+        // The files that stand in for the pictures on the way have longer names.
+        if (const size_t uiLength = MeasureLongestPath(strFile); uiLength > c_uiLongestPath)
+            return FormatString("The folder is too long: a path that the pictures are written to would have %d "
+                                "characters, and a path may have at most %d.",
+                                uiLength, c_uiLongestPath);
     }
     return {};
 }
@@ -840,19 +616,6 @@ std::string FindNamingFault(const SSimplifyChoice& choice, const std::vector<SSi
 int CountLostNodeEdits(const CTreeModel& model, const std::vector<SSimplifyPart>& vParts)
 {
     return model.CountEditsLostByDeleting(ListReplaced(model, vParts));
-}
-
-bool CanTakeThePlaces(const std::vector<std::string>& vFiles)
-{
-    for (const std::string& strFile : vFiles)
-    {
-        if (const std::string strPlace = GetPlace(strFile); !IsPlain(strPlace))
-        {
-            Printf("<alert>'%s' is not a plain file, and a picture cannot take its place.\n", strPlace);
-            return false;
-        }
-    }
-    return true;
 }
 
 bool Simplify(CTreeWindow& window, const std::vector<SSimplifyPart>& vParts, const SSimplifyChoice& given)
@@ -880,9 +643,15 @@ bool Simplify(CTreeWindow& window, const std::vector<SSimplifyPart>& vParts, con
     const std::vector<std::string> vFiles = ListPictureFiles(choice, vParts);
     if (!CanTakeThePlaces(vFiles))
         return false;
+    // Pictures that materials of the model wear would change what they show, and an undo would not take that back.
+    if (const std::string strWorn = FindWornPictures(window.m_cTreeModel.GetAssets(), vFiles); !strWorn.empty())
+    {
+        Printf("<alert>%s\n", strWorn);
+        return false;
+    }
+    CPictureFiles files(vFiles);
     if (!window.m_cTreeModel.MayLoseEditsByDeleting(ListReplaced(window.m_cTreeModel, vParts)))
         return false;
-    CPictureFiles files;
     if (!files.MakeFolder(choice.m_strFolder) || !CPictureFiles::CanWrite(vFiles))
         return false;
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "editors/simplify/OpenGLShotMaker.h"
+#include "editors/simplify/PictureFiles.h"
 
 #include <string>
 #include <vector>
@@ -69,10 +70,6 @@ std::string FindNamingFault(const SSimplifyChoice& choice, const std::vector<SSi
 
 // The nodes, of the generators replaced and of those below them, whose edits by hand the replacement loses.
 int CountLostNodeEdits(const CTreeModel& model, const std::vector<SSimplifyPart>& vParts);
-
-// Whether pictures can take the places of the files: each is missing, or a plain file, or a link to one. False, with
-// an alert that names the first that is a folder, a device or anything else that a picture cannot replace.
-bool CanTakeThePlaces(const std::vector<std::string>& vFiles);
 
 // Renders and writes the pictures into the resolved folder, and replaces the generators, as one undo step, showing
 // progress. The user is asked before the first picture whether the node edits that the replacement loses may go.

@@ -41,16 +41,15 @@ QString GetFrondKey(const std::vector<SSimplifyPart>& vParts)
     return QString(c_szFrondKey) + "/" + QString::fromStdString(ProposeFrondTemplate(vParts));
 }
 
-// A name whose pictures do not exist yet.
-std::string ProposeName(const std::vector<SSimplifyPart>& vParts, const std::string& strFolder)
+// A name that nothing uses yet: no file of the folder, no picture that a material of the model wears, no asset.
+std::string ProposeName(const std::vector<SSimplifyPart>& vParts, const std::string& strFolder, const CAssets& assets)
 {
     const std::string strBase = MakeFileName(vParts.front().m_pGenerator->GetName() + " frond");
     for (int n = 0;; ++n)
     {
         SSimplifyChoice choice{.m_strFolder = strFolder,
                                .m_strName = n == 0 ? strBase : strBase + " " + std::to_string(n)};
-        const std::vector<std::string> vPaths = ListPictureFiles(choice, vParts);
-        if (std::ranges::none_of(vPaths, [](const std::string& strPath) { return FileExists(strPath); }))
+        if (AreNamesFree(assets, GetPicturePaths(choice, vParts)))
             return choice.m_strName;
     }
 }
@@ -73,6 +72,16 @@ bool ConfirmReplacing(QWidget* pwParent, const std::vector<std::string>& vFiles)
             : CSimplifyDialog::tr("These files already exist:\n%1\nReplace them?").arg(vExisting.join("\n"));
     return QMessageBox::question(pwParent, CSimplifyDialog::tr("Simplify"), strQuestion,
                                  QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
+}
+
+// Why the pictures cannot take the places of their files: a place that is no file's to take, or one that fronds of the
+// model wear.
+std::string FindTakenPlaces(const CAssets& assets, const SSimplifyChoice& choice,
+                            const std::vector<SSimplifyPart>& vParts)
+{
+    const std::vector<std::string> vFiles = ListPictureFiles(choice, vParts);
+    const std::string strFault = FindPlaceFault(vFiles);
+    return strFault.empty() ? FindWornPictures(assets, vFiles) : strFault;
 }
 
 // Whether pictures in the folder would lie among the program's files, wherever its ".." and links lead. A folder still
@@ -166,7 +175,8 @@ CSimplifyDialog::CSimplifyDialog(CTreeWindow& window, std::vector<SSimplifyPart>
         m_pwFolder->addAction(style()->standardIcon(QStyle::SP_DirOpenIcon), QLineEdit::TrailingPosition);
     pChoose->setToolTip(tr("Choose where the pictures go"));
     connect(pChoose, &QAction::triggered, this, &CSimplifyDialog::SlotChooseFolder);
-    m_pwName = new QLineEdit(QString::fromStdString(ProposeName(m_vParts, m_strBaseFolder)), this);
+    m_pwName = new QLineEdit(
+        QString::fromStdString(ProposeName(m_vParts, m_strBaseFolder, window.m_cTreeModel.GetAssets())), this);
     pwForm->addRow(tr("Name"), m_pwName);
     pwForm->addRow(tr("Folder"), m_pwFolder);
     // Tab goes down the fields as they stand.
@@ -258,6 +268,9 @@ void CSimplifyDialog::UpdateOkButton()
     else if (IsProgramFolder(choice.m_strFolder))
         strWhy = tr("This folder comes with the program, and the next build or installation replaces what is there: "
                     "choose a folder of your own.");
+    else if (const std::string strTaken = FindTakenPlaces(m_window.m_cTreeModel.GetAssets(), choice, m_vParts);
+             !strTaken.empty())
+        strWhy = QString::fromStdString(strTaken);
     m_pwButtons->button(QDialogButtonBox::Ok)->setEnabled(strWhy.isEmpty());
     // What OK would cost is said before it is pressed, and asked again on OK before the first picture.
     if (const int nLost = strWhy.isEmpty() ? CountLostNodeEdits(m_window.m_cTreeModel, m_vParts) : 0; nLost > 0)

@@ -3,6 +3,7 @@
 
 #include "framework/app/ConsoleApp.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 #include <map>
 #include <set>
@@ -36,6 +37,7 @@ public:
     int m_nUpdatesBeforeCancel = -1; // negative: never cancel
     std::string m_strCancelOnText;   // when not empty: cancel from the first update whose text starts with it
     int m_nPollsBeforeCancel = -1;   // of a display that stays as it is; negative: never cancel
+    std::function<void(const std::string&)> m_fnOnUpdate; // when set: called with every update's text, first
     bool m_bInteractiveEditing = false;
     bool m_bVertexBuffers = false;
     bool m_bShaderVertexAttributes = true;
@@ -75,6 +77,8 @@ public:
     bool UpdateProgress(int nValue, const std::string& strText) override
     {
         m_vProgress.emplace_back(nValue, strText);
+        if (m_fnOnUpdate)
+            m_fnOnUpdate(strText);
         m_bCancelledOnText =
             m_bCancelledOnText || (!m_strCancelOnText.empty() && strText.starts_with(m_strCancelOnText));
         return (Count(__func__) <= m_nUpdatesBeforeCancel || m_nUpdatesBeforeCancel < 0) && !m_bCancelledOnText;

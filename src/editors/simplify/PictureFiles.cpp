@@ -1,0 +1,403 @@
+#include "editors/simplify/PictureFiles.h"
+
+#include "assets/Assets.h"
+#include "framework/app/Messages.h"
+#include "framework/files/Files.h"
+#include "framework/files/Paths.h"
+#include "framework/files/ProgramFiles.h"
+#include "framework/text/Format.h"
+#include "framework/text/Text.h"
+#include "tree_window/export/ImageFilters.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <map>
+
+namespace
+{
+// A name's files, as a folder that does not tell capitals from small letters compares them.
+std::vector<std::string> ListFileStems(const std::string& strName)
+{
+    std::vector<std::string> vStems;
+    for (const char* pszSuffix : c_apszPictureSuffixes)
+        vStems.push_back(ToLower(strName + pszSuffix));
+    return vStems;
+}
+
+// Files of every kind count, links that lead nowhere among them.
+bool Exists(const std::string& strPath)
+{
+    std::error_code error;
+    return std::filesystem::symlink_status(strPath, error).type() != std::filesystem::file_type::not_found && !error;
+}
+
+// The place as the system finds it, through the links of its folders too, so that two paths that lead to one file
+// compare equal.
+std::string FindPlace(const std::string& strPath)
+{
+    std::error_code error;
+    const std::filesystem::path place = std::filesystem::weakly_canonical(GetPlace(strPath), error);
+    return error ? GetPlace(strPath) : place.string();
+}
+
+// A file or a folder whose entries may be added to but not removed or renamed: appended to only, or not changed at
+// all.
+bool IsFixed(const std::string& strPath)
+{
+    const int nFile = open(strPath.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (nFile < 0)
+        return false;
+    int nFlags = 0;
+    const bool bRead = ioctl(nFile, FS_IOC_GETFLAGS, &nFlags) == 0;
+    close(nFile);
+    return bRead && (nFlags & (FS_APPEND_FL | FS_IMMUTABLE_FL));
+}
+
+// "a", "a and b", "a, b and c".
+std::string ListInWords(const std::vector<std::string>& vItems)
+{
+    std::string strList;
+    for (size_t i = 0; i < vItems.size(); ++i)
+        strList += (i == 0 ? "" : i + 1 == vItems.size() ? " and " : ", ") + vItems[i];
+    return strList;
+}
+
+// For each file that a material of the library wears, by its place, the names of those materials.
+std::map<std::string, std::vector<std::string>> ListWornFiles(const CAssets& assets)
+{
+    std::map<std::string, std::vector<std::string>> mapWorn;
+    for (const SAssetListEntry& entry : assets.ListMaterials())
+    {
+        for (const SMaterialLayer& layer : assets.FindMaterial(entry.m_nId)->Layers)
+        {
+            if (!layer.Filename.empty())
+                mapWorn[FindPlace(layer.Filename)].push_back(entry.m_strName);
+        }
+    }
+    return mapWorn;
+}
+
+// Puts the file in a place that is free, and fails with EEXIST when one has come to take it meanwhile.
+void MoveToFreePlace(const std::string& strFrom, const std::string& strTo, std::error_code& error)
+{
+    if (renameat2(AT_FDCWD, strFrom.c_str(), AT_FDCWD, strTo.c_str(), RENAME_NOREPLACE) == 0)
+        return;
+    // A file system that cannot refuse to replace a file: the place is looked at just before.
+    if (errno == EINVAL && !Exists(strTo))
+        std::filesystem::rename(strFrom, strTo, error);
+    else
+        error = std::error_code(errno, std::generic_category());
+}
+} // namespace
+
+std::string WithSuffix(const std::string& strColorPath, const char* pszSuffix)
+{
+    return StripExtension(strColorPath) + pszSuffix + "." + GetExtension(strColorPath);
+}
+
+std::vector<std::string> NamePictures(const std::vector<std::string>& vWanted)
+{
+    std::vector<std::string> vNames;
+    std::set<std::string> setTaken;
+    const auto IsFree = [&](const std::string& strName) {
+        return std::ranges::none_of(ListFileStems(strName),
+                                    [&](const std::string& strStem) { return setTaken.contains(strStem); });
+    };
+    for (const std::string& strBase : vWanted)
+    {
+        std::string strName = strBase;
+        for (int n = 2; !IsFree(strName); ++n)
+            strName = strBase + " " + std::to_string(n);
+        for (std::string& strStem : ListFileStems(strName))
+            setTaken.insert(std::move(strStem));
+        vNames.push_back(strName);
+    }
+    return vNames;
+}
+
+std::vector<std::string> ListColorPictures(const std::string& strFolder, const std::vector<std::string>& vNames)
+{
+    std::vector<std::string> vPaths;
+    for (const std::string& strName : vNames)
+        vPaths.push_back(JoinPath(strFolder, strName + ".png"));
+    return vPaths;
+}
+
+std::vector<std::string> ListWithCompanions(const std::vector<std::string>& vColorPaths)
+{
+    std::vector<std::string> vFiles;
+    for (const std::string& strColorPath : vColorPaths)
+    {
+        for (const char* pszSuffix : c_apszPictureSuffixes)
+            vFiles.push_back(WithSuffix(strColorPath, pszSuffix));
+    }
+    return vFiles;
+}
+
+std::string GetPlace(const std::string& strPath)
+{
+    std::error_code error;
+    if (std::filesystem::is_symlink(strPath, error))
+    {
+        if (const std::filesystem::path target = std::filesystem::weakly_canonical(strPath, error); !error)
+            return target.string();
+    }
+    return strPath;
+}
+
+bool IsPlain(const std::string& strPlace)
+{
+    std::error_code error;
+    return !Exists(strPlace) || std::filesystem::is_regular_file(strPlace, error);
+}
+
+std::string FreeNameBeside(const std::string& strPath, const char* pszWhat)
+{
+    constexpr size_t c_uiStemKept = 64;
+    const std::string strStart =
+        GetPath(strPath) + "." + StripExtension(StripPath(strPath)).substr(0, c_uiStemKept) + "." + pszWhat;
+    for (int n = 0;; ++n)
+    {
+        std::string strName = strStart + (n ? std::to_string(n) : "") + "." + GetExtension(strPath);
+        if (!Exists(strName))
+            return strName;
+    }
+}
+
+std::string FindPlaceFault(const std::vector<std::string>& vFiles)
+{
+    std::map<std::string, std::string> mapPlaces;
+    for (const std::string& strFile : vFiles)
+    {
+        const std::string strPlace = GetPlace(strFile);
+        if (!IsPlain(strPlace))
+            return FormatString("'%s' is not a plain file, and a picture cannot take its place.", strPlace);
+        const std::string strFound = FindPlace(strFile);
+        if (IsProgramFile(strFound))
+            return FormatString("'%s' comes with the program, and the next build or installation replaces it: a "
+                                "picture cannot take its place.",
+                                strFound);
+        if (const auto [it, bNew] = mapPlaces.emplace(strFound, strFile); !bNew)
+            return FormatString("'%s' and '%s' lead to one file, '%s', and each picture needs a file of its own.",
+                                StripPath(it->second), StripPath(strFile), strFound);
+    }
+    return {};
+}
+
+bool CanTakeThePlaces(const std::vector<std::string>& vFiles)
+{
+    const std::string strFault = FindPlaceFault(vFiles);
+    if (!strFault.empty())
+        Printf("<alert>%s\n", strFault);
+    return strFault.empty();
+}
+
+size_t MeasureLongestPath(const std::string& strFile)
+{
+    const std::string strPlace = GetPlace(strFile);
+    return std::max({strFile.size(), strPlace.size(), FreeNameBeside(strPlace, "new").size(),
+                     FreeNameBeside(strPlace, "old").size()});
+}
+
+std::string FindWornPictures(const CAssets& assets, const std::vector<std::string>& vFiles)
+{
+    const std::map<std::string, std::vector<std::string>> mapWorn = ListWornFiles(assets);
+    std::vector<std::string> vWornFiles;
+    std::vector<std::string> vMaterials;
+    for (const std::string& strFile : vFiles)
+    {
+        const auto it = mapWorn.find(FindPlace(strFile));
+        if (it == mapWorn.end())
+            continue;
+        vWornFiles.push_back(StripPath(strFile));
+        for (const std::string& strMaterial : it->second)
+        {
+            if (std::ranges::find(vMaterials, "[" + strMaterial + "]") == vMaterials.end())
+                vMaterials.push_back("[" + strMaterial + "]");
+        }
+    }
+    if (vWornFiles.empty())
+        return {};
+    return FormatString("The %s %s of this model %s %s: pictures of this name would change what %s, so choose "
+                        "another name.",
+                        vMaterials.size() == 1 ? "material" : "materials", ListInWords(vMaterials),
+                        vMaterials.size() == 1 ? "wears" : "wear", ListInWords(vWornFiles),
+                        vMaterials.size() == 1 ? "it shows" : "they show");
+}
+
+bool AreNamesFree(const CAssets& assets, const std::vector<std::string>& vColorPaths)
+{
+    const auto IsAssetName = [&](const std::string& strName) {
+        const auto HasName = [&](const std::vector<SAssetListEntry>& vEntries) {
+            return std::ranges::any_of(
+                vEntries, [&](const SAssetListEntry& entry) { return ToLower(entry.m_strName) == ToLower(strName); });
+        };
+        return HasName(assets.ListMaterials()) || HasName(assets.ListColorSets()) || HasName(assets.ListMeshes());
+    };
+    const std::vector<std::string> vFiles = ListWithCompanions(vColorPaths);
+    return std::ranges::none_of(vFiles, Exists) && FindWornPictures(assets, vFiles).empty() &&
+           std::ranges::none_of(vColorPaths, [&](const std::string& strPath) {
+               return IsAssetName(StripExtension(StripPath(strPath)));
+           });
+}
+
+CPictureFiles::CPictureFiles(const std::vector<std::string>& vFiles)
+{
+    for (const std::string& strFile : vFiles)
+    {
+        if (Exists(GetPlace(strFile)))
+            m_setFound.insert(GetPlace(strFile));
+    }
+}
+
+bool CPictureFiles::MakeFolder(const std::string& strFolder)
+{
+    std::vector<std::string> vMissing;
+    std::error_code error;
+    for (std::filesystem::path folder(strFolder);
+         !folder.empty() && !std::filesystem::exists(std::filesystem::symlink_status(folder, error));
+         folder = folder.parent_path())
+    {
+        vMissing.push_back(folder.string());
+        if (folder == folder.parent_path())
+            break;
+    }
+    // Outermost first, each one kept as soon as it is made, so that a folder that cannot be made half way, as when the
+    // disc runs out of room, takes back those made before it.
+    for (auto it = vMissing.rbegin(); it != vMissing.rend(); ++it)
+    {
+        if (!std::filesystem::create_directory(*it, error) && !error)
+            error = std::make_error_code(std::errc::file_exists);
+        if (error)
+        {
+            Printf("<alert>Failed to create the folder '%s': %s.\n", *it, error.message());
+            TakeBack();
+            return false;
+        }
+        m_vMadeFolders.insert(m_vMadeFolders.begin(), *it);
+    }
+    return true;
+}
+
+bool CPictureFiles::CanWrite(const std::vector<std::string>& vPaths)
+{
+    for (const std::string& strPath : vPaths)
+    {
+        // A folder that takes files but lets none go would keep the probe and every file that stands in for a
+        // picture on the way: it is refused before anything is made in it. So is a file that cannot be replaced.
+        const std::string strPlace = GetPlace(strPath);
+        for (const std::string& strFixed : {std::filesystem::path(strPlace).parent_path().string(), strPlace})
+        {
+            if (IsFixed(strFixed))
+            {
+                Printf("<alert>The picture '%s' cannot be written: '%s' is locked against removing and renaming.\n",
+                       strPath, strFixed);
+                return false;
+            }
+        }
+        QFile probe(QString::fromStdString(FreeNameBeside(strPlace, "new")));
+        if (!probe.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        {
+            Printf("<alert>The picture '%s' cannot be written: %s.\n", strPath, probe.errorString().toStdString());
+            return false;
+        }
+        probe.close();
+        if (!probe.remove())
+        {
+            Printf("<alert>The picture '%s' cannot be written: the file '%s' could be made beside it, but not removed "
+                   "again (%s).\n",
+                   strPath, probe.fileName().toStdString(), probe.errorString().toStdString());
+            return false;
+        }
+    }
+    return true;
+}
+
+bool CPictureFiles::Write(const RylImage& image, const std::string& strPath)
+{
+    const std::string strPlace = GetPlace(strPath);
+    SFile& file = m_vFiles.emplace_back(SFile{.m_strPath = strPlace, .m_strWritten = FreeNameBeside(strPlace, "new")});
+    if (SaveExportedImage(image, file.m_strWritten))
+        return true;
+    Printf("<alert>Failed to save the image '%s'%s.\n", strPath, TakeWriteFailureNote());
+    return false;
+}
+
+bool CPictureFiles::PutInPlace()
+{
+    const auto Fail = [&](const std::string& strWhy) {
+        Printf("<alert>%s\n", strWhy);
+        TakeBack();
+        return false;
+    };
+    for (SFile& file : m_vFiles)
+    {
+        // The folder may have changed while the pictures were made. A file that was not there when the run began is
+        // no one's to replace.
+        std::error_code error;
+        if (!IsPlain(file.m_strPath))
+            return Fail(FormatString("'%s' is not a plain file, and a picture cannot take its place.", file.m_strPath));
+        const std::string strMadeMeanwhile = FormatString(
+            "'%s' was made while the pictures were, and is left as it is: the run is taken back.", file.m_strPath);
+        const bool bFound = m_setFound.contains(file.m_strPath);
+        if (Exists(file.m_strPath) && !bFound)
+            return Fail(strMadeMeanwhile);
+        if (Exists(file.m_strPath))
+        {
+            file.m_strAside = FreeNameBeside(file.m_strPath, "old");
+            std::filesystem::rename(file.m_strPath, file.m_strAside, error);
+            if (error)
+                file.m_strAside.clear();
+        }
+        if (!error && bFound)
+            std::filesystem::rename(file.m_strWritten, file.m_strPath, error);
+        else if (!error)
+            MoveToFreePlace(file.m_strWritten, file.m_strPath, error);
+        if (error == std::errc::file_exists)
+            return Fail(strMadeMeanwhile);
+        if (error)
+            return Fail(FormatString("Failed to put the image '%s' in place: %s.", file.m_strPath, error.message()));
+        file.m_bPlaced = true;
+    }
+    return true;
+}
+
+void CPictureFiles::Keep()
+{
+    for (const SFile& file : m_vFiles)
+    {
+        std::error_code error;
+        if (!file.m_strAside.empty())
+            std::filesystem::remove(file.m_strAside, error);
+    }
+    m_vFiles.clear();
+    m_vMadeFolders.clear();
+}
+
+void CPictureFiles::TakeBack()
+{
+    for (auto it = m_vFiles.rbegin(); it != m_vFiles.rend(); ++it)
+    {
+        std::error_code error;
+        std::filesystem::remove(it->m_bPlaced ? it->m_strPath : it->m_strWritten, error);
+        if (!it->m_strAside.empty())
+            std::filesystem::rename(it->m_strAside, it->m_strPath, error);
+    }
+    m_vFiles.clear();
+    // Innermost first; a folder that holds anything else stays.
+    for (const std::string& strFolder : m_vMadeFolders)
+    {
+        std::error_code error;
+        std::filesystem::remove(strFolder, error);
+    }
+    m_vMadeFolders.clear();
+}

@@ -1,0 +1,105 @@
+// The files of a simplification: the names of its pictures, the places that they are written to, and the writing
+// itself, which puts the pictures in place together and can be taken back with the folders that it made.
+#pragma once
+
+#include <set>
+#include <string>
+#include <vector>
+
+class CAssets;
+class RylImage;
+
+// The colour picture's companions, in the order of the maps, as the material finds them.
+inline constexpr const char* c_apszPictureSuffixes[] = {"", "_Normal", "_Spec"};
+
+// The file of a companion of the colour picture.
+std::string WithSuffix(const std::string& strColorPath, const char* pszSuffix);
+
+// The name of each part's pictures and assets, from the name that it would have: several may be alike, or one may be
+// another's with a companion's suffix ("a" and "a_Normal"), where each part needs files of its own: a name none of
+// whose files is one of a name given before.
+std::vector<std::string> NamePictures(const std::vector<std::string>& vWanted);
+
+// The colour pictures of those names in the folder.
+std::vector<std::string> ListColorPictures(const std::string& strFolder, const std::vector<std::string>& vNames);
+// Every file that those colour pictures are written to: each with its companions.
+std::vector<std::string> ListWithCompanions(const std::vector<std::string>& vColorPaths);
+
+// Where a picture of that name is written: a link is followed to its target.
+std::string GetPlace(const std::string& strPath);
+
+// Nothing is there yet, or a plain file that a picture can take the place of: not a folder, a device or a pipe.
+bool IsPlain(const std::string& strPlace);
+
+// A hidden file of that folder and extension whose name is not taken. It is named after the file, but for a long name
+// only after its start, so that a name that a picture can have never fails for the files that stand in for it on the
+// way, nor for those that the safe writer makes beside them.
+std::string FreeNameBeside(const std::string& strPath, const char* pszWhat);
+
+// Why pictures cannot take the places of the files: one is a folder, a device or anything else that a picture cannot
+// replace, or lies among the program's own files, or two of them lead to one place, through a link. Nothing when each
+// is missing, or a plain file, or a link to one, and has a place of its own.
+std::string FindPlaceFault(const std::vector<std::string>& vFiles);
+// False, with an alert that says the fault, when there is one.
+bool CanTakeThePlaces(const std::vector<std::string>& vFiles);
+
+// The longest path that the run writes for the file: its own, its place's, and those of the files that stand in for
+// it on the way.
+size_t MeasureLongestPath(const std::string& strFile);
+
+// Which of the files the library's materials wear, and which materials, as a cause that the pictures cannot have these
+// names: the run would change what those materials show. Nothing when none.
+std::string FindWornPictures(const CAssets& assets, const std::vector<std::string>& vFiles);
+// Whether the colour pictures, their companions and the assets named after them are new: no file of theirs is in the
+// folder, no material of the library wears one, and no asset of it has the name.
+bool AreNamesFree(const CAssets& assets, const std::vector<std::string>& vColorPaths);
+
+// The run's pictures are written beside their places under names of their own, and take their places together once
+// all of them are written. Until the run keeps them they can be taken back: files of the same names that were there
+// before wait aside meanwhile, and the folders that the run made go again, so that a run that fails or is cancelled
+// leaves the folder as it was.
+class CPictureFiles
+{
+public:
+    // The files of the run; those that are there now are the ones that it may replace, as the user was asked.
+    explicit CPictureFiles(const std::vector<std::string>& vFiles);
+    CPictureFiles(const CPictureFiles&) = delete;
+    CPictureFiles& operator=(const CPictureFiles&) = delete;
+    ~CPictureFiles() { TakeBack(); }
+
+    // Makes the folder and any above it that are missing. The folder is resolved, so that those that go again when
+    // the run is taken back are the very ones made. False, reported, with none of them made, when it cannot.
+    bool MakeFolder(const std::string& strFolder);
+
+    // Whether a file can be made beside each picture's place, where the picture is written before it takes the place,
+    // and removed or renamed again, found out before any picture is made. False, reported, when one cannot; the
+    // folders must exist.
+    static bool CanWrite(const std::vector<std::string>& vPaths);
+
+    // False, reported, when the picture cannot be written. A link is written through, as every file the program
+    // writes is.
+    bool Write(const RylImage& image, const std::string& strPath);
+
+    // Puts every picture written in its place. False, reported, with none of them in place, when one cannot be, or when
+    // a file has come to take a place that was free when the run began.
+    bool PutInPlace();
+
+    // The pictures stay where they are, and what was there before is gone.
+    void Keep();
+
+    // Removes what the run wrote, puts back what was there before, and removes the folders that the run made.
+    void TakeBack();
+
+private:
+    struct SFile
+    {
+        std::string m_strPath;
+        std::string m_strWritten; // until it is in place
+        std::string m_strAside;   // what was there before, while the run may still be taken back
+        bool m_bPlaced = false;
+    };
+
+    std::vector<SFile> m_vFiles;
+    std::set<std::string> m_setFound;        // the places that were taken when the run began
+    std::vector<std::string> m_vMadeFolders; // innermost first
+};

@@ -1,0 +1,345 @@
+// The files of a simplification: where its pictures go, what they may replace, and what a run that fails leaves.
+#include "assets/Assets.h"
+#include "editors/simplify/SimplifyDialog.h"
+#include "framework/app/RylSysApp.h"
+#include "framework/files/Files.h"
+#include "framework/files/Paths.h"
+#include "model/graph/Generator.h"
+#include "support/editors/TreeViews.h"
+#include "support/framework/TempFolder.h"
+#include "support/tree_window/ModalAnswer.h"
+#include "support/tree_window/WindowFixture.h"
+
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryFile>
+
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <functional>
+#include <tuple>
+
+namespace
+{
+// A trunk with two generators of branches, "Branches" with leaves and "Others", and a folder for their pictures.
+class SimplificationFiles : public CTreeWindowTest
+{
+protected:
+    SimplificationFiles()
+    {
+        m_pTrunk = AddTrunk();
+        CGenerator* pBranches = Add("Spine", m_pTrunk, 2);
+        pBranches->SetName("Branches");
+        SetProperty(pBranches, "Generation:First", 0.5);
+        Add("Leaf", pBranches, 6);
+        Add("Spine", m_pTrunk, 3)->SetName("Others");
+        Show({320, 320});
+    }
+
+    std::vector<SSimplifyPart> PlanOnly(const std::string& strGenerator)
+    {
+        m_model.SetAllSelected(false, false);
+        const auto it = std::ranges::find(m_model.m_vGenerators, strGenerator, &CGenerator::GetName);
+        EXPECT_NE(it, m_model.m_vGenerators.end()) << strGenerator;
+        if (it == m_model.m_vGenerators.end())
+            return {};
+        (*it)->SetSelected(true);
+        EXPECT_TRUE(m_model.ComputeAndCull());
+        return PlanSimplification(m_model, ChooseGeneratorsToSimplify(m_model));
+    }
+
+    SSimplifyChoice Choice(const std::string& strFolder, const std::string& strName = "twig") const
+    {
+        return {.m_strTemplate = GetFrondTemplateFolder() + "Single frond.qnp",
+                .m_strFolder = strFolder,
+                .m_strName = strName,
+                .m_nMapSize = 64,
+                .m_nPasses = 1};
+    }
+
+    // Opens the dialog on the generator as the user would, with the folder and the name typed in, and lets the answer
+    // act on it.
+    void RunDialog(const std::string& strGenerator, const std::string& strFolder, const std::string& strName,
+                   const std::function<void(QDialog&)>& answer)
+    {
+        std::vector<SSimplifyPart> vParts = PlanOnly(strGenerator);
+        ASSERT_EQ(vParts.size(), 1u);
+        AnswerNextDialog([&](QDialog& dialog) {
+            if (!strFolder.empty())
+                FindField<QLineEdit>(dialog, "Folder").setText(QString::fromStdString(strFolder));
+            if (!strName.empty())
+                FindField<QLineEdit>(dialog, "Name").setText(QString::fromStdString(strName));
+            answer(dialog);
+        });
+        CSimplifyDialog dialog(m_window, std::move(vParts));
+        dialog.exec();
+    }
+
+    static QString Note(const QDialog& dialog) { return dialog.findChild<QLabel*>("note")->text(); }
+    static QPushButton& Ok(const QDialog& dialog)
+    {
+        return *dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok);
+    }
+
+    static QStringList List(const std::string& strFolder)
+    {
+        return QDir(QString::fromStdString(strFolder))
+            .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    }
+
+    std::vector<std::string> GeneratorNames() const
+    {
+        std::vector<std::string> vNames;
+        for (const CGenerator* pGenerator : m_model.m_vGenerators)
+            vNames.push_back(pGenerator->GetName());
+        return vNames;
+    }
+
+    // The picture files that the material of the frond generator of that name wears.
+    std::vector<std::string> WornBy(const std::string& strFrond)
+    {
+        const auto it = std::ranges::find(m_model.m_vGenerators, strFrond, &CGenerator::GetName);
+        if (it == m_model.m_vGenerators.end())
+            return {};
+        const SAssetMaterial* pMaterial =
+            m_model.GetAssets().FindMaterial((*it)->FindProperty("Materials:Frond:0:Material")->GetInt());
+        if (!pMaterial)
+            return {};
+        std::vector<std::string> vFiles;
+        for (const SMaterialLayer& layer : pMaterial->Layers)
+        {
+            if (!layer.Filename.empty())
+                vFiles.push_back(layer.Filename);
+        }
+        return vFiles;
+    }
+
+    CGenerator* m_pTrunk;
+    CTempFolder m_folder;
+};
+
+// Sets or clears an inode flag of the file or folder; false when the file system or the user may not.
+bool SetInodeFlag(const std::string& strPath, int nFlag, bool bSet)
+{
+    const int nFile = open(strPath.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (nFile < 0)
+        return false;
+    int nFlags = 0;
+    bool bDone = ioctl(nFile, FS_IOC_GETFLAGS, &nFlags) == 0;
+    nFlags = bSet ? nFlags | nFlag : nFlags & ~nFlag;
+    bDone = bDone && ioctl(nFile, FS_IOC_SETFLAGS, &nFlags) == 0;
+    close(nFile);
+    return bDone;
+}
+
+// A path of exactly that length, of folders below the given one with names of at most 200 bytes.
+std::string MakePathOfLength(const std::string& strBelow, size_t uiLength)
+{
+    std::string strPath = strBelow;
+    while (strPath.size() < uiLength)
+    {
+        const size_t uiLeft = uiLength - strPath.size() - 1;
+        // A last name of a single byte is fine, but no name may be empty.
+        const size_t uiName = uiLeft > 200 ? std::min<size_t>(200, uiLeft - 2) : uiLeft;
+        strPath += "/" + std::string(uiName, 'd');
+    }
+    return strPath;
+}
+} // namespace
+
+// Two files of a run that lead to one place, or a place among the program's own files, are refused before any picture
+// is made, and said beside the fields of the dialog; nothing is changed.
+TEST_F(SimplificationFiles, EveryFileOfARunHasAPlaceOfItsOwn)
+{
+    QTemporaryFile programs(QString::fromStdString(SysApp().GetApplicationFolder() + "/simplify-XXXXXX.png"));
+    ASSERT_TRUE(programs.open());
+    programs.write("the program's own");
+    programs.close();
+    const std::string strProgramFile = programs.fileName().toStdString();
+    const CTempFolder elsewhere;
+    const std::string strUsers = elsewhere.Write("real.png", "the user's own");
+    const std::string strNormal = m_folder.Write("twig_Normal.png", "the user's own");
+    ASSERT_TRUE(QFile::link(QString::fromStdString(elsewhere.Path()), QString::fromStdString(m_folder.Path("E"))));
+    // The links that the folder holds; what two of them lead to, or a link's target, is there before the run.
+    const std::tuple<std::vector<std::pair<const char*, std::string>>, std::string, const char*> aCases[] = {
+        {{{"twig.png", strNormal}}, strNormal, "lead to one file"},
+        {{{"twig_Spec.png", strProgramFile}}, strProgramFile, "comes with the program"},
+        // Through the folder's link, and straight.
+        {{{"twig.png", m_folder.Path("E/real.png")}, {"twig_Spec.png", strUsers}}, strUsers, "lead to one file"},
+    };
+    for (const auto& [vLinks, strTarget, pszSaid] : aCases)
+    {
+        SCOPED_TRACE(pszSaid);
+        for (const auto& [pszLink, strLinked] : vLinks)
+            ASSERT_TRUE(QFile::link(QString::fromStdString(strLinked), QString::fromStdString(m_folder.Path(pszLink))));
+        const QStringList vBefore = List(m_folder.Path());
+        const std::optional<std::string> targetBefore = ReadWholeFile(strTarget);
+
+        RunDialog("Branches", m_folder.Path(), "twig", [&](QDialog& dialog) {
+            EXPECT_TRUE(Note(dialog).contains(pszSaid)) << Note(dialog).toStdString();
+            EXPECT_FALSE(Ok(dialog).isEnabled());
+            dialog.reject();
+        });
+        const std::vector<std::string> vNames = GeneratorNames();
+        m_app.m_vProgress.clear();
+        EXPECT_FALSE(Simplify(m_window, PlanOnly("Branches"), Choice(m_folder.Path())));
+        EXPECT_TRUE(m_app.Printed(pszSaid)) << m_app.m_strOutput;
+        EXPECT_TRUE(m_app.Printed("[ALERT]"));
+        m_app.m_strOutput.clear();
+        EXPECT_TRUE(m_app.m_vProgress.empty());
+        EXPECT_EQ(GeneratorNames(), vNames);
+        EXPECT_EQ(List(m_folder.Path()), vBefore);
+        EXPECT_EQ(ReadWholeFile(strTarget), targetBefore);
+        EXPECT_EQ(List(elsewhere.Path()), QStringList{"real.png"});
+        for (const auto& [pszLink, strLinked] : vLinks)
+            std::filesystem::remove(m_folder.Path(pszLink));
+    }
+}
+
+// The user was asked about the files that were there; one that comes to take a free place while the pictures are
+// made is nobody's to replace: the run stops and leaves it, and everything else, as it was.
+TEST_F(SimplificationFiles, AFileMadeWhileThePicturesAreIsLeftAsItIs)
+{
+    m_folder.Write("twig_Normal.png", "replaced, as the user agreed");
+    const std::vector<std::string> vNames = GeneratorNames();
+    m_app.m_fnOnUpdate = [&](const std::string& strText) {
+        if (strText.starts_with("Replacing"))
+            m_folder.Write("twig.png", "the user's own");
+    };
+    EXPECT_FALSE(Simplify(m_window, PlanOnly("Branches"), Choice(m_folder.Path())));
+    m_app.m_fnOnUpdate = nullptr;
+    EXPECT_TRUE(m_app.Printed("twig.png' was made while the pictures were")) << m_app.m_strOutput;
+    m_app.m_strOutput.clear();
+    EXPECT_TRUE(m_folder.Read("twig.png") == "the user's own");
+    EXPECT_TRUE(m_folder.Read("twig_Normal.png") == "replaced, as the user agreed");
+    EXPECT_EQ(List(m_folder.Path()), (QStringList{"twig.png", "twig_Normal.png"}));
+    EXPECT_EQ(GeneratorNames(), vNames);
+    EXPECT_EQ(m_window.GetUndoCount(), 0u);
+}
+
+// Pictures that fronds of the model wear are never written again by another run, whether the dialog is asked or not:
+// the dialog says which beside its fields, proposes a name that nothing uses, and an undo of the second run leaves the
+// first fronds as they were.
+TEST_F(SimplificationFiles, ASecondRunNeverRedressesTheFrondsOfTheFirst)
+{
+    ASSERT_TRUE(m_window.Save(m_folder.Path("tree.qzh")));
+    ASSERT_TRUE(Simplify(m_window, PlanOnly("Branches"), Choice(m_folder.Path()))) << m_app.m_strOutput;
+    const std::vector<std::string> vFirst = WornBy("twig");
+    ASSERT_EQ(vFirst.size(), 3u);
+    const std::string strFirst = m_folder.Read("twig.png");
+    const size_t uiSteps = m_window.GetUndoCount();
+
+    // The same name, straight, and into the same files through a link of the folder.
+    ASSERT_TRUE(QFile::link(QString::fromStdString(m_folder.Path()), QString::fromStdString(m_folder.Path("L"))));
+    for (const std::string& strFolder : {m_folder.Path(), m_folder.Path("L")})
+    {
+        SCOPED_TRACE(strFolder);
+        EXPECT_FALSE(Simplify(m_window, PlanOnly("Others"), Choice(strFolder)));
+        EXPECT_TRUE(
+            m_app.Printed("The material [twig] of this model wears twig.png, twig_Normal.png and twig_Spec.png"))
+            << m_app.m_strOutput;
+        m_app.m_strOutput.clear();
+        EXPECT_EQ(m_window.GetUndoCount(), uiSteps);
+        RunDialog("Others", strFolder, "twig", [&](QDialog& dialog) {
+            EXPECT_TRUE(Note(dialog).contains("[twig]")) << Note(dialog).toStdString();
+            EXPECT_TRUE(Note(dialog).contains("twig_Spec.png"));
+            EXPECT_FALSE(Ok(dialog).isEnabled());
+            dialog.reject();
+        });
+    }
+    EXPECT_TRUE(m_folder.Read("twig.png") == strFirst);
+
+    // The proposed name is used by nothing: not by an asset's name, nor by a file that a material wears, even one that
+    // is not there.
+    CAssets& assets = m_model.GetAssets();
+    assets.AddColorSet("Others FROND");
+    SAssetMaterial& worn = assets.GetMaterials()[size_t(assets.AddMaterial("worn"))];
+    worn.SetLayerFilename(LAYER_NORMAL, m_folder.Path("Others frond 1_Normal.png"));
+    std::string strProposed;
+    RunDialog("Others", "", "", [&](QDialog& dialog) {
+        strProposed = FindField<QLineEdit>(dialog, "Name").text().toStdString();
+        EXPECT_TRUE(Note(dialog).isEmpty()) << Note(dialog).toStdString();
+        Ok(dialog).click();
+    });
+    EXPECT_EQ(strProposed, "Others frond 2");
+    EXPECT_EQ(m_window.GetUndoCount(), uiSteps + 1);
+    EXPECT_EQ(WornBy("Others frond 2").size(), 3u);
+
+    m_window.Undo();
+    EXPECT_EQ(WornBy("twig"), vFirst);
+    EXPECT_TRUE(m_folder.Read("twig.png") == strFirst);
+    for (const std::string& strFile : vFirst)
+        EXPECT_TRUE(FileExists(strFile)) << strFile;
+}
+
+// A folder whose making fails half way, as when the disc runs out of room, takes back the folders made before.
+TEST_F(SimplificationFiles, AFolderThatCannotBeMadeHalfWayLeavesNoFolderMade)
+{
+    CPictureFiles files(std::vector<std::string>{});
+    EXPECT_FALSE(files.MakeFolder(m_folder.Path("a/b/" + std::string(300, 'c') + "/d")));
+    EXPECT_TRUE(m_app.Printed("Failed to create the folder")) << m_app.m_strOutput;
+    m_app.m_strOutput.clear();
+    EXPECT_EQ(List(m_folder.Path()), QStringList{});
+}
+
+// A folder where files can be made but not removed, or a file that may not be replaced, is found out before any
+// picture is made, and nothing is left in it: no probe, no file that stands in for a picture.
+TEST_F(SimplificationFiles, AFolderThatLetsNothingGoIsRefusedAndKeepsNothing)
+{
+    const std::string strLocked = m_folder.Path("locked");
+    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(strLocked)));
+    const std::string strFixedFile = m_folder.Write("twig_Spec.png", "the user's own");
+    if (!SetInodeFlag(strLocked, FS_APPEND_FL, true))
+        GTEST_SKIP() << "Only the system's administrator may make a folder append-only.";
+    const CScopeExit unlock([&] {
+        SetInodeFlag(strLocked, FS_APPEND_FL, false);
+        SetInodeFlag(strFixedFile, FS_APPEND_FL, false);
+    });
+    ASSERT_TRUE(SetInodeFlag(strFixedFile, FS_APPEND_FL, true));
+    const std::pair<std::string, std::string> aCases[] = {{strLocked, strLocked}, {m_folder.Path(), strFixedFile}};
+    for (const auto& [strFolder, strFixed] : aCases)
+    {
+        SCOPED_TRACE(strFolder);
+        const QStringList vBefore = List(strFolder);
+        m_app.m_vProgress.clear();
+        EXPECT_FALSE(Simplify(m_window, PlanOnly("Branches"), Choice(strFolder)));
+        EXPECT_TRUE(m_app.Printed("'" + strFixed + "' is locked")) << m_app.m_strOutput;
+        m_app.m_strOutput.clear();
+        EXPECT_TRUE(m_app.m_vProgress.empty());
+        EXPECT_EQ(List(strFolder), vBefore);
+    }
+}
+
+// The longest path that a run writes is that of a hidden file that stands in for a picture on the way: a folder is
+// refused before OK when that path would be too long, and a folder where it just fits takes the pictures.
+TEST_F(SimplificationFiles, TheLengthCheckCountsTheLongestPathThatTheRunWrites)
+{
+    // ".twig_Normal.new.png" is the longest name of a run of one part named "twig".
+    const size_t uiLongestName = std::string_view("/.twig_Normal.new.png").size();
+    for (const size_t uiFolder : {c_uiLongestPath - uiLongestName + 1, c_uiLongestPath - uiLongestName})
+    {
+        SCOPED_TRACE(uiFolder);
+        const std::string strFolder = MakePathOfLength(m_folder.Path(), uiFolder);
+        ASSERT_EQ(strFolder.size(), uiFolder);
+        const bool bFits = uiFolder + uiLongestName <= c_uiLongestPath;
+        const std::vector<SSimplifyPart> vParts = PlanOnly("Branches");
+        EXPECT_EQ(FindNamingFault(Choice(strFolder), vParts).empty(), bFits);
+        RunDialog("Branches", strFolder, "twig", [&](QDialog& dialog) {
+            EXPECT_EQ(Ok(dialog).isEnabled(), bFits);
+            EXPECT_EQ(Note(dialog).contains("The folder is too long"), !bFits) << Note(dialog).toStdString();
+            dialog.reject();
+        });
+        EXPECT_EQ(Simplify(m_window, vParts, Choice(strFolder)), bFits) << m_app.m_strOutput;
+        m_app.m_strOutput.clear();
+        EXPECT_EQ(FileExists(strFolder + "/twig_Normal.png"), bFits);
+    }
+}
