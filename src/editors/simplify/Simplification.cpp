@@ -102,7 +102,7 @@ void ApplyPlacement(const std::vector<SPropertySnapshot>& vSnapshots, CGenerator
     }
 }
 
-// The colour picture's companions, in the order of the maps, as the material finds them.
+// The colour picture's companions, in the order of the maps and of the layers of the material that wears them.
 constexpr const char* c_apszPictureSuffixes[] = {"", "_Normal", "_Spec"};
 
 // A name's files, as a folder that does not tell capitals from small letters compares them.
@@ -438,8 +438,8 @@ std::vector<CGenerator*> CreateFronds(CTreeWindow& window, const std::string& st
     return vFronds;
 }
 
-// The colour set, shaded as that of the pictured material (the colour picture is unlit), the material with its
-// companion pictures, and the card; answers the material's and the mesh's IDs.
+// The colour set, shaded as that of the pictured material (the colour picture is unlit), the material with the part's
+// maps, and the card; answers the material's and the mesh's IDs.
 std::pair<int, int> AddFrondAssets(CAssets& assets, const std::string& strName, const std::string& strColorPath,
                                    const std::vector<SShotFrame>& vPlanes, int nPicturedMaterial)
 {
@@ -457,7 +457,12 @@ std::pair<int, int> AddFrondAssets(CAssets& assets, const std::string& strName, 
             }
         }
     }
-    const int nMaterial = assets.AddMaterialFromImage(strColorPath, nColorSet, /*bEnableNormalAndSpecular=*/true);
+    // The material wears the maps written for this part and no other file: not one that the user left in the folder,
+    // nor one of another part whose name is this one's with a companion's suffix.
+    MaterialImages astrMaps;
+    for (size_t nMap = 0; nMap < std::size(c_apszPictureSuffixes); ++nMap)
+        astrMaps[nMap] = WithSuffix(strColorPath, c_apszPictureSuffixes[nMap]);
+    const int nMaterial = assets.AddMaterialFromImages(astrMaps, nColorSet);
     SAssetMesh& mesh = assets.GetMeshes()[size_t(assets.AddMesh(strName))];
     mesh.Embedded = true;
     mesh.Lods[0] = MakeCard(vPlanes);
