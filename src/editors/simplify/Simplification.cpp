@@ -805,6 +805,8 @@ std::string FindNamingFault(const SSimplifyChoice& choice, const std::vector<SSi
     if (!CAssets::IsPlainFilename(choice.m_strFolder))
         return "The folder contains invalid characters: the file names of a material may hold only plain ASCII "
                "characters.";
+    if (std::string strFault = FindFolderFaultForDocument(choice.m_strFolder); !strFault.empty())
+        return strFault;
     for (const std::filesystem::path& folder : std::filesystem::path(choice.m_strFolder))
     {
         if (const size_t uiLength = folder.string().size(); uiLength > c_uiLongestName)
@@ -814,7 +816,7 @@ std::string FindNamingFault(const SSimplifyChoice& choice, const std::vector<SSi
     }
     // The folder can be made only below a folder: the nearest of its path that is there must be one, not a file nor a
     // link that leads nowhere or round in a loop.
-    if (IsAbsolutePath(choice.m_strFolder))
+    if (IsSystemAbsolutePath(choice.m_strFolder))
     {
         std::error_code error;
         std::filesystem::path there(choice.m_strFolder);

@@ -102,6 +102,11 @@ protected:
     CTempFolder m_folder;
 };
 
+QStringList ListFolder(const std::string& strFolder)
+{
+    return QDir(QString::fromStdString(strFolder))
+        .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+}
 } // namespace
 
 // Files of the user's that lie in the folder under a companion's name, and the pictures of another part whose name is
@@ -142,5 +147,80 @@ TEST_F(SimplificationFiles, AFrondWearsTheMapsThatItsRunWroteAndNoOtherFile)
                 EXPECT_EQ(Layers(*vMaterials[i]), Written(JoinPath(strPictures, c.m_vPictures[i])));
             }
         }
+    }
+}
+
+// Backslashes, stars and colons at the start, in the middle and at the end of a folder's name, typed relative to the
+// model or whole: the dialog either lets the folder through and the pictures go where it says, where the saved model
+// finds them once it is opened again, or it says before OK that a saved model would not find them.
+TEST_F(SimplificationFiles, EveryFolderThatTheDialogLetsThroughIsFoundAgainAfterASave)
+{
+    const CTempFolder elsewhere;
+    const std::string strModelFolder = m_folder.Path();
+    // Typed in the model's folder, or in the other one when it is given; where the pictures go there, or nothing when
+    // the folder is refused.
+    const std::tuple<const CTempFolder*, std::string, std::string> aCases[] = {
+        {nullptr, "*pics", "*pics"},   {nullptr, "p:q", "p:q"},         {nullptr, ":pics", ":pics"},
+        {nullptr, "v:2", "v:2"},       {nullptr, "pi*c:s*", "pi*c:s*"}, {nullptr, "a/*b:/:c*", "a/*b:/:c*"},
+        {nullptr, "a\\b", ""},         {nullptr, "\\pics", ""},         {nullptr, "p\\", ""},
+        {&m_folder, "*pics", "*pics"}, {&m_folder, "p:q", "p:q"},       {&m_folder, ":x/y*", ":x/y*"},
+        {&m_folder, "a\\b", ""},       {&m_folder, "p\\", ""},          {&elsewhere, "*e:", "*e:"},
+        {&elsewhere, "e\\", ""},
+    };
+    for (const auto& [pBase, strTyped, strExpected] : aCases)
+    {
+        const std::string strBase = pBase ? pBase->Path() : strModelFolder;
+        const std::string strShown = pBase ? JoinPath(strBase, strTyped) : strTyped;
+        SCOPED_TRACE(strShown);
+        std::vector<SSimplifyPart> vParts = Plan({Find("Branches 1")});
+        ASSERT_EQ(vParts.size(), 1u);
+        CSimplifyDialog dialog(m_window, vParts);
+        FindField<QLineEdit>(dialog, "Folder").setText(QString::fromStdString(strShown));
+        FindField<QLineEdit>(dialog, "Name").setText("twig");
+        const bool bOk = dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->isEnabled();
+        const QString strNote = dialog.findChild<QLabel*>("note")->text();
+        const SSimplifyChoice choice = Quick(dialog.GetChoice());
+        if (strExpected.empty())
+        {
+            EXPECT_FALSE(bOk);
+            EXPECT_TRUE(strNote.contains("backslash")) << strNote.toStdString();
+            // Nor does a run given the folder directly write anything.
+            EXPECT_FALSE(Simplify(m_window, vParts, choice));
+            EXPECT_TRUE(m_app.Printed("backslash")) << m_app.m_strOutput;
+            m_app.m_strOutput.clear();
+            EXPECT_EQ(ListFolder(strModelFolder), QStringList{"tree.qzh"});
+            EXPECT_EQ(ListFolder(elsewhere.Path()), QStringList{});
+            continue;
+        }
+        const std::string strFolder = JoinPath(strBase, strExpected);
+        EXPECT_TRUE(bOk) << strNote.toStdString();
+        EXPECT_EQ(choice.m_strFolder, strFolder);
+        // The first such folder goes through OK, as the user gives it.
+        if (&strTyped == &std::get<1>(aCases[0]))
+        {
+            FindField<QComboBox>(dialog, "Picture size").setCurrentIndex(0);
+            dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+            ASSERT_EQ(dialog.result(), QDialog::Accepted) << m_app.m_strOutput;
+        }
+        else
+            ASSERT_TRUE(Simplify(m_window, vParts, choice)) << m_app.m_strOutput;
+        EXPECT_EQ(ListFolder(strFolder), (QStringList{"twig.png", "twig_Normal.png", "twig_Spec.png"}));
+
+        ASSERT_TRUE(m_window.Save(ModelPath()));
+        CTreeDocument reopened;
+        ASSERT_TRUE(reopened.Load(ModelPath()));
+        const std::vector<const SAssetMaterial*> vMaterials = FrondMaterials(reopened.m_cTreeModel, "twig");
+        ASSERT_EQ(vMaterials.size(), 1u);
+        ASSERT_TRUE(vMaterials.front());
+        EXPECT_EQ(Layers(*vMaterials.front()), Written(JoinPath(strFolder, "twig.png")));
+        for (int nLayer : {LAYER_DIFFUSE, LAYER_NORMAL, LAYER_SPECULAR})
+            EXPECT_TRUE(FileExists(vMaterials.front()->Layers[nLayer].Filename));
+        EXPECT_FALSE(m_app.Printed("missing")) << m_app.m_strOutput;
+
+        // The next row starts from the model as it was.
+        m_window.Undo();
+        const std::string strMade = JoinPath(strBase, strExpected.substr(0, strExpected.find('/')));
+        std::filesystem::remove_all(strMade);
+        EXPECT_EQ(ListFolder(strModelFolder), QStringList{"tree.qzh"});
     }
 }
