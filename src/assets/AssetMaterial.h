@@ -21,6 +21,9 @@ enum ETextureLayer
 inline constexpr std::array<ETextureLayer, NUM_TEXTURE_LAYERS> c_aeTextureLayers = {
     LAYER_DIFFUSE, LAYER_NORMAL, LAYER_SPECULAR, LAYER_DETAIL, LAYER_DETAIL_NORMAL};
 
+// A picture's file for each layer, empty for a layer without one.
+using MaterialImages = std::array<std::string, NUM_TEXTURE_LAYERS>;
+
 struct SMaterialLayer
 {
     bool Enabled = true;

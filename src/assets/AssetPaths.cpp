@@ -171,7 +171,7 @@ std::string PathForDocument(std::string& strPath, const SAssetFile& file, AssetF
         if (const std::optional<std::string> copy = CopyIfRead(strPath, file, *pvLeftOut))
         {
             strPath = *copy;
-            return StripPath(strPath);
+            return KeepRelative(StripPath(strPath));
         }
     }
     return SysApp().MakeRelativePath(strPath);
@@ -188,6 +188,14 @@ std::string PathFromDocument(const std::string& strStored)
         return {};
     }
     return FindMovedFile(strStored, SysApp().MakeAbsolutePath(strStored));
+}
+
+std::string FindFolderFaultForDocument(std::string_view strFolder)
+{
+    if (strFolder.find('\\') != std::string_view::npos)
+        return "The folder's path holds a backslash, which a saved model reads as \"/\" between folders, so that it "
+               "would look for its files elsewhere: use \"/\" between folders, and no backslash in a folder's name.";
+    return {};
 }
 
 CNamesKeptFree::CNamesKeptFree(const std::vector<std::string>& vPaths)

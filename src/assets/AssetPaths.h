@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 // What an asset reads a file as. Only a file that was read as what it is named for is copied beside a document, so
@@ -38,6 +39,11 @@ std::string PathForDocument(std::string& strPath, const SAssetFile& file, AssetF
 // and the console says so. A path that holds a control character or is longer than the system takes names nothing,
 // with a warning.
 std::string PathFromDocument(const std::string& strStored);
+
+// Why a document that names files in the folder would look for them elsewhere once it is saved and opened again: a
+// stored path reads each backslash as "/", so a folder whose path holds one is taken for another. Nothing when the
+// document finds them there. A star or a colon anywhere is stored so that it reads back (KeepRelative).
+std::string FindFolderFaultForDocument(std::string_view strFolder);
 
 // While it lives, no file is copied beside a document under one of these paths, which the caller means to write
 // itself, so that its own file does not replace what a save has just stored.

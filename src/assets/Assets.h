@@ -99,7 +99,14 @@ public:
     static const char* TextureLayerName(ETextureLayer eLayer);
     static const SAssetColorSet& GetNoneColorSet();
     const SAssetColorSet& GetMaterialColorSet(const SAssetMaterial& material) const;
-    int AddMaterialFromImage(const std::string& strPath, int nColorSetId, bool bEnableNormalAndSpecular); // the ID
+    // A material that wears the picture and every companion found beside it (leaf_Normal, leaf_Spec or
+    // leaf_Specular, leaf_Detail and leaf_Detail_Normal for leaf). The ID, or -1 for a name that a material cannot
+    // take.
+    int AddMaterialFromImage(const std::string& strPath, int nColorSetId, bool bEnableNormalAndSpecular);
+    // A material that wears the pictures given, each on its layer, and no other: nothing beside them is looked for.
+    // It is named after the colour picture. The ID, or -1 without a colour picture or for a name that a material
+    // cannot take.
+    int AddMaterialFromImages(const MaterialImages& astrImages, int nColorSetId);
     // Adds the materials of another library, with their colour sets, and answers the ID here of each of its material
     // IDs. A material or colour set with the settings of one that is here already, names aside, is taken as that one.
     std::map<int, int> MergeMaterials(const CAssets& other);

@@ -110,7 +110,8 @@ bool SwitchToSubstance(SAssetMaterial& material, ETextureLayer eLeader)
     return true;
 }
 
-void FindCompanionImages(SAssetMaterial& material, const std::string& strPath)
+// The picture and each companion found beside it, named by the picture's name with the layer's suffix.
+MaterialImages FindCompanionImages(const std::string& strPath)
 {
     // Of two rows for one layer the first that is found holds.
     constexpr std::pair<ETextureLayer, const char*> c_aCompanions[] = {{LAYER_NORMAL, "_Normal."},
@@ -118,12 +119,14 @@ void FindCompanionImages(SAssetMaterial& material, const std::string& strPath)
                                                                        {LAYER_SPECULAR, "_Specular."},
                                                                        {LAYER_DETAIL, "_Detail."},
                                                                        {LAYER_DETAIL_NORMAL, "_Detail_Normal."}};
+    MaterialImages astrImages{strPath};
     for (const auto& [eLayer, pszSuffix] : c_aCompanions)
     {
         const std::string strCompanion = StripExtension(strPath) + pszSuffix + GetExtension(strPath);
-        if (material.Layers[eLayer].Filename.empty() && FileExists(strCompanion))
-            material.SetLayerFilename(eLayer, strCompanion);
+        if (astrImages[eLayer].empty() && FileExists(strCompanion))
+            astrImages[eLayer] = strCompanion;
     }
+    return astrImages;
 }
 
 } // namespace
@@ -161,16 +164,30 @@ int CAssets::AddMaterialFromImage(const std::string& strPath, int nColorSetId, b
 {
     if (strPath.empty() || !IsValidFilename(strPath))
         return c_nNoAssetId;
+    SAssetMaterial& material = *FindMaterial(AddMaterialFromImages(FindCompanionImages(strPath), nColorSetId));
+    material.Layers[LAYER_NORMAL].Enabled = bEnableNormalAndSpecular;
+    material.Layers[LAYER_SPECULAR].Enabled = bEnableNormalAndSpecular;
+    return material.ID;
+}
+
+int CAssets::AddMaterialFromImages(const MaterialImages& astrImages, int nColorSetId)
+{
+    const std::string& strColor = astrImages[LAYER_DIFFUSE];
+    if (strColor.empty() || !std::ranges::all_of(astrImages, [](const std::string& strImage) {
+            return strImage.empty() || IsValidFilename(strImage);
+        }))
+        return c_nNoAssetId;
 
     // The extension goes first, so a file without one loses the part of a folder's name after its dot.
-    const int nIndex = AddMaterial(StripPath(StripExtension(strPath)));
+    const int nIndex = AddMaterial(StripPath(StripExtension(strColor)));
     SAssetMaterial& material = GetMaterials()[nIndex];
     if (nColorSetId != c_nNoAssetId)
         material.ColorID = nColorSetId;
-    material.SetLayerFilename(LAYER_DIFFUSE, strPath);
-    FindCompanionImages(material, strPath);
-    material.Layers[LAYER_NORMAL].Enabled = bEnableNormalAndSpecular;
-    material.Layers[LAYER_SPECULAR].Enabled = bEnableNormalAndSpecular;
+    for (const ETextureLayer eLayer : c_aeTextureLayers)
+    {
+        if (!astrImages[eLayer].empty())
+            material.SetLayerFilename(eLayer, astrImages[eLayer]);
+    }
     RequestTextureUpdate();
     return material.ID;
 }

@@ -275,6 +275,22 @@ TEST_F(AssetXml, CopyingAssetsOverwritesNothingAndKeepsWhatItCannotCopy)
     EXPECT_FALSE(FileExists(m_folder.Path("embedded.obj")));
 }
 
+// A copy's name that would read as a whole path or as one kept as it stands is stored so that it reads back as the
+// copy.
+TEST_F(AssetXml, ACopyIsFoundBesideTheDocumentWhateverItsNameStartsWith)
+{
+    const CTempFolder source;
+    SAssetMaterial& material = NewMaterial("Bark", 1);
+    const std::array<const char*, 3> apszNames = {"*bark.tga", "c:bark.tga", ":bark.tga"};
+    for (size_t i = 0; i < apszNames.size(); ++i)
+        material.SetLayerFilename(c_aeTextureLayers[i], source.Write(apszNames[i], SolidTarga(0xff336699)));
+
+    Read(Write(/*bCopyAssets=*/true));
+    const SAssetMaterial& read = *m_assets.FindMaterial(1);
+    for (size_t i = 0; i < apszNames.size(); ++i)
+        EXPECT_EQ(read.Layers[i].Filename, m_folder.Path(apszNames[i]));
+}
+
 // Models stored at once into one folder, each with a bark of its own under one name: each copy holds its own bark.
 TEST_F(AssetXml, CopiesMadeAtOnceIntoOneFolderEachHoldTheirOwnFile)
 {

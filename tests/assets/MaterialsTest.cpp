@@ -32,6 +32,38 @@ TEST_F(Materials, AnImageBringsItsCompanions)
     EXPECT_TRUE(m_app.Printed("contains invalid characters"));
 }
 
+// Given its pictures, a material wears those and looks for none beside them.
+TEST_F(Materials, PicturesGivenAreWornAloneOnTheirLayers)
+{
+    const std::string strImage = m_folder.Write("leaf.tga", SolidTarga(0xff00ff00, 8, 2));
+    const std::string strNormal = m_folder.Write("leaf normal map.tga", SolidTarga(0xffff8080));
+    for (const char* pszName : {"leaf_Normal.tga", "leaf_Spec.tga", "leaf_Detail.tga", "leaf_Detail_Normal.tga"})
+        m_folder.Write(pszName, SolidTarga(0xffffffff));
+
+    const int nId = m_assets.AddMaterialFromImages({strImage, strNormal}, 5);
+    const SAssetMaterial& material = *m_assets.FindMaterial(nId);
+    EXPECT_EQ(material.Name, "leaf");
+    EXPECT_EQ(material.ColorID, 5);
+    for (const ETextureLayer eLayer : c_aeTextureLayers)
+    {
+        EXPECT_EQ(material.Layers[eLayer].Filename, eLayer == LAYER_DIFFUSE  ? strImage
+                                                    : eLayer == LAYER_NORMAL ? strNormal
+                                                                             : "")
+            << eLayer;
+        EXPECT_TRUE(material.Layers[eLayer].Enabled) << eLayer;
+    }
+    m_assets.UpdateTextures();
+    EXPECT_EQ(m_assets.GetMaterialTextureSize(nId), (SSize{8, 2}));
+    EXPECT_FALSE(m_assets.MaterialUsesDetail(nId));
+
+    // Without a colour picture, or with a name that a material cannot take on any layer, none is made.
+    const size_t uiMaterials = m_assets.GetMaterials().size();
+    EXPECT_EQ(m_assets.AddMaterialFromImages({"", strNormal}, -1), c_nNoAssetId);
+    EXPECT_EQ(m_assets.AddMaterialFromImages({strImage, "", "", "/gr\xc3\xbcn.tga"}, -1), c_nNoAssetId);
+    EXPECT_TRUE(m_app.Printed("contains invalid characters"));
+    EXPECT_EQ(m_assets.GetMaterials().size(), uiMaterials);
+}
+
 TEST_F(Materials, ASubstanceReplacesTheImageAndIsReportedOnceAsUnreadable)
 {
     const int nId = m_assets.AddMaterialFromImage(m_folder.Write("bark.tga", SolidTarga(0xffffffff)), -1, true);

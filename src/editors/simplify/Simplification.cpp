@@ -222,8 +222,8 @@ std::vector<CGenerator*> CreateFronds(CTreeWindow& window, const std::string& st
     return vFronds;
 }
 
-// The colour set, shaded as that of the pictured material (the colour picture is unlit), the material with its
-// companion pictures, and the card; answers the material's and the mesh's IDs.
+// The colour set, shaded as that of the pictured material (the colour picture is unlit), the material with the part's
+// maps, and the card; answers the material's and the mesh's IDs.
 std::pair<int, int> AddFrondAssets(CAssets& assets, const std::string& strName, const std::string& strColorPath,
                                    const std::vector<SShotFrame>& vPlanes, int nPicturedMaterial)
 {
@@ -241,7 +241,12 @@ std::pair<int, int> AddFrondAssets(CAssets& assets, const std::string& strName, 
             }
         }
     }
-    const int nMaterial = assets.AddMaterialFromImage(strColorPath, nColorSet, /*bEnableNormalAndSpecular=*/true);
+    // The material wears the maps written for this part and no other file: not one that the user left in the folder,
+    // nor one of another part whose name is this one's with a companion's suffix.
+    MaterialImages astrMaps;
+    for (size_t nMap = 0; nMap < std::size(c_apszPictureSuffixes); ++nMap)
+        astrMaps[nMap] = WithSuffix(strColorPath, c_apszPictureSuffixes[nMap]);
+    const int nMaterial = assets.AddMaterialFromImages(astrMaps, nColorSet);
     SAssetMesh& mesh = assets.GetMeshes()[size_t(assets.AddMesh(strName))];
     mesh.Embedded = true;
     mesh.Lods[0] = MakeCard(vPlanes);
@@ -575,6 +580,8 @@ std::string FindNamingFault(const SSimplifyChoice& choice, const std::vector<SSi
     if (!CAssets::IsPlainFilename(choice.m_strFolder))
         return "The folder contains invalid characters: the file names of a material may hold only plain ASCII "
                "characters.";
+    if (std::string strFault = FindFolderFaultForDocument(choice.m_strFolder); !strFault.empty())
+        return strFault;
     for (const std::filesystem::path& folder : std::filesystem::path(choice.m_strFolder))
     {
         if (const size_t uiLength = folder.string().size(); uiLength > c_uiLongestName)
@@ -584,7 +591,7 @@ std::string FindNamingFault(const SSimplifyChoice& choice, const std::vector<SSi
     }
     // The folder can be made only below a folder: the nearest of its path that is there must be one, not a file nor a
     // link that leads nowhere or round in a loop.
-    if (IsAbsolutePath(choice.m_strFolder))
+    if (IsSystemAbsolutePath(choice.m_strFolder))
     {
         std::error_code error;
         std::filesystem::path there(choice.m_strFolder);

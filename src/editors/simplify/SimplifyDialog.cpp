@@ -209,7 +209,7 @@ SSimplifyChoice CSimplifyDialog::GetChoice() const
     // never saved has no folder, and stays without one here rather than take the program's working folder. The folder
     // is the one that the system finds, which every check and the run itself take.
     std::string strFolder = m_pwFolder->text().trimmed().toStdString();
-    if (!strFolder.empty() && !IsAbsolutePath(strFolder) && !m_strBaseFolder.empty())
+    if (!strFolder.empty() && !IsSystemAbsolutePath(strFolder) && !m_strBaseFolder.empty())
         strFolder = JoinPath(m_strBaseFolder, strFolder);
     strFolder = ResolveFolder(strFolder);
     return {.m_strTemplate =
@@ -260,7 +260,7 @@ void CSimplifyDialog::UpdateOkButton()
         strWhy = tr("Give the pictures a name.");
     else if (choice.m_strFolder.empty())
         strWhy = tr("Choose the folder where the pictures go.");
-    else if (!IsAbsolutePath(choice.m_strFolder))
+    else if (!IsSystemAbsolutePath(choice.m_strFolder))
         strWhy = tr("This model was never saved, so it has no folder for a relative one to lie in: give the whole "
                     "path, or save the model first.");
     else if (const std::string strFault = FindNamingFault(choice, m_vParts); !strFault.empty())

@@ -74,6 +74,11 @@ bool IsAbsolutePath(std::string_view strPath)
     return strPath.starts_with('/') || strPath.starts_with('\\') || HasDrive(strPath);
 }
 
+bool IsSystemAbsolutePath(std::string_view strPath)
+{
+    return strPath.starts_with('/');
+}
+
 std::string JoinPath(std::string_view strFolder, std::string_view strName)
 {
     std::string strPath(strFolder);
@@ -86,7 +91,8 @@ std::string RelativePathFrom(std::string_view strFolder, std::string_view strPat
 {
     if (strPath.empty() || HasDrive(strPath))
         return ToForwardSlashes(strPath);
-    return QDir(ToQtPath(strFolder)).relativeFilePath(ToQtPath(strPath)).toStdString();
+    std::string strRelative = QDir(ToQtPath(strFolder)).relativeFilePath(ToQtPath(strPath)).toStdString();
+    return IsAbsolutePath(strPath) ? KeepRelative(std::move(strRelative)) : strRelative;
 }
 
 std::string AbsolutePathFrom(std::string_view strFolder, std::string_view strPath)
@@ -94,6 +100,13 @@ std::string AbsolutePathFrom(std::string_view strFolder, std::string_view strPat
     if (strPath.empty() || IsAbsolutePath(strPath))
         return ToForwardSlashes(strPath);
     return QDir::cleanPath(QDir(ToQtPath(strFolder)).absoluteFilePath(ToQtPath(strPath))).toStdString();
+}
+
+std::string KeepRelative(std::string strRelative)
+{
+    if (HasDrive(strRelative) || strRelative.starts_with(':') || strRelative.starts_with('*'))
+        strRelative.insert(0, "./");
+    return strRelative;
 }
 
 std::string GetAppDataPath(std::string_view strName)

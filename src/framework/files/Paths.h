@@ -22,11 +22,20 @@ bool HasExtension(std::string_view strPath, std::string_view strExtension);
 std::string ToForwardSlashes(std::string_view strPath);
 // True for a path that starts with a separator or with a drive such as "C:".
 bool IsAbsolutePath(std::string_view strPath);
+// True for a path that the system takes from its root, as it takes a path that the user types: one that starts with
+// "/". Here a drive is a folder's name, as "v:2" names a folder in the current one.
+bool IsSystemAbsolutePath(std::string_view strPath);
 std::string JoinPath(std::string_view strFolder, std::string_view strName);
 
-// Both answer with forward slashes, and leave an empty path empty and a path with a drive where it is.
+// Both answer with forward slashes, and leave an empty path empty and a path with a drive where it is. A relative path
+// is written as KeepRelative writes it, so that AbsolutePathFrom and a document's reader take it back.
 std::string RelativePathFrom(std::string_view strFolder, std::string_view strPath);
 std::string AbsolutePathFrom(std::string_view strFolder, std::string_view strPath);
+
+// A relative path as it is stored: one that a reader would take for another, for starting with what a whole path starts
+// with (a drive such as "p:", or ":", which Qt reads as its resources) or with the "*" of a path that a document keeps
+// as it stands, starts with "./".
+std::string KeepRelative(std::string strRelative);
 
 // A file in the application's data folder, such as "generator_leaf.tga".
 std::string GetAppDataPath(std::string_view strName);

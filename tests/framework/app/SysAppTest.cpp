@@ -2,6 +2,7 @@
 #include "framework/app/RylMouseState.h"
 #include "framework/app/RylTimer.h"
 #include "framework/app/ScopedProgress.h"
+#include "framework/files/Paths.h"
 #include "framework/object/RylBase.h"
 #include "support/framework/TestApp.h"
 
@@ -151,6 +152,16 @@ TEST_F(Application, PathsAreRelativeToTheDocumentAtWork)
                                                           {"", ""}};
     for (const auto& [pszStored, pszExpected] : aCases)
         EXPECT_EQ(m_app.MakeAbsolutePath(pszStored), pszExpected);
+
+    // A file whose path from the document's folder starts as a whole path or a path kept as it stands would start, with
+    // a drive, a colon or a star, is stored so that it reads back.
+    for (const char* pszFile : {"/trees/oak/*bark.png", "/trees/oak/p:q/bark.png", "/trees/oak/:maps/bark.png",
+                                "/trees/oak/*/bark.png", "/trees/oak/b*rk:.png", "/trees/*oak/bark.png"})
+    {
+        const std::string strStored = m_app.MakeRelativePath(pszFile);
+        EXPECT_EQ(m_app.MakeAbsolutePath(strStored), pszFile) << strStored;
+        EXPECT_FALSE(IsAbsolutePath(strStored)) << strStored;
+    }
 }
 
 TEST_F(Application, OnlyTheOutermostProgressClosesTheDisplay)
