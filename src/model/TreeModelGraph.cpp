@@ -415,15 +415,17 @@ int32_t CTreeModel::CountEditedNodes(std::vector<CGenerator*> vGenerators, bool 
     if (!SysApp().GetWarnAboutNodeEditLosses())
         return 0;
 
+    // A generator may be listed together with what grows on it, or grow on two parents: its nodes count once.
+    std::unordered_set<const CGenerator*> setCounted;
     int32_t nCount = 0;
-    for (bool bFirstLevel = true; !vGenerators.empty(); bFirstLevel = false)
+    while (!vGenerators.empty())
     {
         std::vector<CGenerator*> vNextLevel;
         for (const CGenerator* pGenerator : vGenerators)
         {
-            // The callers list the selected generators, so one that is met further down has been counted.
-            if (bFirstLevel || !pGenerator->IsSelected())
-                nCount += pGenerator->CountEditedNodes();
+            if (!setCounted.insert(pGenerator).second)
+                continue;
+            nCount += pGenerator->CountEditedNodes();
             if (bWithDescendants)
                 GetChildGenerators(pGenerator, vNextLevel);
         }

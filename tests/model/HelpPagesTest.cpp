@@ -8,7 +8,9 @@
 #include "support/model/HelpPage.h"
 #include "support/model/ModelFixture.h"
 
+#include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 
 namespace
 {
@@ -101,4 +103,44 @@ TEST_F(HelpPages, AGroupThatTheBarNeverShowsSaysSo)
     for (const auto& [pszKind, pszPage, strChapter] : aKinds)
         Check(pszPage, strChapter, *m_model.Add(pszKind, m_pTree));
     Check("tree", {}, *m_pTree);
+}
+
+// The help leads only to its own pages: no page of it names one that the help does not show, by its file or by the
+// first word of its title ("the speed page" for "Speed and memory").
+TEST(HelpPage, PointsOnlyAtPagesOfTheHelp)
+{
+    const QDir docs(QString::fromStdString(SysApp().GetApplicationFolder()) + "/../docs");
+    const auto Read = [&](const QString& strFile) {
+        QFile file(docs.filePath(strFile));
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << strFile.toStdString();
+        return QString::fromUtf8(file.readAll());
+    };
+    const QString strIndex = Read("index.md");
+    QStringList vHelp = {"index.md"};
+    for (const QRegularExpressionMatch& match : QRegularExpression(R"(\]\(([\w-]+\.md)\))").globalMatch(strIndex))
+        vHelp += match.captured(1);
+    ASSERT_GT(vHelp.size(), 10);
+
+    QStringList vOthers;
+    for (const QString& strFile : docs.entryList({"*.md"}, QDir::Files))
+    {
+        if (!vHelp.contains(strFile))
+            vOthers += strFile;
+    }
+    ASSERT_FALSE(vOthers.empty());
+    for (const QString& strHelp : vHelp)
+    {
+        const QString strPage = Read(strHelp);
+        for (const QRegularExpressionMatch& match : QRegularExpression(R"(\]\(([\w-]+\.md))").globalMatch(strPage))
+            EXPECT_TRUE(vHelp.contains(match.captured(1)))
+                << strHelp.toStdString() << " links to " << match.captured(1).toStdString();
+        for (const QString& strOther : vOthers)
+        {
+            const QString strTitle = Read(strOther).section('\n', 0, 0).section(' ', 1, 1).toLower();
+            EXPECT_FALSE(strPage.contains(strOther)) << strHelp.toStdString() << " names " << strOther.toStdString();
+            EXPECT_FALSE(strPage.contains(QRegularExpression(QString(R"(\bthe %1 page\b)").arg(strTitle),
+                                                             QRegularExpression::CaseInsensitiveOption)))
+                << strHelp.toStdString() << " points at the " << strTitle.toStdString() << " page";
+        }
+    }
 }

@@ -2,6 +2,7 @@
 #include "framework/xml/RylXMLInterface.h"
 #include "model/UniqueNames.h"
 #include "model/forces/ForceObject.h"
+#include "model/graph/Link.h"
 #include "support/model/ModelFixture.h"
 
 #include <gmock/gmock.h>
@@ -107,21 +108,32 @@ TEST_F(TreeModel, KeepsTheGeneratorsMarksUpToDateFromItsLinks)
     EXPECT_TRUE(IsConsistent(m_model));
 }
 
+// However the generators are reached: listed together with what grows on them, selected or not, or below two parents.
 TEST_F(TreeModel, CountsEachEditedNodeOnce)
 {
     CGenerator* pTrunk = m_model.Add("Stick", m_pTree, 1);
     CGenerator* pBranches = m_model.Add("Stick", pTrunk, 3);
+    CGenerator* pTips = m_model.Add("Stick", pBranches, 1);
+    auto pSecond = std::make_unique<CLink>(&m_model);
+    ASSERT_TRUE(pSecond->SetEnds(pTrunk, pTips) && m_model.AddLink(std::move(pSecond)));
     m_model.ComputeAndCull();
     for (CNode* pNode : GetNodesInTreeOrder(m_model))
     {
         pNode->EnsureNodeEdits();
         SetProperty(pNode, "Common:Rotation", 0.1);
     }
+    ASSERT_EQ(pTips->GetNodes().size(), 4u);
 
     EXPECT_EQ(m_model.CountEditedNodes({pTrunk}, /*bWithDescendants=*/false), 1);
-    EXPECT_EQ(m_model.CountEditedNodes({pTrunk}, /*bWithDescendants=*/true), 4);
-    pBranches->SetSelected(true);
-    EXPECT_EQ(m_model.CountEditedNodes({pTrunk, pBranches}, /*bWithDescendants=*/true), 4);
+    EXPECT_EQ(m_model.CountEditedNodes({pBranches}, /*bWithDescendants=*/true), 7);
+    EXPECT_EQ(m_model.CountEditedNodes({pTrunk}, /*bWithDescendants=*/true), 8);
+    for (const bool bSelected : {false, true})
+    {
+        pBranches->SetSelected(bSelected);
+        EXPECT_EQ(m_model.CountEditedNodes({pTrunk, pBranches}, /*bWithDescendants=*/true), 8);
+        EXPECT_EQ(m_model.CountEditedNodes({pTrunk, pBranches, pTips}, /*bWithDescendants=*/true), 8);
+        EXPECT_EQ(m_model.CountEditedNodes({pTips, pTips}, /*bWithDescendants=*/false), 4);
+    }
 }
 
 TEST_F(TreeModel, KeepsOneHandDrawnTargetAmongSiblings)

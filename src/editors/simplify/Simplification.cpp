@@ -5,6 +5,7 @@
 #include "assets/Assets.h"
 #include "assets/mesh/Normalisation.h"
 #include "assets/mesh/Quads.h"
+#include "framework/ScopedValue.h"
 #include "framework/app/Messages.h"
 #include "framework/app/RylSysApp.h"
 #include "framework/app/ScopedProgress.h"
@@ -348,6 +349,21 @@ std::vector<RylDisplayObject*> ListReplaced(const CTreeModel& model, const std::
     return {vReplaced.begin(), vReplaced.end()};
 }
 
+// A branch that the user hid or deleted stays so as the frond that grows in its place. The fronds grow now for that;
+// false when the user cancels.
+bool TakeAwayAsTheUserDid(CTreeModel& model, const std::vector<CGenerator*>& vFronds,
+                          const std::vector<std::vector<STakenAwayPlace>>& vPlaces)
+{
+    if (std::ranges::all_of(vPlaces, &std::vector<STakenAwayPlace>::empty))
+        return true;
+    const CScopedValue enabled(model.m_bComputeDisabled, false);
+    if (!model.ComputeAndCull())
+        return false;
+    for (size_t i = 0; i < vFronds.size(); ++i)
+        vFronds[i]->TakeAwayAt(vPlaces[i]);
+    return true;
+}
+
 // The pictures change no link, so the parents found before them still hold.
 bool ReplaceByFronds(CTreeWindow& window, const std::vector<SSimplifyPart>& vParts,
                      const std::vector<std::vector<CGenerator*>>& vParents, const SSimplifyChoice& choice,
@@ -356,10 +372,12 @@ bool ReplaceByFronds(CTreeWindow& window, const std::vector<SSimplifyPart>& vPar
     CTreeModel& model = window.m_cTreeModel;
     std::vector<std::vector<SPropertySnapshot>> vPlacements;
     std::vector<int> vPicturedMaterials;
+    std::vector<std::vector<STakenAwayPlace>> vTakenAway;
     for (const SSimplifyPart& part : vParts)
     {
         vPicturedMaterials.push_back(FindLargestMaterial(*part.m_pNode, model.m_sLod.m_nCurrentIndex));
         vPlacements.push_back(SnapshotPlacement(*part.m_pGenerator));
+        vTakenAway.push_back(part.m_pGenerator->ListTakenAwayPlaces());
     }
     const std::vector<std::string> vNames = NameParts(choice, vParts);
 
@@ -388,7 +406,7 @@ bool ReplaceByFronds(CTreeWindow& window, const std::vector<SSimplifyPart>& vPar
         frond.SetName(vNames[i]);
         frond.SetSelected(true);
     }
-    return vFronds.size() == vParts.size();
+    return vFronds.size() == vParts.size() && TakeAwayAsTheUserDid(model, vFronds, vTakenAway);
 }
 } // namespace
 

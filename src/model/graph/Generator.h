@@ -43,6 +43,15 @@ enum EFadePolicy : int
     FADE_OUT = 3
 };
 
+// A place where the user hid or deleted a generator's node by hand: the node's parent, and its number there.
+struct STakenAwayPlace
+{
+    SObjectGuid m_parent;
+    uint32_t m_uiSeedId = 0;
+    bool m_bHidden = false;
+    bool m_bDeleted = false;
+};
+
 class CGenerator : public RylInput, public CQuercoriaBaseObject
 {
 public:
@@ -226,6 +235,9 @@ public:
     void ApplySelectionToNodes(std::vector<CNode*>& vNodes) const; // appends the remembered nodes
     void ForgetSelectedNodes() { m_vSelectedNodeIndices.clear(); }
     void RevealHiddenNodes();
+    std::vector<STakenAwayPlace> ListTakenAwayPlaces() const;
+    // Hides and deletes this generator's nodes that grow at those places, as another generator's were there.
+    void TakeAwayAt(const std::vector<STakenAwayPlace>& vPlaces);
     void ClearNodeEdits(); // spares the root generator
     void ClearAllNodeEdits();
 

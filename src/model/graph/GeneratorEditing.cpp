@@ -6,6 +6,7 @@
 #include "model/graph/algorithms/GenAlgClassic.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 bool CGenerator::HasNoVisibleChildGenerators() const
 {
@@ -78,6 +79,48 @@ void CGenerator::RevealHiddenNodes()
         {
             pNode->SetHidden(false);
             pNode->SetSelected(true);
+        }
+    }
+    RebuildVisibleNodeList();
+}
+
+std::vector<STakenAwayPlace> CGenerator::ListTakenAwayPlaces() const
+{
+    std::vector<STakenAwayPlace> vPlaces;
+    for (const CNode* pNode : m_aNodes)
+    {
+        const CNode* pParent = pNode->GetParentNode();
+        if (pParent && (pNode->GetHiddenFlag() || pNode->IsDeleted()))
+            vPlaces.push_back({.m_parent = pParent->GetGuid(),
+                               .m_uiSeedId = pNode->GetSeedId(),
+                               .m_bHidden = pNode->GetHiddenFlag(),
+                               .m_bDeleted = pNode->IsDeleted()});
+    }
+    return vPlaces;
+}
+
+void CGenerator::TakeAwayAt(const std::vector<STakenAwayPlace>& vPlaces)
+{
+    if (vPlaces.empty())
+        return;
+    RefreshIfDirty();
+    std::unordered_multimap<SObjectGuid, const STakenAwayPlace*> mapByParent;
+    for (const STakenAwayPlace& place : vPlaces)
+        mapByParent.emplace(place.m_parent, &place);
+    for (CNode* pNode : m_aNodes)
+    {
+        const CNode* pParent = pNode->GetParentNode();
+        if (!pParent)
+            continue;
+        const auto [itFirst, itEnd] = mapByParent.equal_range(pParent->GetGuid());
+        for (auto it = itFirst; it != itEnd; ++it)
+        {
+            if (it->second->m_uiSeedId != pNode->GetSeedId())
+                continue;
+            if (it->second->m_bHidden && !pNode->GetHiddenFlag())
+                pNode->SetHidden(true);
+            if (it->second->m_bDeleted && !pNode->IsDeleted())
+                pNode->MarkDeleted();
         }
     }
     RebuildVisibleNodeList();

@@ -1,8 +1,11 @@
+#include "framework/xml/RylXMLInterface.h"
 #include "model/forces/CollisionObject.h"
 #include "model/forces/ForceObject.h"
+#include "model/graph/Link.h"
 #include "support/model/DocumentFixture.h"
 #include "support/model/StickNode.h"
 
+#include <functional>
 #include <random>
 #include <span>
 
@@ -312,4 +315,78 @@ TEST_F(Undo, SelectionsAreSteppedThroughAndOutliveTheirObjects)
     EXPECT_TRUE(m_model.GetSelectedGenerators().empty());
     m_document.Idle();
     EXPECT_FALSE(m_document.CanUndoSelection() || m_document.CanRedoSelection());
+}
+
+// Hiding is no step of its own, but what a deletion takes away comes back as it was, hidden or not: whichever way the
+// generator goes, and for its own nodes and those that grow on them.
+TEST_F(Undo, HiddenNodesComeBackHiddenWhenTheirDeletionIsUndone)
+{
+    const auto CountHidden = [&] {
+        const std::string strPath = m_folder.Path("hidden.qzh");
+        EXPECT_TRUE(m_document.Save(strPath));
+        RylXMLInterface xml;
+        EXPECT_TRUE(xml.LoadFile(strPath));
+        const std::string strFile = xml.SaveToString();
+        size_t uiCount = 0;
+        for (size_t i = strFile.find("<Hidden>true</Hidden>"); i != std::string::npos;
+             i = strFile.find("<Hidden>true</Hidden>", i + 1))
+            ++uiCount;
+        return uiCount;
+    };
+    const auto HiddenNodes = [&] {
+        std::vector<std::string> vHidden;
+        for (const CGenerator* pGenerator : m_model.m_vGenerators)
+        {
+            for (const CNode* pNode : pGenerator->GetNodes())
+            {
+                if (pNode->GetHiddenFlag())
+                    vHidden.push_back(pNode->GetName());
+            }
+        }
+        return vHidden;
+    };
+    m_model.m_bNodeEditing = true;
+    m_document.SelectOnly({m_pLimbs->GetNodes()[1], m_pLeaves->GetNodes()[0]});
+    m_model.ApplyVisibilityAction(EVisibilityAction::ToggleHidden);
+    m_model.m_bNodeEditing = false;
+    m_document.Idle();
+    const std::vector<std::string> vHidden = HiddenNodes();
+    ASSERT_EQ(vHidden.size(), 2u);
+    ASSERT_EQ(CountHidden(), 2u);
+    ASSERT_EQ(m_document.GetUndoCount(), 0u);
+
+    struct SCase
+    {
+        const char* m_pszWay;
+        std::function<void()> m_delete;
+    };
+    const SCase aCases[] = {
+        {"Delete",
+         [&] {
+             m_document.SelectOnly({m_document.Find("Limbs")});
+             m_document.DeleteSelection();
+         }},
+        {"a listed generator",
+         [&] { m_model.DeleteObjects({m_document.Find("Limbs")}, /*bRecordUndo=*/true, /*bEditLossAgreed=*/true); }},
+        {"the link into it",
+         [&] {
+             const auto it = std::ranges::find(m_model.m_vLinks, m_document.Find("Limbs"), &CLink::GetTarget);
+             m_model.DeleteObjects({*it}, /*bRecordUndo=*/true);
+         }},
+    };
+    for (const SCase& c : aCases)
+    {
+        SCOPED_TRACE(c.m_pszWay);
+        c.m_delete();
+        m_document.Idle();
+        ASSERT_EQ(CountHidden(), 0u);
+        for (const auto pfnStep : {&CTreeDocument::Undo, &CTreeDocument::Redo, &CTreeDocument::Undo})
+        {
+            (m_document.*pfnStep)();
+            m_document.Idle();
+        }
+        EXPECT_EQ(HiddenNodes(), vHidden);
+        EXPECT_EQ(CountHidden(), 2u);
+        EXPECT_TRUE(m_document.Find("Limbs")->GetNodes()[1]->IsHidden());
+    }
 }

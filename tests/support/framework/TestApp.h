@@ -34,6 +34,7 @@ public:
     // The answers.
     EConflictChoice m_eConflictChoice = EConflictChoice::Cancel;
     bool m_bConfirmNodeEditLoss = true;
+    int m_nNodeEditsAskedAbout = 0;  // by the last question about losing them
     int m_nUpdatesBeforeCancel = -1; // negative: never cancel
     std::string m_strCancelOnText;   // when not empty: cancel from the first update whose text starts with it
     int m_nPollsBeforeCancel = -1;   // of a display that stays as it is; negative: never cancel
@@ -93,9 +94,10 @@ public:
         Count(__func__);
         return m_eConflictChoice;
     }
-    bool ConfirmNodeEditLoss(int) override
+    bool ConfirmNodeEditLoss(int nCount) override
     {
         Count(__func__);
+        m_nNodeEditsAskedAbout = nCount;
         return m_bConfirmNodeEditLoss;
     }
     void OnHighSpeedRenderingFailed(const std::string&) override
