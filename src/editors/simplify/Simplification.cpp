@@ -17,10 +17,13 @@
 #include "framework/text/Format.h"
 #include "framework/text/Text.h"
 #include "gl/RylTexture.h"
+#include "model/forces/CollisionObject.h"
+#include "model/forces/ForceObject.h"
 #include "model/graph/Generator.h"
 #include "model/graph/Link.h"
 #include "model/graph/Node.h"
 #include "model/graph/ObjectManager.h"
+#include "model/nodes/shared/ControlPoint.h"
 #include "tree_window/TreeWindow.h"
 #include "tree_window/export/ImageFilters.h"
 #include "widgets/Shell.h"
@@ -64,6 +67,7 @@ constexpr char c_szRows[] = "Segments:Length";
 constexpr char c_szFrondLift[] = "Frond:Mesh:Offset direction";
 constexpr int c_nLiftBySpine = 1;
 
+constexpr char c_szFrondGeometry[] = "Geometry Types:Frond";
 constexpr char c_szFrondMaterial[] = "Materials:Frond:0:Material";
 constexpr char c_szFrondMesh[] = "Materials:Frond:0:Geometry";
 
@@ -129,12 +133,17 @@ void StretchLengths(CGenerator& frond, const SShotFrame& frame)
     }
 }
 
-void SetInt(CGenerator& generator, const char* pszName, int nValue)
+// False, reported, when the generator has no such property.
+bool SetInt(CGenerator& generator, const char* pszName, int nValue)
 {
-    if (RylProperty* pProperty = generator.FindProperty(pszName))
-        pProperty->SetInt(nValue);
-    else
+    RylProperty* pProperty = generator.FindProperty(pszName);
+    if (!pProperty)
+    {
         Printf("<error> The frond template has no property [%s].\n", pszName);
+        return false;
+    }
+    pProperty->SetInt(nValue);
+    return true;
 }
 
 void LayRowsAtEverySample(CGenerator& frond)
@@ -194,6 +203,14 @@ std::vector<CGenerator*> CreateFronds(CTreeWindow& window, const std::string& st
     if (vLoaded.size() != 1)
     {
         Printf("<alert>The frond template [%s] must hold one generator.\n", strTemplate);
+        return {};
+    }
+    // A template of leaves, or of branches, loads as well, but its generator would wear neither the card nor the
+    // pictures.
+    const RylProperty* pShowsFronds = vLoaded.front()->FindProperty(c_szFrondGeometry);
+    if (vLoaded.front()->GetTemplateNode()->GetClassName() != "Spine" || !pShowsFronds || !pShowsFronds->GetBool())
+    {
+        Printf("<alert>The frond template [%s] holds no generator of fronds.\n", strTemplate);
         return {};
     }
 
@@ -315,6 +332,17 @@ bool GrowsOnlyOn(const CTreeModel& model, const CGenerator& generator, const std
 std::vector<std::vector<CGenerator*>> FindFrondParents(const CTreeModel& model,
                                                        const std::vector<SSimplifyPart>& vParts)
 {
+    // A generator given twice would get fronds twice, each with pictures of its own.
+    for (auto it = vParts.begin(); it != vParts.end(); ++it)
+    {
+        if (std::any_of(vParts.begin(), it,
+                        [&](const SSimplifyPart& part) { return part.m_pGenerator == it->m_pGenerator; }))
+        {
+            Printf("<alert>The generator [%s] is given twice, and can give way to fronds only once.\n",
+                   it->m_pGenerator->GetName());
+            return {};
+        }
+    }
     const std::vector<CGenerator*> vReplaced = ListReplacedGenerators(model, vParts);
     std::vector<std::vector<CGenerator*>> vAllParents;
     for (const SSimplifyPart& part : vParts)
@@ -364,6 +392,38 @@ bool TakeAwayAsTheUserDid(CTreeModel& model, const std::vector<CGenerator*>& vFr
     return true;
 }
 
+// What is selected, by identities that outlast an undo.
+std::set<SObjectGuid> IdentifySelection(CTreeModel& model)
+{
+    std::vector<RylDisplayObject*> vObjects;
+    model.GetSelectedObjects(vObjects);
+    std::set<SObjectGuid> setSelected;
+    for (const RylDisplayObject* pObject : vObjects)
+        setSelected.insert(pObject->GetGuid());
+    return setSelected;
+}
+
+// Selects exactly the objects of those identities that the model holds.
+void SelectAgain(CTreeModel& model, const std::set<SObjectGuid>& setSelected)
+{
+    const auto SelectAmong = [&](const auto& vObjects) {
+        for (RylDisplayObject* pObject : vObjects)
+        {
+            if (setSelected.contains(pObject->GetGuid()))
+                pObject->SetSelected(true);
+        }
+    };
+    model.SetAllSelected(/*bSelect=*/false, /*bDeselectModelFirst=*/false);
+    SelectAmong(model.m_vGenerators);
+    SelectAmong(model.m_vLinks);
+    SelectAmong(model.m_vForceObjects);
+    SelectAmong(model.m_vCollisionObjects);
+    for (const CGenerator* pGenerator : model.m_vGenerators)
+        SelectAmong(pGenerator->GetNodes());
+    SelectAmong(std::vector(model.m_vControlPoints)); // selecting one may change the list
+    model.MarkBatchesForRebuild();
+}
+
 // The pictures change no link, so the parents found before them still hold.
 bool ReplaceByFronds(CTreeWindow& window, const std::vector<SSimplifyPart>& vParts,
                      const std::vector<std::vector<CGenerator*>>& vParents, const SSimplifyChoice& choice,
@@ -399,9 +459,9 @@ bool ReplaceByFronds(CTreeWindow& window, const std::vector<SSimplifyPart>& vPar
         CGenerator& frond = *vFronds[i];
         ApplyPlacement(vPlacements[i], frond);
         StretchLengths(frond, vParts[i].m_sFrame);
-        SetInt(frond, c_szFrondMaterial, vAssets[i].first);
-        SetInt(frond, c_szFrondMesh, vAssets[i].second);
-        SetInt(frond, c_szFrondLift, c_nLiftBySpine);
+        if (!SetInt(frond, c_szFrondMaterial, vAssets[i].first) || !SetInt(frond, c_szFrondMesh, vAssets[i].second) ||
+            !SetInt(frond, c_szFrondLift, c_nLiftBySpine))
+            return false;
         LayRowsAtEverySample(frond);
         frond.SetName(vNames[i]);
         frond.SetSelected(true);
@@ -721,11 +781,15 @@ bool Simplify(CTreeWindow& window, const std::vector<SSimplifyPart>& vParts, con
 
     window.CloseUndoStep();
     const size_t uiStepsBefore = window.GetUndoCount();
+    const std::set<SObjectGuid> setSelected = IdentifySelection(window.m_cTreeModel);
     const bool bDone = ReplaceByFronds(window, vParts, vParents, choice, vPaths, vCards);
     window.CloseUndoStepAs("simplification");
-    // What was done before the failure goes back, and leaves no step behind.
+    // What was done before the failure goes back, and leaves no step behind. What undo brings back are new objects,
+    // which are selected as those they stand for were.
     if (!bDone && window.GetUndoCount() > uiStepsBefore)
         window.RevertToLastStep();
+    if (!bDone)
+        SelectAgain(window.m_cTreeModel, setSelected);
     if (bDone)
         files.Keep();
     else

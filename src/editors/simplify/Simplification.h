@@ -49,8 +49,8 @@ std::vector<SShotFrame> MeasureCards(const CTreeModel& model, const SSimplifyPar
 std::vector<CGenerator*> ChooseGeneratorsToSimplify(const CTreeModel& model);
 
 // The model must be computed. Empty, with an alert that names the cause, when a generator is hidden, has no node that
-// shows geometry, or would have no parent left to grow on. The fronds of a part grow on every parent of its generator
-// that stays; a generator below the parts that grows on one that stays too stays with it.
+// shows geometry, is given twice, or would have no parent left to grow on. The fronds of a part grow on every parent
+// of its generator that stays; a generator below the parts that grows on one that stays too stays with it.
 std::vector<SSimplifyPart> PlanSimplification(const CTreeModel& model, const std::vector<CGenerator*>& vGenerators);
 
 // Where the colour picture of each part is written; the others lie beside it (Name_Normal, Name_Spec).
@@ -74,5 +74,6 @@ int CountLostNodeEdits(const CTreeModel& model, const std::vector<SSimplifyPart>
 // Renders and writes the pictures into the resolved folder, and replaces the generators, as one undo step, showing
 // progress. The user is asked before the first picture whether the node edits that the replacement loses may go.
 // False, with nothing changed in the model or in the folder, when the user cancels or declines, or something fails,
-// which is reported.
+// which is reported. A failure once the replacement has begun is taken back by undo, which brings back the generators
+// as new objects, selected as before: the parts are then to be planned again, on the generators of the same identities.
 bool Simplify(CTreeWindow& window, const std::vector<SSimplifyPart>& vParts, const SSimplifyChoice& choice);

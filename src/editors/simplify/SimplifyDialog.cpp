@@ -127,6 +127,8 @@ CSimplifyDialog::CSimplifyDialog(CTreeWindow& window, std::vector<SSimplifyPart>
     : QDialog(pParent), m_window(window), m_vParts(std::move(vParts)), m_strBaseFolder(ChooseBaseFolder(window)),
       m_vTemplates(ListFrondTemplates())
 {
+    for (const SSimplifyPart& part : m_vParts)
+        m_vGenerators.push_back(part.m_pGenerator->GetGuid());
     setWindowTitle(tr("Simplify"));
     auto* pwLayout = new QVBoxLayout(this);
 
@@ -225,8 +227,17 @@ void CSimplifyDialog::SlotOK()
     // refused before the user is asked about the files that the pictures would replace.
     const SSimplifyChoice choice = GetChoice();
     const std::vector<std::string> vFiles = ListPictureFiles(choice, m_vParts);
-    if (!CanTakeThePlaces(vFiles) || !ConfirmReplacing(this, vFiles) || !Simplify(m_window, m_vParts, choice))
+    if (!CanTakeThePlaces(vFiles) || !ConfirmReplacing(this, vFiles))
         return;
+    if (!Simplify(m_window, m_vParts, choice))
+    {
+        if (PlanAgain())
+        {
+            UpdateOkButton();
+            ShowPreview();
+        }
+        return;
+    }
     QSettings settings;
     settings.setValue(GetFrondKey(m_vParts), m_pwTemplate->currentText());
     settings.setValue(c_szSizeKey, m_pwSize->currentData());
@@ -280,6 +291,28 @@ void CSimplifyDialog::UpdateOkButton()
                                  "their edits are lost.")
                                   .arg(nLost);
     m_pwNote->setText(strWhy);
+}
+
+bool CSimplifyDialog::PlanAgain()
+{
+    CTreeModel& model = m_window.m_cTreeModel;
+    std::vector<CGenerator*> vGenerators;
+    for (const SObjectGuid& guid : m_vGenerators)
+    {
+        const auto it = std::ranges::find(model.m_vGenerators, guid, &CGenerator::GetGuid);
+        if (it != model.m_vGenerators.end())
+            vGenerators.push_back(*it);
+    }
+    // The dialog closes when a generator is no longer in the model, or can no longer give way to fronds, which
+    // planning reports.
+    m_vParts.clear();
+    if (vGenerators.size() == m_vGenerators.size() && model.ComputeAndCull())
+        m_vParts = PlanSimplification(model, vGenerators);
+    if (m_vParts.size() == m_vGenerators.size())
+        return true;
+    m_vParts.clear();
+    reject();
+    return false;
 }
 
 void CSimplifyDialog::ShowPreview()

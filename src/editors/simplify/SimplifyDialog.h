@@ -3,6 +3,7 @@
 #pragma once
 
 #include "editors/simplify/Simplification.h"
+#include "framework/object/ObjectGuid.h"
 
 #include <QDialog>
 
@@ -27,9 +28,14 @@ private:
     // OK is enabled when the choice can be carried out; the note beside the fields says why it cannot.
     void UpdateOkButton();
     void ShowPreview();
+    // A run that fails may have taken the model back by undo, which brings back the generators as new objects: the
+    // parts are planned again on the generators that the model now holds, or the dialog closes when they cannot be.
+    // False when it closes.
+    bool PlanAgain();
 
     CTreeWindow& m_window;
-    const std::vector<SSimplifyPart> m_vParts;
+    std::vector<SSimplifyPart> m_vParts;
+    std::vector<SObjectGuid> m_vGenerators; // the parts', by identities that outlast an undo
     // Where the pictures go unless the user says otherwise, and what a relative folder is taken from.
     const std::string m_strBaseFolder;
     std::vector<std::string> m_vTemplates;
