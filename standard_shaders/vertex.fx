@@ -101,21 +101,35 @@ void ApplyShotBend(inout SVertex vertex)
     float a = -dot(vHead, vTurn);
     float b = dot(vOffset, vTurn) - dot(vHead, vFootNormal);
     float c = dot(vOffset, vFootNormal);
+    // Of the two planes through the point, the one nearest to where it lies along the strip's axis.
     float fRoot = sqrt(max(b * b - 4.0 * a * c, 0.0));
     float fDenominator = b + (b < 0.0 ? -fRoot : fRoot);
-    float s = abs(fDenominator) > 1e-12 ? -2.0 * c / fDenominator : 0.0;
+    float fAlong = dot(vOffset, vHead) / max(dot(vHead, vHead), 1e-20);
+    float s = abs(fDenominator) > 1e-20 ? -2.0 * c / fDenominator : fAlong;
+    float fOther = abs(a) > 1e-20 ? c / (a * s) : s;
+    if (abs(s) > 1e-20 && abs(fOther - fAlong) < abs(s - fAlong))
+        s = fOther;
+    // The planes turn only between the strip's ends, and far inside a sharp turn they meet: what lies beyond them lies on
+    // the plane at the end, and below the first strip's foot or above the last strip's head the rows go on square to
+    // the spine.
+    s = clamp(s, 0.0, 1.0);
     vec3 vAlong = normalize(vFootNormal + s * vTurn);
     vec3 vRow = mix(BEND_JOIN(j, 2).xyz, BEND_JOIN(j + 1, 2).xyz, s);
     vec3 vAcross = normalize(vRow - vAlong * dot(vRow, vAlong));
     vec3 vFacing = cross(vAcross, vAlong);
     vec3 vOnRow = vOffset - s * vHead;
+    float fBeyond = dot(vOnRow, vAlong);
+    if ((j == 0 && s == 0.0 && fBeyond < 0.0) || (j + 1 == nStrips && s == 1.0 && fBeyond > 0.0))
+        vOnRow -= vAlong * fBeyond;
+    else
+        fBeyond = 0.0;
 
     float x = dot(vOnRow, vAcross);
 
     vec3 vPictureAcross = BEND(2).xyz;
     vec3 vPictureAlong = BEND(3).xyz;
     vec3 vPictureFacing = cross(vPictureAcross, vPictureAlong);
-    float y = mix(BEND_JOIN(j, 0).w, BEND_JOIN(j + 1, 0).w, s);
+    float y = mix(BEND_JOIN(j, 0).w, BEND_JOIN(j + 1, 0).w, s) + fBeyond;
     vertex.vPosition = BEND(1).xyz + vPictureAcross * x + vPictureAlong * y + vPictureFacing * dot(vOnRow, vFacing);
     mat3 mFromStrip = mat3(vPictureAcross, vPictureAlong, vPictureFacing) *
                       mat3(vAcross.x, vAlong.x, vFacing.x, vAcross.y, vAlong.y, vFacing.y, vAcross.z, vAlong.z,

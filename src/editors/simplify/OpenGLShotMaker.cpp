@@ -171,19 +171,17 @@ std::vector<SJoinBend> MakeBends(const SShotFrame& plane)
 }
 
 // The point in the picture's axes as the strip between the two joins takes it: x across, y along the spine, z toward
-// the camera; and the frame there, across, along and toward the camera.
-struct SBent
-{
-    RylVector3 m_vecPlace;
-    RylMatrix3 m_matFrame;
-};
-
+// the camera.
 RylVector3 UnitOr(const RylVector3& vec, const RylVector3& vecFallback)
 {
     return vec.IsZero() ? vecFallback : Normalized(vec);
 }
 
-SBent Straighten(const SJoinBend& foot, const SJoinBend& head, const RylVector3& vecPoint)
+// The planes turn only between the strip's ends, and far inside a sharp turn they meet: what lies beyond them lies on
+// the plane at the end, and below the first strip's foot or above the last strip's head, which are open, the rows go on
+// square to the spine.
+RylVector3 Straighten(const SJoinBend& foot, const SJoinBend& head, const RylVector3& vecPoint, bool bOpenFoot,
+                      bool bOpenHead)
 {
     const RylVector3 vecOffset = vecPoint - foot.m_vecOrigin;
     const RylVector3 vecHead = head.m_vecOrigin - foot.m_vecOrigin;
@@ -192,16 +190,26 @@ SBent Straighten(const SJoinBend& foot, const SJoinBend& head, const RylVector3&
     const float a = -Dot(vecHead, vecTurn);
     const float b = Dot(vecOffset, vecTurn) - Dot(vecHead, foot.m_vecNormal);
     const float c = Dot(vecOffset, foot.m_vecNormal);
+    // Of the two planes through the point, the one nearest to where it lies along the strip's axis.
     const float fRoot = std::sqrt(std::max(b * b - 4.0f * a * c, 0.0f));
     const float fDenominator = b + (b < 0.0f ? -fRoot : fRoot);
-    const float s = std::abs(fDenominator) > 1e-12f ? -2.0f * c / fDenominator : 0.0f;
+    const float fAlong = Dot(vecOffset, vecHead) / std::max(Dot(vecHead, vecHead), 1e-20f);
+    float s = std::abs(fDenominator) > 1e-20f ? -2.0f * c / fDenominator : fAlong;
+    const float fOther = std::abs(a) > 1e-20f && std::abs(s) > 1e-20f ? c / (a * s) : s;
+    if (std::abs(fOther - fAlong) < std::abs(s - fAlong))
+        s = fOther;
+    s = std::clamp(s, 0.0f, 1.0f);
     const RylVector3 vecAlong = UnitOr(foot.m_vecNormal + vecTurn * s, foot.m_vecNormal);
     const RylVector3 vecRow = foot.m_vecAcross + (head.m_vecAcross - foot.m_vecAcross) * s;
     const RylVector3 vecAcross = UnitOr(vecRow - vecAlong * Dot(vecRow, vecAlong), foot.m_vecAcross);
     const RylVector3 vecFacing = Cross(vecAcross, vecAlong);
-    const RylVector3 vecOnRow = vecOffset - vecHead * s;
-    return {.m_vecPlace = {Dot(vecOnRow, vecAcross), std::lerp(foot.m_fY, head.m_fY, s), Dot(vecOnRow, vecFacing)},
-            .m_matFrame = RylMatrix3(vecAcross, vecAlong, vecFacing)};
+    RylVector3 vecOnRow = vecOffset - vecHead * s;
+    float fBeyond = Dot(vecOnRow, vecAlong);
+    if ((bOpenFoot && s == 0.0f && fBeyond < 0.0f) || (bOpenHead && s == 1.0f && fBeyond > 0.0f))
+        vecOnRow -= vecAlong * fBeyond;
+    else
+        fBeyond = 0.0f;
+    return {Dot(vecOnRow, vecAcross), std::lerp(foot.m_fY, head.m_fY, s) + fBeyond, Dot(vecOnRow, vecFacing)};
 }
 
 // The bend of the plane's strips as the vertex programs take it (c_nShotBendSlots); none for a plane without strips.
@@ -239,7 +247,7 @@ RylBoundingBox MeasureIn(const SShotFrame& frame, const std::vector<RylVector3>&
     for (const RylVector3& vecPoint : vPoints)
     {
         const size_t j = FindStrip(frame.m_vStrips, vecPoint);
-        box.Grow(Straighten(vJoins[j], vJoins[j + 1], vecPoint).m_vecPlace);
+        box.Grow(Straighten(vJoins[j], vJoins[j + 1], vecPoint, j == 0, j + 2 == vJoins.size()));
     }
     return box;
 }
