@@ -68,8 +68,80 @@ void WriteVaryings(SVertex vertex)
     gl_ClipVertex = vec4(vertex.vPosition, 1.0);
 }
 
+// A picture of a branch that bends is taken of the branch straightened along its spine, in one shot: each vertex moves
+// to where the picture's rows that show it lie (COpenGLShotMaker). The spine is taken in strips, each straight from
+// its foot to its head. At each end of a strip the card's row of corners runs along a plane through the spine, and
+// between the two the planes of the rows turn evenly: a point lies on the row whose plane passes through it, as far
+// across as it lies along the row and as deep as it lies from the card. Slot 0: the number of strips in x; 1 to 3:
+// the picture's origin, across and along. From slot 4, three for each end of a strip: its place on the spine and its
+// height in the picture in w; the normal of its row's plane, ahead; the direction of its row.
+#define SHOT_BEND_MOST_STRIPS 16
+uniform vec4 AA_avShotBendGLSL[4 + 3 * (SHOT_BEND_MOST_STRIPS + 1)];
+#define BEND(n) AA_avShotBendGLSL[n]
+#define BEND_JOIN(j, n) AA_avShotBendGLSL[4 + 3 * (j) + (n)]
+
+void ApplyShotBend(inout SVertex vertex)
+{
+    int nStrips = int(BEND(0).x + 0.5);
+    if (nStrips < 1)
+        return;
+    vec3 vPoint = vertex.vPosition;
+    int j = 0;
+    for (int k = 1; k < SHOT_BEND_MOST_STRIPS; ++k)
+    {
+        if (k >= nStrips || dot(vPoint - BEND_JOIN(k, 0).xyz, BEND_JOIN(k, 1).xyz) < 0.0)
+            break;
+        j = k;
+    }
+    vec3 vOffset = vPoint - BEND_JOIN(j, 0).xyz;
+    vec3 vHead = BEND_JOIN(j + 1, 0).xyz - BEND_JOIN(j, 0).xyz;
+    vec3 vFootNormal = BEND_JOIN(j, 1).xyz;
+    vec3 vTurn = BEND_JOIN(j + 1, 1).xyz - vFootNormal;
+    // The point lies on the plane at s: dot(offset - s * head, foot normal + s * turn) = 0.
+    float a = -dot(vHead, vTurn);
+    float b = dot(vOffset, vTurn) - dot(vHead, vFootNormal);
+    float c = dot(vOffset, vFootNormal);
+    // Of the two planes through the point, the one nearest to where it lies along the strip's axis.
+    float fRoot = sqrt(max(b * b - 4.0 * a * c, 0.0));
+    float fDenominator = b + (b < 0.0 ? -fRoot : fRoot);
+    float fAlong = dot(vOffset, vHead) / max(dot(vHead, vHead), 1e-20);
+    float s = abs(fDenominator) > 1e-20 ? -2.0 * c / fDenominator : fAlong;
+    float fOther = abs(a) > 1e-20 ? c / (a * s) : s;
+    if (abs(s) > 1e-20 && abs(fOther - fAlong) < abs(s - fAlong))
+        s = fOther;
+    // The planes turn only between the strip's ends, and far inside a sharp turn they meet: what lies beyond them lies on
+    // the plane at the end, and below the first strip's foot or above the last strip's head the rows go on square to
+    // the spine.
+    s = clamp(s, 0.0, 1.0);
+    vec3 vAlong = normalize(vFootNormal + s * vTurn);
+    vec3 vRow = mix(BEND_JOIN(j, 2).xyz, BEND_JOIN(j + 1, 2).xyz, s);
+    vec3 vAcross = normalize(vRow - vAlong * dot(vRow, vAlong));
+    vec3 vFacing = cross(vAcross, vAlong);
+    vec3 vOnRow = vOffset - s * vHead;
+    float fBeyond = dot(vOnRow, vAlong);
+    if ((j == 0 && s == 0.0 && fBeyond < 0.0) || (j + 1 == nStrips && s == 1.0 && fBeyond > 0.0))
+        vOnRow -= vAlong * fBeyond;
+    else
+        fBeyond = 0.0;
+
+    float x = dot(vOnRow, vAcross);
+
+    vec3 vPictureAcross = BEND(2).xyz;
+    vec3 vPictureAlong = BEND(3).xyz;
+    vec3 vPictureFacing = cross(vPictureAcross, vPictureAlong);
+    float y = mix(BEND_JOIN(j, 0).w, BEND_JOIN(j + 1, 0).w, s) + fBeyond;
+    vertex.vPosition = BEND(1).xyz + vPictureAcross * x + vPictureAlong * y + vPictureFacing * dot(vOnRow, vFacing);
+    mat3 mFromStrip = mat3(vPictureAcross, vPictureAlong, vPictureFacing) *
+                      mat3(vAcross.x, vAlong.x, vFacing.x, vAcross.y, vAlong.y, vFacing.y, vAcross.z, vAlong.z,
+                           vFacing.z);
+    vertex.vNormal = mFromStrip * vertex.vNormal;
+    vertex.vTangent = mFromStrip * vertex.vTangent;
+    vertex.vBinormal = mFromStrip * vertex.vBinormal;
+}
+
 void WriteVertex(SVertex vertex)
 {
+    ApplyShotBend(vertex);
     WriteVaryings(vertex);
     gl_Position = Project(vertex.vPosition);
 }

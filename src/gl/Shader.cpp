@@ -158,6 +158,7 @@ bool CShader::Link(SProgram& program, unsigned int uiVertexObject, unsigned int 
 
     SetSamplerUnits(program.m_uiName);
     program.m_nUniformLocation = glGetUniformLocation(program.m_uiName, "AA_avUniformsGLSL");
+    program.m_nBendLocation = glGetUniformLocation(program.m_uiName, "AA_avShotBendGLSL");
     return true;
 }
 
@@ -169,6 +170,8 @@ bool CShader::Bind(bool bDensity) const
 
     glUseProgram(program.m_uiName);
     m_cManager.UploadUniforms(program.m_nUniformLocation);
+    if (program.m_nBendLocation != -1)
+        m_cManager.UploadShotBend(program.m_nBendLocation);
     return true;
 }
 

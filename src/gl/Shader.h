@@ -34,6 +34,7 @@ private:
     {
         unsigned int m_uiName = 0;
         int m_nUniformLocation = -1;
+        int m_nBendLocation = -1; // -1 where the program does not bend its vertices
     };
 
     // The files that a program is linked from, each compiled with its prefix.

@@ -170,3 +170,16 @@ void CShaderManager::UploadUniforms(int nLocation) const
 {
     glUniform4fv(nLocation, c_nUniformSlots, m_afUniforms.data());
 }
+
+void CShaderManager::SetShotBend(const std::vector<float>& vValues)
+{
+    m_afShotBend.fill(0.0f);
+    const size_t uiCount = std::min(vValues.size() / 4 * 4, m_afShotBend.size());
+    std::copy_n(vValues.begin(), uiCount, m_afShotBend.begin());
+    m_nShotBendSlotsUsed = std::max(int(uiCount / 4), 1);
+}
+
+void CShaderManager::UploadShotBend(int nLocation) const
+{
+    glUniform4fv(nLocation, m_nShotBendSlotsUsed, m_afShotBend.data());
+}

@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 struct RylMatrix4;
 
@@ -65,6 +66,11 @@ public:
 
     void UploadUniforms(int nLocation) const;
 
+    // The straightening that the vertex programs apply (c_nShotBendSlots): that many vec4s from the first, the rest
+    // of the slots left as none. Empty bends nothing.
+    void SetShotBend(const std::vector<float>& vValues);
+    void UploadShotBend(int nLocation) const;
+
     // True when the uniforms switch on none of what the plain programs leave out ("uniforms.fx"). A software renderer
     // runs every branch of a shader whatever its uniforms say, so such draws are cheaper with the plain program, which
     // draws the same picture for them.
@@ -88,6 +94,8 @@ private:
     std::string m_strVertexPrefix;
     std::string m_strFragmentPrefix;
     std::array<float, c_nUniformSlots* 4> m_afUniforms = {};
+    std::array<float, c_nShotBendSlots* 4> m_afShotBend = {};
+    int m_nShotBendSlotsUsed = 1;
     std::map<std::string, unsigned int> m_mapShaderObjects; // by prefix and path
     bool m_bPlainAllowed = true;
 };

@@ -8,6 +8,7 @@
 #include "display/projections/OrthoProjection.h"
 #include "framework/ScopedValue.h"
 #include "framework/app/Messages.h"
+#include "gl/ShaderManager.h"
 #include "model/forces/ForceObject.h"
 #include "model/graph/Generator.h"
 #include "model/graph/Node.h"
@@ -28,7 +29,7 @@
 
 namespace
 {
-constexpr float c_fDepthMargin = 1.1f; // the clip planes stand this far beyond the branch
+constexpr float c_fDepthMargin = 1.1f; // the near and far planes stand this far beyond the branch
 constexpr float c_fLeastSize = 1e-4f;  // of a picture's side, as a share of the other
 constexpr int c_nLeastMapSide = 16;
 constexpr int c_nFrondMaps = 4; // colour, normals, highlights and transmission
@@ -84,7 +85,7 @@ SShotPoints GatherPoints(const CNode& top, int nLod)
 }
 
 // The plane between a strip and the one before it passes through the strip's foot and halves the angle between their
-// directions, so that the stretches of the branch that the two show meet without a gap or an overlap. Its normal
+// directions, so that the stretches of the branch that the two hold meet without a gap or an overlap. Its normal
 // points ahead.
 RylVector3 GetJoinNormal(const std::vector<SShotStrip>& vStrips, size_t j)
 {
@@ -92,7 +93,7 @@ RylVector3 GetJoinNormal(const std::vector<SShotStrip>& vStrips, size_t j)
     return vecSum.IsZero() ? vStrips[j].m_vecAlong : Normalized(vecSum);
 }
 
-// The strip whose stretch of the branch holds the point, and whose shot alone shows it: the first whose head the point
+// The strip whose stretch of the branch holds the point, and whose rows alone show it: the first whose head the point
 // does not pass. The first strip is open below and the last above.
 size_t FindStrip(const std::vector<SShotStrip>& vStrips, const RylVector3& vecPoint)
 {
@@ -102,19 +103,6 @@ size_t FindStrip(const std::vector<SShotStrip>& vStrips, const RylVector3& vecPo
             return j - 1;
     }
     return vStrips.size() - 1;
-}
-
-// The half-space ahead of the plane at strip j's foot, or behind it, as a clip plane. The rows of each of the two
-// strips end at the line where the card bends, in that plane; each looks along its own facing, so where the spine
-// turns toward the camera or away, what lies under the line in depth leans into the other's stretch, by up to the
-// strips' reach times the sine of half the turn there. The half-space holds that much more, so that the rows at the
-// join show what lies under them in either stretch.
-RylVector4 ClipAtJoin(const std::vector<SShotStrip>& vStrips, size_t j, bool bAhead)
-{
-    const RylVector3 vecNormal = GetJoinNormal(vStrips, j) * (bAhead ? 1.0f : -1.0f);
-    const float fHalfTurnSine = 0.5f * (vStrips[j].m_vecAlong - vStrips[j - 1].m_vecAlong).Length();
-    const float fSlack = std::max(vStrips[j - 1].m_fReach, vStrips[j].m_fReach) * fHalfTurnSine;
-    return {vecNormal, fSlack - Dot(vecNormal, vStrips[j].m_vecOrigin)};
 }
 
 // The frame of a strip with the plane's turn about the spine.
@@ -131,26 +119,136 @@ SShotFrame TurnStrip(const SShotFrame& plane, const SShotStrip& strip)
     return frame;
 }
 
-// The point in the picture's axes: x across, y along the spine, z toward the camera.
-RylVector3 PlaceInPicture(const SShotFrame& frame, const RylVector3& vecPoint)
+// The row of the card's corners at the foot of strip j bends with its frond where the spine turns from the strip
+// before into it: it runs along the plane's across of the two strips, in the plane that halves their turn.
+RylVector3 GetJoinAcross(const SShotFrame& plane, size_t j)
 {
-    if (frame.m_vStrips.empty())
-    {
-        const RylVector3 vecOffset = vecPoint - frame.m_vecOrigin;
-        return {Dot(vecOffset, frame.m_vecAcross), Dot(vecOffset, frame.m_vecAlong), Dot(vecOffset, frame.m_vecFacing)};
-    }
-    const SShotStrip& strip = frame.m_vStrips[FindStrip(frame.m_vStrips, vecPoint)];
-    const SShotFrame local = TurnStrip(frame, strip);
-    const RylVector3 vecOffset = vecPoint - local.m_vecOrigin;
-    return {Dot(vecOffset, local.m_vecAcross), strip.m_fFrom + Dot(vecOffset, local.m_vecAlong),
-            Dot(vecOffset, local.m_vecFacing)};
+    const RylVector3 vecNormal = GetJoinNormal(plane.m_vStrips, j);
+    const RylVector3 vecOwn = TurnStrip(plane, plane.m_vStrips[j]).m_vecAcross;
+    const RylVector3 vecSum = TurnStrip(plane, plane.m_vStrips[j - 1]).m_vecAcross + vecOwn;
+    const RylVector3 vecAcross = vecSum - vecNormal * Dot(vecSum, vecNormal);
+    return vecAcross.IsZero() ? vecOwn : Normalized(vecAcross);
 }
 
+// How the strips straighten what the branch holds, as the model's vertex programs do it for a shot ("vertex.fx"). At
+// each join the card's row of corners runs along the plane that halves the spine's turn there; between two joins the
+// planes of the rows turn evenly from the one at the strip's foot to the one at its head, and a point lies on the row
+// whose plane passes through it, as far across as it lies along the row and as deep as it lies from the card. So the
+// picture's rows at a join show one plane of the branch from either strip, deep or not, and what crosses the join goes
+// on across it; what runs along the spine runs on straight. The first strip starts square to its axis, and the last
+// runs on to the picture's top along its own.
+struct SJoinBend
+{
+    RylVector3 m_vecOrigin; // on the spine
+    float m_fY = 0.0f;      // in the picture
+    RylVector3 m_vecNormal; // of the row's plane, ahead
+    RylVector3 m_vecAcross; // along the row
+};
+
+std::vector<SJoinBend> MakeBends(const SShotFrame& plane)
+{
+    const std::vector<SShotStrip>& vStrips = plane.m_vStrips;
+    std::vector<SJoinBend> vJoins;
+    if (vStrips.empty())
+        return vJoins;
+    for (size_t j = 0; j < vStrips.size(); ++j)
+    {
+        const SShotStrip& strip = vStrips[j];
+        vJoins.push_back({.m_vecOrigin = strip.m_vecOrigin,
+                          .m_fY = strip.m_fFrom,
+                          .m_vecNormal = j > 0 ? GetJoinNormal(vStrips, j) : strip.m_vecAlong,
+                          .m_vecAcross = j > 0 ? GetJoinAcross(plane, j) : TurnStrip(plane, strip).m_vecAcross});
+    }
+    const SShotStrip& last = vStrips.back();
+    const float fPrevious = vStrips.size() > 1 ? last.m_fFrom - vStrips[vStrips.size() - 2].m_fFrom : 1.0f;
+    const float fLength = plane.m_box.m_vecMax.y - last.m_fFrom;
+    const float fHead = fLength > 1e-6f * fPrevious ? fLength : fPrevious;
+    vJoins.push_back({.m_vecOrigin = last.m_vecOrigin + last.m_vecAlong * fHead,
+                      .m_fY = last.m_fFrom + fHead,
+                      .m_vecNormal = last.m_vecAlong,
+                      .m_vecAcross = TurnStrip(plane, last).m_vecAcross});
+    return vJoins;
+}
+
+// The point in the picture's axes as the strip between the two joins takes it: x across, y along the spine, z toward
+// the camera.
+RylVector3 UnitOr(const RylVector3& vec, const RylVector3& vecFallback)
+{
+    return vec.IsZero() ? vecFallback : Normalized(vec);
+}
+
+// The planes turn only between the strip's ends, and far inside a sharp turn they meet: what lies beyond them lies on
+// the plane at the end, and below the first strip's foot or above the last strip's head, which are open, the rows go on
+// square to the spine.
+RylVector3 Straighten(const SJoinBend& foot, const SJoinBend& head, const RylVector3& vecPoint, bool bOpenFoot,
+                      bool bOpenHead)
+{
+    const RylVector3 vecOffset = vecPoint - foot.m_vecOrigin;
+    const RylVector3 vecHead = head.m_vecOrigin - foot.m_vecOrigin;
+    const RylVector3 vecTurn = head.m_vecNormal - foot.m_vecNormal;
+    // The point lies on the plane at s: Dot(offset - s * head, foot normal + s * turn) = 0.
+    const float a = -Dot(vecHead, vecTurn);
+    const float b = Dot(vecOffset, vecTurn) - Dot(vecHead, foot.m_vecNormal);
+    const float c = Dot(vecOffset, foot.m_vecNormal);
+    // Of the two planes through the point, the one nearest to where it lies along the strip's axis.
+    const float fRoot = std::sqrt(std::max(b * b - 4.0f * a * c, 0.0f));
+    const float fDenominator = b + (b < 0.0f ? -fRoot : fRoot);
+    const float fAlong = Dot(vecOffset, vecHead) / std::max(Dot(vecHead, vecHead), 1e-20f);
+    float s = std::abs(fDenominator) > 1e-20f ? -2.0f * c / fDenominator : fAlong;
+    const float fOther = std::abs(a) > 1e-20f && std::abs(s) > 1e-20f ? c / (a * s) : s;
+    if (std::abs(fOther - fAlong) < std::abs(s - fAlong))
+        s = fOther;
+    s = std::clamp(s, 0.0f, 1.0f);
+    const RylVector3 vecAlong = UnitOr(foot.m_vecNormal + vecTurn * s, foot.m_vecNormal);
+    const RylVector3 vecRow = foot.m_vecAcross + (head.m_vecAcross - foot.m_vecAcross) * s;
+    const RylVector3 vecAcross = UnitOr(vecRow - vecAlong * Dot(vecRow, vecAlong), foot.m_vecAcross);
+    const RylVector3 vecFacing = Cross(vecAcross, vecAlong);
+    RylVector3 vecOnRow = vecOffset - vecHead * s;
+    float fBeyond = Dot(vecOnRow, vecAlong);
+    if ((bOpenFoot && s == 0.0f && fBeyond < 0.0f) || (bOpenHead && s == 1.0f && fBeyond > 0.0f))
+        vecOnRow -= vecAlong * fBeyond;
+    else
+        fBeyond = 0.0f;
+    return {Dot(vecOnRow, vecAcross), std::lerp(foot.m_fY, head.m_fY, s) + fBeyond, Dot(vecOnRow, vecFacing)};
+}
+
+// The bend of the plane's strips as the vertex programs take it (c_nShotBendSlots); none for a plane without strips.
+std::vector<float> PackBends(const SShotFrame& plane)
+{
+    const std::vector<SJoinBend> vJoins = MakeBends(plane);
+    if (vJoins.empty())
+        return {};
+    std::vector<float> vValues{float(vJoins.size() - 1), 0.0f, 0.0f, 0.0f};
+    for (const RylVector3& vec : {plane.m_vecOrigin, plane.m_vecAcross, plane.m_vecAlong})
+        vValues.insert(vValues.end(), {vec.x, vec.y, vec.z, 0.0f});
+    for (const SJoinBend& join : vJoins)
+    {
+        const RylVector3 &o = join.m_vecOrigin, &n = join.m_vecNormal, &c = join.m_vecAcross;
+        vValues.insert(vValues.end(), {o.x, o.y, o.z, join.m_fY, n.x, n.y, n.z, 0.0f, c.x, c.y, c.z, 0.0f});
+    }
+    return vValues;
+}
+
+// The points in the picture's axes: x across, y along the spine, z toward the camera.
 RylBoundingBox MeasureIn(const SShotFrame& frame, const std::vector<RylVector3>& vPoints)
 {
     RylBoundingBox box;
+    if (frame.m_vStrips.empty())
+    {
+        for (const RylVector3& vecPoint : vPoints)
+        {
+            const RylVector3 vecOffset = vecPoint - frame.m_vecOrigin;
+            box.Grow(RylVector3(Dot(vecOffset, frame.m_vecAcross), Dot(vecOffset, frame.m_vecAlong),
+                                Dot(vecOffset, frame.m_vecFacing)));
+        }
+        return box;
+    }
+    const std::vector<SJoinBend> vJoins = MakeBends(frame);
     for (const RylVector3& vecPoint : vPoints)
-        box.Grow(PlaceInPicture(frame, vecPoint));
+    {
+        const size_t j = FindStrip(frame.m_vStrips, vecPoint);
+        box.Grow(Straighten(vJoins[j], vJoins[j + 1], vecPoint, j == 0, j + 2 == vJoins.size()));
+    }
     return box;
 }
 
@@ -316,11 +414,11 @@ void SetStripAxes(const RylMatrix3& matSpine, const RylVector3& vecAlong, RylVec
     vecLift = Normalized(Cross(vecAlong, vecAcross));
 }
 
-// How far from its axis what each strip shows lies: its shot sees no deeper. A strip shows its own stretch of the
-// branch, which may hold no corner of the surfaces at all where the skin's rings lie further apart than the strip is
-// long, and what of its neighbours' stretches lies in its rows. So every triangle counts for each strip whose stretch
-// it spans from one corner to another, and for the strips beside those whose rows it reaches into; the distance from
-// an axis is largest at a corner.
+// How far from its axis what each strip's rows show lies, which tells how far its card squeezes them. A strip shows its
+// own stretch of the branch, which may hold no corner of the surfaces at all where the skin's rings lie further apart
+// than the strip is long, and what of its neighbours' stretches lies in its rows. So every triangle counts for each
+// strip whose stretch it spans from one corner to another, and for the strips beside those whose rows it reaches into;
+// the distance from an axis is largest at a corner.
 void MeasureReaches(std::vector<SShotStrip>& vStrips, const SShotPoints& points)
 {
     const size_t uiStrips = vStrips.size();
@@ -618,30 +716,6 @@ std::vector<SShotFrame> MeasureCardShots(const CNode& node, int nLod, const SSho
     return vPlanes;
 }
 
-std::vector<SShotFrame> GetStripShots(const SShotFrame& plane)
-{
-    if (plane.m_vStrips.empty())
-        return {plane};
-    std::vector<SShotFrame> vShots;
-    for (size_t j = 0; j < plane.m_vStrips.size(); ++j)
-    {
-        const SShotStrip& strip = plane.m_vStrips[j];
-        SShotFrame& shot = vShots.emplace_back(TurnStrip(plane, strip));
-        const float fTo = j + 1 < plane.m_vStrips.size() ? plane.m_vStrips[j + 1].m_fFrom : plane.m_box.m_vecMax.y;
-        shot.m_box.m_vecMin = {plane.m_box.m_vecMin.x, std::max(strip.m_fFrom, plane.m_box.m_vecMin.y) - strip.m_fFrom,
-                               -strip.m_fReach};
-        shot.m_box.m_vecMax = {plane.m_box.m_vecMax.x, std::min(fTo, plane.m_box.m_vecMax.y) - strip.m_fFrom,
-                               strip.m_fReach};
-        // An open end keeps a plane that holds everything, so that every shot clips with as many planes: a renderer
-        // may prepare its programs anew for each number.
-        const RylVector4 everything(0.0f, 0.0f, 0.0f, 1.0f);
-        shot.m_vClipPlanes = {j > 0 ? ClipAtJoin(plane.m_vStrips, j, /*bAhead=*/true) : everything,
-                              j + 1 < plane.m_vStrips.size() ? ClipAtJoin(plane.m_vStrips, j + 1, /*bAhead=*/false)
-                                                             : everything};
-    }
-    return vShots;
-}
-
 void MeasureStripReaches(std::vector<SShotStrip>& vStrips, const CNode& node, int nLod)
 {
     for (SShotStrip& strip : vStrips)
@@ -772,10 +846,7 @@ std::pair<int, int> COpenGLShotMaker::GetMapSize(const std::vector<SShotFrame>& 
 
 int COpenGLShotMaker::CountShots(const std::vector<SShotFrame>& vPlanes)
 {
-    int nShots = 0;
-    for (const SShotFrame& plane : vPlanes)
-        nShots += int(std::max<size_t>(plane.m_vStrips.size(), 1)) * c_nFrondMaps;
-    return nShots;
+    return int(vPlanes.size()) * c_nFrondMaps;
 }
 
 std::vector<RylImage> COpenGLShotMaker::Render(CNode& node, const std::vector<SShotFrame>& vPlanes, int nLongSide,
@@ -827,197 +898,54 @@ std::vector<RylImage> COpenGLShotMaker::Render(CNode& node, const std::vector<SS
 
 namespace
 {
-// The row of the card's corners at the foot of strip j bends with its frond where the spine turns from the strip
-// before into it: it runs along the plane's across of the two strips, in the plane that halves their turn.
-RylVector3 GetJoinAcross(const SShotFrame& plane, size_t j)
-{
-    const RylVector3 vecNormal = GetJoinNormal(plane.m_vStrips, j);
-    const RylVector3 vecOwn = TurnStrip(plane, plane.m_vStrips[j]).m_vecAcross;
-    const RylVector3 vecSum = TurnStrip(plane, plane.m_vStrips[j - 1]).m_vecAcross + vecOwn;
-    const RylVector3 vecAcross = vecSum - vecNormal * Dot(vecSum, vecNormal);
-    return vecAcross.IsZero() ? vecOwn : Normalized(vecAcross);
-}
+} // namespace
 
-// Where the rows of a strip lie in its shot. The card is flat between two rows of its corners, in two triangles whose
-// corners lie where the frond bends, and the strip's rows show what lies over each triangle there: a point of the
-// picture at (u, s), u from the left of the plane to its right and s from the strip's foot to its head, lies in the
-// shot where the same share of the triangle does. So two strips picture the same line of the branch at their join,
-// and what lies across it goes on across it, stretched on the outside of a turn and squeezed on its inside as the
-// card is.
-class CStripWarp
+namespace
+{
+// The model's vertex programs straighten what they draw along a plane's strips until the end of the scope.
+class CShotBend
 {
 public:
-    CStripWarp(const SShotFrame& plane, const SShotFrame& shot, size_t j)
+    CShotBend(CShaderManager& shaders, const SShotFrame& plane) : m_shaders(shaders)
     {
-        const std::vector<SShotStrip>& vStrips = plane.m_vStrips;
-        const SShotStrip& strip = vStrips[j];
-        const bool bLast = j + 1 == vStrips.size();
-        const float fLeft = plane.m_box.m_vecMin.x, fRight = plane.m_box.m_vecMax.x;
-        // The last strip runs on to the picture's top along its own axis, and the first starts square to it.
-        const RylVector3 vecHead = bLast
-                                       ? strip.m_vecOrigin + shot.m_vecAlong * (plane.m_box.m_vecMax.y - strip.m_fFrom)
-                                       : vStrips[j + 1].m_vecOrigin;
-        const RylVector3 vecFootAcross = j > 0 ? GetJoinAcross(plane, j) : shot.m_vecAcross;
-        const RylVector3 vecHeadAcross = bLast ? shot.m_vecAcross : GetJoinAcross(plane, j + 1);
-        const auto Local = [&](const RylVector3& vecPoint) {
-            const RylVector3 vecOffset = vecPoint - shot.m_vecOrigin;
-            return std::array{Dot(vecOffset, shot.m_vecAcross), Dot(vecOffset, shot.m_vecAlong)};
-        };
-        m_aCorners = {Local(strip.m_vecOrigin + vecFootAcross * fLeft),
-                      Local(strip.m_vecOrigin + vecFootAcross * fRight), Local(vecHead + vecHeadAcross * fLeft),
-                      Local(vecHead + vecHeadAcross * fRight)};
+        m_shaders.SetShotBend(PackBends(plane));
     }
+    ~CShotBend() { m_shaders.SetShotBend({}); }
 
-    // Along the shot's across and its axis from the strip's foot.
-    std::array<float, 2> At(float u, float s) const
-    {
-        const auto& [c0, c1, c2, c3] = m_aCorners;
-        std::array<float, 2> at{};
-        for (size_t i = 0; i < 2; ++i)
-        {
-            at[i] = u + s <= 1.0f ? c0[i] + u * (c1[i] - c0[i]) + s * (c2[i] - c0[i])
-                                  : c3[i] + (1.0f - u) * (c2[i] - c3[i]) + (1.0f - s) * (c1[i] - c3[i]);
-        }
-        return at;
-    }
-
-    // The least and the most of the shot's axis that rows from s0 to s1 reach.
-    std::pair<float, float> Span(float s0, float s1) const
-    {
-        float fLow = std::numeric_limits<float>::infinity(), fHigh = -fLow;
-        for (const float s : {s0, s1})
-        {
-            for (const float u : {0.0f, std::clamp(1.0f - s0, 0.0f, 1.0f), std::clamp(1.0f - s1, 0.0f, 1.0f), 1.0f})
-            {
-                fLow = std::min(fLow, At(u, s)[1]);
-                fHigh = std::max(fHigh, At(u, s)[1]);
-            }
-        }
-        return {fLow, fHigh};
-    }
+    CShotBend(const CShotBend&) = delete;
+    CShotBend& operator=(const CShotBend&) = delete;
 
 private:
-    std::array<std::array<float, 2>, 4> m_aCorners{}; // at the foot's left and right, the head's left and right
+    CShaderManager& m_shaders;
 };
-
-// The pixel of the image at (x, y) in pixels, between pixel centres, as the four around it give it, weighted by their
-// alpha where they have one so that no clear pixel's colour bleeds in; clear beyond the image.
-void Sample(const RylImage& image, float x, float y, uint8_t* pTo)
-{
-    const int nBytes = image.GetBytesPerPixel();
-    const int x0 = int(std::floor(x)), y0 = int(std::floor(y));
-    const float fx = x - float(x0), fy = y - float(y0);
-    std::array<float, 4> afSum{};
-    float fWeights = 0.0f, fAlphaWeights = 0.0f;
-    std::array<float, 4> afCovered{};
-    for (int dy = 0; dy < 2; ++dy)
-    {
-        for (int dx = 0; dx < 2; ++dx)
-        {
-            const int xi = x0 + dx, yi = y0 + dy;
-            if (xi < 0 || yi < 0 || xi >= image.GetWidth() || yi >= image.GetHeight())
-                continue;
-            const float w = (dx ? fx : 1.0f - fx) * (dy ? fy : 1.0f - fy);
-            const uint8_t* pFrom = image.GetPixel(xi, yi);
-            const float fAlpha = nBytes == 4 ? float(pFrom[3]) / 255.0f : 1.0f;
-            for (int c = 0; c < nBytes; ++c)
-            {
-                afSum[size_t(c)] += w * float(pFrom[c]);
-                afCovered[size_t(c)] += w * fAlpha * float(pFrom[c]);
-            }
-            fWeights += w;
-            fAlphaWeights += w * fAlpha;
-        }
-    }
-    for (int c = 0; c < nBytes; ++c)
-    {
-        float fValue = 0.0f;
-        if (nBytes == 4 && c == 3)
-            fValue = afSum[3];
-        else if (nBytes == 4 && fAlphaWeights > 1e-4f)
-            fValue = afCovered[size_t(c)] / fAlphaWeights;
-        else if (fWeights > 0.0f)
-            fValue = afSum[size_t(c)] / fWeights;
-        pTo[c] = uint8_t(std::clamp(std::lround(fValue), 0L, 255L));
-    }
-}
 } // namespace
 
 std::vector<RylImage> COpenGLShotMaker::RenderPlane(const SShotFrame& plane, std::pair<int, int> size, float fBand,
                                                     int nPasses, int nMaps, EColor eColor)
 {
-    // The picture's rows run from the foot of its clear band; each strip, or the plane when it has none, is taken of
-    // the rows it holds, which lie at whole pixels of the picture.
+    // The picture's rows run from the foot of its clear band, and are taken in one shot of the plane, straightened
+    // along its strips where it has them.
     const int nWidth = size.first, nHeight = size.second;
     const float fFoot = plane.m_box.m_vecMin.y;
     const float fBottom = fFoot - fBand;
     const float fPixel = (plane.GetHeight() + fBand) / float(nHeight);
-    const float fColumn = plane.GetWidth() / float(nWidth);
     const auto Row = [&](float y) { return std::clamp(int(std::lround((y - fBottom) / fPixel)), 0, nHeight); };
     const int nBand = std::min(Row(fFoot), nHeight - 1);
-    std::vector<SShotFrame> vShots = GetStripShots(plane);
+    SShotFrame shot = plane;
+    shot.m_vStrips.clear();
+    shot.m_box.m_vecMin.y = fBottom + float(nBand) * fPixel;
+    shot.m_box.m_vecMax.y = fBottom + float(nHeight) * fPixel;
     std::vector<RylImage> vMaps;
-    for (size_t j = 0; j < vShots.size(); ++j)
     {
-        // A strip's box lies along its own axis from its foot; the plane's from the branch's start.
-        const bool bStrips = !plane.m_vStrips.empty();
-        const float fFrom = bStrips ? plane.m_vStrips[j].m_fFrom : 0.0f;
-        const int nFirst = j == 0 ? nBand : std::max(Row(fFrom), nBand);
-        const int nEnd = j + 1 == vShots.size() ? nHeight : Row(plane.m_vStrips[j + 1].m_fFrom);
-        if (nEnd <= nFirst)
-            continue;
-        SShotFrame& shot = vShots[j];
-        const float fLow = fBottom + float(nFirst) * fPixel - fFrom;
-        const float fHigh = fBottom + float(nEnd) * fPixel - fFrom;
-        if (!bStrips)
-        {
-            shot.m_box.m_vecMin.y = fLow;
-            shot.m_box.m_vecMax.y = fHigh;
-            std::vector<RylImage> vShotMaps = RenderOne(shot, {nWidth, nEnd - nFirst}, nPasses, nMaps, eColor);
-            if (vShotMaps.empty())
-                return {};
-            for (RylImage& map : vShotMaps)
-            {
-                RylImage& to = vMaps.emplace_back(nWidth, nHeight, map.GetBytesPerPixel());
-                for (int y = 0; y < map.GetHeight() && nFirst + y < nHeight; ++y)
-                    std::copy_n(map.GetPixel(0, y), std::min(map.GetRowSize(), to.GetRowSize()),
-                                to.GetPixel(0, nFirst + y));
-            }
-            continue;
-        }
-        // The shot holds what the strip's rows show, a pixel more on either side, in pixels of the picture's size.
-        const float fTo = j + 1 < vShots.size() ? plane.m_vStrips[j + 1].m_fFrom : plane.m_box.m_vecMax.y;
-        const float fLength = std::max(fTo - fFrom, fPixel);
-        const auto Share = [&](int nRow) { return (fBottom + (float(nRow) + 0.5f) * fPixel - fFrom) / fLength; };
-        const CStripWarp warp(plane, shot, j);
-        const auto [fShotLow, fShotHigh] = warp.Span(Share(nFirst), Share(nEnd - 1));
-        const int nShotRows = std::clamp(int(std::ceil((fShotHigh - fShotLow) / fPixel)) + 2, 1, 4 * nHeight);
-        shot.m_box.m_vecMin.y = fShotLow - fPixel;
-        shot.m_box.m_vecMax.y = shot.m_box.m_vecMin.y + float(nShotRows) * fPixel;
-        // The rows at a join are drawn from the shot between its pixels, up to a pixel beyond the join: the shot holds
-        // two pixels more beyond it, so that those pixels are not half cut away and what lies across the join shows
-        // there as fully as elsewhere.
-        for (RylVector4& clip : shot.m_vClipPlanes)
-            clip.w += 2.0f * fPixel;
-        std::vector<RylImage> vShotMaps = RenderOne(shot, {nWidth, nShotRows}, nPasses, nMaps, eColor);
+        const CShotBend bend(m_window.m_cTreeModel.GetShaderManager(), plane);
+        std::vector<RylImage> vShotMaps = RenderOne(shot, {nWidth, nHeight - nBand}, nPasses, nMaps, eColor);
         if (vShotMaps.empty())
             return {};
-        if (vMaps.empty())
+        for (RylImage& map : vShotMaps)
         {
-            for (const RylImage& map : vShotMaps)
-                vMaps.emplace_back(nWidth, nHeight, map.GetBytesPerPixel());
-        }
-        for (int y = nFirst; y < nEnd; ++y)
-        {
-            const float s = Share(y);
-            for (int x = 0; x < nWidth; ++x)
-            {
-                const auto [fAcross, fAlong] = warp.At((float(x) + 0.5f) / float(nWidth), s);
-                const float fx = (fAcross - plane.m_box.m_vecMin.x) / fColumn - 0.5f;
-                const float fy = (fAlong - shot.m_box.m_vecMin.y) / fPixel - 0.5f;
-                for (size_t i = 0; i < vMaps.size(); ++i)
-                    Sample(vShotMaps[i], fx, fy, vMaps[i].GetPixel(x, y));
-            }
+            RylImage& to = vMaps.emplace_back(nWidth, nHeight, map.GetBytesPerPixel());
+            for (int y = 0; y < map.GetHeight() && nBand + y < nHeight; ++y)
+                std::copy_n(map.GetPixel(0, y), std::min(map.GetRowSize(), to.GetRowSize()), to.GetPixel(0, nBand + y));
         }
     }
     // The band is the picture's top row, in its clear frame, again: where a texture wraps round, the card's top edge
@@ -1045,7 +973,6 @@ std::vector<RylImage> COpenGLShotMaker::RenderOne(const SShotFrame& frame, std::
     for (const EScreenshotKind eKind : std::span(c_aeKinds).first(size_t(nMaps)))
     {
         SScreenshotJob job = PlanScreenshot(settings, eKind, /*bSequence=*/false);
-        job.m_vClipPlanes = frame.m_vClipPlanes;
         job.m_nPasses = std::clamp(nPasses, 1, SScreenshotJob::c_nAntialiasingPasses);
         // A frond lights its colour map as the leaves are lit: light already in the picture would count twice.
         if (eKind == MaterialColor && eColor == EColor::Own)

@@ -18,18 +18,21 @@ class CTreeWindow;
 
 // Where the camera stands. The picture's x runs across the branch, its y along the branch's start, and the camera looks
 // down z; the box holds the branch and all below it in these axes, with the start at x = 0 and y = 0. Along a branch
-// that bends, the axes are those of its strips.
+// that bends, the axes are those of the branch straightened along its strips.
 //
 // A frond that stands in for the branch grows as the branch grew, bends included, and its card lies in the plane of the
 // picture: the picture's plane is turned about the spine by an angle measured in the branch's own frame, which every
 // frond of the generator keeps in its own.
 //
 // The picture of a branch that bends is straightened along the spine that its frond grows: its y runs along that
-// spine, and each strip of its rows is taken in the spine's frame there, as the card's rows lie at that length. The
-// card bends at the foot of each strip along the plane that halves the spine's turn there, and a strip's rows show
-// what lies over the card between its two rows of corners, so that the rows of two strips meet along one line of the
-// branch. Where what the branch carries spreads so wide against its turn that a card bent there would squeeze its
-// rows on the inside of the turn too far, the strips are fewer, and the picture is straight when none is left.
+// spine, taken in strips, each straight from its foot to the next strip's. The card bends at the foot of each strip
+// along the plane that halves the spine's turn there. The picture is one shot of each map, in which every vertex of
+// the branch and of what grows on it is moved to where the card's rows that lie over it are in the picture: a point
+// belongs to the strip whose stretch holds it, between the planes at its two ends, and lies on the row whose plane,
+// turning evenly from the one at the strip's foot to the one at its head, passes through it. So what crosses a join
+// goes on across it, however deep, and what runs along the spine runs on straight. Where what the branch carries
+// spreads so wide against its turn that a card bent there would squeeze its rows on the inside of the turn too far, the
+// strips are fewer, and the picture is straight when none is left.
 struct SShotStrip
 {
     float m_fFrom = 0.0f;   // the picture's y at the strip's foot; the last strip reaches the picture's top
@@ -37,7 +40,7 @@ struct SShotStrip
     RylVector3 m_vecAlong;
     RylVector3 m_vecStripAcross;
     RylVector3 m_vecStripLift;
-    float m_fReach = 0.0f; // the farthest that what the strip shows lies from its axis
+    float m_fReach = 0.0f; // the farthest that what the strip's rows show lies from its axis
 };
 
 struct SShotFrame
@@ -56,9 +59,6 @@ struct SShotFrame
     float m_fStretch = 1.0f;           // of the branch's length, for the frond to reach the top of the picture
     float m_fFlatness = 0.0f;          // the branch's least spread about its spine over its greatest: 0 flat, 1 round
     std::vector<SShotStrip> m_vStrips; // two or more; none where the branch turns too little to need them
-    // The shot of a strip shows only what lies in the strip's stretch of the branch: the points p with
-    // Dot(plane.Xyz(), p) + plane.w >= 0 for each plane. None show everything.
-    std::vector<RylVector4> m_vClipPlanes;
 
     float GetWidth() const { return m_box.GetSize().x; }
     float GetHeight() const { return m_box.GetSize().y; }
@@ -74,15 +74,9 @@ int FindLargestMaterial(const CNode& node, int nLod);
 // its own plane.
 std::vector<SShotFrame> MeasureCardShots(const CNode& node, int nLod, const SShotFrame& frame, int nPlanes);
 
-// The pictures of the strips of rows of a plane, each in its own frame with the rows it holds: the plane itself when it
-// has no strips. Each shows only its own stretch of the branch, which ends where the spine turns from one strip to the
-// next at the plane that halves the angle between them: the first strip is open below and the last above, and two
-// strips that meet share that plane, so that what lies near the join shows in one of them alone.
-std::vector<SShotFrame> GetStripShots(const SShotFrame& plane);
-
-// How far from its axis what each strip's shot shows lies, of the node and what grows on it: the shot sees no deeper.
-// Every triangle counts for each strip whose stretch of the branch holds one of its corners, for those between, and
-// for the strips beside them whose rows it reaches into.
+// How far from its axis what each strip's rows show lies, of the node and what grows on it, which tells how far a card
+// bent at the strip's ends squeezes them. Every triangle counts for each strip whose stretch of the branch holds one of
+// its corners, for those between, and for the strips beside them whose rows it reaches into.
 void MeasureStripReaches(std::vector<SShotStrip>& vStrips, const CNode& node, int nLod);
 
 // Where the pictures of the planes lie side by side in one: the left edge of each as a share of the whole width, and 1.
@@ -144,7 +138,7 @@ private:
     };
     std::vector<RylImage> Render(CNode& node, const std::vector<SShotFrame>& vPlanes, int nLongSide, int nPasses,
                                  int nMaps, EColor eColor = EColor::Own);
-    // A plane's maps, strip by strip when it has strips.
+    // A plane's maps in one shot, straightened along its strips when it has them.
     // The picture's rows start with the band below its foot, that deep in the branch's units.
     std::vector<RylImage> RenderPlane(const SShotFrame& plane, std::pair<int, int> size, float fBand, int nPasses,
                                       int nMaps, EColor eColor);

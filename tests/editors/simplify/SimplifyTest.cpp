@@ -31,6 +31,7 @@
 #include <array>
 #include <cctype>
 #include <filesystem>
+#include <optional>
 #include <ranges>
 #include <set>
 #include <tuple>
@@ -1609,6 +1610,7 @@ TEST_F(Simplification, AStripSeesAsDeepAsWhatReachesIntoItFromTheStripBefore)
 namespace
 {
 // How much two rows of a picture differ where either is covered: the mean difference of their alphas there, 0 to 255.
+// Rows that cover only a few columns, as at a branch's tip, are not compared: 0.
 float CompareRows(const RylImage& image, int nLeft, int nRight, int y0, int y1)
 {
     int nCovered = 0;
@@ -1619,7 +1621,24 @@ float CompareRows(const RylImage& image, int nLeft, int nRight, int y0, int y1)
         nCovered += a0 > 0 || a1 > 0;
         nDifference += std::abs(a0 - a1);
     }
-    return nCovered > 0 ? float(nDifference) / float(nCovered) : 0.0f;
+    return nCovered >= 8 ? float(nDifference) / float(nCovered) : 0.0f;
+}
+
+// How much two rows of a picture differ in colour where the mask covers both at least half: the mean difference of
+// their colour channels there, 0 to 255; 0 where fewer than a few columns are.
+float CompareColors(const RylImage& image, const RylImage& mask, int nLeft, int nRight, int y0, int y1)
+{
+    int nCovered = 0;
+    int nDifference = 0;
+    for (int x = nLeft; x < nRight; ++x)
+    {
+        if (mask.GetPixel(x, y0)[3] < 128 || mask.GetPixel(x, y1)[3] < 128)
+            continue;
+        ++nCovered;
+        for (int c = 0; c < 3; ++c)
+            nDifference += std::abs(image.GetPixel(x, y0)[c] - image.GetPixel(x, y1)[c]);
+    }
+    return nCovered >= 8 ? float(nDifference) / float(3 * nCovered) : 0.0f;
 }
 
 // Of the columns covered a few rows below a row and a few above, how many are clear in every row between.
@@ -1653,14 +1672,36 @@ float MeasureCoverBetween(const RylImage& image, int nLeft, int nRight, int y)
     }
     return nColumns >= 10 ? float(nAlpha) / float(nColumns) : 255.0f;
 }
+
+// Where the outline of a row's covered run through the column lies: the left and right edges, where the alpha crosses
+// half, between pixels; none where the column is clear.
+std::optional<std::pair<float, float>> FindRunAround(const RylImage& image, int nLeft, int nRight, int x, int y)
+{
+    const auto Alpha = [&](int i) { return float(image.GetPixel(i, y)[3]); };
+    if (x < nLeft || x >= nRight || Alpha(x) < 128.0f)
+        return std::nullopt;
+    int l = x, r = x;
+    while (l > nLeft && Alpha(l - 1) >= 128.0f)
+        --l;
+    while (r + 1 < nRight && Alpha(r + 1) >= 128.0f)
+        ++r;
+    const auto Cross = [&](int nIn, int nOut) {
+        if (nOut < nLeft || nOut >= nRight)
+            return float(nIn);
+        return float(nIn) + float(nOut - nIn) * (Alpha(nIn) - 128.0f) / std::max(Alpha(nIn) - Alpha(nOut), 1.0f);
+    };
+    return std::pair(Cross(l, l - 1), Cross(r, r + 1));
+}
 } // namespace
 
-// A branch that bends is pictured in strips, and what lies across the join of two shows whole and goes on across it:
-// at every join the rows just below and just above it agree as well as neighbouring rows do elsewhere in the picture,
-// no clear band runs between covered columns, and no row at a join is covered more thinly than rows elsewhere are. So
-// the gnarled sample's branches, which bend sharply and carry leaves far out from their spine, the broadleaf's limbs,
-// and its trunk with the whole crown, pictured so small that a pixel half cut away at a join shows as a line (its
-// crown's own holes, a few pixels wide, lie across joins there, so it is not held to the clear band).
+// A branch that bends is pictured straightened along its spine, and its card bends at rows of corners: each map goes on
+// across those rows as the branch does. At every join the rows just below and just above it agree as well as
+// neighbouring rows do elsewhere in the picture, no clear band runs between covered columns, and no row at a join is
+// covered more thinly than rows elsewhere are; the normal map agrees across a join as well as elsewhere; and the bark
+// alone, with all that grows on it hidden, keeps its outline's direction across a join, as it does elsewhere. Every
+// branch generator of the samples that the tool offers, with the proposed template, at the size that the tool proposes
+// (the broadleaf's trunk with the whole crown is pictured so small that a pixel half cut away at a join shows as a
+// line; its crown's own holes, a few pixels wide, lie across joins there, so it is not held to the clear band).
 // QUERCORIA_STRIP_PICTURES names a folder to keep the pictures in.
 TEST_F(Simplification, APictureGoesOnAcrossTheJoinsOfItsStrips)
 {
@@ -1670,21 +1711,58 @@ TEST_F(Simplification, APictureGoesOnAcrossTheJoinsOfItsStrips)
         std::string m_strGenerator;
         bool m_bClearBand = true;
     };
-    for (const SCase& c :
-         {SCase{"gnarled", "Branches"}, SCase{"broadleaf", "Limbs"}, SCase{"broadleaf", "Trunk", false}})
+    const std::vector<SCase> vCases{{"broadleaf", "Trunk", false},
+                                    {"broadleaf", "Roots"},
+                                    {"broadleaf", "Limbs"},
+                                    {"broadleaf", "Branches"},
+                                    {"broadleaf", "Twigs"},
+                                    {"conifer", "Trunk"},
+                                    {"conifer", "Boughs"},
+                                    {"conifer", "Sprays"},
+                                    {"gnarled", "Branches"},
+                                    {"gnarled", "Twigs"},
+                                    {"gnarled", "Top branches"},
+                                    {"gnarled", "Top twigs"},
+                                    {"palm", "Trunk"},
+                                    {"palm", "Fronds"},
+                                    {"palm", "Dry fronds"},
+                                    {"patch", "Fern"},
+                                    {"patch", "Fern fronds"},
+                                    {"patch", "Ivy"}};
+    int nJoins = 0;
+    for (const SCase& c : vCases)
     {
-        SCOPED_TRACE(c.m_strSample);
+        SCOPED_TRACE(c.m_strSample + " " + c.m_strGenerator);
         ASSERT_TRUE(m_window.Load(GetSamplesFolder() + "/" + c.m_strSample + ".qzh"));
         ASSERT_TRUE(m_model.ComputeAndCull());
         const std::vector<SSimplifyPart> vParts = PlanOnly(c.m_strGenerator);
         ASSERT_EQ(vParts.size(), 1u);
         const std::vector<SShotFrame> vPlanes =
             MeasureCards(m_model, vParts[0], GetFrondTemplateFolder() + ProposeFrondTemplate(vParts) + ".qnp");
-        ASSERT_GT(vPlanes[0].m_vStrips.size(), 2u);
-        const RylImage color = COpenGLShotMaker(m_window).RenderColor(*vParts[0].m_pNode, vPlanes, 512, 1);
-        ASSERT_FALSE(color.IsEmpty());
+        ASSERT_FALSE(vPlanes.empty());
+        COpenGLShotMaker shots(m_window);
+        const SFrondMaps maps = shots.RenderMaps(*vParts[0].m_pNode, vPlanes, 512, 1);
+        ASSERT_FALSE(maps.IsEmpty());
+        // The bark alone.
+        std::vector<CGenerator*> vBelow;
+        m_model.GetDescendantGenerators(vParts[0].m_pGenerator, vBelow);
+        for (CGenerator* pBelow : vBelow)
+            pBelow->SetHidden(true);
+        const RylImage bark = shots.RenderColor(*vParts[0].m_pNode, vPlanes, 512, 1);
+        for (CGenerator* pBelow : vBelow)
+            pBelow->SetHidden(false);
+        ASSERT_FALSE(bark.IsEmpty());
+        const RylImage& color = maps.m_cColor;
+        // The normal map's own alpha is opaque: it is looked at where the colour covers.
+        const RylImage& normal = maps.m_cNormal;
+        ASSERT_EQ(normal.GetWidth(), color.GetWidth());
         if (const char* pszKeep = std::getenv("QUERCORIA_STRIP_PICTURES"))
-            color.Save(JoinPath(pszKeep, c.m_strSample + ".png"));
+        {
+            const std::string strStem = JoinPath(pszKeep, c.m_strSample + " " + c.m_strGenerator);
+            color.Save(strStem + ".png");
+            maps.m_cNormal.Save(strStem + "_Normal.png");
+            bark.Save(strStem + "_bark.png");
+        }
         const std::vector<float> vAtlas = GetCardAtlas(vPlanes);
         const int nHeight = color.GetHeight();
         const int nFoot = int(std::lround(GetCardFootV(vPlanes) * float(nHeight)));
@@ -1695,14 +1773,57 @@ TEST_F(Simplification, APictureGoesOnAcrossTheJoinsOfItsStrips)
             const int nLeft = int(std::lround(vAtlas[k] * float(color.GetWidth())));
             const int nRight = int(std::lround(vAtlas[k + 1] * float(color.GetWidth())));
             const float fPixel = plane.GetHeight() / float(nHeight - nFoot);
+            const int nSpine =
+                nLeft + int(std::floor(-plane.m_box.m_vecMin.x / plane.GetWidth() * float(nRight - nLeft)));
             std::set<int> setJoins;
             for (size_t j = 1; j < plane.m_vStrips.size(); ++j)
                 setJoins.insert(nFoot +
                                 int(std::lround((plane.m_vStrips[j].m_fFrom - plane.m_box.m_vecMin.y) / fPixel)));
-            // Rows elsewhere: neither of a pair lies within a few rows of a join.
-            constexpr int c_nNear = 4;
+            // The bark's outline, where the bark holds the spine's column: how much the direction of either edge,
+            // fitted over that many rows below a row and as many from it up, changes there, in pixels across for each
+            // row.
+            constexpr int c_nFit = 10;
+            const auto Bend = [&](int y) -> std::optional<float> {
+                std::vector<std::pair<float, float>> vRuns;
+                for (int i = y - c_nFit; i < y + c_nFit; ++i)
+                {
+                    const auto run = FindRunAround(bark, nLeft, nRight, nSpine, i);
+                    // Where a leaf or a leaflet touches the bark, the run is no longer the bark's.
+                    if (!run || run->second - run->first > 0.1f * float(nRight - nLeft) ||
+                        (!vRuns.empty() &&
+                         std::abs((run->second - run->first) - (vRuns[0].second - vRuns[0].first)) > 3.0f))
+                        return std::nullopt;
+                    vRuns.push_back(*run);
+                }
+                const auto Slope = [&](size_t uiFirst, auto edge) {
+                    float fMeanY = 0.0f, fMeanX = 0.0f;
+                    for (size_t i = uiFirst; i < uiFirst + c_nFit; ++i)
+                    {
+                        fMeanY += float(i) / float(c_nFit);
+                        fMeanX += edge(vRuns[i]) / float(c_nFit);
+                    }
+                    float fCovariance = 0.0f, fVariance = 0.0f;
+                    for (size_t i = uiFirst; i < uiFirst + c_nFit; ++i)
+                    {
+                        fCovariance += (float(i) - fMeanY) * (edge(vRuns[i]) - fMeanX);
+                        fVariance += (float(i) - fMeanY) * (float(i) - fMeanY);
+                    }
+                    return fCovariance / fVariance;
+                };
+                const auto Left = [](const std::pair<float, float>& run) { return run.first; };
+                const auto Right = [](const std::pair<float, float>& run) { return run.second; };
+                return std::max(std::abs(Slope(0, Left) - Slope(c_nFit, Left)),
+                                std::abs(Slope(0, Right) - Slope(c_nFit, Right)));
+            };
+            // Rows elsewhere: neither of a pair lies within a few rows of a join. A join is held to the rows
+            // elsewhere and to the rows near it, which show as much of the same leaves as it does: a fern's leaflets
+            // end on many rows, and the broadleaf's crown has holes.
+            constexpr int c_nNear = 6;
             std::vector<float> vElsewhere;
+            std::vector<float> vColorElsewhere;
+            std::vector<float> vNormalElsewhere;
             std::vector<float> vCoverElsewhere;
+            std::vector<float> vBendElsewhere;
             int nMostClearElsewhere = 0;
             for (int y = nFoot + c_nNear; y + c_nNear < nHeight; ++y)
             {
@@ -1710,29 +1831,65 @@ TEST_F(Simplification, APictureGoesOnAcrossTheJoinsOfItsStrips)
                 if (itJoin != setJoins.end() && *itJoin <= y + c_nNear + 1)
                     continue;
                 vElsewhere.push_back(CompareRows(color, nLeft, nRight, y - 1, y));
+                vColorElsewhere.push_back(CompareColors(color, color, nLeft, nRight, y - 1, y));
+                vNormalElsewhere.push_back(CompareColors(normal, color, nLeft, nRight, y - 1, y));
                 vCoverElsewhere.push_back(MeasureCoverBetween(color, nLeft, nRight, y));
                 nMostClearElsewhere = std::max(nMostClearElsewhere, CountClearBetween(color, nLeft, nRight, y, 3));
+                if (const std::optional<float> fBend = Bend(y))
+                    vBendElsewhere.push_back(*fBend);
             }
             ASSERT_GT(vElsewhere.size(), 20u);
-            std::ranges::sort(vElsewhere);
-            const float fUsual = vElsewhere[vElsewhere.size() * 19 / 20];
-            std::ranges::sort(vCoverElsewhere);
-            const float fThinnestUsual = vCoverElsewhere.front();
+            const auto Usual = [](std::vector<float> v) {
+                std::ranges::sort(v);
+                return v.empty() ? 0.0f : v[v.size() * 19 / 20];
+            };
+            const float fUsual = Usual(vElsewhere);
+            const float fColorUsual = Usual(vColorElsewhere);
+            const float fNormalUsual = Usual(vNormalElsewhere);
+            const float fThinnestUsual = *std::ranges::min_element(vCoverElsewhere);
+            // An edge's direction is known to a tenth of a pixel for each row or so, and a straight bark's changes no
+            // more than that.
+            const float fMostBend = std::max(1.25f * Usual(vBendElsewhere), 0.2f);
             for (const int y : setJoins)
             {
                 if (y - c_nNear < nFoot || y + c_nNear >= nHeight)
                     continue;
+                ++nJoins;
                 SCOPED_TRACE(FormatString("join at row %d", y));
-                EXPECT_LE(CompareRows(color, nLeft, nRight, y - 1, y), fUsual);
+                float fNear = 0.0f, fColorNear = 0.0f, fNormalNear = 0.0f, fThinnestNear = 255.0f;
+                for (const int i : {-6, -5, -4, -3, -2, 2, 3, 4, 5, 6})
+                {
+                    fNear = std::max(fNear, CompareRows(color, nLeft, nRight, y - 1 + i, y + i));
+                    fColorNear = std::max(fColorNear, CompareColors(color, color, nLeft, nRight, y - 1 + i, y + i));
+                    fNormalNear = std::max(fNormalNear, CompareColors(normal, color, nLeft, nRight, y - 1 + i, y + i));
+                    fThinnestNear = std::min(fThinnestNear, MeasureCoverBetween(color, nLeft, nRight, y + i));
+                }
+                EXPECT_LE(CompareRows(color, nLeft, nRight, y - 1, y), 1.25f * std::max(fUsual, fNear) + 8.0f);
+                EXPECT_LE(CompareColors(color, color, nLeft, nRight, y - 1, y),
+                          1.25f * std::max(fColorUsual, fColorNear) + 8.0f);
+                EXPECT_LE(CompareColors(normal, color, nLeft, nRight, y - 1, y),
+                          1.25f * std::max(fNormalUsual, fNormalNear) + 8.0f);
                 if (c.m_bClearBand)
                 {
                     EXPECT_LE(CountClearBetween(color, nLeft, nRight, y, 3), std::max(nMostClearElsewhere, 2));
                 }
                 for (const int yAt : {y - 1, y})
-                    EXPECT_GE(MeasureCoverBetween(color, nLeft, nRight, yAt), fThinnestUsual) << yAt;
+                {
+                    EXPECT_GE(MeasureCoverBetween(color, nLeft, nRight, yAt),
+                              std::min(fThinnestUsual, fThinnestNear) - 6.0f)
+                        << yAt;
+                }
+                // The bark at the foot of the broadleaf's trunk spreads into its roots.
+                const std::optional<float> fBend = y > nFoot + 3 * c_nFit ? Bend(y) : std::nullopt;
+                if (fBend)
+                {
+                    EXPECT_LE(*fBend, fMostBend) << "the bark's outline";
+                }
             }
         }
     }
+    // Most of the samples' branches bend.
+    EXPECT_GT(nJoins, 100);
 }
 
 namespace
@@ -1974,7 +2131,8 @@ TEST_F(Simplification, SimplifiedSamplesReadLikeTheOriginals)
         double m_dLeastAboveIoU; // from above
     };
     const char* pszKeep = std::getenv("QUERCORIA_SIMPLIFIED_VIEWS");
-    for (const SCase& c : {SCase{"broadleaf", "Limbs", 0.75, 0.8}, SCase{"conifer", "Boughs", 0.84, 0.89}})
+    for (const SCase& c : {SCase{"broadleaf", "Limbs", 0.75, 0.8}, SCase{"conifer", "Boughs", 0.84, 0.89},
+                           SCase{"gnarled", "Twigs", 0.75, 0.8}})
     {
         SCOPED_TRACE(c.m_pszSample);
         const std::string strFolder = pszKeep ? JoinPath(pszKeep, c.m_pszSample) : m_folder.Path(c.m_pszSample);
