@@ -91,6 +91,15 @@ public:
     // Every file that the records name, as they hold it: textures, the meshes of every level, displacements, masks and
     // emitters. Names may repeat, and empty ones are left out.
     std::vector<std::string> ListNamedFiles();
+    // The same files, each with the kind ("material", "mesh", "displacement", "emitter" or "mask") and the name of the
+    // record that names it.
+    struct SFileUse
+    {
+        std::string m_strPath;
+        const char* m_pszKind;
+        std::string m_strName;
+    };
+    std::vector<SFileUse> ListFileUses();
     // The files that the last copy of the assets left behind, each with the reason.
     const AssetFilesLeftOut& GetFilesLeftOut() const { return m_vFilesLeftOut; }
     void ReadXml(RylXMLInterface& xml) override;

@@ -85,11 +85,11 @@ void CAssets::WriteAssetsXml(RylXMLInterface& xml, bool bCopyAssets)
 
 namespace
 {
-// Takes the paths of the fields, and leaves their values.
+// Takes the paths of the fields, with the record that names them, and leaves their values.
 class CAssetPathLister
 {
 public:
-    explicit CAssetPathLister(std::vector<std::string>& vPaths) : m_vPaths(vPaths) {}
+    explicit CAssetPathLister(std::vector<CAssets::SFileUse>& vUses) : m_vUses(vUses) {}
 
     template <class T>
     void operator()(const char* /*pszName*/, const T& /*value*/, std::type_identity_t<T> /*missing*/) const
@@ -99,33 +99,61 @@ public:
     void Path(const char* /*pszName*/, const std::string& strPath, const SAssetFile& /*file*/ = {}) const
     {
         if (!strPath.empty())
-            m_vPaths.push_back(strPath);
+            m_vUses.push_back({strPath, m_pszKind, m_strName});
+    }
+
+    // The record whose fields follow.
+    void Of(const char* pszKind, const std::string& strName)
+    {
+        m_pszKind = pszKind;
+        m_strName = strName;
     }
 
 private:
-    std::vector<std::string>& m_vPaths;
+    std::vector<CAssets::SFileUse>& m_vUses;
+    const char* m_pszKind = "";
+    std::string m_strName;
 };
 } // namespace
 
 std::vector<std::string> CAssets::ListNamedFiles()
 {
     std::vector<std::string> vPaths;
-    const CAssetPathLister lister(vPaths);
+    for (SFileUse& use : ListFileUses())
+        vPaths.push_back(std::move(use.m_strPath));
+    return vPaths;
+}
+
+std::vector<CAssets::SFileUse> CAssets::ListFileUses()
+{
+    std::vector<SFileUse> vUses;
+    CAssetPathLister lister(vUses);
     for (SAssetMaterial& material : GetMaterials())
     {
+        lister.Of("material", material.Name);
         for (const ETextureLayer eLayer : c_aeTextureLayers)
             lister.Path(nullptr, material.Layers[eLayer].Filename);
     }
     for (SAssetMesh& mesh : GetMeshes())
     {
+        lister.Of("mesh", mesh.Name);
         for (const SAssetMeshLod& lod : mesh.Lods)
             lister.Path(nullptr, lod.Filename);
     }
     for (SAssetDisplacement& displacement : GetDisplacements())
+    {
+        lister.Of("displacement", displacement.Name);
         VisitFields(lister, displacement);
+    }
     for (SAssetMask& mask : GetMasks())
+    {
+        lister.Of("mask", mask.Name);
         VisitFields(lister, mask);
+    }
     for (SAssetApexEmitter& emitter : GetApexEmitters())
+    {
+        lister.Of("emitter", emitter.Name);
         VisitFields(lister, emitter);
-    return vPaths;
+    }
+    return vUses;
 }

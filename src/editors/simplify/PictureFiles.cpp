@@ -71,18 +71,12 @@ std::string ListInWords(const std::vector<std::string>& vItems)
     return strList;
 }
 
-// For each file that a material of the library wears, by its place, the names of those materials.
-std::map<std::string, std::vector<std::string>> ListWornFiles(const CAssets& assets)
+// For each file that a record of the library names, by its place, the records: "material [twig]".
+std::map<std::string, std::vector<std::string>> ListWornFiles(CAssets& assets)
 {
     std::map<std::string, std::vector<std::string>> mapWorn;
-    for (const SAssetListEntry& entry : assets.ListMaterials())
-    {
-        for (const SMaterialLayer& layer : assets.FindMaterial(entry.m_nId)->Layers)
-        {
-            if (!layer.Filename.empty())
-                mapWorn[FindPlace(layer.Filename)].push_back(entry.m_strName);
-        }
-    }
+    for (const CAssets::SFileUse& use : assets.ListFileUses())
+        mapWorn[FindPlace(use.m_strPath)].push_back(FormatString("%s [%s]", use.m_pszKind, use.m_strName));
     return mapWorn;
 }
 
@@ -160,6 +154,16 @@ bool IsPlain(const std::string& strPlace)
     return !Exists(strPlace) || std::filesystem::is_regular_file(strPlace, error);
 }
 
+bool LiesAmongProgramFiles(const std::string& strPath)
+{
+    const std::filesystem::path place(FindPlace(strPath));
+    std::filesystem::path folder = place.parent_path();
+    std::error_code error;
+    while (!std::filesystem::is_directory(folder, error) && folder != folder.parent_path())
+        folder = folder.parent_path();
+    return IsProgramFile(place.string()) || IsProgramFile((folder / place.filename()).string());
+}
+
 std::string FreeNameBeside(const std::string& strPath, const char* pszWhat)
 {
     constexpr size_t c_uiStemKept = 64;
@@ -182,9 +186,9 @@ std::string FindPlaceFault(const std::vector<std::string>& vFiles)
         if (!IsPlain(strPlace))
             return FormatString("'%s' is not a plain file, and a picture cannot take its place.", strPlace);
         const std::string strFound = FindPlace(strFile);
-        if (IsProgramFile(strFound))
-            return FormatString("'%s' comes with the program, and the next build or installation replaces it: a "
-                                "picture cannot take its place.",
+        if (LiesAmongProgramFiles(strFound))
+            return FormatString("'%s' lies in a folder that comes with the program, and the next build or installation "
+                                "replaces what is there: choose a folder of your own.",
                                 strFound);
         if (const auto [it, bNew] = mapPlaces.emplace(strFound, strFile); !bNew)
             return FormatString("'%s' and '%s' lead to one file, '%s', and each picture needs a file of its own.",
@@ -208,33 +212,40 @@ size_t MeasureLongestPath(const std::string& strFile)
                      FreeNameBeside(strPlace, "old").size()});
 }
 
-std::string FindWornPictures(const CAssets& assets, const std::vector<std::string>& vFiles)
+std::string FindWornPictures(CAssets& assets, const std::vector<std::string>& vFiles)
 {
     const std::map<std::string, std::vector<std::string>> mapWorn = ListWornFiles(assets);
     std::vector<std::string> vWornFiles;
-    std::vector<std::string> vMaterials;
+    std::vector<std::string> vUsers;
     for (const std::string& strFile : vFiles)
     {
         const auto it = mapWorn.find(FindPlace(strFile));
         if (it == mapWorn.end())
             continue;
         vWornFiles.push_back(StripPath(strFile));
-        for (const std::string& strMaterial : it->second)
+        for (const std::string& strUser : it->second)
         {
-            if (std::ranges::find(vMaterials, "[" + strMaterial + "]") == vMaterials.end())
-                vMaterials.push_back("[" + strMaterial + "]");
+            if (std::ranges::find(vUsers, strUser) == vUsers.end())
+                vUsers.push_back(strUser);
         }
     }
     if (vWornFiles.empty())
         return {};
-    return FormatString("The %s %s of this model %s %s: pictures of this name would change what %s, so choose "
-                        "another name.",
-                        vMaterials.size() == 1 ? "material" : "materials", ListInWords(vMaterials),
-                        vMaterials.size() == 1 ? "wears" : "wear", ListInWords(vWornFiles),
-                        vMaterials.size() == 1 ? "it shows" : "they show");
+    // "The material [a] and the mask [m]".
+    const bool bMaterials =
+        std::ranges::all_of(vUsers, [](const std::string& strUser) { return strUser.starts_with("material "); });
+    std::vector<std::string> vNamed = vUsers;
+    for (size_t i = 1; i < vNamed.size(); ++i)
+        vNamed[i] = "the " + vNamed[i];
+    const bool bOne = vUsers.size() == 1;
+    return FormatString("The %s of this model %s %s: pictures of this name would change what %s, so choose another "
+                        "name.",
+                        ListInWords(vNamed), bMaterials ? (bOne ? "wears" : "wear") : (bOne ? "uses" : "use"),
+                        ListInWords(vWornFiles),
+                        bMaterials ? (bOne ? "it shows" : "they show") : (bOne ? "it does" : "they do"));
 }
 
-bool AreNamesFree(const CAssets& assets, const std::vector<std::string>& vColorPaths)
+bool AreNamesFree(CAssets& assets, const std::vector<std::string>& vColorPaths)
 {
     const auto IsAssetName = [&](const std::string& strName) {
         const auto HasName = [&](const std::vector<SAssetListEntry>& vEntries) {

@@ -31,6 +31,10 @@ std::string GetPlace(const std::string& strPath);
 // Nothing is there yet, or a plain file that a picture can take the place of: not a folder, a device or a pipe.
 bool IsPlain(const std::string& strPlace);
 
+// Whether a file there, or one still to be made there, lies among the program's own files, with ".." and links
+// followed: a folder that is still to be made counts as the nearest folder above it that exists.
+bool LiesAmongProgramFiles(const std::string& strPath);
+
 // A hidden file of that folder and extension whose name is not taken. It is named after the file, but for a long name
 // only after its start, so that a name that a picture can have never fails for the files that stand in for it on the
 // way, nor for those that the safe writer makes beside them.
@@ -47,12 +51,13 @@ bool CanTakeThePlaces(const std::vector<std::string>& vFiles);
 // it on the way.
 size_t MeasureLongestPath(const std::string& strFile);
 
-// Which of the files the library's materials wear, and which materials, as a cause that the pictures cannot have these
-// names: the run would change what those materials show. Nothing when none.
-std::string FindWornPictures(const CAssets& assets, const std::vector<std::string>& vFiles);
+// Which of the files the library's records name (its materials, meshes, displacements, emitters and masks), and which
+// records, as a cause that the pictures cannot have these names: the run would change what those records show or
+// do, which an undo does not take back. Nothing when none.
+std::string FindWornPictures(CAssets& assets, const std::vector<std::string>& vFiles);
 // Whether the colour pictures, their companions and the assets named after them are new: no file of theirs is in the
-// folder, no material of the library wears one, and no asset of it has the name.
-bool AreNamesFree(const CAssets& assets, const std::vector<std::string>& vColorPaths);
+// folder, no record of the library names one, and no asset of it has the name.
+bool AreNamesFree(CAssets& assets, const std::vector<std::string>& vColorPaths);
 
 // The run's pictures are written beside their places under names of their own, and take their places together once
 // all of them are written. Until the run keeps them they can be taken back: files of the same names that were there

@@ -654,6 +654,14 @@ std::string FindNamingFault(const SSimplifyChoice& choice, const std::vector<SSi
 {
     // The dialog shows these beside its fields, where a long name would stretch it: they say what is wrong, and leave
     // the names to the fields that show them.
+    if (choice.m_strName.empty())
+        return "Give the pictures a name.";
+    if (choice.m_strFolder.empty())
+        return "Choose the folder where the pictures go.";
+    // A relative folder would be taken from the program's current folder, and the saved model would look for it in
+    // its own.
+    if (!IsSystemAbsolutePath(choice.m_strFolder))
+        return "Give the folder with its whole path.";
     // A material takes only plain file names. The pictures' own names are made of them already.
     if (!CAssets::IsPlainFilename(choice.m_strFolder))
         return "The folder contains invalid characters: the file names of a material may hold only plain ASCII "
@@ -669,16 +677,13 @@ std::string FindNamingFault(const SSimplifyChoice& choice, const std::vector<SSi
     }
     // The folder can be made only below a folder: the nearest of its path that is there must be one, not a file nor a
     // link that leads nowhere or round in a loop.
-    if (IsSystemAbsolutePath(choice.m_strFolder))
-    {
-        std::error_code error;
-        std::filesystem::path there(choice.m_strFolder);
-        while (!std::filesystem::exists(std::filesystem::symlink_status(there, error)) && there != there.parent_path())
-            there = there.parent_path();
-        if (!std::filesystem::is_directory(std::filesystem::status(there, error)))
-            return "The folder cannot be made: its path runs through a file, or through a link that leads nowhere or "
-                   "round in a loop.";
-    }
+    std::error_code error;
+    std::filesystem::path there(choice.m_strFolder);
+    while (!std::filesystem::exists(std::filesystem::symlink_status(there, error)) && there != there.parent_path())
+        there = there.parent_path();
+    if (!std::filesystem::is_directory(std::filesystem::status(there, error)))
+        return "The folder cannot be made: its path runs through a file, or through a link that leads nowhere or "
+               "round in a loop.";
     for (const std::string& strFile : ListPictureFiles(choice, vParts))
     {
         const std::string strName = StripPath(strFile);

@@ -63,9 +63,9 @@ std::vector<std::string> ListPictureFiles(const SSimplifyChoice& choice, const s
 // lead, or from a folder still to be made; the other links stay. A folder that is not absolute stays as it is.
 std::string ResolveFolder(const std::string& strFolder);
 
-// Why the pictures cannot have the names that the choice gives them: its folder holds characters that a material does
-// not take, or a file's or a folder's name is longer than the system allows. Nothing when they can. The folder is taken
-// as it stands: resolve it first.
+// Why the pictures cannot have the names that the choice gives them: it gives no name, or no whole folder, its folder
+// holds characters that a material does not take, or a file's or a folder's name is longer than the system allows.
+// Nothing when they can. The folder is taken as it stands: resolve it first.
 std::string FindNamingFault(const SSimplifyChoice& choice, const std::vector<SSimplifyPart>& vParts);
 
 // The nodes, of the generators replaced and of those below them, whose edits by hand the replacement loses.

@@ -2,7 +2,6 @@
 
 #include "framework/files/Files.h"
 #include "framework/files/Paths.h"
-#include "framework/files/ProgramFiles.h"
 #include "framework/image/QtImage.h"
 #include "model/graph/Generator.h"
 #include "tree_window/TreeWindow.h"
@@ -11,7 +10,6 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDialogButtonBox>
-#include <QFileInfo>
 #include <QFormLayout>
 #include <QImage>
 #include <QLabel>
@@ -41,8 +39,8 @@ QString GetFrondKey(const std::vector<SSimplifyPart>& vParts)
     return QString(c_szFrondKey) + "/" + QString::fromStdString(ProposeFrondTemplate(vParts));
 }
 
-// A name that nothing uses yet: no file of the folder, no picture that a material of the model wears, no asset.
-std::string ProposeName(const std::vector<SSimplifyPart>& vParts, const std::string& strFolder, const CAssets& assets)
+// A name that nothing uses yet: no file of the folder, no file that an asset of the model names, no asset.
+std::string ProposeName(const std::vector<SSimplifyPart>& vParts, const std::string& strFolder, CAssets& assets)
 {
     const std::string strBase = MakeFileName(vParts.front().m_pGenerator->GetName() + " frond");
     for (int n = 0;; ++n)
@@ -74,24 +72,19 @@ bool ConfirmReplacing(QWidget* pwParent, const std::vector<std::string>& vFiles)
                                  QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
 }
 
-// Why the pictures cannot take the places of their files: a place that is no file's to take, or one that fronds of the
-// model wear.
-std::string FindTakenPlaces(const CAssets& assets, const SSimplifyChoice& choice,
-                            const std::vector<SSimplifyPart>& vParts)
+// Why the pictures cannot take the places of their files: a place that is no file's to take, or a file that an asset of
+// the model names.
+std::string FindTakenPlaces(CAssets& assets, const SSimplifyChoice& choice, const std::vector<SSimplifyPart>& vParts)
 {
     const std::vector<std::string> vFiles = ListPictureFiles(choice, vParts);
     const std::string strFault = FindPlaceFault(vFiles);
     return strFault.empty() ? FindWornPictures(assets, vFiles) : strFault;
 }
 
-// Whether pictures in the folder would lie among the program's files, wherever its ".." and links lead. A folder still
-// to be made counts by the nearest one above it that exists.
+// Whether pictures in the folder would lie among the program's files, wherever its ".." and links lead.
 bool IsProgramFolder(const std::string& strFolder)
 {
-    QString strExisting = QString::fromStdString(ResolveFolder(strFolder));
-    while (!QFileInfo(strExisting).isDir() && QFileInfo(strExisting).path() != strExisting)
-        strExisting = QFileInfo(strExisting).path();
-    return IsProgramFile(JoinPath(strExisting.toStdString(), "picture.png"));
+    return LiesAmongProgramFiles(JoinPath(ResolveFolder(strFolder), "picture.png"));
 }
 
 // The model's folder. A model of the program's own, such as a sample, is the user's to save elsewhere, and its pictures
@@ -267,18 +260,12 @@ void CSimplifyDialog::UpdateOkButton()
     QString strWhy;
     if (choice.m_strTemplate.empty())
         strWhy = tr("No frond template was found among the program's data.");
-    else if (choice.m_strName.empty())
-        strWhy = tr("Give the pictures a name.");
-    else if (choice.m_strFolder.empty())
-        strWhy = tr("Choose the folder where the pictures go.");
-    else if (!IsSystemAbsolutePath(choice.m_strFolder))
+    // A relative folder is left only by a model that was never saved; the run refuses it too.
+    else if (!choice.m_strFolder.empty() && !IsSystemAbsolutePath(choice.m_strFolder))
         strWhy = tr("This model was never saved, so it has no folder for a relative one to lie in: give the whole "
                     "path, or save the model first.");
     else if (const std::string strFault = FindNamingFault(choice, m_vParts); !strFault.empty())
         strWhy = QString::fromStdString(strFault);
-    else if (IsProgramFolder(choice.m_strFolder))
-        strWhy = tr("This folder comes with the program, and the next build or installation replaces what is there: "
-                    "choose a folder of your own.");
     else if (const std::string strTaken = FindTakenPlaces(m_window.m_cTreeModel.GetAssets(), choice, m_vParts);
              !strTaken.empty())
         strWhy = QString::fromStdString(strTaken);

@@ -4,6 +4,7 @@
 #include "framework/app/RylSysApp.h"
 #include "framework/files/Files.h"
 #include "framework/files/Paths.h"
+#include "framework/files/ProgramFiles.h"
 #include "model/graph/Generator.h"
 #include "support/editors/TreeViews.h"
 #include "support/framework/TempFolder.h"
@@ -205,6 +206,31 @@ TEST_F(SimplificationFiles, EveryFileOfARunHasAPlaceOfItsOwn)
     }
 }
 
+// A folder still to be made among the program's own files, named straight or through a link, is refused by the run
+// as by the dialog, and nothing is made there.
+TEST_F(SimplificationFiles, AFolderStillToBeMadeAmongTheProgramsFilesIsRefusedByTheRunToo)
+{
+    const std::string strNew = GetSamplesFolder() + "/simplify-" + std::to_string(getpid());
+    const CScopeExit removeNew([&] { std::filesystem::remove_all(strNew); });
+    ASSERT_TRUE(QFile::link(QString::fromStdString(GetSamplesFolder()), QString::fromStdString(m_folder.Path("S"))));
+    const QStringList vSamples = List(GetSamplesFolder());
+    for (const std::string& strFolder : {strNew + "/pics", m_folder.Path("S/" + StripPath(strNew))})
+    {
+        SCOPED_TRACE(strFolder);
+        RunDialog("Branches", strFolder, "twig", [&](QDialog& dialog) {
+            EXPECT_TRUE(Note(dialog).contains("comes with the program")) << Note(dialog).toStdString();
+            EXPECT_FALSE(Ok(dialog).isEnabled());
+            dialog.reject();
+        });
+        m_app.m_vProgress.clear();
+        EXPECT_FALSE(Simplify(m_window, PlanOnly("Branches"), Choice(strFolder)));
+        EXPECT_TRUE(m_app.Printed("comes with the program")) << m_app.m_strOutput;
+        m_app.m_strOutput.clear();
+        EXPECT_TRUE(m_app.m_vProgress.empty());
+        EXPECT_EQ(List(GetSamplesFolder()), vSamples);
+    }
+}
+
 // The user was asked about the files that were there; one that comes to take a free place while the pictures are
 // made is nobody's to replace: the run stops and leaves it, and everything else, as it was.
 TEST_F(SimplificationFiles, AFileMadeWhileThePicturesAreIsLeftAsItIs)
@@ -279,6 +305,61 @@ TEST_F(SimplificationFiles, ASecondRunNeverRedressesTheFrondsOfTheFirst)
     EXPECT_TRUE(m_folder.Read("twig.png") == strFirst);
     for (const std::string& strFile : vFirst)
         EXPECT_TRUE(FileExists(strFile)) << strFile;
+}
+
+// A file that a mask, a displacement or another record of the model names is never written by a run either: the model
+// would grow or look otherwise, and an undo would not take that back.
+TEST_F(SimplificationFiles, NoRunWritesAFileThatAnyAssetOfTheModelNames)
+{
+    ASSERT_TRUE(m_window.Save(m_folder.Path("tree.qzh")));
+    CAssets& assets = m_model.GetAssets();
+    SAssetMask& mask = assets.GetMasks()[size_t(assets.AddMask("where"))];
+    mask.Type = EMaskType::Image;
+    mask.Filename = m_folder.Write("twig.png", "the mask's");
+    // One that is missing counts too.
+    assets.GetDisplacements()[size_t(assets.AddDisplacement("bark"))].Filename = m_folder.Path("twig_Spec.png");
+    const char szSaid[] = "The mask [where] and the displacement [bark] of this model use twig.png and twig_Spec.png";
+    RunDialog("Branches", m_folder.Path(), "twig", [&](QDialog& dialog) {
+        EXPECT_TRUE(Note(dialog).contains(szSaid)) << Note(dialog).toStdString();
+        EXPECT_FALSE(Ok(dialog).isEnabled());
+        dialog.reject();
+    });
+    const std::vector<std::string> vNames = GeneratorNames();
+    EXPECT_FALSE(Simplify(m_window, PlanOnly("Branches"), Choice(m_folder.Path())));
+    EXPECT_TRUE(m_app.Printed(szSaid)) << m_app.m_strOutput;
+    m_app.m_strOutput.clear();
+    EXPECT_EQ(GeneratorNames(), vNames);
+    EXPECT_TRUE(m_folder.Read("twig.png") == "the mask's");
+    EXPECT_EQ(List(m_folder.Path()), (QStringList{"tree.qzh", "twig.png"}));
+    // Nor is such a name proposed.
+    mask.Filename = m_folder.Path("Branches frond_Normal.png");
+    RunDialog("Branches", "", "", [&](QDialog& dialog) {
+        EXPECT_EQ(FindField<QLineEdit>(dialog, "Name").text(), "Branches frond 1");
+        dialog.reject();
+    });
+}
+
+// A run given no name, no folder or a folder without its whole path, which the dialog does not let through either,
+// writes nothing: not into the program's current folder, where a saved model would not find it.
+TEST_F(SimplificationFiles, ARunGivenNoNameOrNoWholeFolderWritesNothing)
+{
+    const CTempFolder current;
+    const QString strBefore = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(QString::fromStdString(current.Path())));
+    const CScopeExit restore([&] { QDir::setCurrent(strBefore); });
+    const std::tuple<std::string, const char*, const char*> aCases[] = {
+        {"", "twig", "Choose the folder"}, {"pics", "twig", "whole path"}, {m_folder.Path(), "", "Give the pictures"}};
+    for (const auto& [strFolder, pszName, pszSaid] : aCases)
+    {
+        SCOPED_TRACE(strFolder + " " + pszName);
+        m_app.m_vProgress.clear();
+        EXPECT_FALSE(Simplify(m_window, PlanOnly("Branches"), Choice(strFolder, pszName)));
+        EXPECT_TRUE(m_app.Printed(pszSaid)) << m_app.m_strOutput;
+        m_app.m_strOutput.clear();
+        EXPECT_TRUE(m_app.m_vProgress.empty());
+        EXPECT_EQ(List(current.Path()), QStringList{});
+        EXPECT_EQ(List(m_folder.Path()), QStringList{});
+    }
 }
 
 // A folder whose making fails half way, as when the disc runs out of room, takes back the folders made before.
