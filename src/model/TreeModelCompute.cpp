@@ -285,11 +285,8 @@ void CTreeModel::BeginComputeFocus(const std::vector<CNode*>& vNodes)
     for (CGenerator* pGenerator : m_vGenerators)
         pGenerator->BeginComputeFocus();
 
-    // Showing a node initialises it anew, so each is shown only once.
-    const auto Show = [](CNode* pNode) {
-        if (pNode->GetHiddenFlag())
-            pNode->SetHidden(false);
-    };
+    // Showing a node initialises it anew, so each is shown only once. What the user hid stays hidden.
+    const auto Show = [](CNode* pNode) { pNode->ShowAfterFocus(); };
     for (CNode* pNode : vNodes)
     {
         for (CNode* pAbove = pNode->GetParentNode(); pAbove; pAbove = pAbove->GetParentNode())

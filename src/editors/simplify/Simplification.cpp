@@ -377,19 +377,38 @@ std::vector<RylDisplayObject*> ListReplaced(const CTreeModel& model, const std::
     return {vReplaced.begin(), vReplaced.end()};
 }
 
-// A branch that the user hid or deleted stays so as the frond that grows in its place. The fronds grow now for that;
-// false when the user cancels.
-bool TakeAwayAsTheUserDid(CTreeModel& model, const std::vector<CGenerator*>& vFronds,
-                          const std::vector<std::vector<STakenAwayPlace>>& vPlaces)
+// A branch that the user hid or deleted stays so as the frond that grows in its place, and so does one of a generator
+// that grows on a replaced generator and on one that stays, whose nodes go with the link from the replaced one and grow
+// again on the one that stays. They grow now for that; false when the user cancels.
+using TakenAway = std::vector<std::pair<CGenerator*, std::vector<STakenAwayPlace>>>;
+bool TakeAwayAsTheUserDid(CTreeModel& model, const TakenAway& vTakenAway)
 {
-    if (std::ranges::all_of(vPlaces, &std::vector<STakenAwayPlace>::empty))
+    if (std::ranges::all_of(vTakenAway, [](const auto& taken) { return taken.second.empty(); }))
         return true;
     const CScopedValue enabled(model.m_bComputeDisabled, false);
     if (!model.ComputeAndCull())
         return false;
-    for (size_t i = 0; i < vFronds.size(); ++i)
-        vFronds[i]->TakeAwayAt(vPlaces[i]);
+    for (const auto& [pGenerator, vPlaces] : vTakenAway)
+        pGenerator->TakeAwayAt(vPlaces);
     return true;
+}
+
+// The generators that stay and grow on one that goes: they lose their nodes with its link.
+std::vector<CGenerator*> ListRegrown(const CTreeModel& model, const std::vector<SSimplifyPart>& vParts)
+{
+    const std::vector<CGenerator*> vReplaced = ListReplacedGenerators(model, vParts);
+    std::vector<CGenerator*> vRegrown;
+    for (CGenerator* pGenerator : model.m_vGenerators)
+    {
+        std::vector<CGenerator*> vParents;
+        model.GetParentGenerators(pGenerator, vParents);
+        const auto IsReplaced = [&](const CGenerator* pEach) {
+            return std::ranges::find(vReplaced, pEach) != vReplaced.end();
+        };
+        if (!IsReplaced(pGenerator) && std::ranges::any_of(vParents, IsReplaced))
+            vRegrown.push_back(pGenerator);
+    }
+    return vRegrown;
 }
 
 // What is selected, by identities that outlast an undo.
@@ -439,6 +458,9 @@ bool ReplaceByFronds(CTreeWindow& window, const std::vector<SSimplifyPart>& vPar
         vPlacements.push_back(SnapshotPlacement(*part.m_pGenerator));
         vTakenAway.push_back(part.m_pGenerator->ListTakenAwayPlaces());
     }
+    TakenAway vRegrownTakenAway;
+    for (CGenerator* pGenerator : ListRegrown(model, vParts))
+        vRegrownTakenAway.emplace_back(pGenerator, pGenerator->ListTakenAwayPlaces());
     const std::vector<std::string> vNames = NameParts(choice, vParts);
 
     // The user agreed to lose the node edits before the pictures were made.
@@ -466,7 +488,11 @@ bool ReplaceByFronds(CTreeWindow& window, const std::vector<SSimplifyPart>& vPar
         frond.SetName(vNames[i]);
         frond.SetSelected(true);
     }
-    return vFronds.size() == vParts.size() && TakeAwayAsTheUserDid(model, vFronds, vTakenAway);
+    if (vFronds.size() != vParts.size())
+        return false;
+    for (size_t i = 0; i < vFronds.size(); ++i)
+        vRegrownTakenAway.emplace_back(vFronds[i], std::move(vTakenAway[i]));
+    return TakeAwayAsTheUserDid(model, vRegrownTakenAway);
 }
 } // namespace
 

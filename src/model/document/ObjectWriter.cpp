@@ -54,7 +54,9 @@ void WriteElement(RylPropertyContainer& object, EObjectKind eKind, RylXMLInterfa
     if (eKind != EObjectKind::Window)
     {
         const auto& sceneObject = static_cast<const RylNode&>(object);
-        xml.WriteBool("Hidden", sceneObject.GetHiddenFlag());
+        // A node that a compute focus hides is the user's to see again.
+        xml.WriteBool("Hidden", eKind == EObjectKind::Node ? static_cast<const CNode&>(object).IsHiddenByUser()
+                                                           : sceneObject.GetHiddenFlag());
         // Written only while an isolation hides it, so that files saved without one stay as they were.
         if (sceneObject.IsIsolateHidden())
             xml.WriteBool("IsolateHidden", true);

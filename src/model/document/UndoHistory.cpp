@@ -8,7 +8,7 @@ namespace
 // What would not grow again with the node: the user's edits, deletion and hiding, and a place of its own.
 void CollectNodesWithWork(CNode& node, std::vector<CNode*>& vNodes)
 {
-    if (node.IsEdited() || node.IsDeleted() || node.GetHiddenFlag() || node.HoldsItsPlace() || !node.AllowsForces())
+    if (node.IsEdited() || node.IsDeleted() || node.IsHiddenByUser() || node.HoldsItsPlace() || !node.AllowsForces())
         vNodes.push_back(&node);
     for (CNode* pChild : node.GetChildNodes())
         CollectNodesWithWork(*pChild, vNodes);

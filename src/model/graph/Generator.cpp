@@ -139,7 +139,7 @@ void CGenerator::DirtyParentNodes()
 void CGenerator::BeginComputeFocus()
 {
     if (!m_bRootGenerator)
-        ForEachNodeInParallel(m_aNodes, [](CNode& node) { node.SetHidden(true); });
+        ForEachNodeInParallel(m_aNodes, [](CNode& node) { node.HideForFocus(); });
 }
 
 void CGenerator::EndComputeFocus()
@@ -147,10 +147,11 @@ void CGenerator::EndComputeFocus()
     if (m_bRootGenerator)
         return;
 
-    // Showing a node gives it the values it has missed, provided that nothing else still hides it.
+    // Showing a node gives it the values it has missed, provided that nothing else still hides it. What the user hid
+    // stays hidden.
     ForEachNodeInParallel(m_aNodes, [](CNode& node) {
         node.SetIsolateHidden(false);
-        node.SetHidden(false);
+        node.ShowAfterFocus();
     });
 }
 

@@ -90,10 +90,10 @@ std::vector<STakenAwayPlace> CGenerator::ListTakenAwayPlaces() const
     for (const CNode* pNode : m_aNodes)
     {
         const CNode* pParent = pNode->GetParentNode();
-        if (pParent && (pNode->GetHiddenFlag() || pNode->IsDeleted()))
+        if (pParent && (pNode->IsHiddenByUser() || pNode->IsDeleted()))
             vPlaces.push_back({.m_parent = pParent->GetGuid(),
                                .m_uiSeedId = pNode->GetSeedId(),
-                               .m_bHidden = pNode->GetHiddenFlag(),
+                               .m_bHidden = pNode->IsHiddenByUser(),
                                .m_bDeleted = pNode->IsDeleted()});
     }
     return vPlaces;

@@ -92,11 +92,26 @@ uint32_t CNode::GetSeedPathId() const
 
 void CNode::SetHidden(bool bHidden)
 {
+    m_bHiddenByFocus = false;
     RylDisplayObject::SetHidden(bHidden);
     SetDirty();
     // A hidden node has missed its generator's changes.
     if (!IsHidden() && m_pGenerator && !SysApp().IsRestoringObjects())
         m_pGenerator->InitializeNode(this);
+}
+
+void CNode::HideForFocus()
+{
+    if (GetHiddenFlag())
+        return;
+    SetHidden(true);
+    m_bHiddenByFocus = true;
+}
+
+void CNode::ShowAfterFocus()
+{
+    if (m_bHiddenByFocus)
+        SetHidden(false);
 }
 
 // Hiding a node for isolation changes what a compute reaches, though it changes no value.

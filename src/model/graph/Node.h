@@ -186,6 +186,12 @@ public:
     void MarkDeleted();
     bool IsSelfOrGeneratorSelected() const;
     bool IsSelfOrGeneratorHidden() const;
+    // A compute focus hides what lies outside it, and its end shows only that again: what the user hid stays hidden,
+    // and is all that a saved model or an undo step keeps hidden.
+    void HideForFocus();
+    void ShowAfterFocus();
+    bool IsHiddenByFocus() const { return m_bHiddenByFocus; }
+    bool IsHiddenByUser() const { return GetHiddenFlag() && !m_bHiddenByFocus; }
 
     bool IsPresent() const { return m_bValidPosition && !m_bDeleted && !m_bPruned; }
     bool IsPresentForChildren() const { return IsPresent() && !m_bChildGenerationFailed; }
@@ -551,7 +557,8 @@ protected:
     bool m_bEdited = false;
     bool m_bDeleted = false;
     bool m_bRebuildingNodeEdits = false; // a kind's Calculate does nothing meanwhile
-    uint32_t m_uiManipulatorsRun = 0;    // the compute after which the kind's handles were made
+    bool m_bHiddenByFocus = false;
+    uint32_t m_uiManipulatorsRun = 0; // the compute after which the kind's handles were made
 
 private:
     struct SChildChanges

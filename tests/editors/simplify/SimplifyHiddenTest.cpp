@@ -1,7 +1,10 @@
 // What the user did to single branches by hand, and the simplification that replaces them: what was hidden or deleted
 // stays so, and what is lost is counted once.
 #include "editors/simplify/SimplifyDialog.h"
+#include "framework/files/Files.h"
+#include "model/document/TreeDocument.h"
 #include "model/graph/Generator.h"
+#include "model/graph/Link.h"
 #include "model/graph/Node.h"
 #include "model/operations/SelectionActions.h"
 #include "support/framework/TempFolder.h"
@@ -152,4 +155,109 @@ TEST_F(SimplifyWhatTheUserDid, AnEditBelowTheBranchesCountsOnce)
     EXPECT_FALSE(Simplify(m_window, vParts, Choice()));
     EXPECT_EQ(m_app.m_mapCalls["ConfirmNodeEditLoss"], 1);
     EXPECT_EQ(m_app.m_nNodeEditsAskedAbout, 1);
+}
+
+// Twigs that grow on the branches and on the trunk too: each place is found again on its own parent, through undo,
+// redo, and a save that is opened again.
+TEST_F(SimplifyWhatTheUserDid, ABranchOnTwoParentsStaysHiddenOrDeletedOnEach)
+{
+    CGenerator* pTwigs = Add("Spine", m_pBranches, 2);
+    pTwigs->SetName("Twigs");
+    auto pLink = std::make_unique<CLink>(&m_model);
+    ASSERT_TRUE(pLink->SetEnds(m_pTrunk, pTwigs) && m_model.AddLink(std::move(pLink)));
+    m_pTrunk->DirtyNodeChildren();
+    ASSERT_TRUE(m_model.ComputeAndCull());
+    std::vector<CNode*> vOnTrunk, vOnBranches;
+    for (CNode* pNode : pTwigs->GetNodes())
+        (pNode->GetParentNode()->GetGenerator() == m_pTrunk ? vOnTrunk : vOnBranches).push_back(pNode);
+    ASSERT_TRUE(vOnTrunk.size() >= 2 && vOnBranches.size() >= 4);
+    TakeAway(vOnTrunk[1], /*bDelete=*/false);
+    TakeAway(vOnBranches[3], /*bDelete=*/false);
+    TakeAway(vOnBranches[2], /*bDelete=*/true);
+    const std::map<std::pair<SObjectGuid, uint32_t>, int> mapTwigs = DescribePlaces("Twigs");
+    ASSERT_EQ(std::ranges::count_if(mapTwigs | std::views::values, [](int n) { return n != 0; }), 3);
+
+    ASSERT_TRUE(Simplify(m_window, Plan("Twigs"), Choice())) << m_app.m_strOutput;
+    EXPECT_EQ(DescribePlaces("twig"), mapTwigs);
+    m_window.Undo();
+    EXPECT_EQ(DescribePlaces("Twigs"), mapTwigs);
+    m_window.Redo();
+    EXPECT_EQ(DescribePlaces("twig"), mapTwigs);
+
+    const std::string strModel = m_folder.Path("tree.qzh");
+    ASSERT_TRUE(m_window.Save(strModel));
+    CTreeDocument reopened;
+    ASSERT_TRUE(reopened.Load(strModel));
+    ASSERT_TRUE(reopened.m_cTreeModel.ComputeAndCull());
+    std::map<std::pair<SObjectGuid, uint32_t>, int> mapReopened;
+    for (const CGenerator* pGenerator : reopened.m_cTreeModel.m_vGenerators)
+    {
+        if (pGenerator->GetName() != "twig")
+            continue;
+        for (const CNode* pNode : pGenerator->GetNodes())
+            mapReopened[{pNode->GetParentNode()->GetGuid(), pNode->GetSeedId()}] =
+                int(pNode->GetHiddenFlag()) + 2 * int(pNode->IsDeleted());
+    }
+    EXPECT_EQ(mapReopened, mapTwigs);
+}
+
+// The fronds grow once more to take away what the user did; a Cancel of that compute takes the whole run back.
+TEST_F(SimplifyWhatTheUserDid, ACancelWhileTheFrondsGrowLeavesEverythingAsItWas)
+{
+    TakeAway(Find("Branches")->GetNodes()[1], /*bDelete=*/false);
+    const std::map<std::pair<SObjectGuid, uint32_t>, int> mapBranches = DescribePlaces("Branches");
+    const std::vector<SSimplifyPart> vParts = Plan();
+    ASSERT_EQ(vParts.size(), 1u);
+    // The user presses Cancel once, in the compute after the pictures.
+    bool bReplacing = false;
+    m_app.m_fnOnUpdate = [&](const std::string& strText) {
+        const bool bCancel = bReplacing && strText.starts_with("Comput");
+        m_app.m_nUpdatesBeforeCancel = bCancel ? m_app.m_mapCalls["UpdateProgress"] : -1;
+        bReplacing = strText.starts_with("Replacing");
+    };
+    EXPECT_FALSE(Simplify(m_window, vParts, Choice()));
+    m_app.m_fnOnUpdate = nullptr;
+    m_app.m_nUpdatesBeforeCancel = -1;
+
+    EXPECT_FALSE(Find("twig"));
+    EXPECT_EQ(DescribePlaces("Branches"), mapBranches);
+    ASSERT_TRUE(Find("Branches"));
+    EXPECT_TRUE(Find("Branches")->IsSelected());
+    EXPECT_EQ(m_window.GetUndoCount(), 0u);
+    EXPECT_FALSE(FileExists(m_folder.Path("twig.png")));
+}
+
+// Twigs on the branches and on the trunk lose every node with the branches' link, and grow again on the trunk: what the
+// user hid or deleted there stays so, through undo and redo.
+TEST_F(SimplifyWhatTheUserDid, WhatGrowsOnTheBranchesAndOnWhatStaysKeepsWhatTheUserDidThere)
+{
+    CGenerator* pTwigs = Add("Spine", m_pBranches, 2);
+    pTwigs->SetName("Twigs");
+    auto pLink = std::make_unique<CLink>(&m_model);
+    ASSERT_TRUE(pLink->SetEnds(m_pTrunk, pTwigs) && m_model.AddLink(std::move(pLink)));
+    m_pTrunk->DirtyNodeChildren();
+    ASSERT_TRUE(m_model.ComputeAndCull());
+    std::vector<CNode*> vOnTrunk;
+    std::ranges::copy_if(pTwigs->GetNodes(), std::back_inserter(vOnTrunk),
+                         [&](const CNode* pNode) { return pNode->GetParentNode()->GetGenerator() == m_pTrunk; });
+    ASSERT_GE(vOnTrunk.size(), 2u);
+    TakeAway(vOnTrunk[0], /*bDelete=*/false);
+    TakeAway(vOnTrunk[1], /*bDelete=*/true);
+    const auto OnTrunk = [&] {
+        std::map<std::pair<SObjectGuid, uint32_t>, int> mapPlaces = DescribePlaces("Twigs");
+        std::erase_if(mapPlaces, [&](const auto& place) {
+            return std::ranges::none_of(m_pTrunk->GetNodes(),
+                                        [&](const CNode* pNode) { return pNode->GetGuid() == place.first.first; });
+        });
+        return mapPlaces;
+    };
+    const std::map<std::pair<SObjectGuid, uint32_t>, int> mapBefore = OnTrunk();
+    ASSERT_EQ(mapBefore.size(), vOnTrunk.size());
+
+    ASSERT_TRUE(Simplify(m_window, Plan(), Choice())) << m_app.m_strOutput;
+    EXPECT_EQ(OnTrunk(), mapBefore);
+    m_window.Undo();
+    EXPECT_EQ(OnTrunk(), mapBefore);
+    m_window.Redo();
+    EXPECT_EQ(OnTrunk(), mapBefore);
 }
