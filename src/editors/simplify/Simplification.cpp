@@ -17,6 +17,7 @@
 #include "framework/text/Format.h"
 #include "framework/text/Text.h"
 #include "gl/RylTexture.h"
+#include "model/document/Selection.h"
 #include "model/forces/CollisionObject.h"
 #include "model/forces/ForceObject.h"
 #include "model/graph/Generator.h"
@@ -411,38 +412,6 @@ std::vector<CGenerator*> ListRegrown(const CTreeModel& model, const std::vector<
     return vRegrown;
 }
 
-// What is selected, by identities that outlast an undo.
-std::set<SObjectGuid> IdentifySelection(CTreeModel& model)
-{
-    std::vector<RylDisplayObject*> vObjects;
-    model.GetSelectedObjects(vObjects);
-    std::set<SObjectGuid> setSelected;
-    for (const RylDisplayObject* pObject : vObjects)
-        setSelected.insert(pObject->GetGuid());
-    return setSelected;
-}
-
-// Selects exactly the objects of those identities that the model holds.
-void SelectAgain(CTreeModel& model, const std::set<SObjectGuid>& setSelected)
-{
-    const auto SelectAmong = [&](const auto& vObjects) {
-        for (RylDisplayObject* pObject : vObjects)
-        {
-            if (setSelected.contains(pObject->GetGuid()))
-                pObject->SetSelected(true);
-        }
-    };
-    model.SetAllSelected(/*bSelect=*/false, /*bDeselectModelFirst=*/false);
-    SelectAmong(model.m_vGenerators);
-    SelectAmong(model.m_vLinks);
-    SelectAmong(model.m_vForceObjects);
-    SelectAmong(model.m_vCollisionObjects);
-    for (const CGenerator* pGenerator : model.m_vGenerators)
-        SelectAmong(pGenerator->GetNodes());
-    SelectAmong(std::vector(model.m_vControlPoints)); // selecting one may change the list
-    model.MarkBatchesForRebuild();
-}
-
 // The pictures change no link, so the parents found before them still hold.
 bool ReplaceByFronds(CTreeWindow& window, const std::vector<SSimplifyPart>& vParts,
                      const std::vector<std::vector<CGenerator*>>& vParents, const SSimplifyChoice& choice,
@@ -812,7 +781,7 @@ bool Simplify(CTreeWindow& window, const std::vector<SSimplifyPart>& vParts, con
 
     window.CloseUndoStep();
     const size_t uiStepsBefore = window.GetUndoCount();
-    const std::set<SObjectGuid> setSelected = IdentifySelection(window.m_cTreeModel);
+    const SSelectionSet selection = IdentifySelection(window.m_cTreeModel);
     const bool bDone = ReplaceByFronds(window, vParts, vParents, choice, vPaths, vCards);
     window.CloseUndoStepAs("simplification");
     // What was done before the failure goes back, and leaves no step behind. What undo brings back are new objects,
@@ -820,7 +789,7 @@ bool Simplify(CTreeWindow& window, const std::vector<SSimplifyPart>& vParts, con
     if (!bDone && window.GetUndoCount() > uiStepsBefore)
         window.RevertToLastStep();
     if (!bDone)
-        SelectAgain(window.m_cTreeModel, setSelected);
+        SelectExactly(window.m_cTreeModel, selection);
     if (bDone)
         files.Keep();
     else

@@ -2,7 +2,7 @@
 
 #include "framework/app/RylSysApp.h"
 #include "framework/files/Paths.h"
-#include "model/document/SelectionHistory.h"
+#include "model/document/Selection.h"
 #include "model/document/UndoHistory.h"
 #include "model/forces/CollisionObject.h"
 #include "model/forces/ForceObject.h"
@@ -15,26 +15,10 @@ namespace
 {
 constexpr char c_szUnnamed[] = "New Quercoria";
 
-void SelectExactly(CTreeModel& model, const SSelectionSet& selection)
+// The history's selection, shown.
+void ShowSelection(CTreeModel& model, const SSelectionSet& selection)
 {
-    const auto SelectAmong = [&](const auto& vObjects) {
-        for (RylDisplayObject* pObject : vObjects)
-        {
-            if (selection.contains(pObject->GetGuid()))
-                pObject->SetSelected(true);
-        }
-    };
-
-    model.SetAllSelected(/*bSelect=*/false, /*bDeselectModelFirst=*/false);
-    SelectAmong(model.m_vGenerators);
-    SelectAmong(model.m_vLinks);
-    SelectAmong(model.m_vForceObjects);
-    SelectAmong(model.m_vCollisionObjects);
-    for (const CGenerator* pGenerator : model.m_vGenerators)
-        SelectAmong(pGenerator->GetNodes());
-    SelectAmong(std::vector(model.m_vControlPoints)); // selecting one may change the list
-
-    model.MarkBatchesForRebuild();
+    SelectExactly(model, selection);
     SysApp().RequestRedrawAll();
     SysApp().UpdatePropertyBar(/*bRebuild=*/true, /*bImmediate=*/false);
 }
@@ -108,12 +92,7 @@ void CTreeDocument::OnObjectsRead()
 
 void CTreeDocument::PushSelectionHistory()
 {
-    std::vector<RylDisplayObject*> vObjects;
-    m_cTreeModel.GetSelectedObjects(vObjects);
-    SSelectionSet selection;
-    for (const RylDisplayObject* pObject : vObjects)
-        selection.insert(pObject->GetGuid());
-    m_pSelectionHistory->Push(std::move(selection));
+    m_pSelectionHistory->Push(IdentifySelection(m_cTreeModel));
 }
 
 bool CTreeDocument::CanUndoSelection() const
@@ -129,13 +108,13 @@ bool CTreeDocument::CanRedoSelection() const
 void CTreeDocument::UndoSelection()
 {
     if (m_pSelectionHistory->Undo())
-        SelectExactly(m_cTreeModel, m_pSelectionHistory->GetCurrent());
+        ShowSelection(m_cTreeModel, m_pSelectionHistory->GetCurrent());
 }
 
 void CTreeDocument::RedoSelection()
 {
     if (m_pSelectionHistory->Redo())
-        SelectExactly(m_cTreeModel, m_pSelectionHistory->GetCurrent());
+        ShowSelection(m_cTreeModel, m_pSelectionHistory->GetCurrent());
 }
 
 void CTreeDocument::ClearSelectionHistory()
