@@ -44,6 +44,19 @@ protected:
         return PlanSimplification(m_model, ChooseGeneratorsToSimplify(m_model));
     }
 
+    // Twigs that grow on the branches and on the trunk too, grown; null when the link cannot be made or the model
+    // does not grow.
+    CGenerator* AddTwigsOnBranchesAndTrunk()
+    {
+        CGenerator* pTwigs = Add("Spine", m_pBranches, 2);
+        pTwigs->SetName("Twigs");
+        auto pLink = std::make_unique<CLink>(&m_model);
+        if (!pLink->SetEnds(m_pTrunk, pTwigs) || !m_model.AddLink(std::move(pLink)))
+            return nullptr;
+        m_pTrunk->DirtyNodeChildren();
+        return m_model.ComputeAndCull() ? pTwigs : nullptr;
+    }
+
     SSimplifyChoice Choice() const
     {
         return {.m_strTemplate = GetFrondTemplateFolder() + "Single frond.qnp",
@@ -161,12 +174,8 @@ TEST_F(SimplifyWhatTheUserDid, AnEditBelowTheBranchesCountsOnce)
 // redo, and a save that is opened again.
 TEST_F(SimplifyWhatTheUserDid, ABranchOnTwoParentsStaysHiddenOrDeletedOnEach)
 {
-    CGenerator* pTwigs = Add("Spine", m_pBranches, 2);
-    pTwigs->SetName("Twigs");
-    auto pLink = std::make_unique<CLink>(&m_model);
-    ASSERT_TRUE(pLink->SetEnds(m_pTrunk, pTwigs) && m_model.AddLink(std::move(pLink)));
-    m_pTrunk->DirtyNodeChildren();
-    ASSERT_TRUE(m_model.ComputeAndCull());
+    CGenerator* pTwigs = AddTwigsOnBranchesAndTrunk();
+    ASSERT_TRUE(pTwigs);
     std::vector<CNode*> vOnTrunk, vOnBranches;
     for (CNode* pNode : pTwigs->GetNodes())
         (pNode->GetParentNode()->GetGenerator() == m_pTrunk ? vOnTrunk : vOnBranches).push_back(pNode);
@@ -231,12 +240,8 @@ TEST_F(SimplifyWhatTheUserDid, ACancelWhileTheFrondsGrowLeavesEverythingAsItWas)
 // user hid or deleted there stays so, through undo and redo.
 TEST_F(SimplifyWhatTheUserDid, WhatGrowsOnTheBranchesAndOnWhatStaysKeepsWhatTheUserDidThere)
 {
-    CGenerator* pTwigs = Add("Spine", m_pBranches, 2);
-    pTwigs->SetName("Twigs");
-    auto pLink = std::make_unique<CLink>(&m_model);
-    ASSERT_TRUE(pLink->SetEnds(m_pTrunk, pTwigs) && m_model.AddLink(std::move(pLink)));
-    m_pTrunk->DirtyNodeChildren();
-    ASSERT_TRUE(m_model.ComputeAndCull());
+    CGenerator* pTwigs = AddTwigsOnBranchesAndTrunk();
+    ASSERT_TRUE(pTwigs);
     std::vector<CNode*> vOnTrunk;
     std::ranges::copy_if(pTwigs->GetNodes(), std::back_inserter(vOnTrunk),
                          [&](const CNode* pNode) { return pNode->GetParentNode()->GetGenerator() == m_pTrunk; });
