@@ -734,7 +734,14 @@ bool Simplify(CTreeWindow& window, const std::vector<SSimplifyPart>& vParts, con
         Printf("<alert>%s\n", strWorn);
         return false;
     }
-    CPictureFiles files(vFiles);
+    // A file that is there is replaced only as the user agreed, and one that has come since the user was asked is
+    // not.
+    if (const std::string strThere = FindFilesNotToReplace(vFiles, choice.m_vReplaceable); !strThere.empty())
+    {
+        Printf("<alert>%s\n", strThere);
+        return false;
+    }
+    CPictureFiles files(choice.m_vReplaceable);
     if (!window.m_cTreeModel.MayLoseEditsByDeleting(ListReplaced(window.m_cTreeModel, vParts)))
         return false;
     if (!files.MakeFolder(choice.m_strFolder) || !CPictureFiles::CanWrite(vFiles))

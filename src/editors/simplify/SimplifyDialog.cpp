@@ -22,6 +22,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <optional>
 
 namespace
 {
@@ -53,23 +54,24 @@ std::string ProposeName(const std::vector<SSimplifyPart>& vParts, const std::str
 }
 
 // The pictures would take the place of files that the user may still want, the textures of another material among
-// them: true when there are none, or the user agrees.
-bool ConfirmReplacing(QWidget* pwParent, const std::vector<std::string>& vFiles)
+// them: the files that the user agrees to replace, those that were asked about, or none when the user declines. A file
+// that comes while the user is asked is not among them.
+std::optional<std::vector<std::string>> ConfirmReplacing(QWidget* pwParent, const std::vector<std::string>& vFiles)
 {
-    QStringList vExisting;
-    for (const std::string& strFile : vFiles)
-    {
-        if (FileExists(strFile))
-            vExisting.append(QString::fromStdString(StripPath(strFile)));
-    }
-    if (vExisting.empty())
-        return true;
+    const std::vector<std::string> vThere = ListFilesThere(vFiles);
+    if (vThere.empty())
+        return vThere;
+    QStringList vNames;
+    for (const std::string& strFile : vThere)
+        vNames.append(QString::fromStdString(StripPath(strFile)));
     const QString strQuestion =
-        vExisting.size() == 1
-            ? CSimplifyDialog::tr("%1 already exists. Replace it?").arg(vExisting.front())
-            : CSimplifyDialog::tr("These files already exist:\n%1\nReplace them?").arg(vExisting.join("\n"));
-    return QMessageBox::question(pwParent, CSimplifyDialog::tr("Simplify"), strQuestion,
-                                 QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
+        vNames.size() == 1
+            ? CSimplifyDialog::tr("%1 already exists. Replace it?").arg(vNames.front())
+            : CSimplifyDialog::tr("These files already exist:\n%1\nReplace them?").arg(vNames.join("\n"));
+    if (QMessageBox::question(pwParent, CSimplifyDialog::tr("Simplify"), strQuestion,
+                              QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes)
+        return std::nullopt;
+    return vThere;
 }
 
 // Why the pictures cannot take the places of their files: a place that is no file's to take, or a file that an asset of
@@ -218,10 +220,14 @@ void CSimplifyDialog::SlotOK()
 {
     // A failure has been reported; the user may change the choice and try again. A name that no picture can take is
     // refused before the user is asked about the files that the pictures would replace.
-    const SSimplifyChoice choice = GetChoice();
+    SSimplifyChoice choice = GetChoice();
     const std::vector<std::string> vFiles = ListPictureFiles(choice, m_vParts);
-    if (!CanTakeThePlaces(vFiles) || !ConfirmReplacing(this, vFiles))
+    if (!CanTakeThePlaces(vFiles))
         return;
+    std::optional<std::vector<std::string>> replaceable = ConfirmReplacing(this, vFiles);
+    if (!replaceable)
+        return;
+    choice.m_vReplaceable = std::move(*replaceable);
     if (!Simplify(m_window, m_vParts, choice))
     {
         if (PlanAgain())

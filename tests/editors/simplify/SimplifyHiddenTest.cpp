@@ -63,7 +63,9 @@ protected:
                 .m_strFolder = m_folder.Path(),
                 .m_strName = "twig",
                 .m_nMapSize = 64,
-                .m_nPasses = 1};
+                .m_nPasses = 1,
+                // The runs of a test write the same files, as a user does who agrees to replace them.
+                .m_vReplaceable = ListWithCompanions({m_folder.Path("twig.png")})};
     }
 
     // Undo brings generators back as new objects.

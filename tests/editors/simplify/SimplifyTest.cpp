@@ -610,6 +610,7 @@ TEST_F(Simplification, APictureMadeAgainIsTheOneThatEveryMaterialOfItsFileShows)
     m_model.m_vGenerators[uiBranches]->SetSelected(true);
     SSimplifyChoice again = first;
     again.m_nMapSize = 512;
+    again.m_vReplaceable = ListWithCompanions({strPicture});
     ASSERT_TRUE(Simplify(m_window, Plan(), again)) << m_app.m_strOutput;
     RylImage written;
     ASSERT_TRUE(written.Load(strPicture));
@@ -1389,10 +1390,10 @@ TEST_F(Simplification, TheBarMovesWithEveryShotOfAPartAndStopsWhereTheUserCancel
 TEST_F(Simplification, APictureIsWrittenThroughALinkAndNeverInPlaceOfAFolder)
 {
     const std::vector<SSimplifyPart> vParts = Plan();
-    const SSimplifyChoice choice{.m_strTemplate = GetFrondTemplateFolder() + "Single frond.qnp",
-                                 .m_strFolder = m_folder.Path(),
-                                 .m_strName = "twig",
-                                 .m_nMapSize = 256};
+    SSimplifyChoice choice{.m_strTemplate = GetFrondTemplateFolder() + "Single frond.qnp",
+                           .m_strFolder = m_folder.Path(),
+                           .m_strName = "twig",
+                           .m_nMapSize = 256};
     // What holds a picture's name and is no plain file is found out before the first shot, and left as it is.
     const auto MakeFolder = [&](const std::string& strPath) { return QDir().mkpath(QString::fromStdString(strPath)); };
     const auto MakePipe = [&](const std::string& strPath) { return mkfifo(strPath.c_str(), 0600) == 0; };
@@ -1426,6 +1427,7 @@ TEST_F(Simplification, APictureIsWrittenThroughALinkAndNeverInPlaceOfAFolder)
     const CTempFolder elsewhere;
     const std::string strTarget = elsewhere.Write("real.png", "the user's own");
     ASSERT_TRUE(QFile::link(QString::fromStdString(strTarget), QString::fromStdString(m_folder.Path("twig.png"))));
+    choice.m_vReplaceable = {m_folder.Path("twig.png")};
     ASSERT_TRUE(Simplify(m_window, vParts, choice));
     EXPECT_TRUE(QFileInfo(QString::fromStdString(m_folder.Path("twig.png"))).isSymLink());
     RylImage picture;
@@ -2100,7 +2102,8 @@ TEST_F(Simplification, EachCardLiesInThePlaneOfItsPicture)
                               .m_strFolder = m_folder.Path(),
                               .m_strName = c.m_strTemplate,
                               .m_nMapSize = 128,
-                              .m_nPasses = 1}));
+                              .m_nPasses = 1,
+                              .m_vReplaceable = ListWithCompanions({m_folder.Path(c.m_strTemplate + ".png")})}));
         ASSERT_TRUE(m_model.ComputeAndCull());
         size_t uiRows = 0;
         const std::vector<float> vAngles = CheckCards(*m_model.m_vGenerators.back(), vExpected, &uiRows);
