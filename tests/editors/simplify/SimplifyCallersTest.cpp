@@ -1,9 +1,16 @@
-// What the simplification takes from those who call it directly.
+// What the simplification takes from those who call it directly, and what the dialog proposes for a model that was
+// never saved.
 #include "editors/simplify/OpenGLShotMaker.h"
-#include "editors/simplify/Simplification.h"
+#include "editors/simplify/SimplifyDialog.h"
+#include "framework/ScopedValue.h"
+#include "framework/files/Files.h"
 #include "model/graph/Generator.h"
 #include "support/framework/TempFolder.h"
+#include "support/tree_window/ModalAnswer.h"
 #include "support/tree_window/WindowFixture.h"
+
+#include <QDir>
+#include <QLineEdit>
 
 namespace
 {
@@ -83,4 +90,50 @@ TEST_F(SimplifyCallers, PicturesSmallerThanTheLeastAreMadeAtTheLeast)
         EXPECT_EQ(image.GetWidth(), least.GetWidth());
         EXPECT_EQ(image.GetHeight(), least.GetHeight());
     }
+}
+
+// A model that was never saved has no folder: the name proposed is not held to the files of the program's working
+// folder, and once the user gives the folder, the name is proposed anew for it, unless the user has typed one.
+TEST_F(SimplifyCallers, ANameIsProposedForTheFolderThatThePicturesGoTo)
+{
+    ASSERT_TRUE(m_window.GetLastFolder().empty());
+    const CTempFolder working;
+    working.Write("Branches frond.png", "not the model's");
+    const QString strWorkingBefore = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(QString::fromStdString(working.Path())));
+    const CScopeExit back([&] { QDir::setCurrent(strWorkingBefore); });
+
+    const std::vector<SSimplifyPart> vParts = PlanSimplification(m_model, {m_pBranches});
+    ASSERT_EQ(vParts.size(), 1u) << m_app.m_strOutput;
+    {
+        CSimplifyDialog dialog(m_window, vParts);
+        QLineEdit& name = FindField<QLineEdit>(dialog, "Name");
+        QLineEdit& folder = FindField<QLineEdit>(dialog, "Folder");
+        EXPECT_EQ(folder.text().toStdString(), "");
+        EXPECT_EQ(name.text().toStdString(), "Branches frond");
+        // The folder given holds pictures of the names that come first.
+        m_folder.Write("Branches frond.png", "a picture of the user's");
+        m_folder.Write("Branches frond 1_Normal.png", "a picture of the user's");
+        folder.setText(QString::fromStdString(m_folder.Path()));
+        EXPECT_EQ(name.text().toStdString(), "Branches frond 2");
+        EXPECT_EQ(dialog.GetChoice().m_strFolder, m_folder.Path());
+        // A folder where the first name is free gives it back.
+        folder.setText(QString::fromStdString(m_folder.Path("new")));
+        EXPECT_EQ(name.text().toStdString(), "Branches frond");
+        // What the user typed stays, wherever the pictures go.
+        name.setText("mine");
+        folder.setText(QString::fromStdString(m_folder.Path()));
+        EXPECT_EQ(name.text().toStdString(), "mine");
+    }
+    // Run with the proposal, the pictures take no file of the user's.
+    CSimplifyDialog dialog(m_window, vParts);
+    FindField<QLineEdit>(dialog, "Folder").setText(QString::fromStdString(m_folder.Path()));
+    SSimplifyChoice choice = dialog.GetChoice();
+    choice.m_nMapSize = 64;
+    choice.m_nPasses = 1;
+    ASSERT_TRUE(Simplify(m_window, vParts, choice)) << m_app.m_strOutput;
+    EXPECT_EQ(m_folder.Read("Branches frond.png"), "a picture of the user's");
+    EXPECT_EQ(m_folder.Read("Branches frond 1_Normal.png"), "a picture of the user's");
+    EXPECT_TRUE(FileExists(m_folder.Path("Branches frond 2.png")));
+    EXPECT_EQ(working.Read("Branches frond.png"), "not the model's");
 }
