@@ -340,8 +340,10 @@ bool AreNamesFree(CAssets& assets, const std::vector<std::string>& vColorPaths)
         };
         return HasName(assets.ListMaterials()) || HasName(assets.ListColorSets()) || HasName(assets.ListMeshes());
     };
+    // Without a whole folder the names have no place yet: no file of the program's working folder is theirs.
+    const auto IsTaken = [](const std::string& strFile) { return IsSystemAbsolutePath(strFile) && Exists(strFile); };
     const std::vector<std::string> vFiles = ListWithCompanions(vColorPaths);
-    return std::ranges::none_of(vFiles, Exists) && FindWornPictures(assets, vFiles).empty() &&
+    return std::ranges::none_of(vFiles, IsTaken) && FindWornPictures(assets, vFiles).empty() &&
            std::ranges::none_of(vColorPaths, [&](const std::string& strPath) {
                return IsAssetName(StripExtension(StripPath(strPath)));
            });

@@ -513,12 +513,32 @@ std::vector<SShotFrame> MeasureCards(const CTreeModel& model, const SSimplifyPar
     return MeasureCardShots(*part.m_pNode, model.m_sLod.m_nCurrentIndex, part.m_sFrame, CountCardPlanes(strTemplate));
 }
 
+namespace
+{
+bool IsKind(const CGenerator* pGenerator, std::string_view strKind)
+{
+    return !pGenerator->IsRootGenerator() && pGenerator->GetTemplateNode()->GetClassName() == strKind;
+}
+
+// Why the generator's kind keeps it from giving way to fronds; empty for branches, which alone can, and for the tree
+// itself, which hangs below no other generator and is refused for that.
+std::string FindKindFault(const CGenerator& generator)
+{
+    if (generator.IsRootGenerator() || IsKind(&generator, "Spine"))
+        return {};
+    if (IsKind(&generator, "SubDiv"))
+        return FormatString("The generator [%s] makes subdivision branches, which their cage smooths into one "
+                            "surface with the branches they join: a frond cannot take the place of a part of that "
+                            "surface.",
+                            generator.GetName());
+    return FormatString("The generator [%s] makes no branches, and only branches can give way to fronds.",
+                        generator.GetName());
+}
+} // namespace
+
 std::vector<CGenerator*> ChooseGeneratorsToSimplify(const CTreeModel& model)
 {
     const std::vector<CGenerator*> vSelected = model.GetSelectedGenerators();
-    const auto IsKind = [](const CGenerator* pGenerator, std::string_view strKind) {
-        return !pGenerator->IsRootGenerator() && pGenerator->GetTemplateNode()->GetClassName() == strKind;
-    };
     // What grows only below the selected branches goes with them. A generator that grows elsewhere too is replaced
     // there by fronds of its own.
     std::vector<CGenerator*> vBranches;
@@ -532,9 +552,7 @@ std::vector<CGenerator*> ChooseGeneratorsToSimplify(const CTreeModel& model)
             continue;
         if (IsKind(pGenerator, "SubDiv"))
         {
-            Printf("<alert>The generator [%s] makes subdivision branches, which their cage smooths into one surface "
-                   "with the branches they join: a frond cannot take the place of a part of that surface.\n",
-                   pGenerator->GetName());
+            Printf("<alert>%s\n", FindKindFault(*pGenerator));
             return {};
         }
         // Only a branch can give way to a frond.
@@ -551,6 +569,12 @@ std::vector<SSimplifyPart> PlanSimplification(const CTreeModel& model, const std
     std::vector<SSimplifyPart> vParts;
     for (CGenerator* pGenerator : vGenerators)
     {
+        // What the menu does not offer is refused here too.
+        if (const std::string strFault = FindKindFault(*pGenerator); !strFault.empty())
+        {
+            Printf("<alert>%s\n", strFault);
+            return {};
+        }
         // A frond grows as the branches grew; where the user drew them, it cannot follow.
         if (pGenerator->IsHandDrawn())
         {

@@ -40,7 +40,8 @@ QString GetFrondKey(const std::vector<SSimplifyPart>& vParts)
     return QString(c_szFrondKey) + "/" + QString::fromStdString(ProposeFrondTemplate(vParts));
 }
 
-// A name that nothing uses yet: no file of the folder, no file that an asset of the model names, no asset.
+// A name that nothing uses yet: no file of the folder, no file that an asset of the model names, no asset. Without a
+// whole folder, as for a model that was never saved, only the model is asked.
 std::string ProposeName(const std::vector<SSimplifyPart>& vParts, const std::string& strFolder, CAssets& assets)
 {
     const std::string strBase = MakeFileName(vParts.front().m_pGenerator->GetName() + " frond");
@@ -172,8 +173,8 @@ CSimplifyDialog::CSimplifyDialog(CTreeWindow& window, std::vector<SSimplifyPart>
         m_pwFolder->addAction(style()->standardIcon(QStyle::SP_DirOpenIcon), QLineEdit::TrailingPosition);
     pChoose->setToolTip(tr("Choose where the pictures go"));
     connect(pChoose, &QAction::triggered, this, &CSimplifyDialog::SlotChooseFolder);
-    m_pwName = new QLineEdit(
-        QString::fromStdString(ProposeName(m_vParts, m_strBaseFolder, window.m_cTreeModel.GetAssets())), this);
+    m_strProposedName = QString::fromStdString(ProposeName(m_vParts, m_strBaseFolder, window.m_cTreeModel.GetAssets()));
+    m_pwName = new QLineEdit(m_strProposedName, this);
     pwForm->addRow(tr("Name"), m_pwName);
     pwForm->addRow(tr("Folder"), m_pwFolder);
     // Tab goes down the fields as they stand.
@@ -193,6 +194,7 @@ CSimplifyDialog::CSimplifyDialog(CTreeWindow& window, std::vector<SSimplifyPart>
     connect(m_pwButtons, &QDialogButtonBox::accepted, this, &CSimplifyDialog::SlotOK);
     connect(m_pwButtons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(m_pwName, &QLineEdit::textChanged, this, &CSimplifyDialog::UpdateOkButton);
+    connect(m_pwFolder, &QLineEdit::textChanged, this, &CSimplifyDialog::ProposeNameAgain);
     connect(m_pwFolder, &QLineEdit::textChanged, this, &CSimplifyDialog::UpdateOkButton);
     connect(m_pwTemplate, &QComboBox::currentIndexChanged, this, &CSimplifyDialog::ShowPreview);
     UpdateOkButton();
@@ -258,6 +260,17 @@ void CSimplifyDialog::SlotChooseFolder()
     m_pwFolder->setText(QString::fromStdString(GetPath(strPath)));
     if (m_vParts.size() == 1)
         m_pwName->setText(QString::fromStdString(StripExtension(StripPath(strPath))));
+}
+
+// The name proposed is free in the folder where the pictures go, which the user may give only now. A name that the
+// user has typed stays.
+void CSimplifyDialog::ProposeNameAgain()
+{
+    if (m_pwName->text() != m_strProposedName)
+        return;
+    m_strProposedName =
+        QString::fromStdString(ProposeName(m_vParts, GetChoice().m_strFolder, m_window.m_cTreeModel.GetAssets()));
+    m_pwName->setText(m_strProposedName);
 }
 
 void CSimplifyDialog::UpdateOkButton()
