@@ -414,9 +414,9 @@ std::vector<CGenerator*> ListRegrown(const CTreeModel& model, const std::vector<
     return vRegrown;
 }
 
-// The nodes that the user hid or deleted and that neither a frond nor a node that grows again keeps so: those that stand
-// below a node that goes. They are pictured with one branch, and every frond wears that picture, whatever the user took
-// away in its own place. A node whose edits are counted already counts once.
+// The nodes that the user hid or deleted and that neither a frond nor a node that grows again keeps so: those that
+// stand below a node that goes. They are pictured with one branch, and every frond wears that picture, whatever the
+// user took away in its own place. A node whose edits are counted already counts once.
 int CountLostTakenAway(const CTreeModel& model, const std::vector<SSimplifyPart>& vParts)
 {
     if (!SysApp().GetWarnAboutNodeEditLosses())
