@@ -71,7 +71,8 @@ std::string ResolveFolder(const std::string& strFolder);
 // Nothing when they can. The folder is taken as it stands: resolve it first.
 std::string FindNamingFault(const SSimplifyChoice& choice, const std::vector<SSimplifyPart>& vParts);
 
-// The nodes, of the generators replaced and of those below them, whose edits by hand the replacement loses.
+// The nodes, of the generators replaced and of those below them, whose edits by hand the replacement loses: edited,
+// or hidden or deleted where no frond and no node that grows again stays so.
 int CountLostNodeEdits(const CTreeModel& model, const std::vector<SSimplifyPart>& vParts);
 
 // Renders and writes the pictures into the resolved folder, and replaces the generators, as one undo step, showing
