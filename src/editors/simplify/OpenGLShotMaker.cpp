@@ -920,6 +920,29 @@ private:
 };
 } // namespace
 
+namespace
+{
+constexpr int c_nStreakedMaps = 2; // the colours and the normals, whose clear pixels carry those at the edges nearby
+
+// Fills the rows below the foot with the picture's top row, in its clear frame, again: where a texture wraps round, the
+// card's top edge blends the two, and shows that row alone. A streaked map's band keeps that row's alpha and takes the
+// colours of the foot's row above it, so that where the branch stands on the card's foot, a filtered texture blends in
+// the branch's own colours there rather than the background's.
+void FillFootBand(RylImage& map, int nBand, bool bStreaked)
+{
+    const int nTop = map.GetHeight() - 1;
+    for (int y = 0; y < nBand; ++y)
+    {
+        std::copy_n(map.GetPixel(0, nTop), map.GetRowSize(), map.GetPixel(0, y));
+        if (!bStreaked)
+            continue;
+        const int nColors = std::min(map.GetBytesPerPixel(), 3);
+        for (int x = 0; x < map.GetWidth(); ++x)
+            std::copy_n(map.GetPixel(x, nBand), nColors, map.GetPixel(x, y));
+    }
+}
+} // namespace
+
 std::vector<RylImage> COpenGLShotMaker::RenderPlane(const SShotFrame& plane, std::pair<int, int> size, float fBand,
                                                     int nPasses, int nMaps, EColor eColor)
 {
@@ -948,13 +971,8 @@ std::vector<RylImage> COpenGLShotMaker::RenderPlane(const SShotFrame& plane, std
                 std::copy_n(map.GetPixel(0, y), std::min(map.GetRowSize(), to.GetRowSize()), to.GetPixel(0, nBand + y));
         }
     }
-    // The band is the picture's top row, in its clear frame, again: where a texture wraps round, the card's top edge
-    // blends the two, and shows that row alone.
-    for (RylImage& map : vMaps)
-    {
-        for (int y = 0; y < nBand; ++y)
-            std::copy_n(map.GetPixel(0, nHeight - 1), map.GetRowSize(), map.GetPixel(0, y));
-    }
+    for (size_t i = 0; i < vMaps.size(); ++i)
+        FillFootBand(vMaps[i], nBand, int(i) < c_nStreakedMaps);
     return vMaps;
 }
 
