@@ -224,6 +224,20 @@ TEST_F(Simplification, TheClearPixelsBesideTheBranchCarryItsColours)
     EXPECT_GT(nBeside, 100);
     EXPECT_EQ(nBackground, 0);
     EXPECT_EQ(nFlat, 0);
+    // The bottom row lies in the band, below the branch's foot.
+    int yFoot = 0;
+    while (yFoot < color.GetHeight() &&
+           std::ranges::none_of(std::views::iota(0, color.GetWidth()), [&](int x) { return Alpha(x, yFoot) > 0; }))
+        ++yFoot;
+    ASSERT_LT(yFoot, color.GetHeight() / 4);
+    for (int x = 0; x < color.GetWidth(); ++x)
+    {
+        if (Alpha(x, yFoot) == 255)
+        {
+            EXPECT_FALSE(Is(color.GetPixel(x, 0), {0, 0, 0})) << x;
+            EXPECT_FALSE(Is(maps.m_cNormal.GetPixel(x, 0), {255, 128, 128})) << x;
+        }
+    }
     // In the corner, far from the branch, the background stays.
     EXPECT_TRUE(Is(color.GetPixel(0, 0), {0, 0, 0}));
     EXPECT_TRUE(Is(maps.m_cNormal.GetPixel(0, 0), {255, 128, 128}));
