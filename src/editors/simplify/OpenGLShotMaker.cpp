@@ -934,7 +934,7 @@ void FillFootBand(RylImage& map, int nBand, const RylImage* pCoverage)
     const int nTop = map.GetHeight() - 1;
     for (int y = 0; y < nBand; ++y)
         std::copy_n(map.GetPixel(0, nTop), map.GetRowSize(), map.GetPixel(0, y));
-    if (!pCoverage || nBand >= nTop)
+    if (!pCoverage || nBand == 0 || nBand >= nTop)
         return;
     const int nColors = std::min(map.GetBytesPerPixel(), 3);
     for (int y = nBand; y >= 0; --y)
