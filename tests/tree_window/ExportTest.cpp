@@ -1,12 +1,15 @@
 #include "assets/Assets.h"
 #include "framework/files/Files.h"
+#include "framework/files/ProgramFiles.h"
 #include "framework/image/RylImage.h"
 #include "gl/GlState.h"
 #include "model/wind/Fan.h"
 #include "support/framework/TempFolder.h"
 #include "support/tree_window/ModalAnswer.h"
 #include "support/tree_window/WindowFixture.h"
+#include "tree_window/export/ImageFilters.h"
 #include "tree_window/export/ScreenshotRenderer.h"
+#include "tree_window/export/ScreenshotSettings.h"
 #include "widgets/Shell.h"
 
 #include <QBuffer>
@@ -102,6 +105,91 @@ TEST_F(Export, AlphaIsTheShareOfThePixelThatTheTreeCovers)
     EXPECT_EQ(smooth.GetPixel(65, 40)[3], 0);
     EXPECT_FALSE(IsRed(smooth.GetPixel(65, 40)));
     EXPECT_TRUE(IsRed(smooth.GetPixel(99, 78)));
+}
+
+// The streaks of an image as a texture hold its streaked colours pixel for pixel, rows from the bottom up, and are
+// sampled without filtering: what is wholly clear stays as it was, a clear pixel near what is opaque takes its colour,
+// and the outermost rows and columns keep theirs.
+TEST_F(Export, TheStreakTextureHoldsTheImagesColoursStreaked)
+{
+    ASSERT_TRUE(m_window.MakeContextCurrent());
+    constexpr int c_nWidth = 37, c_nHeight = 6;
+    RylImage clear(c_nWidth, c_nHeight, 4);
+    for (int i = 0; i < c_nWidth * c_nHeight; ++i)
+        std::copy_n(std::array<uint8_t, 4>{9, 9, 9, 0}.data(), 4, clear.GetData() + 4 * i);
+    RylImage leaf = clear;
+    for (int y = 1; y < 4; ++y)
+        std::copy_n(std::array<uint8_t, 4>{10, 200, 30, 255}.data(), 4, leaf.GetPixel(4, y));
+    RylImage streaked = leaf;
+    StreakColors(streaked);
+
+    const auto ReadTexture = [&](const RylImage& image) {
+        const GLuint uiTexture = BuildStreakTexture(image);
+        EXPECT_NE(uiTexture, 0u);
+        RylImage texture(c_nWidth, c_nHeight, 4);
+        const CGlTextureGuard bound(uiTexture);
+        const CGlTightPixelsGuard tight;
+        glGetTexImage(GL_TEXTURE_2D, 0, GL_BGRA, GL_UNSIGNED_BYTE, texture.GetData());
+        for (const GLenum eFilter : {GL_TEXTURE_MIN_FILTER, GL_TEXTURE_MAG_FILTER})
+        {
+            GLint nFilter = 0;
+            glGetTexParameteriv(GL_TEXTURE_2D, eFilter, &nFilter);
+            EXPECT_EQ(nFilter, GL_NEAREST);
+        }
+        glDeleteTextures(1, &uiTexture);
+        return texture;
+    };
+    EXPECT_EQ(ReadTexture(clear), clear);
+    const RylImage texture = ReadTexture(leaf);
+    EXPECT_EQ(texture, streaked);
+    for (const auto& [x, y] : {std::pair(3, 2), {20, 2}, {4, 4}})
+        EXPECT_EQ(std::vector(texture.GetPixel(x, y), texture.GetPixel(x, y) + 3), (std::vector<uint8_t>{10, 200, 30}))
+            << x << ", " << y;
+    for (const auto& [x, y] : {std::pair(0, 2), {c_nWidth - 1, 2}, {4, 0}, {4, c_nHeight - 1}})
+        EXPECT_EQ(std::vector(texture.GetPixel(x, y), texture.GetPixel(x, y) + 4), (std::vector<uint8_t>{9, 9, 9, 0}))
+            << x << ", " << y;
+}
+
+// Where an image is streaked, what lies at the edges of the tree is drawn over the streaks, never over the background:
+// a material's colour map shows the same colours on any background wherever the tree covers any share of a pixel, and
+// in the clear pixels beside it, which take the tree's colours. A few of the broadleaf's pixels at its edges are drawn
+// blended over what lies below them.
+TEST_F(Export, AStreakedImageShowsNothingOfItsBackgroundAtTheTreesEdges)
+{
+    ASSERT_TRUE(m_window.Load(GetSamplesFolder() + "/broadleaf.qzh"));
+    const auto Render = [&](uint32_t uiBackground) {
+        SScreenshotSettings settings;
+        settings.m_sMaterialSize = {.m_nWidth = 160, .m_nHeight = 160, .m_bKeepAspect = false};
+        settings.m_uiBackground = uiBackground;
+        return RenderViewImage(m_window, PlanScreenshot(settings, EScreenshotKind::MaterialColor, false));
+    };
+    const RylImage onRed = Render(c_uiRed);
+    const RylImage onBlue = Render(0xFFFF0000);
+    ASSERT_FALSE(onRed.IsEmpty());
+    ASSERT_EQ(onBlue.GetWidth(), onRed.GetWidth());
+
+    int nCovered = 0, nBeside = 0, nDiffering = 0;
+    const auto Alpha = [&](int x, int y) { return onRed.GetPixel(x, y)[3]; };
+    for (int y = 1; y + 1 < onRed.GetHeight(); ++y)
+    {
+        for (int x = 1; x + 1 < onRed.GetWidth(); ++x)
+        {
+            const bool bBeside =
+                Alpha(x, y) == 0 && std::max({Alpha(x - 1, y), Alpha(x + 1, y), Alpha(x, y - 1), Alpha(x, y + 1)}) > 0;
+            if (Alpha(x, y) == 0 && !bBeside)
+                continue;
+            (bBeside ? nBeside : nCovered)++;
+            const uint8_t* pRed = onRed.GetPixel(x, y);
+            nDiffering += !std::equal(pRed, pRed + 4, onBlue.GetPixel(x, y));
+            if (bBeside)
+            {
+                EXPECT_FALSE(IsRed(pRed)) << x << ", " << y;
+            }
+        }
+    }
+    EXPECT_GT(nCovered, 1000);
+    EXPECT_GT(nBeside, 100);
+    EXPECT_EQ(nDiffering, 0);
 }
 
 TEST_F(Export, ImagesShowNoAidsAndLeaveTheViewAsItWas)

@@ -920,6 +920,34 @@ private:
 };
 } // namespace
 
+namespace
+{
+constexpr int c_nStreakedMaps = 2; // the colours and the normals, whose clear pixels carry those at the edges nearby
+
+// Fills the rows below the foot with the picture's top row, in its clear frame, again: where a texture wraps round, the
+// card's top edge blends the two, and shows that row alone. In a map whose clear pixels carry the colours at the edges
+// nearby, the clear pixels of the foot's row and those of the band below take the colours of the pixels above them, so
+// that where the branch stands on or near the card's foot, a filtered texture blends in the branch's own colours rather
+// than the background's. The colour map's alpha tells which pixels are clear.
+void FillFootBand(RylImage& map, int nBand, const RylImage* pCoverage)
+{
+    const int nTop = map.GetHeight() - 1;
+    for (int y = 0; y < nBand; ++y)
+        std::copy_n(map.GetPixel(0, nTop), map.GetRowSize(), map.GetPixel(0, y));
+    if (!pCoverage || nBand == 0 || nBand >= nTop)
+        return;
+    const int nColors = std::min(map.GetBytesPerPixel(), 3);
+    for (int y = nBand; y >= 0; --y)
+    {
+        for (int x = 0; x < map.GetWidth(); ++x)
+        {
+            if (y < nBand || pCoverage->GetPixel(x, y)[3] == 0)
+                std::copy_n(map.GetPixel(x, y + 1), nColors, map.GetPixel(x, y));
+        }
+    }
+}
+} // namespace
+
 std::vector<RylImage> COpenGLShotMaker::RenderPlane(const SShotFrame& plane, std::pair<int, int> size, float fBand,
                                                     int nPasses, int nMaps, EColor eColor)
 {
@@ -948,13 +976,8 @@ std::vector<RylImage> COpenGLShotMaker::RenderPlane(const SShotFrame& plane, std
                 std::copy_n(map.GetPixel(0, y), std::min(map.GetRowSize(), to.GetRowSize()), to.GetPixel(0, nBand + y));
         }
     }
-    // The band is the picture's top row, in its clear frame, again: where a texture wraps round, the card's top edge
-    // blends the two, and shows that row alone.
-    for (RylImage& map : vMaps)
-    {
-        for (int y = 0; y < nBand; ++y)
-            std::copy_n(map.GetPixel(0, nHeight - 1), map.GetRowSize(), map.GetPixel(0, y));
-    }
+    for (size_t i = 0; i < vMaps.size(); ++i)
+        FillFootBand(vMaps[i], nBand, int(i) < c_nStreakedMaps && vMaps[0].HasAlpha() ? &vMaps[0] : nullptr);
     return vMaps;
 }
 

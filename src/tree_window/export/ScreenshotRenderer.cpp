@@ -133,21 +133,14 @@ class CPassSum
 public:
     explicit CPassSum(const SScreenshotJob& job) : m_job(job), m_vSums(size_t(job.m_nWidth) * job.m_nHeight * 4) {}
 
-    // Where the scene has left the pass uncovered, the colours of the streaks count instead, if there are any.
-    void Add(const RylImage& pass, const RylImage& streaks)
+    void Add(const RylImage& pass)
     {
         const uint8_t* pPass = pass.GetData();
-        const uint8_t* pUncovered = streaks.IsEmpty() ? pPass : streaks.GetData();
         uint16_t* pSums = m_vSums.data();
         const size_t uiCount = m_vSums.size();
 #pragma omp parallel for
-        for (size_t i = 0; i < uiCount; i += 4)
-        {
-            const uint8_t* pColor = (pPass[i + 3] != 0 ? pPass : pUncovered) + i;
-            for (int c = 0; c < 3; ++c)
-                pSums[i + c] += pColor[c];
-            pSums[i + 3] += pPass[i + 3];
-        }
+        for (size_t i = 0; i < uiCount; ++i)
+            pSums[i] += pPass[i];
     }
 
     RylImage GetMean() const
@@ -204,9 +197,41 @@ void WriteCoverageToAlpha(const SScreenshotJob& job)
     glRectf(0.0f, 0.0f, 1.0f, 1.0f);
 }
 
-// The offset is in half pixels.
+// Fills the colours of the whole target with those of the texture, pixel for pixel, and leaves its alpha.
+void DrawStreaks(const SScreenshotJob& job, GLuint uiTexture)
+{
+    const CGlAttribGuard state(GL_ALL_ATTRIB_BITS);
+    const CGlProgramGuard program(0);
+    const CGlOrthoGuard unitSquare(0.0, 1.0, 0.0, 1.0);
+    for (const GLenum eCapability :
+         {GL_DEPTH_TEST, GL_ALPHA_TEST, GL_STENCIL_TEST, GL_BLEND, GL_LIGHTING, GL_FOG, GL_CULL_FACE, GL_SCISSOR_TEST})
+        glDisable(eCapability);
+    glViewport(0, 0, job.m_nWidth, job.m_nHeight);
+    glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
+
+    GLint nUnit = GL_TEXTURE0;
+    glGetIntegerv(GL_ACTIVE_TEXTURE, &nUnit);
+    glActiveTexture(GL_TEXTURE0);
+    {
+        const CGlTextureGuard texture(uiTexture);
+        glEnable(GL_TEXTURE_2D);
+        glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
+        glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+        const CGlPrimitiveGuard quad(GL_QUADS);
+        for (const auto& [u, v] : {std::pair(0.0f, 0.0f), {1.0f, 0.0f}, {1.0f, 1.0f}, {0.0f, 1.0f}})
+        {
+            glTexCoord2f(u, v);
+            glVertex2f(u, v);
+        }
+    }
+    glActiveTexture(GLenum(nUnit));
+}
+
+// The offset is in half pixels. Where the scene leaves the pass uncovered, it shows the streaks' colours, if there are
+// any.
 RylImage DrawPass(CTreeWindow& window, const SScreenshotJob& job, const COffscreenTarget& target,
-                  const RylVector2& vecOffset)
+                  const RylVector2& vecOffset, GLuint uiStreaks = 0)
 {
     C3dDisplaySystem& display = window.GetDisplaySystem();
     const float x = vecOffset.x / float(job.m_nWidth);
@@ -223,6 +248,8 @@ RylImage DrawPass(CTreeWindow& window, const SScreenshotJob& job, const COffscre
     const RylColor background = RylColor::FromPacked(job.m_uiBackground);
     glClearColor(background.r, background.g, background.b, 0.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    if (uiStreaks != 0)
+        DrawStreaks(job, uiStreaks);
 
     display.SetModelClipPlanes(job.m_vClipPlanes);
     {
@@ -236,18 +263,21 @@ RylImage DrawPass(CTreeWindow& window, const SScreenshotJob& job, const COffscre
 RylImage DrawPasses(CTreeWindow& window, const SScreenshotJob& job, const COffscreenTarget& target,
                     CScopedProgress& progress)
 {
+    // The streaks start from what the scene covers unmoved, which every pass then draws over.
+    GLuint uiStreaks = 0;
+    const CScopeExit deleteStreaks([&] { glDeleteTextures(1, &uiStreaks); });
+    if (job.m_bStreak)
+    {
+        uiStreaks = BuildStreakTexture(DrawPass(window, job, target, {}));
+        if (uiStreaks == 0)
+            return {};
+    }
+
     CPassSum sum(job);
-    RylImage streaks;
     int nDone = 0;
     for (const RylVector2& vecOffset : GetJitterOffsets(job.m_nPasses))
     {
-        const RylImage pass = DrawPass(window, job, target, vecOffset);
-        if (job.m_bStreak && nDone == 0)
-        {
-            streaks = pass;
-            StreakColors(streaks);
-        }
-        sum.Add(pass, streaks);
+        sum.Add(DrawPass(window, job, target, vecOffset, uiStreaks));
 
         // Showing progress lets other views paint, with their contexts. Within a sequence, or another run of its own,
         // the progress stays that run's, which the user may still cancel.
@@ -309,6 +339,30 @@ std::string ExplainImageTooLarge(int nWidth, int nHeight)
         "An image of %d x %d pixels would take more than the %s of memory that the program gives to one "
         "image; a square one may have at most %d pixels a side.",
         nWidth, nHeight, DescribeMemorySize(nBudget), nLargestSide);
+}
+
+unsigned int BuildStreakTexture(RylImage image)
+{
+    StreakColors(image);
+    DrainGlErrors();
+    GLuint uiTexture = 0;
+    glGenTextures(1, &uiTexture);
+    {
+        const CGlTextureGuard bound(uiTexture);
+        const CGlTightPixelsGuard tight;
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, image.GetWidth(), image.GetHeight(), 0, GL_BGRA, GL_UNSIGNED_BYTE,
+                     image.GetData());
+    }
+    if (const GLenum eError = glGetError(); eError != GL_NO_ERROR)
+    {
+        Printf("<error> The graphics card cannot hold the streaks of an image of %d x %d pixels: %s.\n",
+               image.GetWidth(), image.GetHeight(), GetGlErrorText(eError));
+        glDeleteTextures(1, &uiTexture);
+        return 0;
+    }
+    return uiTexture;
 }
 
 SScreenshotJob PlanScreenshot(const SScreenshotSettings& settings, EScreenshotKind eKind, bool bSequence)

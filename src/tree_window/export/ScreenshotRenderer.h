@@ -38,6 +38,11 @@ struct SScreenshotJob
 // one of that size is refused, or nothing when it fits.
 std::string ExplainImageTooLarge(int nWidth, int nHeight);
 
+// The image's colours with the edges of what is opaque in it streaked into the clear pixels around it, as a texture of
+// the current context that is sampled without filtering; only its colours mean anything. The image has alpha. The
+// caller deletes the texture; 0 when the context cannot hold it, which is reported.
+unsigned int BuildStreakTexture(RylImage image);
+
 SScreenshotJob PlanScreenshot(const SScreenshotSettings& settings, EScreenshotKind eKind, bool bSequence);
 
 // Clears the selection, and leaves everything else as it was. The image is empty when the user cancels, and after a

@@ -198,6 +198,54 @@ TEST_F(Simplification, MapsShowOneBranchWithItsLeavesAndNothingElse)
     EXPECT_TRUE(alone.m_cNormal == maps.m_cNormal);
 }
 
+// A mipmapped card that tests its alpha shows the colours of its clear pixels at the leaves' edges and at its foot: in
+// the colour map and in the normal map, the clear pixels beside the branch and its leaves, those of the band below the
+// foot included, carry their colours and normals, never those of the background.
+TEST_F(Simplification, TheClearPixelsBesideTheBranchCarryItsColours)
+{
+    const std::vector<SSimplifyPart> vParts = Plan();
+    ASSERT_EQ(vParts.size(), 1u);
+    const SFrondMaps maps = COpenGLShotMaker(m_window).RenderMaps(*vParts[0].m_pNode, vParts[0].m_sFrame, 128, 4);
+    ASSERT_FALSE(maps.IsEmpty());
+    const RylImage& color = maps.m_cColor;
+    const auto Alpha = [&](int x, int y) { return color.GetPixel(x, y)[3]; };
+    const auto Is = [](const uint8_t* pPixel, std::array<uint8_t, 3> aBgr) {
+        return std::equal(aBgr.begin(), aBgr.end(), pPixel);
+    };
+    int nBeside = 0, nBackground = 0, nFlat = 0;
+    for (int y = 1; y + 1 < color.GetHeight(); ++y)
+    {
+        for (int x = 1; x + 1 < color.GetWidth(); ++x)
+        {
+            if (Alpha(x, y) != 0 || std::max({Alpha(x - 1, y), Alpha(x + 1, y), Alpha(x, y - 1), Alpha(x, y + 1)}) == 0)
+                continue;
+            ++nBeside;
+            nBackground += Is(color.GetPixel(x, y), {0, 0, 0});
+            nFlat += Is(maps.m_cNormal.GetPixel(x, y), {255, 128, 128});
+        }
+    }
+    EXPECT_GT(nBeside, 100);
+    EXPECT_EQ(nBackground, 0);
+    EXPECT_EQ(nFlat, 0);
+    // The bottom row lies in the band, below the branch's foot.
+    int yFoot = 0;
+    while (yFoot < color.GetHeight() &&
+           std::ranges::none_of(std::views::iota(0, color.GetWidth()), [&](int x) { return Alpha(x, yFoot) > 0; }))
+        ++yFoot;
+    ASSERT_LT(yFoot, color.GetHeight() / 4);
+    for (int x = 0; x < color.GetWidth(); ++x)
+    {
+        if (Alpha(x, yFoot) == 255)
+        {
+            EXPECT_FALSE(Is(color.GetPixel(x, 0), {0, 0, 0})) << x;
+            EXPECT_FALSE(Is(maps.m_cNormal.GetPixel(x, 0), {255, 128, 128})) << x;
+        }
+    }
+    // In the corner, far from the branch, the background stays.
+    EXPECT_TRUE(Is(color.GetPixel(0, 0), {0, 0, 0}));
+    EXPECT_TRUE(Is(maps.m_cNormal.GetPixel(0, 0), {255, 128, 128}));
+}
+
 // A texture wraps round, and a card's edge blends the texels of the opposite edge and those of the next plane's picture
 // beside it: the pictures of a limb of the broadleaf sample, whose leaves reach out to the sides of its box, are clear
 // at their top and at both sides of every plane. At the foot the limb starts.
