@@ -773,8 +773,6 @@ std::optional<SShotFrame> MeasureShot(const CNode& node, int nLod)
         float fArc = 0.0f;
         for (size_t k = 1; k < vSpine.size(); ++k)
             fArc += Distance(vSpine[k].m_vecPosition, vSpine[k - 1].m_vecPosition);
-        for (const SSpineFrame& sample : vSpine)
-            base.m_vSpine.push_back(sample.m_vecPosition);
         for (int nRound = 0; nRound < c_nStretchRounds && fArc > 0.0f; ++nRound)
         {
             base.m_vStrips = MeasureStrips(vSpine, frame.m_box.m_vecMax.y / fArc, points);
@@ -827,11 +825,20 @@ std::vector<SShotFrame> MeasureCardShots(const CNode& node, int nLod, const SSho
     if (nPlanes <= 1)
         return {frame};
     const SShotPoints points = GatherPoints(node, nLod);
-    std::vector<SShotFrame> vPlanes{frame};
-    for (int i = 1; i < nPlanes; ++i)
+    // Crossed planes meet along the frond's spine, and each shows the branch's own spine down its middle there. A card
+    // of one plane shows the spine where it lies in the plane, which its frond bent along the strips puts back where
+    // the branch had it.
+    SShotFrame crossed = frame;
+    if (const auto* pSpine = dynamic_cast<const CSpineNode*>(&node); pSpine && !frame.m_vStrips.empty())
+    {
+        for (const SSpineFrame& sample : pSpine->GetGrownSpine(0))
+            crossed.m_vSpine.push_back(sample.m_vecPosition);
+    }
+    std::vector<SShotFrame> vPlanes;
+    for (int i = 0; i < nPlanes; ++i)
     {
         SShotFrame& plane =
-            vPlanes.emplace_back(TurnShot(frame, frame.m_fTurn + 180.0f * float(i) / float(nPlanes), points.m_vAll));
+            vPlanes.emplace_back(TurnShot(crossed, frame.m_fTurn + 180.0f * float(i) / float(nPlanes), points.m_vAll));
         // Every plane runs the length of the frond.
         plane.m_box.m_vecMax.y = frame.m_box.m_vecMax.y;
         const float fLeast = c_fLeastSize * frame.GetHeight();

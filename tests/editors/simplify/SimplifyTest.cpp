@@ -1942,8 +1942,8 @@ std::optional<float> FindRunMiddleNear(const RylImage& image, int nLeft, int nRi
 // The planes of a crossed card meet along the frond's spine: each plane's picture shows the branch's stem down its
 // middle, from the foot to the tip, so that the stems of the planes lie on one another wherever the branch bends
 // between the joins of its strips, and however far its frond is stretched. The bark alone of every branch generator
-// of the samples, in every plane of the proposed card: on every row that it covers, the middle of the bark's run
-// nearest the plane's middle lies within a pixel and a fifth of the run's width of it.
+// of the samples, in every plane of crossed cards: on every row that it covers above its weld, the middle of the
+// bark's run nearest the plane's middle lies within a pixel, or a fifth of the run's width, of it.
 TEST_F(Simplification, EveryPlaneOfACardShowsTheStemDownItsMiddle)
 {
     int nPlanesWithStems = 0;
@@ -1956,8 +1956,8 @@ TEST_F(Simplification, EveryPlaneOfACardShowsTheStemDownItsMiddle)
         const std::vector<SSimplifyPart> vParts = PlanOnly(c.m_pszGenerator);
         ASSERT_EQ(vParts.size(), 1u);
         const std::vector<SShotFrame> vPlanes =
-            MeasureCards(m_model, vParts[0], GetFrondTemplateFolder() + ProposeFrondTemplate(vParts) + ".qnp");
-        ASSERT_FALSE(vPlanes.empty());
+            MeasureCards(m_model, vParts[0], GetFrondTemplateFolder() + "Crossed fronds.qnp");
+        ASSERT_EQ(vPlanes.size(), 3u);
         // The bark alone: what grows on the branch is hidden, and so are the fronds of its own, as a fern's leaflets
         // or a palm's.
         std::vector<CGenerator*> vBelow;
@@ -2005,7 +2005,7 @@ TEST_F(Simplification, EveryPlaneOfACardShowsTheStemDownItsMiddle)
             nPlanesWithStems += nRows > (bark.GetHeight() - nAboveWeld) / 3;
         }
     }
-    EXPECT_GE(nPlanesWithStems, 30);
+    EXPECT_GE(nPlanesWithStems, 40);
 }
 
 namespace
