@@ -918,10 +918,16 @@ SAssetMeshLod MakeCard(const std::vector<SShotFrame>& vPlanes)
                 vRows.push_back((strip.m_fFrom - fFoot) / (fTop - fFoot));
         }
         vRows.push_back(1.0f);
+        // Crossed planes share a column of corners down their middle, on the frond's spine: a plane's row turns about
+        // the spine from one row of corners to the next, and its middle then runs straight between the two in every
+        // plane, as the picture's stem does.
+        const std::vector<float> vColumns =
+            vPlanes.size() > 1 ? std::vector{0.0f, 0.5f, 1.0f} : std::vector{0.0f, 1.0f};
+        const auto uiColumns = static_cast<uint32_t>(vColumns.size());
         const auto uiFirst = static_cast<uint32_t>(lod.Vertices.size());
         for (const float v : vRows)
         {
-            for (const float u : {0.0f, 1.0f})
+            for (const float u : vColumns)
             {
                 SAssetMeshVertex& vertex = lod.Vertices.emplace_back();
                 const float x = std::lerp(plane.m_box.m_vecMin.x, plane.m_box.m_vecMax.x, u) * fUnit;
@@ -936,8 +942,12 @@ SAssetMeshLod MakeCard(const std::vector<SShotFrame>& vPlanes)
         }
         for (uint32_t uiRow = 0; uiRow + 1 < vRows.size(); ++uiRow)
         {
-            for (const uint32_t i : {0u, 2u, 1u, 2u, 3u, 1u})
-                lod.Indices.push_back(uiFirst + 2 * uiRow + i);
+            for (uint32_t uiColumn = 0; uiColumn + 1 < uiColumns; ++uiColumn)
+            {
+                const uint32_t uiCorner = uiFirst + uiColumns * uiRow + uiColumn;
+                for (const uint32_t i : {0u, uiColumns, 1u, uiColumns, uiColumns + 1, 1u})
+                    lod.Indices.push_back(uiCorner + i);
+            }
         }
     }
     lod.OrigExtents = lod.ComputeExtents();

@@ -2108,31 +2108,45 @@ std::vector<float> CheckCards(const CGenerator& fronds, const std::vector<std::v
         SMeshAssetPiece piece;
         if (vPlanes.empty() || !fronds.GetNodes()[uiNode]->GetMeshAssetGeometry(GEOMETRY_FRONDS, 0, piece))
             continue;
+        // A row of corners: the picture's left and its right, and on crossed cards its middle between.
+        const size_t uiColumns = vPlanes.size() > 1 ? 3 : 2;
         const size_t uiPerPlane = piece.m_vVertices.size() / vPlanes.size();
         EXPECT_EQ(piece.m_vVertices.size(), uiPerPlane * vPlanes.size());
-        EXPECT_TRUE(uiPerPlane >= 4 && uiPerPlane % 2 == 0) << uiPerPlane;
+        EXPECT_TRUE(uiPerPlane >= 2 * uiColumns && uiPerPlane % uiColumns == 0) << uiPerPlane;
         if (pRows)
-            *pRows = std::max(*pRows, uiPerPlane / 2);
-        for (size_t k = 0; k < vPlanes.size() && uiPerPlane >= 4; ++k)
+            *pRows = std::max(*pRows, uiPerPlane / uiColumns);
+        for (size_t k = 0; k < vPlanes.size() && uiPerPlane >= 2 * uiColumns; ++k)
         {
             SCOPED_TRACE(FormatString("node %d plane %d", int(uiNode), int(k)));
             const SExpectedPlane& plane = vPlanes[k];
             const std::span<const SSkinVertex> corners(&piece.m_vVertices[uiPerPlane * k], uiPerPlane);
-            const float fMiddleU = 0.5f * (corners[0].m_vecBaseUv.x + corners[1].m_vecBaseUv.x);
+            const float fMiddleU = 0.5f * (corners[0].m_vecBaseUv.x + corners[uiColumns - 1].m_vecBaseUv.x);
             // The card's v runs from above the picture's clear band at its foot to 1 at its top.
             const float fFootV = std::ranges::min(
                 corners | std::views::transform([](const SSkinVertex& corner) { return corner.m_vecBaseUv.y; }));
             const auto Share = [&](float v) { return (v - fFootV) / (1.0f - fFootV); };
             // Each row of corners runs from the picture's left to its right, along the plane's across at that share.
-            for (size_t r = 0; r + 1 < corners.size(); r += 2)
+            for (size_t r = 0; r + uiColumns - 1 < corners.size(); r += uiColumns)
             {
-                SCOPED_TRACE(FormatString("row %d", int(r / 2)));
-                EXPECT_LT(corners[r].m_vecBaseUv.x, corners[r + 1].m_vecBaseUv.x);
+                SCOPED_TRACE(FormatString("row %d", int(r / uiColumns)));
+                const SSkinVertex& right = corners[r + uiColumns - 1];
+                EXPECT_LT(corners[r].m_vecBaseUv.x, right.m_vecBaseUv.x);
+                if (uiColumns == 3)
+                {
+                    // The middle lies halfway between the two, where every plane has its middle: the planes meet
+                    // there, on the frond's spine.
+                    EXPECT_NEAR(corners[r + 1].m_vecBaseUv.x, fMiddleU, 1e-5f);
+                    EXPECT_LT(Distance(corners[r + 1].m_vecPosition,
+                                       Lerp(corners[r].m_vecPosition, right.m_vecPosition, 0.5f)),
+                              1e-3f * plane.m_fHeight);
+                    EXPECT_LT(Distance(corners[r + 1].m_vecPosition, piece.m_vVertices[r + 1].m_vecPosition),
+                              1e-3f * plane.m_fHeight);
+                }
                 const float v = Share(corners[r].m_vecBaseUv.y);
                 const float fStep = 0.01f;
                 const RylVector3 vecAcross =
                     plane.GetAxesBetween(std::max(v - fStep, 0.0f), std::min(v + fStep, 1.0f)).first;
-                const RylVector3 vecRow = Normalized(corners[r + 1].m_vecPosition - corners[r].m_vecPosition);
+                const RylVector3 vecRow = Normalized(right.m_vecPosition - corners[r].m_vecPosition);
                 const float fAngle = std::acos(std::clamp(Dot(vecRow, vecAcross), -1.0f, 1.0f)) * 180.0f / 3.14159265f;
                 vAngles.push_back(fAngle);
                 EXPECT_LT(fAngle, 10.0f) << "at v " << v;
@@ -2142,7 +2156,10 @@ std::vector<float> CheckCards(const CGenerator& fronds, const std::vector<std::v
                 const RylVector3 vecOffset = corner.m_vecPosition - plane.m_vecOrigin;
                 if (corner.m_vecBaseUv.y == fFootV)
                 {
-                    EXPECT_EQ(Dot(vecOffset, plane.m_vecAcross) < 0.0f, corner.m_vecBaseUv.x < fMiddleU);
+                    if (std::abs(corner.m_vecBaseUv.x - fMiddleU) > 1e-5f)
+                    {
+                        EXPECT_EQ(Dot(vecOffset, plane.m_vecAcross) < 0.0f, corner.m_vecBaseUv.x < fMiddleU);
+                    }
                     EXPECT_NEAR(Dot(vecOffset, plane.m_vecAlong), 0.0f, 0.1f * plane.m_fHeight);
                 }
                 else if (corner.m_vecBaseUv.y == 1.0f)
