@@ -72,13 +72,39 @@ void WriteVaryings(SVertex vertex)
 // to where the picture's rows that show it lie (COpenGLShotMaker). The spine is taken in strips, each straight from
 // its foot to its head. At each end of a strip the card's row of corners runs along a plane through the spine, and
 // between the two the planes of the rows turn evenly: a point lies on the row whose plane passes through it, as far
-// across as it lies along the row and as deep as it lies from the card. Slot 0: the number of strips in x; 1 to 3:
-// the picture's origin, across and along. From slot 4, three for each end of a strip: its place on the spine and its
-// height in the picture in w; the normal of its row's plane, ahead; the direction of its row.
+// across as it lies along the row from where the branch's own spine crosses it, and as deep as it lies from the card.
+// Slot 0: the number of strips in x, of knots in y; 1 to 3: the picture's origin, across and along. From slot 4, three
+// for each end of a strip: its place on the spine and its height in the picture in w; the normal of its row's plane,
+// ahead; the direction of its row. From SHOT_BEND_KNOT_SLOT, one for each knot, by height: how far the branch's own
+// spine lies off the strips' axis on the row at the height in w; between two knots it moves evenly.
 #define SHOT_BEND_MOST_STRIPS 16
-uniform vec4 AA_avShotBendGLSL[4 + 3 * (SHOT_BEND_MOST_STRIPS + 1)];
+#define SHOT_BEND_KNOT_SLOT (4 + 3 * (SHOT_BEND_MOST_STRIPS + 1))
+#define SHOT_BEND_MOST_KNOTS 64
+uniform vec4 AA_avShotBendGLSL[SHOT_BEND_KNOT_SLOT + SHOT_BEND_MOST_KNOTS];
 #define BEND(n) AA_avShotBendGLSL[n]
 #define BEND_JOIN(j, n) AA_avShotBendGLSL[4 + 3 * (j) + (n)]
+#define BEND_KNOT(k) AA_avShotBendGLSL[SHOT_BEND_KNOT_SLOT + (k)]
+
+// Below the first knot and above the last, the nearest holds.
+vec3 GetSpineOffset(float y)
+{
+    int nKnots = int(BEND(0).y + 0.5);
+    if (nKnots < 1)
+        return vec3(0.0);
+    vec4 vBefore = BEND_KNOT(0);
+    if (y <= vBefore.w)
+        return vBefore.xyz;
+    for (int k = 1; k < SHOT_BEND_MOST_KNOTS; ++k)
+    {
+        if (k >= nKnots)
+            break;
+        vec4 vAfter = BEND_KNOT(k);
+        if (y <= vAfter.w)
+            return mix(vBefore.xyz, vAfter.xyz, (y - vBefore.w) / max(vAfter.w - vBefore.w, 1e-20));
+        vBefore = vAfter;
+    }
+    return vBefore.xyz;
+}
 
 void ApplyShotBend(inout SVertex vertex)
 {
@@ -123,13 +149,14 @@ void ApplyShotBend(inout SVertex vertex)
         vOnRow -= vAlong * fBeyond;
     else
         fBeyond = 0.0;
-
-    float x = dot(vOnRow, vAcross);
+    float fRow = mix(BEND_JOIN(j, 0).w, BEND_JOIN(j + 1, 0).w, s);
+    vOnRow -= GetSpineOffset(fRow);
 
     vec3 vPictureAcross = BEND(2).xyz;
     vec3 vPictureAlong = BEND(3).xyz;
     vec3 vPictureFacing = cross(vPictureAcross, vPictureAlong);
-    float y = mix(BEND_JOIN(j, 0).w, BEND_JOIN(j + 1, 0).w, s) + fBeyond;
+    float x = dot(vOnRow, vAcross);
+    float y = fRow + fBeyond;
     vertex.vPosition = BEND(1).xyz + vPictureAcross * x + vPictureAlong * y + vPictureFacing * dot(vOnRow, vFacing);
     mat3 mFromStrip = mat3(vPictureAcross, vPictureAlong, vPictureFacing) *
                       mat3(vAcross.x, vAlong.x, vFacing.x, vAcross.y, vAlong.y, vFacing.y, vAcross.z, vAlong.z,

@@ -170,18 +170,29 @@ std::vector<SJoinBend> MakeBends(const SShotFrame& plane)
     return vJoins;
 }
 
-// The point in the picture's axes as the strip between the two joins takes it: x across, y along the spine, z toward
-// the camera.
 RylVector3 UnitOr(const RylVector3& vec, const RylVector3& vecFallback)
 {
     return vec.IsZero() ? vecFallback : Normalized(vec);
 }
 
+// Where a point lies on the rows of the strip between two joins: the share s of the way from the foot's row to the
+// head's, the row's height in the picture and its axes, and the point's offset from the strip's axis on that row.
+struct SRowPlace
+{
+    float m_fS = 0.0f;
+    float m_fY = 0.0f;      // of the row, in the picture
+    float m_fBeyond = 0.0f; // below the first strip's foot or above the last strip's head, along the spine
+    RylVector3 m_vecOnRow;  // from the strip's axis
+    RylVector3 m_vecAlong;
+    RylVector3 m_vecAcross;
+    RylVector3 m_vecFacing;
+};
+
 // The planes turn only between the strip's ends, and far inside a sharp turn they meet: what lies beyond them lies on
 // the plane at the end, and below the first strip's foot or above the last strip's head, which are open, the rows go on
 // square to the spine.
-RylVector3 Straighten(const SJoinBend& foot, const SJoinBend& head, const RylVector3& vecPoint, bool bOpenFoot,
-                      bool bOpenHead)
+SRowPlace PlaceOnRow(const SJoinBend& foot, const SJoinBend& head, const RylVector3& vecPoint, bool bOpenFoot,
+                     bool bOpenHead)
 {
     const RylVector3 vecOffset = vecPoint - foot.m_vecOrigin;
     const RylVector3 vecHead = head.m_vecOrigin - foot.m_vecOrigin;
@@ -198,18 +209,122 @@ RylVector3 Straighten(const SJoinBend& foot, const SJoinBend& head, const RylVec
     const float fOther = std::abs(a) > 1e-20f && std::abs(s) > 1e-20f ? c / (a * s) : s;
     if (std::abs(fOther - fAlong) < std::abs(s - fAlong))
         s = fOther;
-    s = std::clamp(s, 0.0f, 1.0f);
-    const RylVector3 vecAlong = UnitOr(foot.m_vecNormal + vecTurn * s, foot.m_vecNormal);
+    SRowPlace place;
+    place.m_fS = s = std::clamp(s, 0.0f, 1.0f);
+    place.m_fY = std::lerp(foot.m_fY, head.m_fY, s);
+    place.m_vecAlong = UnitOr(foot.m_vecNormal + vecTurn * s, foot.m_vecNormal);
     const RylVector3 vecRow = foot.m_vecAcross + (head.m_vecAcross - foot.m_vecAcross) * s;
-    const RylVector3 vecAcross = UnitOr(vecRow - vecAlong * Dot(vecRow, vecAlong), foot.m_vecAcross);
-    const RylVector3 vecFacing = Cross(vecAcross, vecAlong);
-    RylVector3 vecOnRow = vecOffset - vecHead * s;
-    float fBeyond = Dot(vecOnRow, vecAlong);
+    place.m_vecAcross = UnitOr(vecRow - place.m_vecAlong * Dot(vecRow, place.m_vecAlong), foot.m_vecAcross);
+    place.m_vecFacing = Cross(place.m_vecAcross, place.m_vecAlong);
+    place.m_vecOnRow = vecOffset - vecHead * s;
+    const float fBeyond = Dot(place.m_vecOnRow, place.m_vecAlong);
     if ((bOpenFoot && s == 0.0f && fBeyond < 0.0f) || (bOpenHead && s == 1.0f && fBeyond > 0.0f))
-        vecOnRow -= vecAlong * fBeyond;
-    else
-        fBeyond = 0.0f;
-    return {Dot(vecOnRow, vecAcross), std::lerp(foot.m_fY, head.m_fY, s) + fBeyond, Dot(vecOnRow, vecFacing)};
+    {
+        place.m_vecOnRow -= place.m_vecAlong * fBeyond;
+        place.m_fBeyond = fBeyond;
+    }
+    return place;
+}
+
+// Where the branch's own spine crosses the rows, from the strips' axes, at rows up the picture: between its joins a
+// strip runs straight while the spine bows, and the strips lie on the frond's spine, which is the branch's stretched.
+// Every row moves across by as far as the spine lies off it, so that the picture shows the spine straight down its
+// middle, where the planes of a card meet (c_nMostShotBendKnots).
+struct SSpineKnot
+{
+    float m_fY = 0.0f;
+    RylVector3 m_vecOffset;
+};
+
+// The spine runs straight between its samples, and the strips' axes between their joins: the knots lie at both, so that
+// the offset moves evenly between two of them. Where the spine has more samples than the table holds, those at the
+// joins stay, and of the rest as many as fit, evenly.
+std::vector<SSpineKnot> MakeSpineKnots(const SShotFrame& plane, const std::vector<SJoinBend>& vJoins)
+{
+    const std::vector<RylVector3>& vSpine = plane.m_vSpine;
+    std::vector<std::pair<SSpineKnot, bool>> vAll; // and whether it lies at a join
+    const auto Add = [&](const RylVector3& vecPoint, size_t j, bool bJoin) {
+        const SRowPlace place = PlaceOnRow(vJoins[j], vJoins[j + 1], vecPoint, j == 0, j + 2 == vJoins.size());
+        const RylVector3 vecOffset = place.m_vecOnRow - place.m_vecAlong * Dot(place.m_vecOnRow, place.m_vecAlong);
+        if (vecOffset.IsFinite())
+            vAll.push_back({{bJoin ? vJoins[j].m_fY : place.m_fY, vecOffset}, bJoin});
+    };
+    for (size_t k = 0; k < vSpine.size(); ++k)
+        Add(vSpine[k], FindStrip(plane.m_vStrips, vSpine[k]), false);
+    // Where the spine first passes each join.
+    for (size_t j = 1; j + 1 < vJoins.size(); ++j)
+    {
+        const auto Side = [&](const RylVector3& vecPoint) {
+            return Dot(vecPoint - vJoins[j].m_vecOrigin, vJoins[j].m_vecNormal);
+        };
+        for (size_t k = 1; k < vSpine.size(); ++k)
+        {
+            const float fBefore = Side(vSpine[k - 1]), fAfter = Side(vSpine[k]);
+            if (fBefore < 0.0f && fAfter >= 0.0f)
+            {
+                Add(Lerp(vSpine[k - 1], vSpine[k], fBefore / (fBefore - fAfter)), j, true);
+                break;
+            }
+        }
+    }
+    std::ranges::stable_sort(vAll, {}, [](const auto& knot) { return knot.first.m_fY; });
+    // Far inside a sharp turn, and beyond the picture's ends, the rows of the spine's points may meet: the first holds.
+    std::vector<std::pair<SSpineKnot, bool>> vRising;
+    for (const auto& knot : vAll)
+    {
+        if (vRising.empty() || knot.first.m_fY > vRising.back().first.m_fY)
+            vRising.push_back(knot);
+        else if (knot.second && knot.first.m_fY == vRising.back().first.m_fY)
+            vRising.back() = knot;
+    }
+    const auto uiJoins = size_t(std::ranges::count(vRising, true, &std::pair<SSpineKnot, bool>::second));
+    const size_t uiOthers = vRising.size() - uiJoins;
+    const size_t uiRoom = size_t(c_nMostShotBendKnots) - std::min(uiJoins, size_t(c_nMostShotBendKnots));
+    std::vector<SSpineKnot> vKnots;
+    size_t uiOther = 0, uiKept = 0;
+    for (const auto& [knot, bJoin] : vRising)
+    {
+        // The i-th of the others stays when it is the first to reach the next of the evenly spread shares.
+        bool bKeep = bJoin;
+        if (!bJoin)
+        {
+            bKeep = uiOthers <= uiRoom ||
+                    (uiRoom > 1 && uiKept < uiRoom && uiOther * (uiRoom - 1) >= uiKept * (uiOthers - 1));
+            uiKept += bKeep;
+            ++uiOther;
+        }
+        if (bKeep && vKnots.size() < size_t(c_nMostShotBendKnots))
+            vKnots.push_back(knot);
+    }
+    return vKnots;
+}
+
+// How far the spine lies off the strips' axes on the row at that height: as the knot below and the knot above give
+// it, and as the nearest gives it below the first and above the last.
+RylVector3 GetSpineOffset(const std::vector<SSpineKnot>& vKnots, float y)
+{
+    if (vKnots.empty())
+        return {};
+    if (y <= vKnots.front().m_fY)
+        return vKnots.front().m_vecOffset;
+    for (size_t k = 1; k < vKnots.size(); ++k)
+    {
+        const SSpineKnot &before = vKnots[k - 1], &after = vKnots[k];
+        if (y <= after.m_fY)
+            return Lerp(before.m_vecOffset, after.m_vecOffset,
+                        (y - before.m_fY) / std::max(after.m_fY - before.m_fY, 1e-20f));
+    }
+    return vKnots.back().m_vecOffset;
+}
+
+// The point in the picture's axes as the strip between the two joins takes it: x across from the spine, y along it, z
+// toward the camera.
+RylVector3 Straighten(const SJoinBend& foot, const SJoinBend& head, const std::vector<SSpineKnot>& vKnots,
+                      const RylVector3& vecPoint, bool bOpenFoot, bool bOpenHead)
+{
+    const SRowPlace place = PlaceOnRow(foot, head, vecPoint, bOpenFoot, bOpenHead);
+    const RylVector3 vecOnRow = place.m_vecOnRow - GetSpineOffset(vKnots, place.m_fY);
+    return {Dot(vecOnRow, place.m_vecAcross), place.m_fY + place.m_fBeyond, Dot(vecOnRow, place.m_vecFacing)};
 }
 
 // The bend of the plane's strips as the vertex programs take it (c_nShotBendSlots); none for a plane without strips.
@@ -218,13 +333,20 @@ std::vector<float> PackBends(const SShotFrame& plane)
     const std::vector<SJoinBend> vJoins = MakeBends(plane);
     if (vJoins.empty())
         return {};
-    std::vector<float> vValues{float(vJoins.size() - 1), 0.0f, 0.0f, 0.0f};
+    const std::vector<SSpineKnot> vKnots = MakeSpineKnots(plane, vJoins);
+    std::vector<float> vValues{float(vJoins.size() - 1), float(vKnots.size()), 0.0f, 0.0f};
     for (const RylVector3& vec : {plane.m_vecOrigin, plane.m_vecAcross, plane.m_vecAlong})
         vValues.insert(vValues.end(), {vec.x, vec.y, vec.z, 0.0f});
     for (const SJoinBend& join : vJoins)
     {
         const RylVector3 &o = join.m_vecOrigin, &n = join.m_vecNormal, &c = join.m_vecAcross;
         vValues.insert(vValues.end(), {o.x, o.y, o.z, join.m_fY, n.x, n.y, n.z, 0.0f, c.x, c.y, c.z, 0.0f});
+    }
+    vValues.resize(size_t(4 * c_nShotBendKnotSlot));
+    for (const SSpineKnot& knot : vKnots)
+    {
+        const RylVector3& o = knot.m_vecOffset;
+        vValues.insert(vValues.end(), {o.x, o.y, o.z, knot.m_fY});
     }
     return vValues;
 }
@@ -244,10 +366,11 @@ RylBoundingBox MeasureIn(const SShotFrame& frame, const std::vector<RylVector3>&
         return box;
     }
     const std::vector<SJoinBend> vJoins = MakeBends(frame);
+    const std::vector<SSpineKnot> vKnots = MakeSpineKnots(frame, vJoins);
     for (const RylVector3& vecPoint : vPoints)
     {
         const size_t j = FindStrip(frame.m_vStrips, vecPoint);
-        box.Grow(Straighten(vJoins[j], vJoins[j + 1], vecPoint, j == 0, j + 2 == vJoins.size()));
+        box.Grow(Straighten(vJoins[j], vJoins[j + 1], vKnots, vecPoint, j == 0, j + 2 == vJoins.size()));
     }
     return box;
 }
@@ -702,11 +825,20 @@ std::vector<SShotFrame> MeasureCardShots(const CNode& node, int nLod, const SSho
     if (nPlanes <= 1)
         return {frame};
     const SShotPoints points = GatherPoints(node, nLod);
-    std::vector<SShotFrame> vPlanes{frame};
-    for (int i = 1; i < nPlanes; ++i)
+    // Crossed planes meet along the frond's spine, and each shows the branch's own spine down its middle there. A card
+    // of one plane shows the spine where it lies in the plane, which its frond bent along the strips puts back where
+    // the branch had it.
+    SShotFrame crossed = frame;
+    if (const auto* pSpine = dynamic_cast<const CSpineNode*>(&node); pSpine && !frame.m_vStrips.empty())
+    {
+        for (const SSpineFrame& sample : pSpine->GetGrownSpine(0))
+            crossed.m_vSpine.push_back(sample.m_vecPosition);
+    }
+    std::vector<SShotFrame> vPlanes;
+    for (int i = 0; i < nPlanes; ++i)
     {
         SShotFrame& plane =
-            vPlanes.emplace_back(TurnShot(frame, frame.m_fTurn + 180.0f * float(i) / float(nPlanes), points.m_vAll));
+            vPlanes.emplace_back(TurnShot(crossed, frame.m_fTurn + 180.0f * float(i) / float(nPlanes), points.m_vAll));
         // Every plane runs the length of the frond.
         plane.m_box.m_vecMax.y = frame.m_box.m_vecMax.y;
         const float fLeast = c_fLeastSize * frame.GetHeight();
@@ -786,10 +918,16 @@ SAssetMeshLod MakeCard(const std::vector<SShotFrame>& vPlanes)
                 vRows.push_back((strip.m_fFrom - fFoot) / (fTop - fFoot));
         }
         vRows.push_back(1.0f);
+        // Crossed planes share a column of corners down their middle, on the frond's spine: a plane's row turns about
+        // the spine from one row of corners to the next, and its middle then runs straight between the two in every
+        // plane, as the picture's stem does.
+        const std::vector<float> vColumns =
+            vPlanes.size() > 1 ? std::vector{0.0f, 0.5f, 1.0f} : std::vector{0.0f, 1.0f};
+        const auto uiColumns = static_cast<uint32_t>(vColumns.size());
         const auto uiFirst = static_cast<uint32_t>(lod.Vertices.size());
         for (const float v : vRows)
         {
-            for (const float u : {0.0f, 1.0f})
+            for (const float u : vColumns)
             {
                 SAssetMeshVertex& vertex = lod.Vertices.emplace_back();
                 const float x = std::lerp(plane.m_box.m_vecMin.x, plane.m_box.m_vecMax.x, u) * fUnit;
@@ -804,8 +942,12 @@ SAssetMeshLod MakeCard(const std::vector<SShotFrame>& vPlanes)
         }
         for (uint32_t uiRow = 0; uiRow + 1 < vRows.size(); ++uiRow)
         {
-            for (const uint32_t i : {0u, 2u, 1u, 2u, 3u, 1u})
-                lod.Indices.push_back(uiFirst + 2 * uiRow + i);
+            for (uint32_t uiColumn = 0; uiColumn + 1 < uiColumns; ++uiColumn)
+            {
+                const uint32_t uiCorner = uiFirst + uiColumns * uiRow + uiColumn;
+                for (const uint32_t i : {0u, uiColumns, 1u, uiColumns, uiColumns + 1, 1u})
+                    lod.Indices.push_back(uiCorner + i);
+            }
         }
     }
     lod.OrigExtents = lod.ComputeExtents();

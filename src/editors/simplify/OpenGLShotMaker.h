@@ -30,9 +30,12 @@ class CTreeWindow;
 // the branch and of what grows on it is moved to where the card's rows that lie over it are in the picture: a point
 // belongs to the strip whose stretch holds it, between the planes at its two ends, and lies on the row whose plane,
 // turning evenly from the one at the strip's foot to the one at its head, passes through it. So what crosses a join
-// goes on across it, however deep, and what runs along the spine runs on straight. Where what the branch carries
-// spreads so wide against its turn that a card bent there would squeeze its rows on the inside of the turn too far, the
-// strips are fewer, and the picture is straight when none is left.
+// goes on across it, however deep, and what runs along the spine runs on straight. On a card of crossed planes each
+// row lies across from where the branch's own spine crosses it, which a strip leaves where the spine bows between its
+// ends and where the frond's spine is stretched: the spine runs straight down the middle of every plane's picture,
+// where the planes meet, so that their stems lie on one another. Where what the branch carries spreads so wide against
+// its turn that a card bent there would squeeze its rows on the inside of the turn too far, the strips are fewer, and
+// the picture is straight when none is left.
 struct SShotStrip
 {
     float m_fFrom = 0.0f;   // the picture's y at the strip's foot; the last strip reaches the picture's top
@@ -59,6 +62,9 @@ struct SShotFrame
     float m_fStretch = 1.0f;           // of the branch's length, for the frond to reach the top of the picture
     float m_fFlatness = 0.0f;          // the branch's least spread about its spine over its greatest: 0 flat, 1 round
     std::vector<SShotStrip> m_vStrips; // two or more; none where the branch turns too little to need them
+    // The branch's own spine, from its start, which a picture straightened along the strips shows down its middle:
+    // the planes of a crossed card meet there.
+    std::vector<RylVector3> m_vSpine;
 
     float GetWidth() const { return m_box.GetSize().x; }
     float GetHeight() const { return m_box.GetSize().y; }

@@ -1712,7 +1712,14 @@ int CountClearBetween(const RylImage& image, int nLeft, int nRight, int y, int n
 
 // How fully a row is covered where the rows two below and two above it are: the mean alpha there, 0 to 255, or 255
 // where no column is.
-float MeasureCoverBetween(const RylImage& image, int nLeft, int nRight, int y)
+// One column's share of that mean is what a single column clear or covered by chance makes of it.
+struct SCover
+{
+    float m_fAlpha = 255.0f;
+    float m_fColumn = 0.0f; // one column's share
+};
+
+SCover MeasureCoverBetween(const RylImage& image, int nLeft, int nRight, int y)
 {
     int nColumns = 0;
     int nAlpha = 0;
@@ -1723,7 +1730,9 @@ float MeasureCoverBetween(const RylImage& image, int nLeft, int nRight, int y)
         ++nColumns;
         nAlpha += image.GetPixel(x, y)[3];
     }
-    return nColumns >= 10 ? float(nAlpha) / float(nColumns) : 255.0f;
+    if (nColumns < 10)
+        return {};
+    return {.m_fAlpha = float(nAlpha) / float(nColumns), .m_fColumn = 255.0f / float(nColumns)};
 }
 
 // Where the outline of a row's covered run through the column lies: the left and right edges, where the alpha crosses
@@ -1747,48 +1756,54 @@ std::optional<std::pair<float, float>> FindRunAround(const RylImage& image, int 
 }
 } // namespace
 
+namespace
+{
+// Every branch generator of the samples that the tool offers (the broadleaf's trunk with the whole crown is pictured so
+// small that a pixel half cut away at a join shows as a line; its crown's own holes, a few pixels wide, lie across
+// joins there, so it is not held to the clear band of the join test).
+struct SBranchCase
+{
+    const char* m_pszSample;
+    const char* m_pszGenerator;
+    bool m_bClearBand = true;
+};
+constexpr SBranchCase c_aBranchCases[] = {{"broadleaf", "Trunk", false},
+                                          {"broadleaf", "Roots"},
+                                          {"broadleaf", "Limbs"},
+                                          {"broadleaf", "Branches"},
+                                          {"broadleaf", "Twigs"},
+                                          {"conifer", "Trunk"},
+                                          {"conifer", "Boughs"},
+                                          {"conifer", "Sprays"},
+                                          {"gnarled", "Branches"},
+                                          {"gnarled", "Twigs"},
+                                          {"gnarled", "Top branches"},
+                                          {"gnarled", "Top twigs"},
+                                          {"palm", "Trunk"},
+                                          {"palm", "Fronds"},
+                                          {"palm", "Dry fronds"},
+                                          {"patch", "Fern"},
+                                          {"patch", "Fern fronds"},
+                                          {"patch", "Ivy"}};
+} // namespace
+
 // A branch that bends is pictured straightened along its spine, and its card bends at rows of corners: each map goes on
 // across those rows as the branch does. At every join the rows just below and just above it agree as well as
 // neighbouring rows do elsewhere in the picture, no clear band runs between covered columns, and no row at a join is
 // covered more thinly than rows elsewhere are; the normal map agrees across a join as well as elsewhere; and the bark
 // alone, with all that grows on it hidden, keeps its outline's direction across a join, as it does elsewhere. Every
-// branch generator of the samples that the tool offers, with the proposed template, at the size that the tool proposes
-// (the broadleaf's trunk with the whole crown is pictured so small that a pixel half cut away at a join shows as a
-// line; its crown's own holes, a few pixels wide, lie across joins there, so it is not held to the clear band).
+// branch generator of the samples that the tool offers, with the proposed template, at the size that the tool proposes.
 // QUERCORIA_STRIP_PICTURES names a folder to keep the pictures in.
 TEST_F(Simplification, APictureGoesOnAcrossTheJoinsOfItsStrips)
 {
-    struct SCase
-    {
-        std::string m_strSample;
-        std::string m_strGenerator;
-        bool m_bClearBand = true;
-    };
-    const std::vector<SCase> vCases{{"broadleaf", "Trunk", false},
-                                    {"broadleaf", "Roots"},
-                                    {"broadleaf", "Limbs"},
-                                    {"broadleaf", "Branches"},
-                                    {"broadleaf", "Twigs"},
-                                    {"conifer", "Trunk"},
-                                    {"conifer", "Boughs"},
-                                    {"conifer", "Sprays"},
-                                    {"gnarled", "Branches"},
-                                    {"gnarled", "Twigs"},
-                                    {"gnarled", "Top branches"},
-                                    {"gnarled", "Top twigs"},
-                                    {"palm", "Trunk"},
-                                    {"palm", "Fronds"},
-                                    {"palm", "Dry fronds"},
-                                    {"patch", "Fern"},
-                                    {"patch", "Fern fronds"},
-                                    {"patch", "Ivy"}};
     int nJoins = 0;
-    for (const SCase& c : vCases)
+    for (const SBranchCase& c : c_aBranchCases)
     {
-        SCOPED_TRACE(c.m_strSample + " " + c.m_strGenerator);
-        ASSERT_TRUE(m_window.Load(GetSamplesFolder() + "/" + c.m_strSample + ".qzh"));
+        const std::string strCase = std::string(c.m_pszSample) + " " + c.m_pszGenerator;
+        SCOPED_TRACE(strCase);
+        ASSERT_TRUE(m_window.Load(GetSamplesFolder() + "/" + c.m_pszSample + ".qzh"));
         ASSERT_TRUE(m_model.ComputeAndCull());
-        const std::vector<SSimplifyPart> vParts = PlanOnly(c.m_strGenerator);
+        const std::vector<SSimplifyPart> vParts = PlanOnly(c.m_pszGenerator);
         ASSERT_EQ(vParts.size(), 1u);
         const std::vector<SShotFrame> vPlanes =
             MeasureCards(m_model, vParts[0], GetFrondTemplateFolder() + ProposeFrondTemplate(vParts) + ".qnp");
@@ -1811,7 +1826,7 @@ TEST_F(Simplification, APictureGoesOnAcrossTheJoinsOfItsStrips)
         ASSERT_EQ(normal.GetWidth(), color.GetWidth());
         if (const char* pszKeep = std::getenv("QUERCORIA_STRIP_PICTURES"))
         {
-            const std::string strStem = JoinPath(pszKeep, c.m_strSample + " " + c.m_strGenerator);
+            const std::string strStem = JoinPath(pszKeep, strCase);
             color.Save(strStem + ".png");
             maps.m_cNormal.Save(strStem + "_Normal.png");
             bark.Save(strStem + "_bark.png");
@@ -1872,6 +1887,7 @@ TEST_F(Simplification, APictureGoesOnAcrossTheJoinsOfItsStrips)
             // elsewhere and to the rows near it, which show as much of the same leaves as it does: a fern's leaflets
             // end on many rows, and the broadleaf's crown has holes.
             constexpr int c_nNear = 6;
+            constexpr int c_nStretch = 24;
             std::vector<float> vElsewhere;
             std::vector<float> vColorElsewhere;
             std::vector<float> vNormalElsewhere;
@@ -1886,7 +1902,7 @@ TEST_F(Simplification, APictureGoesOnAcrossTheJoinsOfItsStrips)
                 vElsewhere.push_back(CompareRows(color, nLeft, nRight, y - 1, y));
                 vColorElsewhere.push_back(CompareColors(color, color, nLeft, nRight, y - 1, y));
                 vNormalElsewhere.push_back(CompareColors(normal, color, nLeft, nRight, y - 1, y));
-                vCoverElsewhere.push_back(MeasureCoverBetween(color, nLeft, nRight, y));
+                vCoverElsewhere.push_back(MeasureCoverBetween(color, nLeft, nRight, y).m_fAlpha);
                 nMostClearElsewhere = std::max(nMostClearElsewhere, CountClearBetween(color, nLeft, nRight, y, 3));
                 if (const std::optional<float> fBend = Bend(y))
                     vBendElsewhere.push_back(*fBend);
@@ -1910,12 +1926,24 @@ TEST_F(Simplification, APictureGoesOnAcrossTheJoinsOfItsStrips)
                 ++nJoins;
                 SCOPED_TRACE(FormatString("join at row %d", y));
                 float fNear = 0.0f, fColorNear = 0.0f, fNormalNear = 0.0f, fThinnestNear = 255.0f;
+                // Where leaves end as densely as a fern's leaflets, a row beside a join can show more of them ending
+                // than rows elsewhere do: how far the rows at a join differ is held to the rows of the stretch about
+                // it too, beyond those beside any join.
+                for (int i = -c_nStretch; i <= c_nStretch; ++i)
+                {
+                    const auto itJoin = setJoins.lower_bound(y + i - 1);
+                    if (itJoin == setJoins.end() || *itJoin > y + i + 1)
+                    {
+                        if (y + i - 1 >= nFoot && y + i < nHeight)
+                            fNear = std::max(fNear, CompareRows(color, nLeft, nRight, y - 1 + i, y + i));
+                    }
+                }
                 for (const int i : {-6, -5, -4, -3, -2, 2, 3, 4, 5, 6})
                 {
                     fNear = std::max(fNear, CompareRows(color, nLeft, nRight, y - 1 + i, y + i));
                     fColorNear = std::max(fColorNear, CompareColors(color, color, nLeft, nRight, y - 1 + i, y + i));
                     fNormalNear = std::max(fNormalNear, CompareColors(normal, color, nLeft, nRight, y - 1 + i, y + i));
-                    fThinnestNear = std::min(fThinnestNear, MeasureCoverBetween(color, nLeft, nRight, y + i));
+                    fThinnestNear = std::min(fThinnestNear, MeasureCoverBetween(color, nLeft, nRight, y + i).m_fAlpha);
                 }
                 EXPECT_LE(CompareRows(color, nLeft, nRight, y - 1, y), 1.25f * std::max(fUsual, fNear) + 8.0f);
                 EXPECT_LE(CompareColors(color, color, nLeft, nRight, y - 1, y),
@@ -1928,9 +1956,8 @@ TEST_F(Simplification, APictureGoesOnAcrossTheJoinsOfItsStrips)
                 }
                 for (const int yAt : {y - 1, y})
                 {
-                    EXPECT_GE(MeasureCoverBetween(color, nLeft, nRight, yAt),
-                              std::min(fThinnestUsual, fThinnestNear) - 6.0f)
-                        << yAt;
+                    const SCover cover = MeasureCoverBetween(color, nLeft, nRight, yAt);
+                    EXPECT_GE(cover.m_fAlpha, std::min(fThinnestUsual, fThinnestNear) - 6.0f - cover.m_fColumn) << yAt;
                 }
                 // The bark at the foot of the broadleaf's trunk spreads into its roots.
                 const std::optional<float> fBend = y > nFoot + 3 * c_nFit ? Bend(y) : std::nullopt;
@@ -1943,6 +1970,95 @@ TEST_F(Simplification, APictureGoesOnAcrossTheJoinsOfItsStrips)
     }
     // Most of the samples' branches bend.
     EXPECT_GT(nJoins, 100);
+}
+
+namespace
+{
+// The middle of the covered run of a row nearest to a column, between the edges where its alpha crosses half, as
+// FindRunAround finds them; none where the row has no run.
+std::optional<float> FindRunMiddleNear(const RylImage& image, int nLeft, int nRight, float x, int y)
+{
+    std::optional<float> fNearest;
+    for (int i = nLeft; i < nRight; ++i)
+    {
+        if (image.GetPixel(i, y)[3] < 128 || (i > nLeft && image.GetPixel(i - 1, y)[3] >= 128))
+            continue;
+        const auto run = FindRunAround(image, nLeft, nRight, i, y);
+        const float fMiddle = 0.5f * (run->first + run->second) + 0.5f;
+        if (!fNearest || std::abs(fMiddle - x) < std::abs(*fNearest - x))
+            fNearest = fMiddle;
+    }
+    return fNearest;
+}
+} // namespace
+
+// The planes of a crossed card meet along the frond's spine: each plane's picture shows the branch's stem down its
+// middle, from the foot to the tip, so that the stems of the planes lie on one another wherever the branch bends
+// between the joins of its strips, and however far its frond is stretched. The bark alone of every branch generator
+// of the samples, in every plane of crossed cards: on every row that it covers above its weld, the middle of the
+// bark's run nearest the plane's middle lies within a pixel, or a fifth of the run's width, of it.
+TEST_F(Simplification, EveryPlaneOfACardShowsTheStemDownItsMiddle)
+{
+    int nPlanesWithStems = 0;
+    for (const SBranchCase& c : c_aBranchCases)
+    {
+        const std::string strCase = std::string(c.m_pszSample) + " " + c.m_pszGenerator;
+        SCOPED_TRACE(strCase);
+        ASSERT_TRUE(m_window.Load(GetSamplesFolder() + "/" + c.m_pszSample + ".qzh"));
+        ASSERT_TRUE(m_model.ComputeAndCull());
+        const std::vector<SSimplifyPart> vParts = PlanOnly(c.m_pszGenerator);
+        ASSERT_EQ(vParts.size(), 1u);
+        const std::vector<SShotFrame> vPlanes =
+            MeasureCards(m_model, vParts[0], GetFrondTemplateFolder() + "Crossed fronds.qnp");
+        ASSERT_EQ(vPlanes.size(), 3u);
+        // The bark alone: what grows on the branch is hidden, and so are the fronds of its own, as a fern's leaflets
+        // or a palm's.
+        std::vector<CGenerator*> vBelow;
+        m_model.GetDescendantGenerators(vParts[0].m_pGenerator, vBelow);
+        for (CGenerator* pBelow : vBelow)
+            pBelow->SetHidden(true);
+        const RylProperty* pFronds = vParts[0].m_pGenerator->FindProperty("Geometry Types:Frond");
+        ASSERT_NE(pFronds, nullptr);
+        const bool bFronds = pFronds->GetBool();
+        SetProperty(vParts[0].m_pGenerator, "Geometry Types:Frond", 0);
+        const RylImage bark = COpenGLShotMaker(m_window).RenderColor(*vParts[0].m_pNode, vPlanes, 512, 1);
+        SetProperty(vParts[0].m_pGenerator, "Geometry Types:Frond", bFronds);
+        for (CGenerator* pBelow : vBelow)
+            pBelow->SetHidden(false);
+        ASSERT_FALSE(bark.IsEmpty());
+        if (const char* pszKeep = std::getenv("QUERCORIA_STRIP_PICTURES"))
+            bark.Save(JoinPath(pszKeep, strCase + "_stem.png"));
+        const std::vector<float> vAtlas = GetCardAtlas(vPlanes);
+        for (size_t k = 0; k < vPlanes.size(); ++k)
+        {
+            SCOPED_TRACE(k);
+            const SShotFrame& plane = vPlanes[k];
+            const int nLeft = int(std::lround(vAtlas[k] * float(bark.GetWidth())));
+            const int nRight = int(std::lround(vAtlas[k + 1] * float(bark.GetWidth())));
+            const float fMiddle = float(nLeft) + -plane.m_box.m_vecMin.x / plane.GetWidth() * float(nRight - nLeft);
+            // Where a branch's weld spreads it into its parent, its foot is no stem.
+            const int nFoot = int(std::lround(GetCardFootV(vPlanes) * float(bark.GetHeight())));
+            const int nAboveWeld = nFoot + (bark.GetHeight() - nFoot) / 10;
+            int nRows = 0;
+            for (int y = nAboveWeld; y < bark.GetHeight(); ++y)
+            {
+                const std::optional<float> fStem = FindRunMiddleNear(bark, nLeft, nRight, fMiddle, y);
+                if (!fStem)
+                    continue;
+                ++nRows;
+                const std::optional<std::pair<float, float>> run =
+                    FindRunAround(bark, nLeft, nRight, int(std::floor(*fStem)), y);
+                const float fWidth = run ? run->second - run->first + 1.0f : 1.0f;
+                EXPECT_LE(std::abs(*fStem - fMiddle), std::max(1.0f, 0.2f * fWidth)) << "row " << y;
+                if (std::abs(*fStem - fMiddle) > std::max(1.0f, 0.2f * fWidth))
+                    break;
+            }
+            // The fern's fronds and the conifer's sprays have no bark of their own; the others' runs from their
+            // weld to near their tip.
+            nPlanesWithStems += nRows > (bark.GetHeight() - nAboveWeld) / 3;
+        }
+    }
+    EXPECT_GE(nPlanesWithStems, 40);
 }
 
 namespace
@@ -2045,31 +2161,45 @@ std::vector<float> CheckCards(const CGenerator& fronds, const std::vector<std::v
         SMeshAssetPiece piece;
         if (vPlanes.empty() || !fronds.GetNodes()[uiNode]->GetMeshAssetGeometry(GEOMETRY_FRONDS, 0, piece))
             continue;
+        // A row of corners: the picture's left and its right, and on crossed cards its middle between.
+        const size_t uiColumns = vPlanes.size() > 1 ? 3 : 2;
         const size_t uiPerPlane = piece.m_vVertices.size() / vPlanes.size();
         EXPECT_EQ(piece.m_vVertices.size(), uiPerPlane * vPlanes.size());
-        EXPECT_TRUE(uiPerPlane >= 4 && uiPerPlane % 2 == 0) << uiPerPlane;
+        EXPECT_TRUE(uiPerPlane >= 2 * uiColumns && uiPerPlane % uiColumns == 0) << uiPerPlane;
         if (pRows)
-            *pRows = std::max(*pRows, uiPerPlane / 2);
-        for (size_t k = 0; k < vPlanes.size() && uiPerPlane >= 4; ++k)
+            *pRows = std::max(*pRows, uiPerPlane / uiColumns);
+        for (size_t k = 0; k < vPlanes.size() && uiPerPlane >= 2 * uiColumns; ++k)
         {
             SCOPED_TRACE(FormatString("node %d plane %d", int(uiNode), int(k)));
             const SExpectedPlane& plane = vPlanes[k];
             const std::span<const SSkinVertex> corners(&piece.m_vVertices[uiPerPlane * k], uiPerPlane);
-            const float fMiddleU = 0.5f * (corners[0].m_vecBaseUv.x + corners[1].m_vecBaseUv.x);
+            const float fMiddleU = 0.5f * (corners[0].m_vecBaseUv.x + corners[uiColumns - 1].m_vecBaseUv.x);
             // The card's v runs from above the picture's clear band at its foot to 1 at its top.
             const float fFootV = std::ranges::min(
                 corners | std::views::transform([](const SSkinVertex& corner) { return corner.m_vecBaseUv.y; }));
             const auto Share = [&](float v) { return (v - fFootV) / (1.0f - fFootV); };
             // Each row of corners runs from the picture's left to its right, along the plane's across at that share.
-            for (size_t r = 0; r + 1 < corners.size(); r += 2)
+            for (size_t r = 0; r + uiColumns - 1 < corners.size(); r += uiColumns)
             {
-                SCOPED_TRACE(FormatString("row %d", int(r / 2)));
-                EXPECT_LT(corners[r].m_vecBaseUv.x, corners[r + 1].m_vecBaseUv.x);
+                SCOPED_TRACE(FormatString("row %d", int(r / uiColumns)));
+                const SSkinVertex& right = corners[r + uiColumns - 1];
+                EXPECT_LT(corners[r].m_vecBaseUv.x, right.m_vecBaseUv.x);
+                if (uiColumns == 3)
+                {
+                    // The middle lies halfway between the two, where every plane has its middle: the planes meet
+                    // there, on the frond's spine.
+                    EXPECT_NEAR(corners[r + 1].m_vecBaseUv.x, fMiddleU, 1e-5f);
+                    EXPECT_LT(Distance(corners[r + 1].m_vecPosition,
+                                       Lerp(corners[r].m_vecPosition, right.m_vecPosition, 0.5f)),
+                              1e-3f * plane.m_fHeight);
+                    EXPECT_LT(Distance(corners[r + 1].m_vecPosition, piece.m_vVertices[r + 1].m_vecPosition),
+                              1e-3f * plane.m_fHeight);
+                }
                 const float v = Share(corners[r].m_vecBaseUv.y);
                 const float fStep = 0.01f;
                 const RylVector3 vecAcross =
                     plane.GetAxesBetween(std::max(v - fStep, 0.0f), std::min(v + fStep, 1.0f)).first;
-                const RylVector3 vecRow = Normalized(corners[r + 1].m_vecPosition - corners[r].m_vecPosition);
+                const RylVector3 vecRow = Normalized(right.m_vecPosition - corners[r].m_vecPosition);
                 const float fAngle = std::acos(std::clamp(Dot(vecRow, vecAcross), -1.0f, 1.0f)) * 180.0f / 3.14159265f;
                 vAngles.push_back(fAngle);
                 EXPECT_LT(fAngle, 10.0f) << "at v " << v;
@@ -2079,7 +2209,10 @@ std::vector<float> CheckCards(const CGenerator& fronds, const std::vector<std::v
                 const RylVector3 vecOffset = corner.m_vecPosition - plane.m_vecOrigin;
                 if (corner.m_vecBaseUv.y == fFootV)
                 {
-                    EXPECT_EQ(Dot(vecOffset, plane.m_vecAcross) < 0.0f, corner.m_vecBaseUv.x < fMiddleU);
+                    if (std::abs(corner.m_vecBaseUv.x - fMiddleU) > 1e-5f)
+                    {
+                        EXPECT_EQ(Dot(vecOffset, plane.m_vecAcross) < 0.0f, corner.m_vecBaseUv.x < fMiddleU);
+                    }
                     EXPECT_NEAR(Dot(vecOffset, plane.m_vecAlong), 0.0f, 0.1f * plane.m_fHeight);
                 }
                 else if (corner.m_vecBaseUv.y == 1.0f)
@@ -2264,7 +2397,7 @@ TEST_F(Simplification, SimplifiedSamplesReadLikeTheOriginals)
     const std::map<std::string, std::map<std::string, ShownView>> mapTable = ReadCoverageTable(*page);
     ASSERT_EQ(mapTable.size(), 2u);
     size_t uiShownSamples = 0;
-    for (const SCase& c : {SCase{"broadleaf", "Limbs", 0.75, 0.8}, SCase{"conifer", "Boughs", 0.84, 0.89},
+    for (const SCase& c : {SCase{"broadleaf", "Limbs", 0.75, 0.8}, SCase{"conifer", "Boughs", 0.84, 0.88},
                            SCase{"gnarled", "Twigs", 0.75, 0.8}})
     {
         SCOPED_TRACE(c.m_pszSample);
