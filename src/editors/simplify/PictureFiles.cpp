@@ -7,7 +7,10 @@
 #include "framework/files/ProgramFiles.h"
 #include "framework/text/Format.h"
 #include "framework/text/Text.h"
+#include "model/document/TreeDocument.h"
+#include "model/document/UndoHistory.h"
 #include "tree_window/export/ImageFilters.h"
+#include "widgets/Shell.h"
 
 #include <QDir>
 #include <QFile>
@@ -71,12 +74,57 @@ std::string ListInWords(const std::vector<std::string>& vItems)
     return strList;
 }
 
-// For each file that a record of the library names, by its place, the records: "material [twig]".
-std::map<std::string, std::vector<std::string>> ListWornFiles(CAssets& assets)
+// A record that names a file, "material [twig]", and whose it is, "of this model": the library of the document as it
+// is comes first, then as an undo can bring it back, then the other documents' in turn.
+struct SWearer
 {
-    std::map<std::string, std::vector<std::string>> mapWorn;
-    for (const CAssets::SFileUse& use : assets.ListFileUses())
-        mapWorn[FindPlace(use.m_strPath)].push_back(FormatString("%s [%s]", use.m_pszKind, use.m_strName));
+    std::string m_strRecord;
+    std::string m_strWhose;
+    int m_nOwner;
+    bool operator==(const SWearer&) const = default;
+};
+
+// How the message names another open document: by its file, or as its tab does while it has none.
+std::string NameDocument(const CTreeDocument& document)
+{
+    if (!document.GetFilename().empty())
+        return StripPath(document.GetFilename());
+    std::string strName = document.GetName();
+    if (strName.ends_with('*'))
+        strName.pop_back();
+    return strName;
+}
+
+// For each file that a record names, by its place, the records: those of the document's library, as it is and as an
+// undo can bring it back, and then those of every other open document's.
+std::map<std::string, std::vector<SWearer>> ListWornFiles(const CTreeDocument& document)
+{
+    std::map<std::string, std::vector<SWearer>> mapWorn;
+    int nOwner = 0;
+    // A record that wears the file as it is is not named again for an undo that brings it back.
+    const auto Add = [&](const std::vector<CAssets::SFileUse>& vUses, const std::string& strWhose, bool bUndo) {
+        for (const CAssets::SFileUse& use : vUses)
+        {
+            std::vector<SWearer>& vWearers = mapWorn[FindPlace(use.m_strPath)];
+            SWearer wearer{FormatString("%s [%s]", use.m_pszKind, use.m_strName), strWhose, nOwner};
+            if (!bUndo || std::ranges::none_of(vWearers, [&](const SWearer& now) {
+                    return now.m_nOwner == nOwner - 1 && now.m_strRecord == wearer.m_strRecord;
+                }))
+                vWearers.push_back(std::move(wearer));
+        }
+        ++nOwner;
+    };
+    const auto AddDocument = [&](const CTreeDocument& owner, const std::string& strModel) {
+        Add(owner.m_cTreeModel.GetAssets().ListFileUses(), "of " + strModel, /*bUndo=*/false);
+        Add(owner.GetUndoHistory().ListUndoableFileUses(), "that an undo of " + strModel + " brings back",
+            /*bUndo=*/true);
+    };
+    AddDocument(document, "this model");
+    for (const CTreeDocument* pOther : Shell().ListOpenDocuments())
+    {
+        if (pOther != &document)
+            AddDocument(*pOther, FormatString("the open model [%s]", NameDocument(*pOther)));
+    }
     return mapWorn;
 }
 
@@ -212,50 +260,68 @@ size_t MeasureLongestPath(const std::string& strFile)
                      FreeNameBeside(strPlace, "old").size()});
 }
 
-std::string FindWornPictures(CAssets& assets, const std::vector<std::string>& vFiles)
+std::string FindWornPictures(const CTreeDocument& document, const std::vector<std::string>& vFiles)
 {
-    const std::map<std::string, std::vector<std::string>> mapWorn = ListWornFiles(assets);
+    const std::map<std::string, std::vector<SWearer>> mapWorn = ListWornFiles(document);
     std::vector<std::string> vWornFiles;
-    std::vector<std::string> vUsers;
+    std::vector<SWearer> vWearers;
     for (const std::string& strFile : vFiles)
     {
         const auto it = mapWorn.find(FindPlace(strFile));
         if (it == mapWorn.end())
             continue;
         vWornFiles.push_back(StripPath(strFile));
-        for (const std::string& strUser : it->second)
+        for (const SWearer& wearer : it->second)
         {
-            if (std::ranges::find(vUsers, strUser) == vUsers.end())
-                vUsers.push_back(strUser);
+            if (std::ranges::find(vWearers, wearer) == vWearers.end())
+                vWearers.push_back(wearer);
         }
     }
     if (vWornFiles.empty())
         return {};
-    // "The material [a] and the mask [m]".
-    const bool bMaterials =
-        std::ranges::all_of(vUsers, [](const std::string& strUser) { return strUser.starts_with("material "); });
-    std::vector<std::string> vNamed = vUsers;
-    for (size_t i = 1; i < vNamed.size(); ++i)
-        vNamed[i] = "the " + vNamed[i];
-    const bool bOne = vUsers.size() == 1;
-    return FormatString("The %s of this model %s %s: pictures of this name would change what %s, so choose another "
-                        "name.",
-                        ListInWords(vNamed), bMaterials ? (bOne ? "wears" : "wear") : (bOne ? "uses" : "use"),
+    // "The material [a] and the mask [m] of this model and the material [b] of the open model [c]".
+    std::ranges::stable_sort(vWearers, {}, &SWearer::m_nOwner);
+    std::vector<std::string> vWhose;
+    for (const SWearer& wearer : vWearers)
+    {
+        if (std::ranges::find(vWhose, wearer.m_strWhose) == vWhose.end())
+            vWhose.push_back(wearer.m_strWhose);
+    }
+    std::vector<std::string> vGroups;
+    for (const std::string& strWhose : vWhose)
+    {
+        std::vector<std::string> vNamed;
+        for (const SWearer& wearer : vWearers)
+        {
+            if (wearer.m_strWhose == strWhose)
+                vNamed.push_back((vGroups.empty() && vNamed.empty() ? "" : "the ") + wearer.m_strRecord);
+        }
+        vGroups.push_back(ListInWords(vNamed) + " " + strWhose);
+    }
+    const bool bMaterials = std::ranges::all_of(
+        vWearers, [](const SWearer& wearer) { return wearer.m_strRecord.starts_with("material "); });
+    const bool bOne = vWearers.size() == 1;
+    return FormatString("The %s %s %s: pictures of this name would change what %s, so choose another name.",
+                        ListInWords(vGroups), bMaterials ? (bOne ? "wears" : "wear") : (bOne ? "uses" : "use"),
                         ListInWords(vWornFiles),
                         bMaterials ? (bOne ? "it shows" : "they show") : (bOne ? "it does" : "they do"));
 }
 
-bool AreNamesFree(CAssets& assets, const std::vector<std::string>& vColorPaths)
+bool AreNamesFree(const CTreeDocument& document, const std::vector<std::string>& vColorPaths)
 {
+    CAssets& assets = document.m_cTreeModel.GetAssets();
+    const std::vector<CAssets::SFileUse> vUndoable = document.GetUndoHistory().ListUndoableFileUses();
     const auto IsAssetName = [&](const std::string& strName) {
         const auto HasName = [&](const std::vector<SAssetListEntry>& vEntries) {
             return std::ranges::any_of(
                 vEntries, [&](const SAssetListEntry& entry) { return ToLower(entry.m_strName) == ToLower(strName); });
         };
-        return HasName(assets.ListMaterials()) || HasName(assets.ListColorSets()) || HasName(assets.ListMeshes());
+        return HasName(assets.ListMaterials()) || HasName(assets.ListColorSets()) || HasName(assets.ListMeshes()) ||
+               std::ranges::any_of(
+                   vUndoable, [&](const CAssets::SFileUse& use) { return ToLower(use.m_strName) == ToLower(strName); });
     };
     const std::vector<std::string> vFiles = ListWithCompanions(vColorPaths);
-    return std::ranges::none_of(vFiles, Exists) && FindWornPictures(assets, vFiles).empty() &&
+    return std::ranges::none_of(vFiles, Exists) && FindWornPictures(document, vFiles).empty() &&
            std::ranges::none_of(vColorPaths, [&](const std::string& strPath) {
                return IsAssetName(StripExtension(StripPath(strPath)));
            });

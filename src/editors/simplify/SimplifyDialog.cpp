@@ -39,15 +39,17 @@ QString GetFrondKey(const std::vector<SSimplifyPart>& vParts)
     return QString(c_szFrondKey) + "/" + QString::fromStdString(ProposeFrondTemplate(vParts));
 }
 
-// A name that nothing uses yet: no file of the folder, no file that an asset of the model names, no asset.
-std::string ProposeName(const std::vector<SSimplifyPart>& vParts, const std::string& strFolder, CAssets& assets)
+// A name that nothing uses yet: no file of the folder, no file that an asset of an open model names, now or after an
+// undo, no asset.
+std::string ProposeName(const std::vector<SSimplifyPart>& vParts, const std::string& strFolder,
+                        const CTreeDocument& document)
 {
     const std::string strBase = MakeFileName(vParts.front().m_pGenerator->GetName() + " frond");
     for (int n = 0;; ++n)
     {
         SSimplifyChoice choice{.m_strFolder = strFolder,
                                .m_strName = n == 0 ? strBase : strBase + " " + std::to_string(n)};
-        if (AreNamesFree(assets, GetPicturePaths(choice, vParts)))
+        if (AreNamesFree(document, GetPicturePaths(choice, vParts)))
             return choice.m_strName;
     }
 }
@@ -73,12 +75,13 @@ bool ConfirmReplacing(QWidget* pwParent, const std::vector<std::string>& vFiles)
 }
 
 // Why the pictures cannot take the places of their files: a place that is no file's to take, or a file that an asset of
-// the model names.
-std::string FindTakenPlaces(CAssets& assets, const SSimplifyChoice& choice, const std::vector<SSimplifyPart>& vParts)
+// an open model names, now or after an undo.
+std::string FindTakenPlaces(const CTreeDocument& document, const SSimplifyChoice& choice,
+                            const std::vector<SSimplifyPart>& vParts)
 {
     const std::vector<std::string> vFiles = ListPictureFiles(choice, vParts);
     const std::string strFault = FindPlaceFault(vFiles);
-    return strFault.empty() ? FindWornPictures(assets, vFiles) : strFault;
+    return strFault.empty() ? FindWornPictures(document, vFiles) : strFault;
 }
 
 // Whether pictures in the folder would lie among the program's files, wherever its ".." and links lead.
@@ -170,8 +173,7 @@ CSimplifyDialog::CSimplifyDialog(CTreeWindow& window, std::vector<SSimplifyPart>
         m_pwFolder->addAction(style()->standardIcon(QStyle::SP_DirOpenIcon), QLineEdit::TrailingPosition);
     pChoose->setToolTip(tr("Choose where the pictures go"));
     connect(pChoose, &QAction::triggered, this, &CSimplifyDialog::SlotChooseFolder);
-    m_pwName = new QLineEdit(
-        QString::fromStdString(ProposeName(m_vParts, m_strBaseFolder, window.m_cTreeModel.GetAssets())), this);
+    m_pwName = new QLineEdit(QString::fromStdString(ProposeName(m_vParts, m_strBaseFolder, window)), this);
     pwForm->addRow(tr("Name"), m_pwName);
     pwForm->addRow(tr("Folder"), m_pwFolder);
     // Tab goes down the fields as they stand.
@@ -266,8 +268,7 @@ void CSimplifyDialog::UpdateOkButton()
                     "path, or save the model first.");
     else if (const std::string strFault = FindNamingFault(choice, m_vParts); !strFault.empty())
         strWhy = QString::fromStdString(strFault);
-    else if (const std::string strTaken = FindTakenPlaces(m_window.m_cTreeModel.GetAssets(), choice, m_vParts);
-             !strTaken.empty())
+    else if (const std::string strTaken = FindTakenPlaces(m_window, choice, m_vParts); !strTaken.empty())
         strWhy = QString::fromStdString(strTaken);
     m_pwButtons->button(QDialogButtonBox::Ok)->setEnabled(strWhy.isEmpty());
     // What OK would cost is said before it is pressed, and asked again on OK before the first picture.

@@ -34,6 +34,11 @@ public:
     bool IsApplying() const { return m_pOpposite != nullptr; }
     void Clear(bool bUndo, bool bRedo);
 
+    // The files that the asset records which an undo can bring back name, with those records: the library as each
+    // step on the undo stack recorded it. The redo stack is left out: the next step that is recorded drops it, before
+    // anything that the step does to a file could show in what a redo brings back.
+    std::vector<CAssets::SFileUse> ListUndoableFileUses() const;
+
     bool IsModified() const { return m_uiSavedState != GetState(); }
     void MarkSaved();
     void MarkUnsaved() { m_uiSavedState.reset(); }
