@@ -125,7 +125,7 @@ protected:
             EXPECT_FALSE(Ok(dialog).isEnabled());
             dialog.reject();
         });
-        EXPECT_EQ(m_folder.Read(strName + ".png"), strBefore);
+        EXPECT_TRUE(m_folder.Read(strName + ".png") == strBefore);
         EXPECT_EQ(m_window.GetUndoCount(), uiSteps);
     }
 
@@ -166,16 +166,16 @@ TEST_F(SimplifyWorn, ARunNeverWritesThePicturesOfFrondsThatAnUndoBringsBack)
     ASSERT_NE(strProposed, "twig");
     const std::string strSecond = ColorWornBy(strProposed);
     ASSERT_FALSE(strSecond.empty());
-    ASSERT_NE(strSecond, strFirst);
+    ASSERT_TRUE(strSecond != strFirst);
 
     for (int i = 0; i < 3; ++i)
         m_window.Undo();
-    EXPECT_EQ(ColorWornBy("twig"), strFirst);
+    EXPECT_TRUE(ColorWornBy("twig") == strFirst);
     EXPECT_EQ(Find(strProposed), nullptr);
     for (int i = 0; i < 3; ++i)
         m_window.Redo();
     EXPECT_EQ(Find("twig"), nullptr);
-    EXPECT_EQ(ColorWornBy(strProposed), strSecond);
+    EXPECT_TRUE(ColorWornBy(strProposed) == strSecond);
 }
 
 // A name that only a record that an undo brings back has, or whose files only such a record wears, is not proposed:
@@ -223,7 +223,7 @@ TEST_F(SimplifyWorn, ARunNeverWritesThePicturesThatAnotherOpenModelWears)
 
     // Nothing wears them any more: the run may replace them, as the user agrees.
     ASSERT_TRUE(Simplify(m_window, PlanOnly("Branches 3"), Choice("twig"))) << m_app.m_strOutput;
-    EXPECT_NE(m_folder.Read("twig.png"), strFirst);
+    EXPECT_TRUE(m_folder.Read("twig.png") != strFirst);
 }
 
 // The message names each record once, with whose it is, the model's own first.
