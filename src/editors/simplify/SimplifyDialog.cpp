@@ -185,7 +185,7 @@ CSimplifyDialog::CSimplifyDialog(CTreeWindow& window, std::vector<SSimplifyPart>
     m_pwNote->setTextFormat(Qt::PlainText);
     m_pwNote->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     // Room for the longest note, so that the dialog keeps its layout as the notes come and go.
-    m_pwNote->setMinimumHeight(5 * m_pwNote->fontMetrics().lineSpacing());
+    m_pwNote->setMinimumHeight(7 * m_pwNote->fontMetrics().lineSpacing());
     pwForm->addRow(QString(), m_pwNote);
 
     m_pwButtons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
