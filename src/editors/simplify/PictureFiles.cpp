@@ -96,28 +96,32 @@ std::string NameDocument(const CTreeDocument& document)
 }
 
 // For each file that a record names, by its place, the records: those of the document's library, as it is and as an
-// undo can bring it back, and then those of every other open document's.
+// undo can bring it back, and then those of every other open document's, as it is and as an undo or a redo can bring
+// it back. The run's own step drops the redo steps of its document, but not those of another.
 std::map<std::string, std::vector<SWearer>> ListWornFiles(const CTreeDocument& document)
 {
     std::map<std::string, std::vector<SWearer>> mapWorn;
     int nOwner = 0;
-    // A record that wears the file as it is is not named again for an undo that brings it back.
-    const auto Add = [&](const std::vector<CAssets::SFileUse>& vUses, const std::string& strWhose, bool bUndo) {
+    // A record that wears the file as the library is now, owner nNow, is not named again for a step that would bring
+    // it back.
+    const auto Add = [&](const std::vector<CAssets::SFileUse>& vUses, const std::string& strWhose, int nNow) {
         for (const CAssets::SFileUse& use : vUses)
         {
             std::vector<SWearer>& vWearers = mapWorn[FindPlace(use.m_strPath)];
             SWearer wearer{FormatString("%s [%s]", use.m_pszKind, use.m_strName), strWhose, nOwner};
-            if (!bUndo || std::ranges::none_of(vWearers, [&](const SWearer& now) {
-                    return now.m_nOwner == nOwner - 1 && now.m_strRecord == wearer.m_strRecord;
+            if (std::ranges::none_of(vWearers, [&](const SWearer& now) {
+                    return now.m_nOwner == nNow && now.m_strRecord == wearer.m_strRecord;
                 }))
                 vWearers.push_back(std::move(wearer));
         }
         ++nOwner;
     };
     const auto AddDocument = [&](const CTreeDocument& owner, const std::string& strModel) {
-        Add(owner.m_cTreeModel.GetAssets().ListFileUses(), "of " + strModel, /*bUndo=*/false);
-        Add(owner.GetUndoHistory().ListUndoableFileUses(), "that an undo of " + strModel + " brings back",
-            /*bUndo=*/true);
+        const int nNow = nOwner;
+        Add(owner.m_cTreeModel.GetAssets().ListFileUses(), "of " + strModel, -1);
+        Add(owner.GetUndoHistory().ListUndoableFileUses(), "that an undo of " + strModel + " brings back", nNow);
+        if (&owner != &document)
+            Add(owner.GetUndoHistory().ListRedoableFileUses(), "that a redo of " + strModel + " brings back", nNow);
     };
     AddDocument(document, "this model");
     for (const CTreeDocument* pOther : Shell().ListOpenDocuments())

@@ -110,10 +110,10 @@ void CUndoHistory::Clear(bool bUndo, bool bRedo)
         m_redo.clear();
 }
 
-std::vector<CAssets::SFileUse> CUndoHistory::ListUndoableFileUses() const
+std::vector<CAssets::SFileUse> CUndoHistory::ListFileUses(const Stack& stack)
 {
     std::vector<CAssets::SFileUse> vUses;
-    for (const CUndoStep& step : m_undo)
+    for (const CUndoStep& step : stack)
         vUses.insert(vUses.end(), step.GetAssetFileUses().begin(), step.GetAssetFileUses().end());
     return vUses;
 }

@@ -194,8 +194,8 @@ TEST_F(SimplifyWorn, TheDialogProposesNoNameThatAnUndoBringsBack)
     });
 }
 
-// Another open model's fronds, or fronds that an undo of it brings back, wear the files: a run here would change what
-// that model shows, which no undo here takes back. The message names the model.
+// Another open model's fronds, or fronds that an undo or a redo of it brings back, wear the files: a run here would
+// change what that model shows, which no undo here takes back. The message names the model.
 TEST_F(SimplifyWorn, ARunNeverWritesThePicturesThatAnotherOpenModelWears)
 {
     ASSERT_TRUE(Simplify(m_window, PlanOnly("Branches 1"), Choice("twig"))) << m_app.m_strOutput;
@@ -219,6 +219,16 @@ TEST_F(SimplifyWorn, ARunNeverWritesThePicturesThatAnotherOpenModelWears)
     other.CloseUndoStep();
     ExpectRefused("Branches 3", "twig",
                   "The material [bark] that an undo of the open model [other.qzh] brings back wears twig_Normal.png");
+    // Nor is a redo there dropped by a run here.
+    other.ClearUndoStacks(/*bUndo=*/true, /*bRedo=*/true);
+    other.RecordUndo(&assets, "add");
+    assets.GetMaterials()[size_t(assets.AddMaterial("bark"))].SetLayerFilename(LAYER_DIFFUSE,
+                                                                               m_folder.Path("twig_Normal.png"));
+    other.CloseUndoStep();
+    other.Undo();
+    ASSERT_EQ(assets.ListMaterials().size(), 0u);
+    ExpectRefused("Branches 3", "twig",
+                  "The material [bark] that a redo of the open model [other.qzh] brings back wears twig_Normal.png");
     other.ClearUndoStacks(/*bUndo=*/true, /*bRedo=*/true);
 
     // Nothing wears them any more: the run may replace them, as the user agrees.
