@@ -101,13 +101,21 @@ std::string NameDocument(const CTreeDocument& document)
 std::map<std::string, std::vector<SWearer>> ListWornFiles(const CTreeDocument& document)
 {
     std::map<std::string, std::vector<SWearer>> mapWorn;
+    // The steps of a history name mostly the same files: each is looked up on the disc once.
+    std::map<std::string, std::string> mapPlaces;
+    const auto Place = [&](const std::string& strPath) -> const std::string& {
+        auto [it, bNew] = mapPlaces.try_emplace(strPath);
+        if (bNew)
+            it->second = FindPlace(strPath);
+        return it->second;
+    };
     int nOwner = 0;
     // A record that wears the file as the library is now, owner nNow, is not named again for a step that would bring
     // it back.
     const auto Add = [&](const std::vector<CAssets::SFileUse>& vUses, const std::string& strWhose, int nNow) {
         for (const CAssets::SFileUse& use : vUses)
         {
-            std::vector<SWearer>& vWearers = mapWorn[FindPlace(use.m_strPath)];
+            std::vector<SWearer>& vWearers = mapWorn[Place(use.m_strPath)];
             SWearer wearer{FormatString("%s [%s]", use.m_pszKind, use.m_strName), strWhose, nOwner};
             if (std::ranges::none_of(vWearers, [&](const SWearer& now) {
                     return now.m_nOwner == nNow && now.m_strRecord == wearer.m_strRecord;
