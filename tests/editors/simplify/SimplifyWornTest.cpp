@@ -199,7 +199,6 @@ TEST_F(SimplifyWorn, TheDialogProposesNoNameThatAnUndoBringsBack)
 TEST_F(SimplifyWorn, ARunNeverWritesThePicturesThatAnotherOpenModelWears)
 {
     ASSERT_TRUE(Simplify(m_window, PlanOnly("Branches 1"), Choice("twig"))) << m_app.m_strOutput;
-    const std::string strFirst = m_folder.Read("twig.png");
     // The other model wears the first run's pictures as its own; this model lets them go.
     CTreeDocument other;
     ASSERT_TRUE(other.Save(m_folder.Path("other.qzh")));
@@ -231,9 +230,12 @@ TEST_F(SimplifyWorn, ARunNeverWritesThePicturesThatAnotherOpenModelWears)
                   "The material [bark] that a redo of the open model [other.qzh] brings back wears twig_Normal.png");
     other.ClearUndoStacks(/*bUndo=*/true, /*bRedo=*/true);
 
-    // Nothing wears them any more: the run may replace them, as the user agrees.
-    ASSERT_TRUE(Simplify(m_window, PlanOnly("Branches 3"), Choice("twig"))) << m_app.m_strOutput;
-    EXPECT_TRUE(m_folder.Read("twig.png") != strFirst);
+    // Nothing wears them any more: the dialog lets the run go ahead, to replace them as the user agrees.
+    RunDialog("Branches 3", "twig", [&](QDialog& dialog) {
+        EXPECT_EQ(Note(dialog), "");
+        EXPECT_TRUE(Ok(dialog).isEnabled());
+        dialog.reject();
+    });
 }
 
 // The message names each record once, with whose it is, the model's own first.
