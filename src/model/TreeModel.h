@@ -344,8 +344,6 @@ public:
     bool DeleteObjects(const std::vector<RylDisplayObject*>& vObjects, bool bRecordUndo, bool bEditLossAgreed = false);
     // The number of nodes whose edits deleting the objects would lose, as DeleteObjects counts them to ask.
     int32_t CountEditsLostByDeleting(const std::vector<RylDisplayObject*>& vObjects) const;
-    // Asks the question of DeleteObjects ahead of it: true when nothing would be lost or the user agrees to lose it.
-    bool MayLoseEditsByDeleting(const std::vector<RylDisplayObject*>& vObjects) const;
     void ClearNodeEditsOfSelected();
     void RandomizeGenerators(bool bSelectedOnly);
 

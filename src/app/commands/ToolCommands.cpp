@@ -11,6 +11,8 @@
 #include "model/nodes/root/StartNode.h"
 #include "tree_window/TreeWindow.h"
 
+#include <algorithm>
+
 namespace
 {
 void ScaleScene(MainWindow& mainWindow, CTreeWindow& window, std::optional<float> fFactor, const char* pszLabel)
@@ -30,6 +32,14 @@ bool ShowCreatedMesh(MainWindow& mainWindow, int nMeshIndex)
     mainWindow.UpdateAssetPanes();
     mainWindow.GotoAsset(EAssetKind::Mesh, nMeshIndex, /*bValueIsIndex=*/true);
     return true;
+}
+
+// A compute focus hides every branch outside it until it ends.
+bool HasComputeFocus(const CTreeModel& model)
+{
+    return std::ranges::any_of(model.m_vGenerators, [](const CGenerator* pGenerator) {
+        return std::ranges::any_of(pGenerator->GetNodes(), &CNode::IsHiddenByFocus);
+    });
 }
 } // namespace
 
@@ -81,6 +91,10 @@ void SimplifySelection(MainWindow& mainWindow, CTreeWindow& window)
     const std::vector<CGenerator*> vGenerators = ChooseGeneratorsToSimplify(model);
     if (vGenerators.empty())
         return;
+    // The pictures show the branches as the tree grows them, and the fronds grow wherever the branches did: a focus
+    // that hides part of the tree ends first, as the window's command ends it.
+    if (HasComputeFocus(model))
+        window.SlotEndComputeFocus();
     if (!model.ComputeAndCull())
         return;
     std::vector<SSimplifyPart> vParts = PlanSimplification(model, vGenerators);

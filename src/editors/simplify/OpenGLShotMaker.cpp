@@ -833,7 +833,7 @@ std::pair<int, int> SizeMaps(const std::vector<SShotFrame>& vPlanes, int nLongSi
     const float fAspect = fWidth / (vPlanes.front().GetHeight() + fBand);
     const auto Side = [&](float fShare) {
         const int nSide = int(std::lround(float(nLongSide) * fShare / 4.0f)) * 4;
-        return std::clamp(nSide, c_nLeastMapSide, nLongSide);
+        return std::clamp(nSide, c_nLeastMapSide, std::max(nLongSide, c_nLeastMapSide));
     };
     return fAspect >= 1.0f ? std::pair(Side(1.0f), Side(1.0f / fAspect)) : std::pair(Side(fAspect), Side(1.0f));
 }

@@ -18,12 +18,13 @@
 #include <fcntl.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
-#include <map>
+#include <set>
 
 namespace
 {
@@ -50,6 +51,81 @@ std::string FindPlace(const std::string& strPath)
     std::error_code error;
     const std::filesystem::path place = std::filesystem::weakly_canonical(GetPlace(strPath), error);
     return error ? GetPlace(strPath) : place.string();
+}
+
+// A file as the checks compare it: its place, and when something is there, which file that is.
+struct SPlace
+{
+    std::string m_strPlace;
+    bool m_bThere = false;
+    dev_t m_uiDevice = 0;
+    ino_t m_uiInode = 0;
+};
+
+SPlace Identify(const std::string& strPath)
+{
+    SPlace place{.m_strPlace = FindPlace(strPath)};
+    struct stat info = {};
+    if (lstat(place.m_strPlace.c_str(), &info) == 0)
+    {
+        place.m_bThere = true;
+        place.m_uiDevice = info.st_dev;
+        place.m_uiInode = info.st_ino;
+    }
+    return place;
+}
+
+// Whether the folder lists an entry of each name. One that finds a file by either name but lists it by one alone does
+// not tell capitals from small letters.
+bool ListsBoth(const std::filesystem::path& folder, const std::string& strOne, const std::string& strOther)
+{
+    bool bOne = false;
+    bool bOther = false;
+    std::error_code error;
+    for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end; it.increment(error))
+    {
+        const std::string strName = it->path().filename().string();
+        bOne = bOne || strName == strOne;
+        bOther = bOther || strName == strOther;
+    }
+    return error || (bOne && bOther);
+}
+
+// Two names lead to one file: through links, as one file that has two names, or in a folder that does not tell
+// capitals from small letters, as names that differ only in those. On a file system that does not keep its files'
+// numbers, such as some that another system's discs are read through, the names are compared as well.
+bool IsOnePlace(const SPlace& one, const SPlace& other)
+{
+    if (one.m_strPlace == other.m_strPlace)
+        return true;
+    if (!one.m_bThere || !other.m_bThere)
+        return false;
+    if (one.m_uiDevice == other.m_uiDevice && one.m_uiInode == other.m_uiInode)
+        return true;
+    const std::filesystem::path pathOne(one.m_strPlace);
+    const std::filesystem::path pathOther(other.m_strPlace);
+    const std::string strOne = pathOne.filename().string();
+    const std::string strOther = pathOther.filename().string();
+    return pathOne.parent_path() == pathOther.parent_path() && ToLower(strOne) == ToLower(strOther) &&
+           !ListsBoth(pathOne.parent_path(), strOne, strOther);
+}
+
+std::vector<SPlace> IdentifyAll(const std::vector<std::string>& vFiles)
+{
+    std::vector<SPlace> vPlaces;
+    std::ranges::transform(vFiles, std::back_inserter(vPlaces), Identify);
+    return vPlaces;
+}
+
+std::string SayOneFile(const std::string& strOne, const std::string& strOther, const std::string& strPlace)
+{
+    return FormatString("'%s' and '%s' lead to one file, '%s', and each picture needs a file of its own.",
+                        StripPath(strOne), StripPath(strOther), strPlace);
+}
+
+bool IsAmong(const std::vector<SPlace>& vPlaces, const SPlace& place)
+{
+    return std::ranges::any_of(vPlaces, [&](const SPlace& each) { return IsOnePlace(each, place); });
 }
 
 // A file or a folder whose entries may be added to but not removed or renamed: appended to only, or not changed at
@@ -98,16 +174,23 @@ std::string NameDocument(const CTreeDocument& document)
 // For each file that a record names, by its place, the records: those of the document's library, as it is and as an
 // undo can bring it back, and then those of every other open document's, as it is and as an undo or a redo can bring
 // it back. The run's own step drops the redo steps of its document, but not those of another.
-std::map<std::string, std::vector<SWearer>> ListWornFiles(const CTreeDocument& document)
+std::vector<std::pair<SPlace, std::vector<SWearer>>> ListWornFiles(const CTreeDocument& document)
 {
-    std::map<std::string, std::vector<SWearer>> mapWorn;
+    std::vector<std::pair<SPlace, std::vector<SWearer>>> vWorn;
     // The steps of a history name mostly the same files: each is looked up on the disc once.
-    std::map<std::string, std::string> mapPlaces;
-    const auto Place = [&](const std::string& strPath) -> const std::string& {
+    std::map<std::string, size_t> mapPlaces;
+    const auto WearersOf = [&](const std::string& strPath) -> std::vector<SWearer>& {
         auto [it, bNew] = mapPlaces.try_emplace(strPath);
         if (bNew)
-            it->second = FindPlace(strPath);
-        return it->second;
+        {
+            const SPlace place = Identify(strPath);
+            const auto found =
+                std::ranges::find_if(vWorn, [&](const auto& worn) { return IsOnePlace(worn.first, place); });
+            it->second = size_t(found - vWorn.begin());
+            if (found == vWorn.end())
+                vWorn.push_back({place, {}});
+        }
+        return vWorn[it->second].second;
     };
     int nOwner = 0;
     // A record that wears the file as the library is now, owner nNow, is not named again for a step that would bring
@@ -115,7 +198,7 @@ std::map<std::string, std::vector<SWearer>> ListWornFiles(const CTreeDocument& d
     const auto Add = [&](const std::vector<CAssets::SFileUse>& vUses, const std::string& strWhose, int nNow) {
         for (const CAssets::SFileUse& use : vUses)
         {
-            std::vector<SWearer>& vWearers = mapWorn[Place(use.m_strPath)];
+            std::vector<SWearer>& vWearers = WearersOf(use.m_strPath);
             SWearer wearer{FormatString("%s [%s]", use.m_pszKind, use.m_strName), strWhose, nOwner};
             if (std::ranges::none_of(vWearers, [&](const SWearer& now) {
                     return now.m_nOwner == nNow && now.m_strRecord == wearer.m_strRecord;
@@ -137,7 +220,7 @@ std::map<std::string, std::vector<SWearer>> ListWornFiles(const CTreeDocument& d
         if (pOther != &document)
             AddDocument(*pOther, FormatString("the open model [%s]", NameDocument(*pOther)));
     }
-    return mapWorn;
+    return vWorn;
 }
 
 // Puts the file in a place that is free, and fails with EEXIST when one has come to take it meanwhile.
@@ -239,7 +322,7 @@ std::string FreeNameBeside(const std::string& strPath, const char* pszWhat)
 
 std::string FindPlaceFault(const std::vector<std::string>& vFiles)
 {
-    std::map<std::string, std::string> mapPlaces;
+    std::vector<std::pair<SPlace, std::string>> vPlaces;
     for (const std::string& strFile : vFiles)
     {
         const std::string strPlace = GetPlace(strFile);
@@ -250,9 +333,12 @@ std::string FindPlaceFault(const std::vector<std::string>& vFiles)
             return FormatString("'%s' lies in a folder that comes with the program, and the next build or installation "
                                 "replaces what is there: choose a folder of your own.",
                                 strFound);
-        if (const auto [it, bNew] = mapPlaces.emplace(strFound, strFile); !bNew)
-            return FormatString("'%s' and '%s' lead to one file, '%s', and each picture needs a file of its own.",
-                                StripPath(it->second), StripPath(strFile), strFound);
+        const SPlace place = Identify(strFile);
+        if (const auto it =
+                std::ranges::find_if(vPlaces, [&](const auto& each) { return IsOnePlace(each.first, place); });
+            it != vPlaces.end())
+            return SayOneFile(it->second, strFile, it->first.m_strPlace);
+        vPlaces.emplace_back(place, strFile);
     }
     return {};
 }
@@ -274,13 +360,14 @@ size_t MeasureLongestPath(const std::string& strFile)
 
 std::string FindWornPictures(const CTreeDocument& document, const std::vector<std::string>& vFiles)
 {
-    const std::map<std::string, std::vector<SWearer>> mapWorn = ListWornFiles(document);
+    const std::vector<std::pair<SPlace, std::vector<SWearer>>> vWorn = ListWornFiles(document);
     std::vector<std::string> vWornFiles;
     std::vector<SWearer> vWearers;
     for (const std::string& strFile : vFiles)
     {
-        const auto it = mapWorn.find(FindPlace(strFile));
-        if (it == mapWorn.end())
+        const SPlace place = Identify(strFile);
+        const auto it = std::ranges::find_if(vWorn, [&](const auto& worn) { return IsOnePlace(worn.first, place); });
+        if (it == vWorn.end())
             continue;
         vWornFiles.push_back(StripPath(strFile));
         for (const SWearer& wearer : it->second)
@@ -332,21 +419,40 @@ bool AreNamesFree(const CTreeDocument& document, const std::vector<std::string>&
                std::ranges::any_of(
                    vUndoable, [&](const CAssets::SFileUse& use) { return ToLower(use.m_strName) == ToLower(strName); });
     };
+    // Without a whole folder the names have no place yet: no file of the program's working folder is theirs.
+    const auto IsTaken = [](const std::string& strFile) { return IsSystemAbsolutePath(strFile) && Exists(strFile); };
     const std::vector<std::string> vFiles = ListWithCompanions(vColorPaths);
-    return std::ranges::none_of(vFiles, Exists) && FindWornPictures(document, vFiles).empty() &&
+    return std::ranges::none_of(vFiles, IsTaken) && FindWornPictures(document, vFiles).empty() &&
            std::ranges::none_of(vColorPaths, [&](const std::string& strPath) {
                return IsAssetName(StripExtension(StripPath(strPath)));
            });
 }
 
-CPictureFiles::CPictureFiles(const std::vector<std::string>& vFiles)
+std::vector<std::string> ListFilesThere(const std::vector<std::string>& vFiles)
 {
-    for (const std::string& strFile : vFiles)
-    {
-        if (Exists(GetPlace(strFile)))
-            m_setFound.insert(GetPlace(strFile));
-    }
+    std::vector<std::string> vThere;
+    std::ranges::copy_if(vFiles, std::back_inserter(vThere),
+                         [](const std::string& strFile) { return Exists(GetPlace(strFile)); });
+    return vThere;
 }
+
+std::string FindFilesNotToReplace(const std::vector<std::string>& vFiles, const std::vector<std::string>& vReplaceable)
+{
+    const std::vector<SPlace> vAgreed = IdentifyAll(vReplaceable);
+    std::vector<std::string> vNotAgreed;
+    for (const std::string& strFile : ListFilesThere(vFiles))
+    {
+        if (!IsAmong(vAgreed, Identify(strFile)))
+            vNotAgreed.push_back(StripPath(strFile));
+    }
+    if (vNotAgreed.empty())
+        return {};
+    return FormatString("%s %s already, and the pictures take the place of a file only when you have agreed to it: "
+                        "the run is not made.",
+                        ListInWords(vNotAgreed), vNotAgreed.size() == 1 ? "is there" : "are there");
+}
+
+CPictureFiles::CPictureFiles(std::vector<std::string> vReplaceable) : m_vReplaceable(std::move(vReplaceable)) {}
 
 bool CPictureFiles::MakeFolder(const std::string& strFolder)
 {
@@ -430,14 +536,14 @@ bool CPictureFiles::PutInPlace()
     };
     for (SFile& file : m_vFiles)
     {
-        // The folder may have changed while the pictures were made. A file that was not there when the run began is
+        // The folder may have changed while the pictures were made. A file that the user did not agree to replace is
         // no one's to replace.
         std::error_code error;
         if (!IsPlain(file.m_strPath))
             return Fail(FormatString("'%s' is not a plain file, and a picture cannot take its place.", file.m_strPath));
         const std::string strMadeMeanwhile = FormatString(
             "'%s' was made while the pictures were, and is left as it is: the run is taken back.", file.m_strPath);
-        const bool bFound = m_setFound.contains(file.m_strPath);
+        const bool bFound = IsAmong(IdentifyAll(m_vReplaceable), Identify(file.m_strPath));
         if (Exists(file.m_strPath) && !bFound)
             return Fail(strMadeMeanwhile);
         if (Exists(file.m_strPath))

@@ -2,7 +2,6 @@
 // itself, which puts the pictures in place together and can be taken back with the folders that it made.
 #pragma once
 
-#include <set>
 #include <string>
 #include <vector>
 
@@ -40,9 +39,17 @@ bool LiesAmongProgramFiles(const std::string& strPath);
 // way, nor for those that the safe writer makes beside them.
 std::string FreeNameBeside(const std::string& strPath, const char* pszWhat);
 
+// The files at whose places something is already.
+std::vector<std::string> ListFilesThere(const std::vector<std::string>& vFiles);
+// Which of the files are there and are not among those that the pictures may replace, as a cause to make no run.
+// Nothing when none. A file that has several names, or one of a folder that does not tell capitals from small letters,
+// is known by any of them.
+std::string FindFilesNotToReplace(const std::vector<std::string>& vFiles, const std::vector<std::string>& vReplaceable);
+
 // Why pictures cannot take the places of the files: one is a folder, a device or anything else that a picture cannot
-// replace, or lies among the program's own files, or two of them lead to one place, through a link. Nothing when each
-// is missing, or a plain file, or a link to one, and has a place of its own.
+// replace, or lies among the program's own files, or two of them lead to one place: through a link, as two names of
+// one file, or in a folder that does not tell capitals from small letters. Nothing when each is missing, or a plain
+// file, or a link to one, and has a place of its own.
 std::string FindPlaceFault(const std::vector<std::string>& vFiles);
 // False, with an alert that says the fault, when there is one.
 bool CanTakeThePlaces(const std::vector<std::string>& vFiles);
@@ -68,8 +75,9 @@ bool AreNamesFree(const CTreeDocument& document, const std::vector<std::string>&
 class CPictureFiles
 {
 public:
-    // The files of the run; those that are there now are the ones that it may replace, as the user was asked.
-    explicit CPictureFiles(const std::vector<std::string>& vFiles);
+    // The files that the pictures may take the places of, as the user agreed: any other place must be free when its
+    // picture goes into place.
+    explicit CPictureFiles(std::vector<std::string> vReplaceable);
     CPictureFiles(const CPictureFiles&) = delete;
     CPictureFiles& operator=(const CPictureFiles&) = delete;
     ~CPictureFiles() { TakeBack(); }
@@ -107,6 +115,6 @@ private:
     };
 
     std::vector<SFile> m_vFiles;
-    std::set<std::string> m_setFound;        // the places that were taken when the run began
+    std::vector<std::string> m_vReplaceable;
     std::vector<std::string> m_vMadeFolders; // innermost first
 };

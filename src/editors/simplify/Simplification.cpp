@@ -39,6 +39,7 @@
 #include <memory>
 #include <set>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace
 {
@@ -379,8 +380,8 @@ std::vector<RylDisplayObject*> ListReplaced(const CTreeModel& model, const std::
 }
 
 // A branch that the user hid or deleted stays so as the frond that grows in its place, and so does one of a generator
-// that grows on a replaced generator and on one that stays, whose nodes go with the link from the replaced one and grow
-// again on the one that stays. They grow now for that; false when the user cancels.
+// that stays below one that goes: the nodes of such a generator go with the links from what goes and grow again as new
+// objects, wherever they also grew on what stays. They grow now for that; false when the user cancels.
 using TakenAway = std::vector<std::pair<CGenerator*, std::vector<STakenAwayPlace>>>;
 bool TakeAwayAsTheUserDid(CTreeModel& model, const TakenAway& vTakenAway)
 {
@@ -394,22 +395,55 @@ bool TakeAwayAsTheUserDid(CTreeModel& model, const TakenAway& vTakenAway)
     return true;
 }
 
-// The generators that stay and grow on one that goes: they lose their nodes with its link.
+// The generators that stay and grow somewhere below one that goes: they lose their nodes with its links, and those
+// nodes that grew on what stays grow again. In the model's order.
 std::vector<CGenerator*> ListRegrown(const CTreeModel& model, const std::vector<SSimplifyPart>& vParts)
 {
     const std::vector<CGenerator*> vReplaced = ListReplacedGenerators(model, vParts);
-    std::vector<CGenerator*> vRegrown;
-    for (CGenerator* pGenerator : model.m_vGenerators)
+    std::unordered_set<const CGenerator*> setBelow;
+    for (const CGenerator* pReplaced : vReplaced)
     {
-        std::vector<CGenerator*> vParents;
-        model.GetParentGenerators(pGenerator, vParents);
-        const auto IsReplaced = [&](const CGenerator* pEach) {
-            return std::ranges::find(vReplaced, pEach) != vReplaced.end();
-        };
-        if (!IsReplaced(pGenerator) && std::ranges::any_of(vParents, IsReplaced))
-            vRegrown.push_back(pGenerator);
+        std::vector<CGenerator*> vDescendants;
+        model.GetDescendantGenerators(pReplaced, vDescendants);
+        setBelow.insert(vDescendants.begin(), vDescendants.end());
     }
+    std::vector<CGenerator*> vRegrown;
+    std::ranges::copy_if(model.m_vGenerators, std::back_inserter(vRegrown), [&](const CGenerator* pGenerator) {
+        return setBelow.contains(pGenerator) && std::ranges::find(vReplaced, pGenerator) == vReplaced.end();
+    });
     return vRegrown;
+}
+
+// The nodes that the user hid or deleted and that neither a frond nor a node that grows again keeps so: those that
+// stand below a node that goes. They are pictured with one branch, and every frond wears that picture, whatever the
+// user took away in its own place. A node whose edits are counted already counts once.
+int CountLostTakenAway(const CTreeModel& model, const std::vector<SSimplifyPart>& vParts)
+{
+    if (!SysApp().GetWarnAboutNodeEditLosses())
+        return 0;
+    const std::vector<CGenerator*> vReplaced = ListReplacedGenerators(model, vParts);
+    const auto IsReplaced = [&](const CGenerator* pGenerator) {
+        return std::ranges::find(vReplaced, pGenerator) != vReplaced.end();
+    };
+    const auto IsPart = [&](const CGenerator* pGenerator) {
+        return std::ranges::find(vParts, pGenerator, &SSimplifyPart::m_pGenerator) != vParts.end();
+    };
+    std::vector<CGenerator*> vAffected = vReplaced;
+    std::ranges::copy(ListRegrown(model, vParts), std::back_inserter(vAffected));
+    int nLost = 0;
+    for (const CGenerator* pGenerator : vAffected)
+    {
+        for (const CNode* pNode : pGenerator->GetNodes())
+        {
+            if (!(pNode->IsHiddenByUser() || pNode->IsDeleted()) || (pNode->IsEdited() && !pNode->IsDeleted()))
+                continue;
+            bool bLost = IsReplaced(pGenerator) && !IsPart(pGenerator);
+            for (const CNode* pAbove = pNode->GetParentNode(); pAbove && !bLost; pAbove = pAbove->GetParentNode())
+                bLost = IsReplaced(pAbove->GetGenerator());
+            nLost += int(bLost);
+        }
+    }
+    return nLost;
 }
 
 // The pictures change no link, so the parents found before them still hold.
@@ -513,12 +547,32 @@ std::vector<SShotFrame> MeasureCards(const CTreeModel& model, const SSimplifyPar
     return MeasureCardShots(*part.m_pNode, model.m_sLod.m_nCurrentIndex, part.m_sFrame, CountCardPlanes(strTemplate));
 }
 
+namespace
+{
+bool IsKind(const CGenerator* pGenerator, std::string_view strKind)
+{
+    return !pGenerator->IsRootGenerator() && pGenerator->GetTemplateNode()->GetClassName() == strKind;
+}
+
+// Why the generator's kind keeps it from giving way to fronds; empty for branches, which alone can, and for the tree
+// itself, which hangs below no other generator and is refused for that.
+std::string FindKindFault(const CGenerator& generator)
+{
+    if (generator.IsRootGenerator() || IsKind(&generator, "Spine"))
+        return {};
+    if (IsKind(&generator, "SubDiv"))
+        return FormatString("The generator [%s] makes subdivision branches, which their cage smooths into one "
+                            "surface with the branches they join: a frond cannot take the place of a part of that "
+                            "surface.",
+                            generator.GetName());
+    return FormatString("The generator [%s] makes no branches, and only branches can give way to fronds.",
+                        generator.GetName());
+}
+} // namespace
+
 std::vector<CGenerator*> ChooseGeneratorsToSimplify(const CTreeModel& model)
 {
     const std::vector<CGenerator*> vSelected = model.GetSelectedGenerators();
-    const auto IsKind = [](const CGenerator* pGenerator, std::string_view strKind) {
-        return !pGenerator->IsRootGenerator() && pGenerator->GetTemplateNode()->GetClassName() == strKind;
-    };
     // What grows only below the selected branches goes with them. A generator that grows elsewhere too is replaced
     // there by fronds of its own.
     std::vector<CGenerator*> vBranches;
@@ -532,9 +586,7 @@ std::vector<CGenerator*> ChooseGeneratorsToSimplify(const CTreeModel& model)
             continue;
         if (IsKind(pGenerator, "SubDiv"))
         {
-            Printf("<alert>The generator [%s] makes subdivision branches, which their cage smooths into one surface "
-                   "with the branches they join: a frond cannot take the place of a part of that surface.\n",
-                   pGenerator->GetName());
+            Printf("<alert>%s\n", FindKindFault(*pGenerator));
             return {};
         }
         // Only a branch can give way to a frond.
@@ -551,6 +603,12 @@ std::vector<SSimplifyPart> PlanSimplification(const CTreeModel& model, const std
     std::vector<SSimplifyPart> vParts;
     for (CGenerator* pGenerator : vGenerators)
     {
+        // What the menu does not offer is refused here too.
+        if (const std::string strFault = FindKindFault(*pGenerator); !strFault.empty())
+        {
+            Printf("<alert>%s\n", strFault);
+            return {};
+        }
         // A frond grows as the branches grew; where the user drew them, it cannot follow.
         if (pGenerator->IsHandDrawn())
         {
@@ -700,7 +758,7 @@ std::string FindNamingFault(const SSimplifyChoice& choice, const std::vector<SSi
 
 int CountLostNodeEdits(const CTreeModel& model, const std::vector<SSimplifyPart>& vParts)
 {
-    return model.CountEditsLostByDeleting(ListReplaced(model, vParts));
+    return model.CountEditsLostByDeleting(ListReplaced(model, vParts)) + CountLostTakenAway(model, vParts);
 }
 
 bool Simplify(CTreeWindow& window, const std::vector<SSimplifyPart>& vParts, const SSimplifyChoice& given)
@@ -734,8 +792,16 @@ bool Simplify(CTreeWindow& window, const std::vector<SSimplifyPart>& vParts, con
         Printf("<alert>%s\n", strWorn);
         return false;
     }
-    CPictureFiles files(vFiles);
-    if (!window.m_cTreeModel.MayLoseEditsByDeleting(ListReplaced(window.m_cTreeModel, vParts)))
+    // A file that is there is replaced only as the user agreed, and one that has come since the user was asked is
+    // not.
+    if (const std::string strThere = FindFilesNotToReplace(vFiles, choice.m_vReplaceable); !strThere.empty())
+    {
+        Printf("<alert>%s\n", strThere);
+        return false;
+    }
+    CPictureFiles files(choice.m_vReplaceable);
+    if (const int nLost = CountLostNodeEdits(window.m_cTreeModel, vParts);
+        nLost > 0 && !SysApp().ConfirmNodeEditLoss(nLost))
         return false;
     if (!files.MakeFolder(choice.m_strFolder) || !CPictureFiles::CanWrite(vFiles))
         return false;

@@ -18,6 +18,9 @@ struct SSimplifyChoice
     std::string m_strName;     // of the pictures and the assets
     int m_nMapSize = 512;      // the longer side of each picture, in pixels
     int m_nPasses = 16;        // averaged for each picture
+    // The files of the run that are there and that its pictures may take the places of, as the user agreed when asked
+    // (as ListPictureFiles names them). A run that finds any other file at a place of its pictures changes nothing.
+    std::vector<std::string> m_vReplaceable;
 };
 
 // One generator to replace, with the node whose picture its fronds wear.
@@ -68,12 +71,14 @@ std::string ResolveFolder(const std::string& strFolder);
 // Nothing when they can. The folder is taken as it stands: resolve it first.
 std::string FindNamingFault(const SSimplifyChoice& choice, const std::vector<SSimplifyPart>& vParts);
 
-// The nodes, of the generators replaced and of those below them, whose edits by hand the replacement loses.
+// The nodes, of the generators replaced and of those below them, whose edits by hand the replacement loses: edited,
+// or hidden or deleted where no frond and no node that grows again stays so.
 int CountLostNodeEdits(const CTreeModel& model, const std::vector<SSimplifyPart>& vParts);
 
 // Renders and writes the pictures into the resolved folder, and replaces the generators, as one undo step, showing
 // progress. The user is asked before the first picture whether the node edits that the replacement loses may go.
 // False, with nothing changed in the model or in the folder, when the user cancels or declines, or something fails,
-// which is reported. A failure once the replacement has begun is taken back by undo, which brings back the generators
-// as new objects, selected as before: the parts are then to be planned again, on the generators of the same identities.
+// which is reported, or when a file is at a place of a picture that the choice does not say it may replace. A failure
+// once the replacement has begun is taken back by undo, which brings back the generators as new objects, selected as
+// before: the parts are then to be planned again, on the generators of the same identities.
 bool Simplify(CTreeWindow& window, const std::vector<SSimplifyPart>& vParts, const SSimplifyChoice& choice);

@@ -22,6 +22,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <optional>
 
 namespace
 {
@@ -40,7 +41,7 @@ QString GetFrondKey(const std::vector<SSimplifyPart>& vParts)
 }
 
 // A name that nothing uses yet: no file of the folder, no file that an asset of an open model names, now or after an
-// undo, no asset.
+// undo, no asset. Without a whole folder, as for a model that was never saved, only the models are asked.
 std::string ProposeName(const std::vector<SSimplifyPart>& vParts, const std::string& strFolder,
                         const CTreeDocument& document)
 {
@@ -55,23 +56,24 @@ std::string ProposeName(const std::vector<SSimplifyPart>& vParts, const std::str
 }
 
 // The pictures would take the place of files that the user may still want, the textures of another material among
-// them: true when there are none, or the user agrees.
-bool ConfirmReplacing(QWidget* pwParent, const std::vector<std::string>& vFiles)
+// them: the files that the user agrees to replace, those that were asked about, or none when the user declines. A file
+// that comes while the user is asked is not among them.
+std::optional<std::vector<std::string>> ConfirmReplacing(QWidget* pwParent, const std::vector<std::string>& vFiles)
 {
-    QStringList vExisting;
-    for (const std::string& strFile : vFiles)
-    {
-        if (FileExists(strFile))
-            vExisting.append(QString::fromStdString(StripPath(strFile)));
-    }
-    if (vExisting.empty())
-        return true;
+    const std::vector<std::string> vThere = ListFilesThere(vFiles);
+    if (vThere.empty())
+        return vThere;
+    QStringList vNames;
+    for (const std::string& strFile : vThere)
+        vNames.append(QString::fromStdString(StripPath(strFile)));
     const QString strQuestion =
-        vExisting.size() == 1
-            ? CSimplifyDialog::tr("%1 already exists. Replace it?").arg(vExisting.front())
-            : CSimplifyDialog::tr("These files already exist:\n%1\nReplace them?").arg(vExisting.join("\n"));
-    return QMessageBox::question(pwParent, CSimplifyDialog::tr("Simplify"), strQuestion,
-                                 QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
+        vNames.size() == 1
+            ? CSimplifyDialog::tr("%1 already exists. Replace it?").arg(vNames.front())
+            : CSimplifyDialog::tr("These files already exist:\n%1\nReplace them?").arg(vNames.join("\n"));
+    if (QMessageBox::question(pwParent, CSimplifyDialog::tr("Simplify"), strQuestion,
+                              QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes)
+        return std::nullopt;
+    return vThere;
 }
 
 // Why the pictures cannot take the places of their files: a place that is no file's to take, or a file that an asset of
@@ -173,7 +175,8 @@ CSimplifyDialog::CSimplifyDialog(CTreeWindow& window, std::vector<SSimplifyPart>
         m_pwFolder->addAction(style()->standardIcon(QStyle::SP_DirOpenIcon), QLineEdit::TrailingPosition);
     pChoose->setToolTip(tr("Choose where the pictures go"));
     connect(pChoose, &QAction::triggered, this, &CSimplifyDialog::SlotChooseFolder);
-    m_pwName = new QLineEdit(QString::fromStdString(ProposeName(m_vParts, m_strBaseFolder, window)), this);
+    m_strProposedName = QString::fromStdString(ProposeName(m_vParts, m_strBaseFolder, window));
+    m_pwName = new QLineEdit(m_strProposedName, this);
     pwForm->addRow(tr("Name"), m_pwName);
     pwForm->addRow(tr("Folder"), m_pwFolder);
     // Tab goes down the fields as they stand.
@@ -193,6 +196,7 @@ CSimplifyDialog::CSimplifyDialog(CTreeWindow& window, std::vector<SSimplifyPart>
     connect(m_pwButtons, &QDialogButtonBox::accepted, this, &CSimplifyDialog::SlotOK);
     connect(m_pwButtons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(m_pwName, &QLineEdit::textChanged, this, &CSimplifyDialog::UpdateOkButton);
+    connect(m_pwFolder, &QLineEdit::textChanged, this, &CSimplifyDialog::ProposeNameAgain);
     connect(m_pwFolder, &QLineEdit::textChanged, this, &CSimplifyDialog::UpdateOkButton);
     connect(m_pwTemplate, &QComboBox::currentIndexChanged, this, &CSimplifyDialog::ShowPreview);
     UpdateOkButton();
@@ -220,10 +224,14 @@ void CSimplifyDialog::SlotOK()
 {
     // A failure has been reported; the user may change the choice and try again. A name that no picture can take is
     // refused before the user is asked about the files that the pictures would replace.
-    const SSimplifyChoice choice = GetChoice();
+    SSimplifyChoice choice = GetChoice();
     const std::vector<std::string> vFiles = ListPictureFiles(choice, m_vParts);
-    if (!CanTakeThePlaces(vFiles) || !ConfirmReplacing(this, vFiles))
+    if (!CanTakeThePlaces(vFiles))
         return;
+    std::optional<std::vector<std::string>> replaceable = ConfirmReplacing(this, vFiles);
+    if (!replaceable)
+        return;
+    choice.m_vReplaceable = std::move(*replaceable);
     if (!Simplify(m_window, m_vParts, choice))
     {
         if (PlanAgain())
@@ -254,6 +262,16 @@ void CSimplifyDialog::SlotChooseFolder()
     m_pwFolder->setText(QString::fromStdString(GetPath(strPath)));
     if (m_vParts.size() == 1)
         m_pwName->setText(QString::fromStdString(StripExtension(StripPath(strPath))));
+}
+
+// The name proposed is free in the folder where the pictures go, which the user may give only now. A name that the
+// user has typed stays.
+void CSimplifyDialog::ProposeNameAgain()
+{
+    if (m_pwName->text() != m_strProposedName)
+        return;
+    m_strProposedName = QString::fromStdString(ProposeName(m_vParts, GetChoice().m_strFolder, m_window));
+    m_pwName->setText(m_strProposedName);
 }
 
 void CSimplifyDialog::UpdateOkButton()

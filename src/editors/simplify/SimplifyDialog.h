@@ -25,6 +25,7 @@ public:
 private:
     void SlotOK();
     void SlotChooseFolder();
+    void ProposeNameAgain();
     // OK is enabled when the choice can be carried out; the note beside the fields says why it cannot.
     void UpdateOkButton();
     void ShowPreview();
@@ -39,6 +40,7 @@ private:
     // Where the pictures go unless the user says otherwise, and what a relative folder is taken from.
     const std::string m_strBaseFolder;
     std::vector<std::string> m_vTemplates;
+    QString m_strProposedName; // the name last proposed, which the user has not changed while the field holds it
 
     QLabel* m_pwPreview = nullptr;
     QComboBox* m_pwTemplate = nullptr;

@@ -122,6 +122,9 @@ private:
     bool m_bSerializerBusy = false;
     bool m_bNamedAsModified = false;
     bool m_bLoadCancelled = false;
+    // An edit was recorded since the last step that was undone or redone: a compute that the user cancels takes it
+    // back.
+    bool m_bComputeFollowsEdit = false;
     std::unique_ptr<RylXMLInterface> m_pUnreadWindow; // the "Window" element of the file, while there is no view
     std::unique_ptr<CUndoHistory> m_pUndoHistory;
     std::unique_ptr<CSelectionHistory> m_pSelectionHistory;

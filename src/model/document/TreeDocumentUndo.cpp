@@ -20,7 +20,10 @@ void CTreeDocument::RecordUndo(RylPropertyContainer* pObject, const std::string&
     else if (m_bSerializerBusy)
         Printf("<error> Null object tried to be added to the undo buffer during a save or load.\n");
     else if (pObject)
+    {
+        m_bComputeFollowsEdit = m_bComputeFollowsEdit || !m_pUndoHistory->IsApplying();
         m_pUndoHistory->Record(*pObject, strLabel, bCreated);
+    }
 }
 
 void CTreeDocument::OnDeletingNodes(const std::vector<CNode*>& vNodes)
@@ -69,6 +72,7 @@ std::string CTreeDocument::GetRedoName() const
 void CTreeDocument::Undo()
 {
     const size_t uiGenerators = m_cTreeModel.m_vGenerators.size();
+    m_bComputeFollowsEdit = false;
     m_pUndoHistory->Undo();
     OnUndoStepApplied(uiGenerators);
 }
@@ -76,6 +80,7 @@ void CTreeDocument::Undo()
 void CTreeDocument::Redo()
 {
     const size_t uiGenerators = m_cTreeModel.m_vGenerators.size();
+    m_bComputeFollowsEdit = false;
     m_pUndoHistory->Redo();
     OnUndoStepApplied(uiGenerators);
 }
@@ -100,8 +105,9 @@ void CTreeDocument::RevertToLastStep()
 
 void CTreeDocument::RevertCancelledEdit()
 {
-    // A compute that is part of an undo step or of a save follows no edit of its own.
-    if (m_pUndoHistory->IsApplying() || m_bSerializerBusy)
+    // A compute that is part of an undo step or of a save follows no edit of its own, and nor does one that follows a
+    // step undone or redone, as when an operation that failed is taken back: its cancel takes back no other edit.
+    if (m_pUndoHistory->IsApplying() || m_bSerializerBusy || !m_bComputeFollowsEdit)
         return;
 
     m_cTreeModel.SetAllSelected(/*bSelect=*/false, /*bDeselectModelFirst=*/false);

@@ -43,10 +43,20 @@ enum EFadePolicy : int
     FADE_OUT = 3
 };
 
-// A place where the user hid or deleted a generator's node by hand: the node's parent, and its number there.
+// One step of the way down from the root node to a node: the generator of the node stepped to, and the node's number
+// among that generator's nodes on the node above.
+struct SPlaceStep
+{
+    SObjectGuid m_generator;
+    uint32_t m_uiSeedId = 0;
+    bool operator==(const SPlaceStep&) const = default;
+};
+
+// A place where the user hid or deleted a generator's node by hand: the way from the root node to the node's parent,
+// and the node's number there. The way holds when the nodes along it have grown again as new objects.
 struct STakenAwayPlace
 {
-    SObjectGuid m_parent;
+    std::vector<SPlaceStep> m_vParentPath;
     uint32_t m_uiSeedId = 0;
     bool m_bHidden = false;
     bool m_bDeleted = false;
@@ -236,7 +246,8 @@ public:
     void ForgetSelectedNodes() { m_vSelectedNodeIndices.clear(); }
     void RevealHiddenNodes();
     std::vector<STakenAwayPlace> ListTakenAwayPlaces() const;
-    // Hides and deletes this generator's nodes that grow at those places, as another generator's were there.
+    // Hides and deletes this generator's nodes that grow at those places, as another generator's may have been there.
+    // The model must be computed.
     void TakeAwayAt(const std::vector<STakenAwayPlace>& vPlaces);
     void ClearNodeEdits(); // spares the root generator
     void ClearAllNodeEdits();

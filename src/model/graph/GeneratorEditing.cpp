@@ -6,7 +6,6 @@
 #include "model/graph/algorithms/GenAlgClassic.h"
 
 #include <algorithm>
-#include <unordered_map>
 
 bool CGenerator::HasNoVisibleChildGenerators() const
 {
@@ -84,6 +83,38 @@ void CGenerator::RevealHiddenNodes()
     RebuildVisibleNodeList();
 }
 
+namespace
+{
+// The way from the root node down to the node, the root left out.
+std::vector<SPlaceStep> DescribeWayTo(const CNode& node)
+{
+    std::vector<SPlaceStep> vPath;
+    for (const CNode* pNode = &node; pNode->GetParentNode(); pNode = pNode->GetParentNode())
+        vPath.push_back({.m_generator = pNode->GetGenerator()->GetGuid(), .m_uiSeedId = pNode->GetSeedId()});
+    std::ranges::reverse(vPath);
+    return vPath;
+}
+
+// The nodes at the end of the way. A node drawn by hand may share its number with another of its generator there, and
+// then both are found.
+std::vector<CNode*> FollowWay(CNode& root, const std::vector<SPlaceStep>& vPath)
+{
+    std::vector<CNode*> vNodes{&root};
+    for (const SPlaceStep& step : vPath)
+    {
+        std::vector<CNode*> vNext;
+        for (const CNode* pNode : vNodes)
+        {
+            std::ranges::copy_if(pNode->GetChildNodes(), std::back_inserter(vNext), [&](const CNode* pChild) {
+                return pChild->GetSeedId() == step.m_uiSeedId && pChild->GetGenerator()->GetGuid() == step.m_generator;
+            });
+        }
+        vNodes = std::move(vNext);
+    }
+    return vNodes;
+}
+} // namespace
+
 std::vector<STakenAwayPlace> CGenerator::ListTakenAwayPlaces() const
 {
     std::vector<STakenAwayPlace> vPlaces;
@@ -91,7 +122,7 @@ std::vector<STakenAwayPlace> CGenerator::ListTakenAwayPlaces() const
     {
         const CNode* pParent = pNode->GetParentNode();
         if (pParent && (pNode->IsHiddenByUser() || pNode->IsDeleted()))
-            vPlaces.push_back({.m_parent = pParent->GetGuid(),
+            vPlaces.push_back({.m_vParentPath = DescribeWayTo(*pParent),
                                .m_uiSeedId = pNode->GetSeedId(),
                                .m_bHidden = pNode->IsHiddenByUser(),
                                .m_bDeleted = pNode->IsDeleted()});
@@ -101,26 +132,26 @@ std::vector<STakenAwayPlace> CGenerator::ListTakenAwayPlaces() const
 
 void CGenerator::TakeAwayAt(const std::vector<STakenAwayPlace>& vPlaces)
 {
-    if (vPlaces.empty())
+    if (vPlaces.empty() || m_aNodes.empty())
         return;
     RefreshIfDirty();
-    std::unordered_multimap<SObjectGuid, const STakenAwayPlace*> mapByParent;
+    // Every node of the tree stands below the one root.
+    CNode* pRoot = m_aNodes.front();
+    while (pRoot->GetParentNode())
+        pRoot = pRoot->GetParentNode();
     for (const STakenAwayPlace& place : vPlaces)
-        mapByParent.emplace(place.m_parent, &place);
-    for (CNode* pNode : m_aNodes)
     {
-        const CNode* pParent = pNode->GetParentNode();
-        if (!pParent)
-            continue;
-        const auto [itFirst, itEnd] = mapByParent.equal_range(pParent->GetGuid());
-        for (auto it = itFirst; it != itEnd; ++it)
+        for (const CNode* pParent : FollowWay(*pRoot, place.m_vParentPath))
         {
-            if (it->second->m_uiSeedId != pNode->GetSeedId())
-                continue;
-            if (it->second->m_bHidden && !pNode->GetHiddenFlag())
-                pNode->SetHidden(true);
-            if (it->second->m_bDeleted && !pNode->IsDeleted())
-                pNode->MarkDeleted();
+            for (CNode* pNode : pParent->GetChildNodes())
+            {
+                if (pNode->GetGenerator() != this || pNode->GetSeedId() != place.m_uiSeedId)
+                    continue;
+                if (place.m_bHidden && !pNode->GetHiddenFlag())
+                    pNode->SetHidden(true);
+                if (place.m_bDeleted && !pNode->IsDeleted())
+                    pNode->MarkDeleted();
+            }
         }
     }
     RebuildVisibleNodeList();

@@ -216,12 +216,6 @@ int32_t CTreeModel::CountEditsLostByDeleting(const std::vector<RylDisplayObject*
                             /*bWithDescendants=*/true);
 }
 
-bool CTreeModel::MayLoseEditsByDeleting(const std::vector<RylDisplayObject*>& vObjects) const
-{
-    return MayLoseNodeEdits(*this, ListAffectedGenerators(vObjects, PickListedObjects(*this, vObjects)),
-                            /*bWithDescendants=*/true);
-}
-
 bool CTreeModel::DeleteObjects(const std::vector<RylDisplayObject*>& vObjects, bool bRecordUndo, bool bEditLossAgreed)
 {
     SDoomedObjects doomed = PickListedObjects(*this, vObjects);

@@ -232,3 +232,51 @@ TEST_F(SimplificationAfterAFailure, AGeneratorGivenTwiceIsRefusedBeforeAnythingI
     EXPECT_EQ(m_window.GetUndoCount(), 0u);
     EXPECT_EQ(FolderEntries(), std::vector<std::string>());
 }
+
+// A run that fails is taken back, and the model is computed again as it was: a cancel of that compute, in the dialog
+// that plans the parts again or later, takes back no edit of the user's.
+TEST_F(SimplificationAfterAFailure, ACancelAfterAFailureTakesBackNoEditOfTheUsers)
+{
+    m_window.RecordUndo(m_pTrunk, "property change");
+    SetProperty(m_pTrunk, "Spine:Length", 7);
+    m_window.CloseUndoStep();
+    ASSERT_TRUE(m_model.ComputeAndCull());
+    const std::vector<std::string> vNames = GeneratorNames();
+    const CFrondTemplate broken("not a template");
+    std::vector<SSimplifyPart> vParts = Plan();
+    ASSERT_EQ(vParts.size(), 1u);
+    bool bAnswered = false;
+    AnswerNextDialog([&](QDialog& dialog) {
+        bAnswered = true;
+        auto& frond = FindField<QComboBox>(dialog, "Frond");
+        FindField<QLineEdit>(dialog, "Folder").setText(QString::fromStdString(m_folder.Path()));
+        FindField<QLineEdit>(dialog, "Name").setText("twig");
+        FindField<QComboBox>(dialog, "Picture size").setCurrentIndex(0);
+        frond.setCurrentIndex(frond.findText("Broken frond"));
+        // The user cancels every compute once the branches are being replaced.
+        m_app.m_fnOnUpdate = [&](const std::string& strText) {
+            if (strText.starts_with("Replacing"))
+                m_app.m_strCancelOnText = "Computing";
+        };
+        dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+        m_app.m_fnOnUpdate = nullptr;
+        EXPECT_TRUE(m_app.Printed("Broken frond")) << m_app.m_strOutput;
+        m_app.m_strOutput.clear();
+        // The parts cannot be planned on a model that is not computed.
+        EXPECT_FALSE(dialog.isVisible());
+    });
+    CSimplifyDialog dialog(m_window, std::move(vParts));
+    dialog.exec();
+    ASSERT_TRUE(bAnswered);
+    EXPECT_EQ(dialog.result(), QDialog::Rejected);
+    EXPECT_FALSE(m_model.ComputeAndCull());
+    m_app.m_strCancelOnText.clear();
+
+    EXPECT_EQ(m_window.GetUndoCount(), 1u);
+    EXPECT_EQ(m_window.GetUndoName(), "property change");
+    EXPECT_EQ(GeneratorNames(), vNames);
+    ASSERT_TRUE(m_model.ComputeAndCull());
+    const auto it = std::ranges::find(m_model.m_vGenerators, "Trunk", &CGenerator::GetName);
+    ASSERT_NE(it, m_model.m_vGenerators.end());
+    EXPECT_EQ(GetCurve(*it, "Spine:Length").GetCurveValue(), 7.0f);
+}

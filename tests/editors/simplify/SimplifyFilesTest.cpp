@@ -5,6 +5,7 @@
 #include "framework/files/Files.h"
 #include "framework/files/Paths.h"
 #include "framework/files/ProgramFiles.h"
+#include "framework/text/Format.h"
 #include "model/graph/Generator.h"
 #include "support/editors/TreeViews.h"
 #include "support/framework/TempFolder.h"
@@ -17,6 +18,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryFile>
 
@@ -58,13 +60,15 @@ protected:
         return PlanSimplification(m_model, ChooseGeneratorsToSimplify(m_model));
     }
 
-    SSimplifyChoice Choice(const std::string& strFolder, const std::string& strName = "twig") const
+    SSimplifyChoice Choice(const std::string& strFolder, const std::string& strName = "twig",
+                           std::vector<std::string> vReplaceable = {}) const
     {
         return {.m_strTemplate = GetFrondTemplateFolder() + "Single frond.qnp",
                 .m_strFolder = strFolder,
                 .m_strName = strName,
                 .m_nMapSize = 64,
-                .m_nPasses = 1};
+                .m_nPasses = 1,
+                .m_vReplaceable = std::move(vReplaceable)};
     }
 
     // Opens the dialog on the generator as the user would, with the folder and the name typed in, and lets the answer
@@ -235,13 +239,13 @@ TEST_F(SimplificationFiles, AFolderStillToBeMadeAmongTheProgramsFilesIsRefusedBy
 // made is nobody's to replace: the run stops and leaves it, and everything else, as it was.
 TEST_F(SimplificationFiles, AFileMadeWhileThePicturesAreIsLeftAsItIs)
 {
-    m_folder.Write("twig_Normal.png", "replaced, as the user agreed");
+    const std::string strAgreed = m_folder.Write("twig_Normal.png", "replaced, as the user agreed");
     const std::vector<std::string> vNames = GeneratorNames();
     m_app.m_fnOnUpdate = [&](const std::string& strText) {
         if (strText.starts_with("Replacing"))
             m_folder.Write("twig.png", "the user's own");
     };
-    EXPECT_FALSE(Simplify(m_window, PlanOnly("Branches"), Choice(m_folder.Path())));
+    EXPECT_FALSE(Simplify(m_window, PlanOnly("Branches"), Choice(m_folder.Path(), "twig", {strAgreed})));
     m_app.m_fnOnUpdate = nullptr;
     EXPECT_TRUE(m_app.Printed("twig.png' was made while the pictures were")) << m_app.m_strOutput;
     m_app.m_strOutput.clear();
@@ -250,6 +254,125 @@ TEST_F(SimplificationFiles, AFileMadeWhileThePicturesAreIsLeftAsItIs)
     EXPECT_EQ(List(m_folder.Path()), (QStringList{"twig.png", "twig_Normal.png"}));
     EXPECT_EQ(GeneratorNames(), vNames);
     EXPECT_EQ(m_window.GetUndoCount(), 0u);
+}
+
+// A file is replaced only as the user agreed when asked: one that comes to a free place while the question is open
+// is not, and the run, which then changes nothing, asks again on the next OK. A run that is not told that it may
+// replace a file that is there replaces nothing.
+TEST_F(SimplificationFiles, ARunReplacesOnlyTheFilesThatTheUserAgreedTo)
+{
+    const std::string strNormal = m_folder.Write("twig_Normal.png", "the user's own");
+    const std::vector<std::string> vNames = GeneratorNames();
+    m_app.m_vProgress.clear();
+    EXPECT_FALSE(Simplify(m_window, PlanOnly("Branches"), Choice(m_folder.Path())));
+    EXPECT_TRUE(m_app.Printed("twig_Normal.png is there already")) << m_app.m_strOutput;
+    m_app.m_strOutput.clear();
+    EXPECT_TRUE(m_app.m_vProgress.empty());
+    EXPECT_TRUE(m_folder.Read("twig_Normal.png") == "the user's own");
+    EXPECT_EQ(List(m_folder.Path()), QStringList{"twig_Normal.png"});
+
+    std::vector<QString> vAsked;
+    const auto AnswerYes = [&](const std::function<void()>& whileAsked) {
+        AnswerNextDialog([&, whileAsked](QDialog& question) {
+            auto* pwQuestion = qobject_cast<QMessageBox*>(&question);
+            ASSERT_TRUE(pwQuestion);
+            vAsked.push_back(pwQuestion->text());
+            whileAsked();
+            pwQuestion->button(QMessageBox::Yes)->click();
+        });
+    };
+    RunDialog("Branches", m_folder.Path(), "twig", [&](QDialog& dialog) {
+        AnswerYes([&] { m_folder.Write("twig.png", "came while the user was asked"); });
+        Ok(dialog).click();
+        EXPECT_TRUE(dialog.isVisible());
+        EXPECT_TRUE(m_app.Printed("twig.png is there already")) << m_app.m_strOutput;
+        m_app.m_strOutput.clear();
+        EXPECT_TRUE(m_folder.Read("twig.png") == "came while the user was asked");
+        EXPECT_TRUE(m_folder.Read("twig_Normal.png") == "the user's own");
+        EXPECT_EQ(GeneratorNames(), vNames);
+        EXPECT_EQ(m_window.GetUndoCount(), 0u);
+
+        AnswerYes([] {});
+        Ok(dialog).click();
+        EXPECT_FALSE(dialog.isVisible()) << m_app.m_strOutput;
+    });
+    ASSERT_EQ(vAsked.size(), 2u);
+    EXPECT_EQ(vAsked[0], "twig_Normal.png already exists. Replace it?");
+    EXPECT_TRUE(vAsked[1].contains("twig.png\ntwig_Normal.png")) << vAsked[1].toStdString();
+    EXPECT_EQ(m_window.GetUndoCount(), 1u);
+    EXPECT_FALSE(m_folder.Read("twig.png") == "came while the user was asked");
+    EXPECT_FALSE(m_folder.Read("twig_Normal.png") == "the user's own");
+    EXPECT_EQ(WornBy("twig"), ListWithCompanions({m_folder.Path("twig.png")}));
+    EXPECT_TRUE(FileExists(strNormal));
+}
+
+// Names that lead to one file that is there are known as one: a file with a second name, and in a folder that does
+// not tell capitals from small letters, as on a disc formatted for another system, names that differ only in those.
+// Two pictures of a run do not go to one file, and a run does not write a file that fronds wear by another name.
+// Such a folder is tried when QUERCORIA_CASELESS_FOLDER names one.
+TEST_F(SimplificationFiles, NamesOfOneFileAreKnownAsOne)
+{
+    const char* pszCaseless = std::getenv("QUERCORIA_CASELESS_FOLDER");
+    const std::string strCaseless = pszCaseless ? JoinPath(pszCaseless, "simplify-" + std::to_string(getpid())) : "";
+    const CScopeExit removeCaseless([&] {
+        if (!strCaseless.empty())
+            std::filesystem::remove_all(strCaseless);
+    });
+    ASSERT_TRUE(strCaseless.empty() || QDir().mkpath(QString::fromStdString(strCaseless)));
+    const auto HardLink = [](const std::string& strTarget, const std::string& strLink) {
+        return link(strTarget.c_str(), strLink.c_str()) == 0;
+    };
+    // The folder, whether its files get second names, and the names of the fronds that wear pictures and of the run
+    // that would write them again.
+    std::vector<std::tuple<std::string, bool, std::string, std::string>> vCases = {
+        {m_folder.Path(), true, "twig", "other"}};
+    if (!strCaseless.empty())
+        vCases.emplace_back(strCaseless, false, "TWIG", "twig");
+    for (const auto& [strFolder, bLinks, strWornName, strName] : vCases)
+    {
+        SCOPED_TRACE(strFolder);
+        if (bLinks)
+        {
+            const std::string strNormal = JoinPath(strFolder, "twig_Normal.png");
+            ASSERT_TRUE(WriteFileSafely(strNormal, "the user's own"));
+            ASSERT_TRUE(HardLink(strNormal, JoinPath(strFolder, "twig.png")));
+            RunDialog("Branches", strFolder, "twig", [&](QDialog& dialog) {
+                EXPECT_TRUE(Note(dialog).contains("lead to one file")) << Note(dialog).toStdString();
+                EXPECT_FALSE(Ok(dialog).isEnabled());
+                dialog.reject();
+            });
+            const std::vector<std::string> vFiles = ListWithCompanions({JoinPath(strFolder, "twig.png")});
+            EXPECT_FALSE(Simplify(m_window, PlanOnly("Branches"), Choice(strFolder, "twig", vFiles)));
+            EXPECT_TRUE(m_app.Printed("lead to one file")) << m_app.m_strOutput;
+            m_app.m_strOutput.clear();
+            EXPECT_EQ(m_window.GetUndoCount(), 0u);
+            EXPECT_TRUE(ReadWholeFile(strNormal) == "the user's own");
+            for (const std::string& strFile : vFiles)
+                std::filesystem::remove(strFile);
+        }
+        ASSERT_TRUE(Simplify(m_window, PlanOnly("Branches"), Choice(strFolder, strWornName))) << m_app.m_strOutput;
+        const std::string strWorn = JoinPath(strFolder, strWornName + ".png");
+        const std::string strWritten = JoinPath(strFolder, strName + ".png");
+        if (bLinks)
+        {
+            ASSERT_TRUE(HardLink(strWorn, strWritten));
+        }
+        const std::optional<std::string> picture = ReadWholeFile(strWorn);
+        ASSERT_TRUE(picture);
+        const std::string strSaid = FormatString("The material [%s] of this model wears %s.png", strWornName, strName);
+        RunDialog("Others", strFolder, strName, [&](QDialog& dialog) {
+            EXPECT_TRUE(Note(dialog).contains(QString::fromStdString(strSaid))) << Note(dialog).toStdString();
+            EXPECT_FALSE(Ok(dialog).isEnabled());
+            dialog.reject();
+        });
+        EXPECT_FALSE(
+            Simplify(m_window, PlanOnly("Others"), Choice(strFolder, strName, ListWithCompanions({strWritten}))));
+        EXPECT_TRUE(m_app.Printed(strSaid)) << m_app.m_strOutput;
+        m_app.m_strOutput.clear();
+        EXPECT_EQ(m_window.GetUndoCount(), 1u);
+        EXPECT_TRUE(ReadWholeFile(strWorn) == picture);
+        m_window.RevertToLastStep();
+    }
 }
 
 // Pictures that fronds of the model wear are never written again by another run, whether the dialog is asked or not:
@@ -392,7 +515,7 @@ TEST_F(SimplificationFiles, AFolderThatLetsNothingGoIsRefusedAndKeepsNothing)
         SCOPED_TRACE(strFolder);
         const QStringList vBefore = List(strFolder);
         m_app.m_vProgress.clear();
-        EXPECT_FALSE(Simplify(m_window, PlanOnly("Branches"), Choice(strFolder)));
+        EXPECT_FALSE(Simplify(m_window, PlanOnly("Branches"), Choice(strFolder, "twig", {strFixedFile})));
         EXPECT_TRUE(m_app.Printed("'" + strFixed + "' is locked")) << m_app.m_strOutput;
         m_app.m_strOutput.clear();
         EXPECT_TRUE(m_app.m_vProgress.empty());

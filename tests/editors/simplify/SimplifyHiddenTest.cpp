@@ -17,6 +17,7 @@
 #include <QPushButton>
 
 #include <map>
+#include <tuple>
 
 namespace
 {
@@ -63,7 +64,9 @@ protected:
                 .m_strFolder = m_folder.Path(),
                 .m_strName = "twig",
                 .m_nMapSize = 64,
-                .m_nPasses = 1};
+                .m_nPasses = 1,
+                // The runs of a test write the same files, as a user does who agrees to replace them.
+                .m_vReplaceable = ListWithCompanions({m_folder.Path("twig.png")})};
     }
 
     // Undo brings generators back as new objects.
@@ -236,33 +239,191 @@ TEST_F(SimplifyWhatTheUserDid, ACancelWhileTheFrondsGrowLeavesEverythingAsItWas)
     EXPECT_FALSE(FileExists(m_folder.Path("twig.png")));
 }
 
-// Twigs on the branches and on the trunk lose every node with the branches' link, and grow again on the trunk: what the
-// user hid or deleted there stays so, through undo and redo.
-TEST_F(SimplifyWhatTheUserDid, WhatGrowsOnTheBranchesAndOnWhatStaysKeepsWhatTheUserDidThere)
+namespace
+{
+// A place that the user took something away from, on what stays: the generator, and the node's number on its parent.
+using Place = std::tuple<std::string, SObjectGuid, uint32_t>;
+
+// Each node of the named generators that grows on what stays, by its place, hidden (1), deleted (2), both (3) or
+// neither (0). Nodes below the branches go with them.
+std::map<Place, int> DescribeWhatStays(CTreeModel& model, const std::vector<std::string>& vGenerators)
+{
+    EXPECT_TRUE(model.ComputeAndCull());
+    std::map<Place, int> mapPlaces;
+    for (const CGenerator* pGenerator : model.m_vGenerators)
+    {
+        if (std::ranges::find(vGenerators, pGenerator->GetName()) == vGenerators.end())
+            continue;
+        for (const CNode* pNode : pGenerator->GetNodes())
+        {
+            bool bOnBranches = false;
+            for (const CNode* pAbove = pNode->GetParentNode(); pAbove; pAbove = pAbove->GetParentNode())
+                bOnBranches = bOnBranches || pAbove->GetGenerator()->GetName() == "Branches";
+            if (!bOnBranches)
+                mapPlaces[{pGenerator->GetName(), pNode->GetParentNode()->GetGuid(), pNode->GetSeedId()}] =
+                    int(pNode->GetHiddenFlag()) + 2 * int(pNode->IsDeleted());
+        }
+    }
+    return mapPlaces;
+}
+
+// What the user takes away on the twigs that grow on the trunk as well as on the branches. The branches' links go with
+// them, and every twig and everything on the twigs grows again as a new node.
+struct SRegrownCase
+{
+    const char* m_szName;
+    bool m_bTwigHidden = false;
+    bool m_bTwigDeleted = false;
+    bool m_bLeafHidden = false;
+    bool m_bLeafDeleted = false;
+    bool m_bLeavesOnBranchesToo = false; // the twigs' leaves grow on two parents
+};
+
+class SimplifyWhatGrowsAgain : public SimplifyWhatTheUserDid, public testing::WithParamInterface<SRegrownCase>
+{
+};
+} // namespace
+
+// Nothing is lost, so nothing is asked: each node that grows again where the user took it away is taken away again,
+// through undo, redo, and a save that is opened again.
+TEST_P(SimplifyWhatGrowsAgain, KeepsWhatTheUserTookAwayOnWhatStays)
+{
+    const SRegrownCase& given = GetParam();
+    CGenerator* pTwigs = AddTwigsOnBranchesAndTrunk();
+    ASSERT_TRUE(pTwigs);
+    CGenerator* pLeaves = Add("Leaf", pTwigs, 3);
+    pLeaves->SetName("Twig leaves");
+    if (given.m_bLeavesOnBranchesToo)
+    {
+        auto pLink = std::make_unique<CLink>(&m_model);
+        ASSERT_TRUE(pLink->SetEnds(m_pBranches, pLeaves) && m_model.AddLink(std::move(pLink)));
+        m_pBranches->DirtyNodeChildren();
+    }
+    ASSERT_TRUE(m_model.ComputeAndCull());
+    std::vector<CNode*> vTwigsOnTrunk;
+    std::ranges::copy_if(pTwigs->GetNodes(), std::back_inserter(vTwigsOnTrunk),
+                         [&](const CNode* pNode) { return pNode->GetParentNode()->GetGenerator() == m_pTrunk; });
+    ASSERT_GE(vTwigsOnTrunk.size(), 2u);
+    CNode& twig = *vTwigsOnTrunk[1];
+    ASSERT_GE(twig.GetChildNodes().size(), 2u);
+    CNode& leaf = **std::next(twig.GetChildNodes().begin());
+    ASSERT_EQ(leaf.GetGenerator(), pLeaves);
+    // The leaf first: a deleted twig is no longer there to pick a leaf on.
+    for (const auto& [bTakeAway, pNode, bDelete] : {std::tuple{given.m_bLeafHidden, &leaf, false},
+                                                    {given.m_bLeafDeleted, &leaf, true},
+                                                    {given.m_bTwigHidden, &twig, false},
+                                                    {given.m_bTwigDeleted, &twig, true}})
+    {
+        if (bTakeAway)
+            TakeAway(pNode, bDelete);
+    }
+    const std::vector<std::string> vGenerators{"Twigs", "Twig leaves"};
+    const std::map<Place, int> mapBefore = DescribeWhatStays(m_model, vGenerators);
+    const int nTakenAway = int(given.m_bTwigHidden) + given.m_bTwigDeleted + given.m_bLeafHidden + given.m_bLeafDeleted;
+    ASSERT_EQ(std::ranges::count_if(mapBefore | std::views::values, [](int n) { return n != 0; }), nTakenAway);
+
+    const std::vector<SSimplifyPart> vParts = Plan();
+    EXPECT_EQ(CountLostNodeEdits(m_model, vParts), 0);
+    m_app.m_mapCalls["ConfirmNodeEditLoss"] = 0;
+    ASSERT_TRUE(Simplify(m_window, vParts, Choice())) << m_app.m_strOutput;
+    EXPECT_EQ(m_app.m_mapCalls["ConfirmNodeEditLoss"], 0);
+    EXPECT_EQ(DescribeWhatStays(m_model, vGenerators), mapBefore);
+    m_window.Undo();
+    EXPECT_EQ(DescribeWhatStays(m_model, vGenerators), mapBefore);
+    m_window.Redo();
+    EXPECT_EQ(DescribeWhatStays(m_model, vGenerators), mapBefore);
+
+    const std::string strModel = m_folder.Path("tree.qzh");
+    ASSERT_TRUE(m_window.Save(strModel));
+    CTreeDocument reopened;
+    ASSERT_TRUE(reopened.Load(strModel));
+    CTreeModel& model = reopened.m_cTreeModel;
+    const auto Of = [&](const std::string& strGenerator) {
+        std::map<Place, int> mapOf = mapBefore;
+        std::erase_if(mapOf, [&](const auto& place) { return std::get<0>(place.first) != strGenerator; });
+        return mapOf;
+    };
+    EXPECT_EQ(DescribeWhatStays(model, {"Twigs"}), Of("Twigs"));
+    // What stands on a hidden twig grows when the twig is shown.
+    const auto itTwigs = std::ranges::find(model.m_vGenerators, "Twigs", &CGenerator::GetName);
+    ASSERT_NE(itTwigs, model.m_vGenerators.end());
+    (*itTwigs)->RevealHiddenNodes();
+    EXPECT_EQ(DescribeWhatStays(model, {"Twig leaves"}), Of("Twig leaves"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, SimplifyWhatGrowsAgain,
+    testing::Values(
+        SRegrownCase{.m_szName = "HiddenTwig", .m_bTwigHidden = true},
+        SRegrownCase{.m_szName = "DeletedTwig", .m_bTwigDeleted = true},
+        SRegrownCase{.m_szName = "HiddenLeaf", .m_bLeafHidden = true},
+        SRegrownCase{.m_szName = "DeletedLeaf", .m_bLeafDeleted = true},
+        SRegrownCase{.m_szName = "HiddenLeafOnTwoParents", .m_bLeafHidden = true, .m_bLeavesOnBranchesToo = true},
+        SRegrownCase{.m_szName = "DeletedLeafOnTwoParents", .m_bLeafDeleted = true, .m_bLeavesOnBranchesToo = true},
+        SRegrownCase{.m_szName = "HiddenLeafOnADeletedTwig", .m_bTwigDeleted = true, .m_bLeafHidden = true},
+        SRegrownCase{.m_szName = "DeletedLeafOnAHiddenTwigOnTwoParents",
+                     .m_bTwigHidden = true,
+                     .m_bLeafDeleted = true,
+                     .m_bLeavesOnBranchesToo = true}),
+    [](const testing::TestParamInfo<SRegrownCase>& info) { return std::string(info.param.m_szName); });
+
+// What stands below a branch that goes is pictured with it, and the frond wears one picture in every place: what the
+// user hid or deleted there is lost, and counted once with the edits, in the dialog's note and in the question before
+// the pictures; declined, nothing changes.
+TEST_F(SimplifyWhatTheUserDid, WhatTheUserTookAwayBelowABranchThatGoesIsAskedAbout)
 {
     CGenerator* pTwigs = AddTwigsOnBranchesAndTrunk();
     ASSERT_TRUE(pTwigs);
-    std::vector<CNode*> vOnTrunk;
-    std::ranges::copy_if(pTwigs->GetNodes(), std::back_inserter(vOnTrunk),
-                         [&](const CNode* pNode) { return pNode->GetParentNode()->GetGenerator() == m_pTrunk; });
-    ASSERT_GE(vOnTrunk.size(), 2u);
-    TakeAway(vOnTrunk[0], /*bDelete=*/false);
-    TakeAway(vOnTrunk[1], /*bDelete=*/true);
-    const auto OnTrunk = [&] {
-        std::map<std::pair<SObjectGuid, uint32_t>, int> mapPlaces = DescribePlaces("Twigs");
-        std::erase_if(mapPlaces, [&](const auto& place) {
-            return std::ranges::none_of(m_pTrunk->GetNodes(),
-                                        [&](const CNode* pNode) { return pNode->GetGuid() == place.first.first; });
+    Add("Leaf", pTwigs, 3)->SetName("Twig leaves");
+    ASSERT_TRUE(m_model.ComputeAndCull());
+    const auto OnBranches = [&](const std::string& strGenerator) {
+        CGenerator* pGenerator = Find(strGenerator);
+        const auto it = std::ranges::find_if(pGenerator->GetNodes(), [](const CNode* pNode) {
+            for (const CNode* pAbove = pNode->GetParentNode(); pAbove; pAbove = pAbove->GetParentNode())
+            {
+                if (pAbove->GetGenerator()->GetName() == "Branches")
+                    return true;
+            }
+            return false;
         });
-        return mapPlaces;
+        return it == pGenerator->GetNodes().end() ? nullptr : *it;
     };
-    const std::map<std::pair<SObjectGuid, uint32_t>, int> mapBefore = OnTrunk();
-    ASSERT_EQ(mapBefore.size(), vOnTrunk.size());
+    struct SLostCase
+    {
+        const char* m_szName;
+        const char* m_szGenerator; // a node of it on the branches
+        bool m_bDelete;
+        bool m_bEdited = false;
+    };
+    for (const SLostCase& lost : {SLostCase{"a leaf of the branches", "Leaves", false},
+                                  SLostCase{"a deleted leaf of the branches", "Leaves", true},
+                                  SLostCase{"an edited leaf of the branches, hidden", "Leaves", false, true},
+                                  SLostCase{"a twig that grows on the trunk too", "Twigs", false},
+                                  SLostCase{"a deleted leaf of such a twig", "Twig leaves", true}})
+    {
+        SCOPED_TRACE(lost.m_szName);
+        CNode* pNode = OnBranches(lost.m_szGenerator);
+        ASSERT_TRUE(pNode);
+        if (lost.m_bEdited)
+        {
+            pNode->EnsureNodeEdits();
+            SetProperty(pNode, "Common:Rotation", 0.25);
+        }
+        TakeAway(pNode, lost.m_bDelete);
+        const std::map<Place, int> mapBefore = DescribeWhatStays(m_model, {"Twigs", "Twig leaves"});
+        const std::vector<SSimplifyPart> vParts = Plan();
+        EXPECT_EQ(CountLostNodeEdits(m_model, vParts), 1);
 
-    ASSERT_TRUE(Simplify(m_window, Plan(), Choice())) << m_app.m_strOutput;
-    EXPECT_EQ(OnTrunk(), mapBefore);
-    m_window.Undo();
-    EXPECT_EQ(OnTrunk(), mapBefore);
-    m_window.Redo();
-    EXPECT_EQ(OnTrunk(), mapBefore);
+        m_app.m_bConfirmNodeEditLoss = false;
+        m_app.m_mapCalls["ConfirmNodeEditLoss"] = 0;
+        ASSERT_FALSE(Simplify(m_window, vParts, Choice()));
+        EXPECT_EQ(m_app.m_mapCalls["ConfirmNodeEditLoss"], 1);
+        EXPECT_EQ(m_app.m_nNodeEditsAskedAbout, 1);
+        EXPECT_FALSE(Find("twig"));
+        EXPECT_EQ(DescribeWhatStays(m_model, {"Twigs", "Twig leaves"}), mapBefore);
+
+        Find(lost.m_szGenerator)->ClearNodeEdits();
+        Find(lost.m_szGenerator)->RevealHiddenNodes();
+        ASSERT_EQ(CountLostNodeEdits(m_model, Plan()), 0);
+    }
 }

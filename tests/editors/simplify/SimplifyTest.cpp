@@ -30,7 +30,10 @@
 
 #include <array>
 #include <cctype>
+#include <cmath>
+#include <cstring>
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <ranges>
 #include <set>
@@ -610,6 +613,7 @@ TEST_F(Simplification, APictureMadeAgainIsTheOneThatEveryMaterialOfItsFileShows)
     m_model.m_vGenerators[uiBranches]->SetSelected(true);
     SSimplifyChoice again = first;
     again.m_nMapSize = 512;
+    again.m_vReplaceable = ListWithCompanions({strPicture});
     ASSERT_TRUE(Simplify(m_window, Plan(), again)) << m_app.m_strOutput;
     RylImage written;
     ASSERT_TRUE(written.Load(strPicture));
@@ -1389,10 +1393,10 @@ TEST_F(Simplification, TheBarMovesWithEveryShotOfAPartAndStopsWhereTheUserCancel
 TEST_F(Simplification, APictureIsWrittenThroughALinkAndNeverInPlaceOfAFolder)
 {
     const std::vector<SSimplifyPart> vParts = Plan();
-    const SSimplifyChoice choice{.m_strTemplate = GetFrondTemplateFolder() + "Single frond.qnp",
-                                 .m_strFolder = m_folder.Path(),
-                                 .m_strName = "twig",
-                                 .m_nMapSize = 256};
+    SSimplifyChoice choice{.m_strTemplate = GetFrondTemplateFolder() + "Single frond.qnp",
+                           .m_strFolder = m_folder.Path(),
+                           .m_strName = "twig",
+                           .m_nMapSize = 256};
     // What holds a picture's name and is no plain file is found out before the first shot, and left as it is.
     const auto MakeFolder = [&](const std::string& strPath) { return QDir().mkpath(QString::fromStdString(strPath)); };
     const auto MakePipe = [&](const std::string& strPath) { return mkfifo(strPath.c_str(), 0600) == 0; };
@@ -1426,6 +1430,7 @@ TEST_F(Simplification, APictureIsWrittenThroughALinkAndNeverInPlaceOfAFolder)
     const CTempFolder elsewhere;
     const std::string strTarget = elsewhere.Write("real.png", "the user's own");
     ASSERT_TRUE(QFile::link(QString::fromStdString(strTarget), QString::fromStdString(m_folder.Path("twig.png"))));
+    choice.m_vReplaceable = {m_folder.Path("twig.png")};
     ASSERT_TRUE(Simplify(m_window, vParts, choice));
     EXPECT_TRUE(QFileInfo(QString::fromStdString(m_folder.Path("twig.png"))).isSymLink());
     RylImage picture;
@@ -2046,6 +2051,79 @@ float Median(std::vector<float> v)
     std::ranges::sort(v);
     return v[v.size() / 2];
 }
+
+// A figure as a page prints it, and one unit of its last digit.
+struct SPrintedFigure
+{
+    double m_dValue = 0.0;
+    double m_dUnit = 1.0;
+};
+
+SPrintedFigure ReadFigure(std::string_view strText)
+{
+    const std::string strFigure(strText.substr(0, strText.find_first_not_of("0123456789.")));
+    const size_t uiPoint = strFigure.find('.');
+    const int nDecimals = uiPoint == std::string::npos ? 0 : int(strFigure.size() - uiPoint - 1);
+    return {std::atof(strFigure.c_str()), std::pow(10.0, -nDecimals)};
+}
+
+// The cells of a row of a table of the page, trimmed, without the empty ones at its ends.
+std::vector<std::string> ReadCells(const std::string& strRow)
+{
+    std::vector<std::string> vCells;
+    std::string_view strRest(strRow);
+    strRest.remove_prefix(1);
+    for (size_t uiEnd; (uiEnd = strRest.find('|')) != std::string_view::npos; strRest.remove_prefix(uiEnd + 1))
+    {
+        std::string_view strCell = strRest.substr(0, uiEnd);
+        while (!strCell.empty() && strCell.front() == ' ')
+            strCell.remove_prefix(1);
+        while (!strCell.empty() && strCell.back() == ' ')
+            strCell.remove_suffix(1);
+        vCells.emplace_back(strCell);
+    }
+    return vCells;
+}
+
+// The figures of a view as the help page's table of the simplified samples shows them: covered before and after, the
+// share covered by both, and the brightness before and after.
+using ShownView = std::array<SPrintedFigure, 5>;
+
+// The table of the help page, by sample and view. Each sample has three columns: "covered before → after", "both" and
+// "brightness before → after".
+std::map<std::string, std::map<std::string, ShownView>> ReadCoverageTable(const std::string& strPage)
+{
+    std::map<std::string, std::map<std::string, ShownView>> mapTable;
+    std::vector<std::string> vSamples;
+    for (const auto& line : std::views::split(strPage, '\n'))
+    {
+        const std::string strLine(line.begin(), line.end());
+        if (!strLine.starts_with("| "))
+            continue;
+        const std::vector<std::string> vCells = ReadCells(strLine);
+        if (vCells.front() == "view")
+        {
+            vSamples.clear();
+            for (size_t i = 1; i < vCells.size(); i += 3)
+                vSamples.push_back(vCells[i].substr(0, vCells[i].find(' ')));
+            continue;
+        }
+        if (vSamples.empty() || vCells.size() != 1 + 3 * vSamples.size())
+            continue;
+        for (size_t k = 0; k < vSamples.size(); ++k)
+        {
+            const auto Pair = [&](const std::string& strCell) {
+                const size_t uiArrow = strCell.find("→");
+                return std::pair(ReadFigure(strCell), ReadFigure(strCell.substr(uiArrow + std::strlen("→ "))));
+            };
+            const auto [coveredBefore, coveredAfter] = Pair(vCells[1 + 3 * k]);
+            const auto [brightBefore, brightAfter] = Pair(vCells[3 + 3 * k]);
+            mapTable[vSamples[k]][vCells.front()] = {coveredBefore, coveredAfter, ReadFigure(vCells[2 + 3 * k]),
+                                                     brightBefore, brightAfter};
+        }
+    }
+    return mapTable;
+}
 } // namespace
 
 // A curved branch whose twigs spread in a plane tilted in its frame, and a limb of the broadleaf sample: every frond
@@ -2100,7 +2178,8 @@ TEST_F(Simplification, EachCardLiesInThePlaneOfItsPicture)
                               .m_strFolder = m_folder.Path(),
                               .m_strName = c.m_strTemplate,
                               .m_nMapSize = 128,
-                              .m_nPasses = 1}));
+                              .m_nPasses = 1,
+                              .m_vReplaceable = ListWithCompanions({m_folder.Path(c.m_strTemplate + ".png")})}));
         ASSERT_TRUE(m_model.ComputeAndCull());
         size_t uiRows = 0;
         const std::vector<float> vAngles = CheckCards(*m_model.m_vGenerators.back(), vExpected, &uiRows);
@@ -2120,6 +2199,7 @@ TEST_F(Simplification, EachCardLiesInThePlaneOfItsPicture)
 // limb did, and so puts the leaves of the picture about where the limb had its own.
 // Lit by the scene's light, the covered pixels are about as bright as before in every view: the fronds light an unlit
 // picture as the leaves were lit, and show from above the upper sides of the leaves, as the tree does.
+// The help page's table of the samples that it shows gives these figures as they are measured.
 // QUERCORIA_SIMPLIFIED_VIEWS names a folder to keep the pictures in.
 TEST_F(Simplification, SimplifiedSamplesReadLikeTheOriginals)
 {
@@ -2131,6 +2211,11 @@ TEST_F(Simplification, SimplifiedSamplesReadLikeTheOriginals)
         double m_dLeastAboveIoU; // from above
     };
     const char* pszKeep = std::getenv("QUERCORIA_SIMPLIFIED_VIEWS");
+    const std::optional<std::string> page = ReadWholeFile(SysApp().GetApplicationFolder() + "/../docs/simplify.md");
+    ASSERT_TRUE(page);
+    const std::map<std::string, std::map<std::string, ShownView>> mapTable = ReadCoverageTable(*page);
+    ASSERT_EQ(mapTable.size(), 2u);
+    size_t uiShownSamples = 0;
     for (const SCase& c : {SCase{"broadleaf", "Limbs", 0.75, 0.8}, SCase{"conifer", "Boughs", 0.84, 0.89},
                            SCase{"gnarled", "Twigs", 0.75, 0.8}})
     {
@@ -2149,7 +2234,31 @@ TEST_F(Simplification, SimplifiedSamplesReadLikeTheOriginals)
             EXPECT_GE(view.m_dIoU, c_aeTreeViews[i] == ETreeView::Above ? c.m_dLeastAboveIoU : c.m_dLeastSideIoU);
             EXPECT_NEAR(view.m_dBrightnessAfter, view.m_dBrightnessBefore, 0.12 * view.m_dBrightnessBefore);
         }
+        // The help page shows these figures, each to within one unit of the last digit that it prints.
+        const auto itShown = mapTable.find(c.m_pszSample);
+        if (itShown == mapTable.end())
+            continue;
+        ++uiShownSamples;
+        for (size_t i = 0; i < c_aeTreeViews.size(); ++i)
+        {
+            const char* pszView = GetViewName(c_aeTreeViews[i]);
+            SCOPED_TRACE(pszView);
+            const auto itView = itShown->second.find(pszView);
+            ASSERT_NE(itView, itShown->second.end());
+            const SViewCoverage& view = views.m_aViews[i];
+            const double adMeasured[] = {view.m_dBefore, view.m_dAfter, view.m_dIoU, view.m_dBrightnessBefore,
+                                         view.m_dBrightnessAfter};
+            for (size_t k = 0; k < std::size(adMeasured); ++k)
+            {
+                const SPrintedFigure& shown = itView->second[k];
+                EXPECT_LE(std::abs(adMeasured[k] - shown.m_dValue), shown.m_dUnit * 1.001)
+                    << "figure " << k << " of the row; the page's cells would now read: "
+                    << FormatString("%.3f → %.3f | %.2f | %.1f → %.1f", view.m_dBefore, view.m_dAfter, view.m_dIoU,
+                                    view.m_dBrightnessBefore, view.m_dBrightnessAfter);
+            }
+        }
     }
+    EXPECT_EQ(uiShownSamples, mapTable.size());
 }
 
 // A picture shows the branch with what grows on it, and nothing of a mesh that the model includes beside it: the

@@ -297,6 +297,31 @@ TEST_F(Undo, CancellingTheComputeTakesTheEditBackForGood)
     EXPECT_EQ(m_document.GetUndoCount() + m_document.GetRedoCount(), 0u);
 }
 
+// A compute that follows an undo or a redo follows no edit: a cancel leaves every step as it is, and the edit before
+// the one undone stays.
+TEST_F(Undo, CancellingTheComputeAfterAnUndoOrARedoTakesNothingBack)
+{
+    m_document.Edit(m_pTrunk, "Stick:Length", 3);
+    m_document.Idle();
+    const std::vector<std::string> vEdited = m_document.Describe();
+    m_document.Add("Stick", m_pTrunk, 5, "Twigs");
+    m_document.Idle();
+    const std::vector<std::string> vAdded = m_document.Describe();
+    ASSERT_EQ(m_document.GetUndoCount(), 2u);
+    for (const bool bUndo : {true, false})
+    {
+        SCOPED_TRACE(bUndo ? "undo" : "redo");
+        bUndo ? m_document.Undo() : m_document.Redo();
+        m_app.m_nUpdatesBeforeCancel = 0;
+        EXPECT_FALSE(m_model.ComputeAndCull());
+        m_app.m_nUpdatesBeforeCancel = -1;
+        EXPECT_EQ(m_document.GetUndoCount(), bUndo ? 1u : 2u);
+        EXPECT_EQ(m_document.GetRedoCount(), bUndo ? 1u : 0u);
+        m_document.Idle();
+        EXPECT_TRUE(IsSameTree(m_document.Describe(), bUndo ? vEdited : vAdded));
+    }
+}
+
 TEST_F(Undo, SelectionsAreSteppedThroughAndOutliveTheirObjects)
 {
     for (CGenerator* pGenerator : {m_pLeaves, m_pTrunk, m_pTrunk, m_pLimbs})
