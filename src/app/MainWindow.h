@@ -128,6 +128,7 @@ public:
     CTreeModel* GetActiveModel() const override;
     CTreeDocument* GetActiveDocument() const override;
     CTreeWindow* GetActiveTreeWindow() const override;
+    std::vector<CTreeDocument*> ListOpenDocuments() const override;
 
     void ClearPropertyBar() override;
     bool UsesSmoothScrolling() const override { return m_sPreferences.m_bSmoothScrolling; }

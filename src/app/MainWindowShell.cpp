@@ -30,6 +30,17 @@ CTreeDocument* MainWindow::GetActiveDocument() const
     return GetActiveTreeWindow();
 }
 
+std::vector<CTreeDocument*> MainWindow::ListOpenDocuments() const
+{
+    std::vector<CTreeDocument*> vDocuments;
+    for (CTreeWindow* pWindow : m_pwTabs->GetWindows())
+    {
+        if (pWindow)
+            vDocuments.push_back(pWindow);
+    }
+    return vDocuments;
+}
+
 CTreeModel* MainWindow::GetActiveModel() const
 {
     return GetActiveTreeWindow() ? &GetActiveTreeWindow()->m_cTreeModel : nullptr;

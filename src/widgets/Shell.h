@@ -46,6 +46,8 @@ public:
     virtual CTreeModel* GetActiveModel() const { return nullptr; }
     virtual CTreeDocument* GetActiveDocument() const { return nullptr; }
     virtual CTreeWindow* GetActiveTreeWindow() const { return nullptr; }
+    // Every open document, the active one among them.
+    virtual std::vector<CTreeDocument*> ListOpenDocuments() const { return {}; }
 
     // ---- Property editing ----
 

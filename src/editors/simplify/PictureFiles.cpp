@@ -7,7 +7,10 @@
 #include "framework/files/ProgramFiles.h"
 #include "framework/text/Format.h"
 #include "framework/text/Text.h"
+#include "model/document/TreeDocument.h"
+#include "model/document/UndoHistory.h"
 #include "tree_window/export/ImageFilters.h"
+#include "widgets/Shell.h"
 
 #include <QDir>
 #include <QFile>
@@ -147,17 +150,75 @@ std::string ListInWords(const std::vector<std::string>& vItems)
     return strList;
 }
 
-// For each file that a record of the library names, the records: "material [twig]".
-std::vector<std::pair<SPlace, std::vector<std::string>>> ListWornFiles(CAssets& assets)
+// A record that names a file, "material [twig]", and whose it is, "of this model": the library of the document as it
+// is comes first, then as an undo can bring it back, then the other documents' in turn.
+struct SWearer
 {
-    std::vector<std::pair<SPlace, std::vector<std::string>>> vWorn;
-    for (const CAssets::SFileUse& use : assets.ListFileUses())
+    std::string m_strRecord;
+    std::string m_strWhose;
+    int m_nOwner;
+    bool operator==(const SWearer&) const = default;
+};
+
+// How the message names another open document: by its file, or as its tab does while it has none.
+std::string NameDocument(const CTreeDocument& document)
+{
+    if (!document.GetFilename().empty())
+        return StripPath(document.GetFilename());
+    std::string strName = document.GetName();
+    if (strName.ends_with('*'))
+        strName.pop_back();
+    return strName;
+}
+
+// For each file that a record names, by its place, the records: those of the document's library, as it is and as an
+// undo can bring it back, and then those of every other open document's, as it is and as an undo or a redo can bring
+// it back. The run's own step drops the redo steps of its document, but not those of another.
+std::vector<std::pair<SPlace, std::vector<SWearer>>> ListWornFiles(const CTreeDocument& document)
+{
+    std::vector<std::pair<SPlace, std::vector<SWearer>>> vWorn;
+    // The steps of a history name mostly the same files: each is looked up on the disc once.
+    std::map<std::string, size_t> mapPlaces;
+    const auto WearersOf = [&](const std::string& strPath) -> std::vector<SWearer>& {
+        auto [it, bNew] = mapPlaces.try_emplace(strPath);
+        if (bNew)
+        {
+            const SPlace place = Identify(strPath);
+            const auto found =
+                std::ranges::find_if(vWorn, [&](const auto& worn) { return IsOnePlace(worn.first, place); });
+            it->second = size_t(found - vWorn.begin());
+            if (found == vWorn.end())
+                vWorn.push_back({place, {}});
+        }
+        return vWorn[it->second].second;
+    };
+    int nOwner = 0;
+    // A record that wears the file as the library is now, owner nNow, is not named again for a step that would bring
+    // it back.
+    const auto Add = [&](const std::vector<CAssets::SFileUse>& vUses, const std::string& strWhose, int nNow) {
+        for (const CAssets::SFileUse& use : vUses)
+        {
+            std::vector<SWearer>& vWearers = WearersOf(use.m_strPath);
+            SWearer wearer{FormatString("%s [%s]", use.m_pszKind, use.m_strName), strWhose, nOwner};
+            if (std::ranges::none_of(vWearers, [&](const SWearer& now) {
+                    return now.m_nOwner == nNow && now.m_strRecord == wearer.m_strRecord;
+                }))
+                vWearers.push_back(std::move(wearer));
+        }
+        ++nOwner;
+    };
+    const auto AddDocument = [&](const CTreeDocument& owner, const std::string& strModel) {
+        const int nNow = nOwner;
+        Add(owner.m_cTreeModel.GetAssets().ListFileUses(), "of " + strModel, -1);
+        Add(owner.GetUndoHistory().ListUndoableFileUses(), "that an undo of " + strModel + " brings back", nNow);
+        if (&owner != &document)
+            Add(owner.GetUndoHistory().ListRedoableFileUses(), "that a redo of " + strModel + " brings back", nNow);
+    };
+    AddDocument(document, "this model");
+    for (const CTreeDocument* pOther : Shell().ListOpenDocuments())
     {
-        const SPlace place = Identify(use.m_strPath);
-        auto it = std::ranges::find_if(vWorn, [&](const auto& worn) { return IsOnePlace(worn.first, place); });
-        if (it == vWorn.end())
-            it = vWorn.insert(vWorn.end(), {place, {}});
-        it->second.push_back(FormatString("%s [%s]", use.m_pszKind, use.m_strName));
+        if (pOther != &document)
+            AddDocument(*pOther, FormatString("the open model [%s]", NameDocument(*pOther)));
     }
     return vWorn;
 }
@@ -297,11 +358,11 @@ size_t MeasureLongestPath(const std::string& strFile)
                      FreeNameBeside(strPlace, "old").size()});
 }
 
-std::string FindWornPictures(CAssets& assets, const std::vector<std::string>& vFiles)
+std::string FindWornPictures(const CTreeDocument& document, const std::vector<std::string>& vFiles)
 {
-    const std::vector<std::pair<SPlace, std::vector<std::string>>> vWorn = ListWornFiles(assets);
+    const std::vector<std::pair<SPlace, std::vector<SWearer>>> vWorn = ListWornFiles(document);
     std::vector<std::string> vWornFiles;
-    std::vector<std::string> vUsers;
+    std::vector<SWearer> vWearers;
     for (const std::string& strFile : vFiles)
     {
         const SPlace place = Identify(strFile);
@@ -309,41 +370,59 @@ std::string FindWornPictures(CAssets& assets, const std::vector<std::string>& vF
         if (it == vWorn.end())
             continue;
         vWornFiles.push_back(StripPath(strFile));
-        for (const std::string& strUser : it->second)
+        for (const SWearer& wearer : it->second)
         {
-            if (std::ranges::find(vUsers, strUser) == vUsers.end())
-                vUsers.push_back(strUser);
+            if (std::ranges::find(vWearers, wearer) == vWearers.end())
+                vWearers.push_back(wearer);
         }
     }
     if (vWornFiles.empty())
         return {};
-    // "The material [a] and the mask [m]".
-    const bool bMaterials =
-        std::ranges::all_of(vUsers, [](const std::string& strUser) { return strUser.starts_with("material "); });
-    std::vector<std::string> vNamed = vUsers;
-    for (size_t i = 1; i < vNamed.size(); ++i)
-        vNamed[i] = "the " + vNamed[i];
-    const bool bOne = vUsers.size() == 1;
-    return FormatString("The %s of this model %s %s: pictures of this name would change what %s, so choose another "
-                        "name.",
-                        ListInWords(vNamed), bMaterials ? (bOne ? "wears" : "wear") : (bOne ? "uses" : "use"),
+    // "The material [a] and the mask [m] of this model and the material [b] of the open model [c]".
+    std::ranges::stable_sort(vWearers, {}, &SWearer::m_nOwner);
+    std::vector<std::string> vWhose;
+    for (const SWearer& wearer : vWearers)
+    {
+        if (std::ranges::find(vWhose, wearer.m_strWhose) == vWhose.end())
+            vWhose.push_back(wearer.m_strWhose);
+    }
+    std::vector<std::string> vGroups;
+    for (const std::string& strWhose : vWhose)
+    {
+        std::vector<std::string> vNamed;
+        for (const SWearer& wearer : vWearers)
+        {
+            if (wearer.m_strWhose == strWhose)
+                vNamed.push_back((vGroups.empty() && vNamed.empty() ? "" : "the ") + wearer.m_strRecord);
+        }
+        vGroups.push_back(ListInWords(vNamed) + " " + strWhose);
+    }
+    const bool bMaterials = std::ranges::all_of(
+        vWearers, [](const SWearer& wearer) { return wearer.m_strRecord.starts_with("material "); });
+    const bool bOne = vWearers.size() == 1;
+    return FormatString("The %s %s %s: pictures of this name would change what %s, so choose another name.",
+                        ListInWords(vGroups), bMaterials ? (bOne ? "wears" : "wear") : (bOne ? "uses" : "use"),
                         ListInWords(vWornFiles),
                         bMaterials ? (bOne ? "it shows" : "they show") : (bOne ? "it does" : "they do"));
 }
 
-bool AreNamesFree(CAssets& assets, const std::vector<std::string>& vColorPaths)
+bool AreNamesFree(const CTreeDocument& document, const std::vector<std::string>& vColorPaths)
 {
+    CAssets& assets = document.m_cTreeModel.GetAssets();
+    const std::vector<CAssets::SFileUse> vUndoable = document.GetUndoHistory().ListUndoableFileUses();
     const auto IsAssetName = [&](const std::string& strName) {
         const auto HasName = [&](const std::vector<SAssetListEntry>& vEntries) {
             return std::ranges::any_of(
                 vEntries, [&](const SAssetListEntry& entry) { return ToLower(entry.m_strName) == ToLower(strName); });
         };
-        return HasName(assets.ListMaterials()) || HasName(assets.ListColorSets()) || HasName(assets.ListMeshes());
+        return HasName(assets.ListMaterials()) || HasName(assets.ListColorSets()) || HasName(assets.ListMeshes()) ||
+               std::ranges::any_of(
+                   vUndoable, [&](const CAssets::SFileUse& use) { return ToLower(use.m_strName) == ToLower(strName); });
     };
     // Without a whole folder the names have no place yet: no file of the program's working folder is theirs.
     const auto IsTaken = [](const std::string& strFile) { return IsSystemAbsolutePath(strFile) && Exists(strFile); };
     const std::vector<std::string> vFiles = ListWithCompanions(vColorPaths);
-    return std::ranges::none_of(vFiles, IsTaken) && FindWornPictures(assets, vFiles).empty() &&
+    return std::ranges::none_of(vFiles, IsTaken) && FindWornPictures(document, vFiles).empty() &&
            std::ranges::none_of(vColorPaths, [&](const std::string& strPath) {
                return IsAssetName(StripExtension(StripPath(strPath)));
            });

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-class CAssets;
+class CTreeDocument;
 class RylImage;
 
 // The colour picture's companions, in the order of the maps, as the material finds them.
@@ -58,13 +58,15 @@ bool CanTakeThePlaces(const std::vector<std::string>& vFiles);
 // it on the way.
 size_t MeasureLongestPath(const std::string& strFile);
 
-// Which of the files the library's records name (its materials, meshes, displacements, emitters and masks), and which
-// records, as a cause that the pictures cannot have these names: the run would change what those records show or
-// do, which an undo does not take back. Nothing when none.
-std::string FindWornPictures(CAssets& assets, const std::vector<std::string>& vFiles);
+// Which of the files the records of an asset library name (its materials, meshes, displacements, emitters and
+// masks), and which records, as a cause that the pictures cannot have these names: the run would change what those
+// records show or do, which an undo does not take back. The libraries are the document's, as it is and as an undo
+// can bring it back, and those of every other open document, likewise. Nothing when none.
+std::string FindWornPictures(const CTreeDocument& document, const std::vector<std::string>& vFiles);
 // Whether the colour pictures, their companions and the assets named after them are new: no file of theirs is in the
-// folder, no record of the library names one, and no asset of it has the name.
-bool AreNamesFree(CAssets& assets, const std::vector<std::string>& vColorPaths);
+// folder, no record that FindWornPictures looks at names one, and no asset of the document has the name, nor one that
+// an undo can bring back.
+bool AreNamesFree(const CTreeDocument& document, const std::vector<std::string>& vColorPaths);
 
 // The run's pictures are written beside their places under names of their own, and take their places together once
 // all of them are written. Until the run keeps them they can be taken back: files of the same names that were there

@@ -787,7 +787,7 @@ bool Simplify(CTreeWindow& window, const std::vector<SSimplifyPart>& vParts, con
     if (!CanTakeThePlaces(vFiles))
         return false;
     // Pictures that materials of the model wear would change what they show, and an undo would not take that back.
-    if (const std::string strWorn = FindWornPictures(window.m_cTreeModel.GetAssets(), vFiles); !strWorn.empty())
+    if (const std::string strWorn = FindWornPictures(window, vFiles); !strWorn.empty())
     {
         Printf("<alert>%s\n", strWorn);
         return false;

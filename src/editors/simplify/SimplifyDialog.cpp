@@ -40,16 +40,17 @@ QString GetFrondKey(const std::vector<SSimplifyPart>& vParts)
     return QString(c_szFrondKey) + "/" + QString::fromStdString(ProposeFrondTemplate(vParts));
 }
 
-// A name that nothing uses yet: no file of the folder, no file that an asset of the model names, no asset. Without a
-// whole folder, as for a model that was never saved, only the model is asked.
-std::string ProposeName(const std::vector<SSimplifyPart>& vParts, const std::string& strFolder, CAssets& assets)
+// A name that nothing uses yet: no file of the folder, no file that an asset of an open model names, now or after an
+// undo, no asset. Without a whole folder, as for a model that was never saved, only the models are asked.
+std::string ProposeName(const std::vector<SSimplifyPart>& vParts, const std::string& strFolder,
+                        const CTreeDocument& document)
 {
     const std::string strBase = MakeFileName(vParts.front().m_pGenerator->GetName() + " frond");
     for (int n = 0;; ++n)
     {
         SSimplifyChoice choice{.m_strFolder = strFolder,
                                .m_strName = n == 0 ? strBase : strBase + " " + std::to_string(n)};
-        if (AreNamesFree(assets, GetPicturePaths(choice, vParts)))
+        if (AreNamesFree(document, GetPicturePaths(choice, vParts)))
             return choice.m_strName;
     }
 }
@@ -76,12 +77,13 @@ std::optional<std::vector<std::string>> ConfirmReplacing(QWidget* pwParent, cons
 }
 
 // Why the pictures cannot take the places of their files: a place that is no file's to take, or a file that an asset of
-// the model names.
-std::string FindTakenPlaces(CAssets& assets, const SSimplifyChoice& choice, const std::vector<SSimplifyPart>& vParts)
+// an open model names, now or after an undo.
+std::string FindTakenPlaces(const CTreeDocument& document, const SSimplifyChoice& choice,
+                            const std::vector<SSimplifyPart>& vParts)
 {
     const std::vector<std::string> vFiles = ListPictureFiles(choice, vParts);
     const std::string strFault = FindPlaceFault(vFiles);
-    return strFault.empty() ? FindWornPictures(assets, vFiles) : strFault;
+    return strFault.empty() ? FindWornPictures(document, vFiles) : strFault;
 }
 
 // Whether pictures in the folder would lie among the program's files, wherever its ".." and links lead.
@@ -173,7 +175,7 @@ CSimplifyDialog::CSimplifyDialog(CTreeWindow& window, std::vector<SSimplifyPart>
         m_pwFolder->addAction(style()->standardIcon(QStyle::SP_DirOpenIcon), QLineEdit::TrailingPosition);
     pChoose->setToolTip(tr("Choose where the pictures go"));
     connect(pChoose, &QAction::triggered, this, &CSimplifyDialog::SlotChooseFolder);
-    m_strProposedName = QString::fromStdString(ProposeName(m_vParts, m_strBaseFolder, window.m_cTreeModel.GetAssets()));
+    m_strProposedName = QString::fromStdString(ProposeName(m_vParts, m_strBaseFolder, window));
     m_pwName = new QLineEdit(m_strProposedName, this);
     pwForm->addRow(tr("Name"), m_pwName);
     pwForm->addRow(tr("Folder"), m_pwFolder);
@@ -186,7 +188,7 @@ CSimplifyDialog::CSimplifyDialog(CTreeWindow& window, std::vector<SSimplifyPart>
     m_pwNote->setTextFormat(Qt::PlainText);
     m_pwNote->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     // Room for the longest note, so that the dialog keeps its layout as the notes come and go.
-    m_pwNote->setMinimumHeight(5 * m_pwNote->fontMetrics().lineSpacing());
+    m_pwNote->setMinimumHeight(7 * m_pwNote->fontMetrics().lineSpacing());
     pwForm->addRow(QString(), m_pwNote);
 
     m_pwButtons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
@@ -268,8 +270,7 @@ void CSimplifyDialog::ProposeNameAgain()
 {
     if (m_pwName->text() != m_strProposedName)
         return;
-    m_strProposedName =
-        QString::fromStdString(ProposeName(m_vParts, GetChoice().m_strFolder, m_window.m_cTreeModel.GetAssets()));
+    m_strProposedName = QString::fromStdString(ProposeName(m_vParts, GetChoice().m_strFolder, m_window));
     m_pwName->setText(m_strProposedName);
 }
 
@@ -285,8 +286,7 @@ void CSimplifyDialog::UpdateOkButton()
                     "path, or save the model first.");
     else if (const std::string strFault = FindNamingFault(choice, m_vParts); !strFault.empty())
         strWhy = QString::fromStdString(strFault);
-    else if (const std::string strTaken = FindTakenPlaces(m_window.m_cTreeModel.GetAssets(), choice, m_vParts);
-             !strTaken.empty())
+    else if (const std::string strTaken = FindTakenPlaces(m_window, choice, m_vParts); !strTaken.empty())
         strWhy = QString::fromStdString(strTaken);
     m_pwButtons->button(QDialogButtonBox::Ok)->setEnabled(strWhy.isEmpty());
     // What OK would cost is said before it is pressed, and asked again on OK before the first picture.

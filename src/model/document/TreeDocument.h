@@ -92,6 +92,7 @@ public:
     void RevertToLastStep();
     void RevertCancelledEdit() override;
     void ClearUndoStacks(bool bUndo, bool bRedo);
+    const CUndoHistory& GetUndoHistory() const { return *m_pUndoHistory; }
 
     // ---- Selection history (TreeDocument.cpp) ----
 

@@ -110,6 +110,14 @@ void CUndoHistory::Clear(bool bUndo, bool bRedo)
         m_redo.clear();
 }
 
+std::vector<CAssets::SFileUse> CUndoHistory::ListFileUses(const Stack& stack)
+{
+    std::vector<CAssets::SFileUse> vUses;
+    for (const CUndoStep& step : stack)
+        vUses.insert(vUses.end(), step.GetAssetFileUses().begin(), step.GetAssetFileUses().end());
+    return vUses;
+}
+
 void CUndoHistory::MarkSaved()
 {
     CloseStep();

@@ -34,6 +34,13 @@ public:
     bool IsApplying() const { return m_pOpposite != nullptr; }
     void Clear(bool bUndo, bool bRedo);
 
+    // The files that the asset records which an undo can bring back name, with those records: the library as each
+    // step on the undo stack recorded it.
+    std::vector<CAssets::SFileUse> ListUndoableFileUses() const { return ListFileUses(m_undo); }
+    // Likewise for a redo. The next step that is recorded drops these, so that an edit of this model that records one
+    // before it changes a file need not count them.
+    std::vector<CAssets::SFileUse> ListRedoableFileUses() const { return ListFileUses(m_redo); }
+
     bool IsModified() const { return m_uiSavedState != GetState(); }
     void MarkSaved();
     void MarkUnsaved() { m_uiSavedState.reset(); }
@@ -43,6 +50,7 @@ private:
     void OpenStep(const std::string& strLabel);
     void ApplyUndoStep(Stack& from, Stack& to);
     CUndoStep* GetLatestStep();
+    static std::vector<CAssets::SFileUse> ListFileUses(const Stack& stack);
 
     CTreeModel& m_model;
     Stack m_undo;

@@ -49,6 +49,8 @@ void CUndoStep::Record(RylPropertyContainer& object)
     if (!m_setRecorded.insert(object.GetGuid()).second)
         return;
 
+    if (auto* pAssets = dynamic_cast<CAssets*>(&object))
+        m_vAssetFileUses = pAssets->ListFileUses();
     const CScopedValue folder(SysApp().GetDocumentActivity().m_strFolder, GetSnapshotFolder());
     SerializeObject(object, GetSnapshot());
 }

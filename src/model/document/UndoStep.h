@@ -2,6 +2,7 @@
 // and the objects that it created.
 #pragma once
 
+#include "assets/Assets.h"
 #include "model/ModelSettings.h"
 #include "model/document/DocumentFormat.h"
 
@@ -23,6 +24,9 @@ public:
     void Record(RylPropertyContainer& object);
     void RecordCreated(const RylPropertyContainer& object);
     void RecordOcclusionSettings();
+    // The files that the asset library's records named when the step recorded it, with those records: what they
+    // wear again once the step is applied. Empty when the step holds no state of the library.
+    const std::vector<CAssets::SFileUse>& GetAssetFileUses() const { return m_vAssetFileUses; }
     // Compresses the snapshot.
     void Close();
 
@@ -62,4 +66,5 @@ private:
     // Where each generator, link, force and collision object stood in its list: the tree depends on that order.
     std::unordered_map<SObjectGuid, size_t> m_mapPositions;
     SAmbientOcclusionSettings m_sOcclusionSettings;
+    std::vector<CAssets::SFileUse> m_vAssetFileUses;
 };
