@@ -340,7 +340,9 @@ public:
 
     void DeleteSelected();
     // Spares the "Tree" generator and its node. False when the user would rather keep the node edits that would go;
-    // a caller that has asked already, before work that the question would waste, says so.
+    // a caller that has asked already, before work that the question would waste, says so. What the user hid or
+    // deleted on nodes that grow again on what stays is taken away again after a compute, which runs then only: false
+    // too when the user cancels it.
     bool DeleteObjects(const std::vector<RylDisplayObject*>& vObjects, bool bRecordUndo, bool bEditLossAgreed = false);
     // The number of nodes whose edits deleting the objects would lose, as DeleteObjects counts them to ask.
     int32_t CountEditsLostByDeleting(const std::vector<RylDisplayObject*>& vObjects) const;

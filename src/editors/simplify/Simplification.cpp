@@ -5,7 +5,6 @@
 #include "assets/Assets.h"
 #include "assets/mesh/Normalisation.h"
 #include "assets/mesh/Quads.h"
-#include "framework/ScopedValue.h"
 #include "framework/app/Messages.h"
 #include "framework/app/RylSysApp.h"
 #include "framework/app/ScopedProgress.h"
@@ -379,22 +378,6 @@ std::vector<RylDisplayObject*> ListReplaced(const CTreeModel& model, const std::
     return {vReplaced.begin(), vReplaced.end()};
 }
 
-// A branch that the user hid or deleted stays so as the frond that grows in its place, and so does one of a generator
-// that stays below one that goes: the nodes of such a generator go with the links from what goes and grow again as new
-// objects, wherever they also grew on what stays. They grow now for that; false when the user cancels.
-using TakenAway = std::vector<std::pair<CGenerator*, std::vector<STakenAwayPlace>>>;
-bool TakeAwayAsTheUserDid(CTreeModel& model, const TakenAway& vTakenAway)
-{
-    if (std::ranges::all_of(vTakenAway, [](const auto& taken) { return taken.second.empty(); }))
-        return true;
-    const CScopedValue enabled(model.m_bComputeDisabled, false);
-    if (!model.ComputeAndCull())
-        return false;
-    for (const auto& [pGenerator, vPlaces] : vTakenAway)
-        pGenerator->TakeAwayAt(vPlaces);
-    return true;
-}
-
 // The generators that stay and grow somewhere below one that goes: they lose their nodes with its links, and those
 // nodes that grew on what stays grow again. In the model's order.
 std::vector<CGenerator*> ListRegrown(const CTreeModel& model, const std::vector<SSimplifyPart>& vParts)
@@ -461,9 +444,10 @@ bool ReplaceByFronds(CTreeWindow& window, const std::vector<SSimplifyPart>& vPar
         vPlacements.push_back(SnapshotPlacement(*part.m_pGenerator));
         vTakenAway.push_back(part.m_pGenerator->ListTakenAwayPlaces());
     }
-    TakenAway vRegrownTakenAway;
-    for (CGenerator* pGenerator : ListRegrown(model, vParts))
-        vRegrownTakenAway.emplace_back(pGenerator, pGenerator->ListTakenAwayPlaces());
+    // A branch that the user hid or deleted stays so as the frond that grows in its place, and so does one of a
+    // generator that stays below one that goes: the nodes of such a generator go with the links from what goes and grow
+    // again as new objects, wherever they also grew on what stays.
+    TakenAwayPlaces vRegrownTakenAway = ListTakenAwayPlaces(ListRegrown(model, vParts));
     const std::vector<std::string> vNames = NameParts(choice, vParts);
 
     // The user agreed to lose the node edits before the pictures were made.
@@ -495,7 +479,7 @@ bool ReplaceByFronds(CTreeWindow& window, const std::vector<SSimplifyPart>& vPar
         return false;
     for (size_t i = 0; i < vFronds.size(); ++i)
         vRegrownTakenAway.emplace_back(vFronds[i], std::move(vTakenAway[i]));
-    return TakeAwayAsTheUserDid(model, vRegrownTakenAway);
+    return TakeAwayAgain(model, vRegrownTakenAway);
 }
 } // namespace
 

@@ -291,10 +291,10 @@ void CSimplifyDialog::UpdateOkButton()
     m_pwButtons->button(QDialogButtonBox::Ok)->setEnabled(strWhy.isEmpty());
     // What OK would cost is said before it is pressed, and asked again on OK before the first picture.
     if (const int nLost = strWhy.isEmpty() ? CountLostNodeEdits(m_window.m_cTreeModel, m_vParts) : 0; nLost > 0)
-        strWhy = nLost == 1 ? tr("A node of these branches was edited by hand: OK replaces it by a frond, and its "
-                                 "edits are lost.")
-                            : tr("%1 nodes of these branches were edited by hand: OK replaces them by fronds, and "
-                                 "their edits are lost.")
+        strWhy = nLost == 1 ? tr("A node of these branches was edited, hidden or deleted by hand: OK replaces it by "
+                                 "a frond, and what was done to it is lost.")
+                            : tr("%1 nodes of these branches were edited, hidden or deleted by hand: OK replaces them "
+                                 "by fronds, and what was done to them is lost.")
                                   .arg(nLost);
     m_pwNote->setText(strWhy);
 }

@@ -62,6 +62,14 @@ struct STakenAwayPlace
     bool m_bDeleted = false;
 };
 
+class CGenerator;
+// What the user took away from the nodes of each generator, by place.
+using TakenAwayPlaces = std::vector<std::pair<CGenerator*, std::vector<STakenAwayPlace>>>;
+TakenAwayPlaces ListTakenAwayPlaces(const std::vector<CGenerator*>& vGenerators);
+// Grows the tree now and takes away again what grows at each place, as an edit that makes those nodes grow again as
+// new objects needs: false when the user cancels the compute, which takes back the edit that it follows.
+bool TakeAwayAgain(CTreeModel& model, const TakenAwayPlaces& vTakenAway);
+
 class CGenerator : public RylInput, public CQuercoriaBaseObject
 {
 public:

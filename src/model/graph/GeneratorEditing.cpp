@@ -1,7 +1,9 @@
 // The small operations through which the model and the editors select, reset and ask about a generator's nodes.
 #include "model/graph/Generator.h"
 
+#include "framework/ScopedValue.h"
 #include "framework/properties/RylProperty.h"
+#include "model/TreeModel.h"
 #include "model/graph/Node.h"
 #include "model/graph/algorithms/GenAlgClassic.h"
 
@@ -155,6 +157,30 @@ void CGenerator::TakeAwayAt(const std::vector<STakenAwayPlace>& vPlaces)
         }
     }
     RebuildVisibleNodeList();
+}
+
+TakenAwayPlaces ListTakenAwayPlaces(const std::vector<CGenerator*>& vGenerators)
+{
+    TakenAwayPlaces vTakenAway;
+    for (CGenerator* pGenerator : vGenerators)
+    {
+        if (std::vector<STakenAwayPlace> vPlaces = pGenerator->ListTakenAwayPlaces(); !vPlaces.empty())
+            vTakenAway.emplace_back(pGenerator, std::move(vPlaces));
+    }
+    return vTakenAway;
+}
+
+bool TakeAwayAgain(CTreeModel& model, const TakenAwayPlaces& vTakenAway)
+{
+    if (std::ranges::all_of(vTakenAway, [](const auto& taken) { return taken.second.empty(); }))
+        return true;
+    // The nodes must be there to be taken away, also while the user holds the compute back.
+    const CScopedValue enabled(model.m_bComputeDisabled, false);
+    if (!model.ComputeAndCull())
+        return false;
+    for (const auto& [pGenerator, vPlaces] : vTakenAway)
+        pGenerator->TakeAwayAt(vPlaces);
+    return true;
 }
 
 void CGenerator::ClearNodeEdits()

@@ -78,6 +78,33 @@ void NoteLossOf(CTreeModel& model, const CNode& kind)
     }
 }
 
+// The generators that stay and lose their nodes with what goes: those below a generator that goes, and the end of a
+// link that goes with what is below it. Their nodes that grew on what stays grow again as new objects, and are
+// hidden or deleted again where the user had done so. In the model's order.
+std::vector<CGenerator*> ListRegrown(const CTreeModel& model, const SDoomedObjects& doomed)
+{
+    std::vector<const CGenerator*> vTops(doomed.m_vGenerators.begin(), doomed.m_vGenerators.end());
+    std::unordered_set<const CGenerator*> setBelow;
+    for (const CLink* pLink : doomed.m_vLinks)
+    {
+        vTops.push_back(pLink->GetTarget());
+        setBelow.insert(pLink->GetTarget());
+    }
+    for (const CGenerator* pTop : vTops)
+    {
+        std::vector<CGenerator*> vDescendants;
+        if (pTop)
+            model.GetDescendantGenerators(pTop, vDescendants);
+        setBelow.insert(vDescendants.begin(), vDescendants.end());
+    }
+    std::vector<CGenerator*> vRegrown;
+    std::ranges::copy_if(model.m_vGenerators, std::back_inserter(vRegrown), [&](const CGenerator* pGenerator) {
+        return setBelow.contains(pGenerator) &&
+               std::ranges::find(doomed.m_vGenerators, pGenerator) == doomed.m_vGenerators.end();
+    });
+    return vRegrown;
+}
+
 void Delete(CTreeModel& model, const SDoomedObjects& doomed)
 {
     for (const CNode* pNode : doomed.m_vNodes)
@@ -174,9 +201,11 @@ void CTreeModel::DeleteSelected()
     // A selected link goes only together with one of its generators.
     SDoomedObjects doomed = PickDoomedObjects(
         *this, [](const RylDisplayObject* p) { return p->IsSelected(); }, [](const CLink*) { return false; });
+    const TakenAwayPlaces vTakenAway = ListTakenAwayPlaces(ListRegrown(*this, doomed));
     doomed.m_vNodes = MarkSelectedNodesDeleted(*this);
     RecordDeletion(*this, doomed);
     Delete(*this, doomed);
+    TakeAwayAgain(*this, vTakenAway);
 }
 
 namespace
@@ -224,11 +253,14 @@ bool CTreeModel::DeleteObjects(const std::vector<RylDisplayObject*>& vObjects, b
         !MayLoseNodeEdits(*this, ListAffectedGenerators(vObjects, doomed), /*bWithDescendants=*/true))
         return false;
 
+    // An undo step brings back the nodes as they were by itself.
+    const TakenAwayPlaces vTakenAway =
+        SysApp().IsApplyingUndo() ? TakenAwayPlaces() : ListTakenAwayPlaces(ListRegrown(*this, doomed));
     GetOwner().ClearPropertyBar();
     if (bRecordUndo)
         RecordDeletion(*this, doomed);
     Delete(*this, doomed);
-    return true;
+    return TakeAwayAgain(*this, vTakenAway);
 }
 
 void CTreeModel::ClearNodeEditsOfSelected()

@@ -165,7 +165,8 @@ TEST_F(SimplifyWhatTheUserDid, AnEditBelowTheBranchesCountsOnce)
         dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Cancel)->click();
     });
     CSimplifyDialog(m_window, vParts).exec();
-    EXPECT_TRUE(strNote.startsWith("A node of these branches was edited by hand")) << strNote.toStdString();
+    EXPECT_TRUE(strNote.startsWith("A node of these branches was edited, hidden or deleted by hand"))
+        << strNote.toStdString();
 
     m_app.m_bConfirmNodeEditLoss = false;
     EXPECT_FALSE(Simplify(m_window, vParts, Choice()));

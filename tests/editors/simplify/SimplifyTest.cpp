@@ -1316,8 +1316,8 @@ TEST_F(Simplification, EveryCauseThatTheDialogKnowsIsSaidBesideTheFieldsBeforeOk
         {m_folder.Path("D/pics"), "twig", "cannot be made", false},
         {m_folder.Path("D/../pics"), "twig", "cannot be made", false},
         {m_folder.Path("O/pics"), "twig", "cannot be made", false},
-        {m_folder.Path(), strLongest, "A node of these branches was edited by hand", true},
-        {m_folder.Path("L/../pics"), "twig", "edited by hand", true},
+        {m_folder.Path(), strLongest, "A node of these branches was edited, hidden or deleted by hand", true},
+        {m_folder.Path("L/../pics"), "twig", "deleted by hand", true},
     };
     for (const auto& [strFolder, strName, pszSaid, bOk] : aCases)
     {
