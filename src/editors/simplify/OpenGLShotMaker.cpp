@@ -327,6 +327,23 @@ RylVector3 Straighten(const SJoinBend& foot, const SJoinBend& head, const std::v
     return {Dot(vecOnRow, place.m_vecAcross), place.m_fY + place.m_fBeyond, Dot(vecOnRow, place.m_vecFacing)};
 }
 
+// The heights at which the samples of the branch's own spine cross the rows, in the picture, from its foot up.
+std::vector<float> PlaceSpineSamples(const SShotFrame& plane)
+{
+    const std::vector<SJoinBend> vJoins = MakeBends(plane);
+    std::vector<float> vHeights;
+    if (vJoins.empty())
+        return vHeights;
+    for (const RylVector3& vecSample : plane.m_vSpine)
+    {
+        const size_t j = FindStrip(plane.m_vStrips, vecSample);
+        const float y = PlaceOnRow(vJoins[j], vJoins[j + 1], vecSample, j == 0, j + 2 == vJoins.size()).m_fY;
+        if (std::isfinite(y) && (vHeights.empty() || y > vHeights.back()))
+            vHeights.push_back(y);
+    }
+    return vHeights;
+}
+
 // The bend of the plane's strips as the vertex programs take it (c_nShotBendSlots); none for a plane without strips.
 std::vector<float> PackBends(const SShotFrame& plane)
 {
@@ -890,6 +907,45 @@ std::vector<float> GetCardAtlas(const std::vector<SShotFrame>& vPlanes)
     return vEdges;
 }
 
+std::vector<float> PlaceCardRows(const std::vector<SShotFrame>& vPlanes)
+{
+    if (vPlanes.empty())
+        return {};
+    const SShotFrame& first = vPlanes.front();
+    const float fFoot = first.m_box.m_vecMin.y;
+    const float fTop = first.m_box.m_vecMax.y;
+    std::vector<float> vHeights{fFoot};
+    for (const SShotStrip& strip : first.m_vStrips)
+    {
+        if (strip.m_fFrom > fFoot && strip.m_fFrom < fTop)
+            vHeights.push_back(strip.m_fFrom);
+    }
+    vHeights.push_back(fTop);
+    return vHeights;
+}
+
+// Inside a strip the card runs straight from the row at its foot to the row at its head, and its middle along the chord
+// of the frond's spine, while the branch's own spine bows. One card stands for every frond of the generator, each of
+// which bows in its own way: the middle has a corner at the height of every sample of the spine, so that the stem that
+// the pictures show down their middle bows with the spine of each frond that wears it.
+std::vector<float> PlaceCardMiddles(const std::vector<SShotFrame>& vPlanes)
+{
+    std::vector<float> vInside;
+    if (vPlanes.size() < 2 || vPlanes.front().m_vStrips.empty())
+        return vInside;
+    const std::vector<float> vRows = PlaceCardRows(vPlanes);
+    // Close to a row, a corner of the middle would only thin its triangles.
+    const float fLeastGap = 1e-3f * (vRows.back() - vRows.front());
+    for (const float y : PlaceSpineSamples(vPlanes.front()))
+    {
+        const auto itAbove = std::ranges::upper_bound(vRows, y);
+        if (itAbove != vRows.begin() && itAbove != vRows.end() && y - *(itAbove - 1) > fLeastGap &&
+            *itAbove - y > fLeastGap && (vInside.empty() || y - vInside.back() > fLeastGap))
+            vInside.push_back(y);
+    }
+    return vInside;
+}
+
 SAssetMeshLod MakeCard(const std::vector<SShotFrame>& vPlanes)
 {
     const std::vector<float> vAtlas = GetCardAtlas(vPlanes);
@@ -900,6 +956,8 @@ SAssetMeshLod MakeCard(const std::vector<SShotFrame>& vPlanes)
         fLargest = std::max({fLargest, plane.GetWidth(), plane.GetHeight()});
     const float fUnit = fLargest > 0.0f ? 1.0f / fLargest : 0.0f;
     const float fFootV = GetCardFootV(vPlanes);
+    const std::vector<float> vHeights = PlaceCardRows(vPlanes);
+    const std::vector<float> vMiddles = PlaceCardMiddles(vPlanes);
 
     SAssetMeshLod lod;
     for (size_t k = 0; k < vPlanes.size(); ++k)
@@ -912,42 +970,78 @@ SAssetMeshLod MakeCard(const std::vector<SShotFrame>& vPlanes)
         const float fFoot = plane.m_box.m_vecMin.y;
         const float fTop = plane.m_box.m_vecMax.y;
         std::vector<float> vRows{0.0f};
-        for (const SShotStrip& strip : plane.m_vStrips)
+        for (const float y : vHeights)
         {
-            if (strip.m_fFrom > fFoot && strip.m_fFrom < fTop)
-                vRows.push_back((strip.m_fFrom - fFoot) / (fTop - fFoot));
+            if (y > fFoot && y < fTop)
+                vRows.push_back((y - fFoot) / (fTop - fFoot));
         }
         vRows.push_back(1.0f);
         // Crossed planes share a column of corners down their middle, on the frond's spine: a plane's row turns about
         // the spine from one row of corners to the next, and its middle then runs straight between the two in every
-        // plane, as the picture's stem does.
+        // plane, as the picture's stem does. Where the spine bows inside a strip, the middle has corners of its own
+        // between the rows, after the rows' corners, and the triangles of each half fan out to them from the half's
+        // edge: the stem bows with the spine, while the edges stay as straight as the rows leave them.
         const std::vector<float> vColumns =
             vPlanes.size() > 1 ? std::vector{0.0f, 0.5f, 1.0f} : std::vector{0.0f, 1.0f};
         const auto uiColumns = static_cast<uint32_t>(vColumns.size());
         const auto uiFirst = static_cast<uint32_t>(lod.Vertices.size());
+        const auto AddCorner = [&](float u, float v) {
+            SAssetMeshVertex& vertex = lod.Vertices.emplace_back();
+            const float x = std::lerp(plane.m_box.m_vecMin.x, plane.m_box.m_vecMax.x, u) * fUnit;
+            const float y = std::lerp(fFoot, fTop, v) * fUnit;
+            vertex.Position = vecAcross * x + c_vecUnitY * y;
+            vertex.Normal = vecFacing;
+            vertex.Binormal = c_vecUnitY;
+            vertex.Tangent = vecAcross;
+            vertex.TexCoord = vertex.TexCoord2 =
+                vertex.LightmapTexCoord = {std::lerp(vAtlas[k], vAtlas[k + 1], u), std::lerp(fFootV, 1.0f, v)};
+        };
         for (const float v : vRows)
         {
             for (const float u : vColumns)
+                AddCorner(u, v);
+        }
+        std::vector<float> vInside;
+        if (uiColumns == 3)
+        {
+            for (const float y : vMiddles)
             {
-                SAssetMeshVertex& vertex = lod.Vertices.emplace_back();
-                const float x = std::lerp(plane.m_box.m_vecMin.x, plane.m_box.m_vecMax.x, u) * fUnit;
-                const float y = std::lerp(fFoot, fTop, v) * fUnit;
-                vertex.Position = vecAcross * x + c_vecUnitY * y;
-                vertex.Normal = vecFacing;
-                vertex.Binormal = c_vecUnitY;
-                vertex.Tangent = vecAcross;
-                vertex.TexCoord = vertex.TexCoord2 =
-                    vertex.LightmapTexCoord = {std::lerp(vAtlas[k], vAtlas[k + 1], u), std::lerp(fFootV, 1.0f, v)};
+                if (y > fFoot && y < fTop)
+                    vInside.push_back((y - fFoot) / (fTop - fFoot));
             }
         }
+        for (const float v : vInside)
+            AddCorner(0.5f, v);
+        size_t uiNextInside = 0;
         for (uint32_t uiRow = 0; uiRow + 1 < vRows.size(); ++uiRow)
         {
-            for (uint32_t uiColumn = 0; uiColumn + 1 < uiColumns; ++uiColumn)
+            const uint32_t uiFoot = uiFirst + uiColumns * uiRow, uiHead = uiFoot + uiColumns;
+            if (uiColumns == 2)
             {
-                const uint32_t uiCorner = uiFirst + uiColumns * uiRow + uiColumn;
-                for (const uint32_t i : {0u, uiColumns, 1u, uiColumns, uiColumns + 1, 1u})
-                    lod.Indices.push_back(uiCorner + i);
+                for (const uint32_t i : {uiFoot, uiHead, uiFoot + 1, uiHead, uiHead + 1, uiFoot + 1})
+                    lod.Indices.push_back(i);
+                continue;
             }
+            // The middle from the foot's row to the head's, through the corners of its own between them.
+            std::vector<uint32_t> vMiddle{uiFoot + 1};
+            while (uiNextInside < vInside.size() && vInside[uiNextInside] < vRows[uiRow + 1])
+            {
+                if (vInside[uiNextInside] > vRows[uiRow])
+                    vMiddle.push_back(uiFirst + uiColumns * uint32_t(vRows.size()) + uint32_t(uiNextInside));
+                ++uiNextInside;
+            }
+            vMiddle.push_back(uiHead + 1);
+            // On each side the lower half of the middle fans from the foot's corner, the upper from the head's, and
+            // one triangle joins the two; without corners of its own the middle makes the two triangles of a quad.
+            const size_t uiLeft = (vMiddle.size() - 1) / 2, uiRight = uiLeft + 1;
+            for (size_t i = 0; i + 1 < vMiddle.size(); ++i)
+            {
+                lod.Indices.insert(lod.Indices.end(), {i < uiLeft ? uiFoot : uiHead, vMiddle[i + 1], vMiddle[i]});
+                lod.Indices.insert(lod.Indices.end(),
+                                   {vMiddle[i], vMiddle[i + 1], i < uiRight ? uiFoot + 2 : uiHead + 2});
+            }
+            lod.Indices.insert(lod.Indices.end(), {uiFoot, uiHead, vMiddle[uiLeft]});
+            lod.Indices.insert(lod.Indices.end(), {vMiddle[uiRight], uiHead + 2, uiFoot + 2});
         }
     }
     lod.OrigExtents = lod.ComputeExtents();

@@ -94,9 +94,17 @@ std::vector<float> GetCardAtlas(const std::vector<SShotFrame>& vPlanes);
 float GetCardFootV(const std::vector<SShotFrame>& vPlanes);
 
 // A card of the planes' shapes that wears their pictures side by side, for a frond that grows along the planes' y: a
-// frond lays the mesh's x across its strip, from the far side, and lifts its z. It has a row of corners at the foot of
-// every strip, where it bends with its frond.
+// frond lays the mesh's x across its strip, from the far side, and lifts its z. It has a row of corners at every height
+// that PlaceCardRows gives, where it bends with its frond, and on crossed planes corners down its middle at those
+// that PlaceCardMiddles gives, where its stem bows with the frond's spine.
 SAssetMeshLod MakeCard(const std::vector<SShotFrame>& vPlanes);
+
+// The heights in the pictures of the card's rows of corners, from its foot to its top: at the foot of every strip.
+std::vector<float> PlaceCardRows(const std::vector<SShotFrame>& vPlanes);
+
+// The heights in the pictures of the corners that the middle of crossed planes has between their rows, on the frond's
+// spine, wherever the branch's own spine bows off the straight line between two rows; none on a single plane.
+std::vector<float> PlaceCardMiddles(const std::vector<SShotFrame>& vPlanes);
 
 // The colour map holds the materials' own colours, unlit, as their textures do: a frond lights it as the branch's
 // leaves were lit, with the shading of the colour set of the largest surface (FindLargestMaterial).

@@ -2161,19 +2161,32 @@ std::vector<float> CheckCards(const CGenerator& fronds, const std::vector<std::v
         SMeshAssetPiece piece;
         if (vPlanes.empty() || !fronds.GetNodes()[uiNode]->GetMeshAssetGeometry(GEOMETRY_FRONDS, 0, piece))
             continue;
-        // A row of corners: the picture's left and its right, and on crossed cards its middle between.
+        // A row of corners: the picture's left and its right, and on crossed cards its middle between. After the rows,
+        // a crossed card's middle may have corners of its own between them.
         const size_t uiColumns = vPlanes.size() > 1 ? 3 : 2;
         const size_t uiPerPlane = piece.m_vVertices.size() / vPlanes.size();
         EXPECT_EQ(piece.m_vVertices.size(), uiPerPlane * vPlanes.size());
-        EXPECT_TRUE(uiPerPlane >= 2 * uiColumns && uiPerPlane % uiColumns == 0) << uiPerPlane;
+        const float fLeftU = piece.m_vVertices.empty() ? 0.0f : piece.m_vVertices[0].m_vecBaseUv.x;
+        size_t uiRows = 0;
+        while ((uiRows + 1) * uiColumns <= uiPerPlane &&
+               std::abs(piece.m_vVertices[uiRows * uiColumns].m_vecBaseUv.x - fLeftU) < 1e-6f)
+            ++uiRows;
+        EXPECT_TRUE(uiRows >= 2 && (uiColumns == 3 || uiPerPlane == uiRows * uiColumns)) << uiPerPlane;
         if (pRows)
-            *pRows = std::max(*pRows, uiPerPlane / uiColumns);
-        for (size_t k = 0; k < vPlanes.size() && uiPerPlane >= 2 * uiColumns; ++k)
+            *pRows = std::max(*pRows, uiRows);
+        for (size_t k = 0; k < vPlanes.size() && uiRows >= 2; ++k)
         {
             SCOPED_TRACE(FormatString("node %d plane %d", int(uiNode), int(k)));
             const SExpectedPlane& plane = vPlanes[k];
-            const std::span<const SSkinVertex> corners(&piece.m_vVertices[uiPerPlane * k], uiPerPlane);
+            const std::span<const SSkinVertex> all(&piece.m_vVertices[uiPerPlane * k], uiPerPlane);
+            const std::span<const SSkinVertex> corners = all.first(uiRows * uiColumns);
             const float fMiddleU = 0.5f * (corners[0].m_vecBaseUv.x + corners[uiColumns - 1].m_vecBaseUv.x);
+            // The middle's own corners lie in its column, where every plane has them.
+            for (size_t i = corners.size(); i < all.size(); ++i)
+            {
+                EXPECT_NEAR(all[i].m_vecBaseUv.x, fMiddleU, 1e-5f);
+                EXPECT_LT(Distance(all[i].m_vecPosition, piece.m_vVertices[i].m_vecPosition), 1e-3f * plane.m_fHeight);
+            }
             // The card's v runs from above the picture's clear band at its foot to 1 at its top.
             const float fFootV = std::ranges::min(
                 corners | std::views::transform([](const SSkinVertex& corner) { return corner.m_vecBaseUv.y; }));
@@ -2369,6 +2382,86 @@ TEST_F(Simplification, EachCardLiesInThePlaneOfItsPicture)
         EXPECT_GT(uiRows, 2u);
         std::cout << c.m_strModel << " " << c.m_strTemplate << ": median " << Median(vAngles) << " degrees, most "
                   << (vAngles.empty() ? 0.0f : std::ranges::max(vAngles)) << '\n';
+        m_window.Undo();
+    }
+}
+
+// A crossed card's middle, where its pictures show the stem, follows its frond's spine inside long strips as well as at
+// their joins: every sample of the spine between the card's foot and top lies near the line through the middles of
+// its rows, within a small share of the card's width. On a card that bends only at its joins, the bow of the broadleaf
+// limb's foot and the ivy's wander stand off that line by far more.
+TEST_F(Simplification, ACrossedCardsMiddleBowsWithItsFrondsSpine)
+{
+    const std::string strTemplate = GetFrondTemplateFolder() + "Crossed fronds.qnp";
+    for (const auto& [pszSample, pszGenerator] : {std::pair("broadleaf", "Limbs"), std::pair("patch", "Ivy")})
+    {
+        SCOPED_TRACE(std::string(pszSample) + " " + pszGenerator);
+        ASSERT_TRUE(m_window.Load(GetSamplesFolder() + "/" + pszSample + ".qzh"));
+        ASSERT_TRUE(m_model.ComputeAndCull());
+        const std::vector<SSimplifyPart> vParts = PlanOnly(pszGenerator);
+        ASSERT_EQ(vParts.size(), 1u);
+        ASSERT_TRUE(Simplify(m_window, vParts,
+                             {.m_strTemplate = strTemplate,
+                              .m_strFolder = m_folder.Path(),
+                              .m_strName = pszSample,
+                              .m_nMapSize = 64,
+                              .m_nPasses = 1,
+                              .m_vReplaceable = ListWithCompanions({m_folder.Path(std::string(pszSample) + ".png")})}));
+        ASSERT_TRUE(m_model.ComputeAndCull());
+        const float fStretch = vParts[0].m_sFrame.m_fStretch;
+        float fWorst = 0.0f;
+        int nSamples = 0;
+        for (const CNode* pNode : m_model.m_vGenerators.back()->GetNodes())
+        {
+            const auto* pSpine = dynamic_cast<const CSpineNode*>(pNode);
+            SMeshAssetPiece piece;
+            if (!pSpine || !pNode->GetMeshAssetGeometry(GEOMETRY_FRONDS, 0, piece) || piece.m_vVertices.size() < 18)
+                continue;
+            // The first plane's corners down its middle, from the card's foot, and the width of its foot.
+            const size_t uiPerPlane = piece.m_vVertices.size() / 3;
+            const std::span<const SSkinVertex> corners(piece.m_vVertices.data(), uiPerPlane);
+            const float fMiddleU = 0.5f * (corners[0].m_vecBaseUv.x + corners[2].m_vecBaseUv.x);
+            std::vector<const SSkinVertex*> vDown;
+            for (const SSkinVertex& corner : corners)
+            {
+                if (std::abs(corner.m_vecBaseUv.x - fMiddleU) < 1e-5f)
+                    vDown.push_back(&corner);
+            }
+            std::ranges::sort(vDown, {}, [](const SSkinVertex* pCorner) { return pCorner->m_vecBaseUv.y; });
+            std::vector<RylVector3> vMiddle;
+            for (const SSkinVertex* pCorner : vDown)
+                vMiddle.push_back(pCorner->m_vecPosition);
+            const float fWidth = Distance(piece.m_vVertices[0].m_vecPosition, piece.m_vVertices[2].m_vecPosition);
+            for (const SSpineFrame& sample : pSpine->GetGrownSpine(0))
+            {
+                // The nearest point of the line of middles; samples beyond its ends are off the card.
+                float fNearest = std::numeric_limits<float>::infinity();
+                bool bInside = false;
+                for (size_t i = 1; i < vMiddle.size(); ++i)
+                {
+                    const RylVector3 vecStep = vMiddle[i] - vMiddle[i - 1];
+                    const float t =
+                        Dot(sample.m_vecPosition - vMiddle[i - 1], vecStep) / std::max(Dot(vecStep, vecStep), 1e-20f);
+                    const float fDistance =
+                        Distance(sample.m_vecPosition, vMiddle[i - 1] + vecStep * std::clamp(t, 0.0f, 1.0f));
+                    if (fDistance < fNearest)
+                    {
+                        fNearest = fDistance;
+                        bInside = (t > 0.0f || i > 1) && (t < 1.0f || i + 1 < vMiddle.size());
+                    }
+                }
+                // Beyond the branch's own tip the frond's spine carries no stem, only what grew past the tip.
+                const auto uiSample = size_t(&sample - pSpine->GetGrownSpine(0).data());
+                if (!bInside || float(uiSample) * fStretch > float(pSpine->GetGrownSpine(0).size() - 1))
+                    continue;
+                ++nSamples;
+                fWorst = std::max(fWorst, fNearest / fWidth);
+            }
+        }
+        EXPECT_GT(nSamples, 20);
+        EXPECT_LT(fWorst, 0.03f);
+        std::cout << pszSample << " " << pszGenerator << ": the spine lies at most " << fWorst
+                  << " of the card's width off its middle\n";
         m_window.Undo();
     }
 }
