@@ -145,6 +145,8 @@ bool CTreeModel::Compute()
     }
 
     cRun->Finish();
+    for (CGenerator* pGenerator : m_vGenerators)
+        pGenerator->TakeAwayWhatWasDue();
     if (m_eRenderMode == ERenderMode::LightmapDensity)
         EnsureLightmapUvs(/*bAskOnCancel=*/false);
     return true;

@@ -67,7 +67,8 @@ class CGenerator;
 using TakenAwayPlaces = std::vector<std::pair<CGenerator*, std::vector<STakenAwayPlace>>>;
 TakenAwayPlaces ListTakenAwayPlaces(const std::vector<CGenerator*>& vGenerators);
 // Grows the tree now and takes away again what grows at each place, as an edit that makes those nodes grow again as
-// new objects needs: false when the user cancels the compute, which takes back the edit that it follows.
+// new objects needs: false when the user cancels the compute, which takes back the edit that it follows. What grows at
+// those places is then taken away by the next compute that completes, so that the user's work outlives the cancel.
 bool TakeAwayAgain(CTreeModel& model, const TakenAwayPlaces& vTakenAway);
 
 class CGenerator : public RylInput, public CQuercoriaBaseObject
@@ -257,6 +258,10 @@ public:
     // Hides and deletes this generator's nodes that grow at those places, as another generator's may have been there.
     // The model must be computed.
     void TakeAwayAt(const std::vector<STakenAwayPlace>& vPlaces);
+    // For the next compute that completes, as when the user cancels the one that TakeAwayAgain runs: the nodes that
+    // grow at those places must still be taken away, whether the edit stays or is taken back.
+    void TakeAwayAfterCompute(const std::vector<STakenAwayPlace>& vPlaces);
+    void TakeAwayWhatWasDue();
     void ClearNodeEdits(); // spares the root generator
     void ClearAllNodeEdits();
 
@@ -364,6 +369,7 @@ private:
     std::optional<SLodBasis> m_sLodBasis;
 
     std::vector<CNode*> m_aNodes;
+    std::vector<STakenAwayPlace> m_vPlacesDue; // see TakeAwayAfterCompute
     std::vector<CNode*> m_aShownNodes;
     std::vector<CNode*> m_vNodesWithProperties;   // in no order
     std::vector<uint32_t> m_vSelectedNodeIndices; // ascending

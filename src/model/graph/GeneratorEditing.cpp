@@ -159,6 +159,17 @@ void CGenerator::TakeAwayAt(const std::vector<STakenAwayPlace>& vPlaces)
     RebuildVisibleNodeList();
 }
 
+void CGenerator::TakeAwayAfterCompute(const std::vector<STakenAwayPlace>& vPlaces)
+{
+    m_vPlacesDue.insert(m_vPlacesDue.end(), vPlaces.begin(), vPlaces.end());
+}
+
+void CGenerator::TakeAwayWhatWasDue()
+{
+    if (!m_vPlacesDue.empty())
+        TakeAwayAt(std::exchange(m_vPlacesDue, {}));
+}
+
 TakenAwayPlaces ListTakenAwayPlaces(const std::vector<CGenerator*>& vGenerators)
 {
     TakenAwayPlaces vTakenAway;
@@ -176,11 +187,25 @@ bool TakeAwayAgain(CTreeModel& model, const TakenAwayPlaces& vTakenAway)
         return true;
     // The nodes must be there to be taken away, also while the user holds the compute back.
     const CScopedValue enabled(model.m_bComputeDisabled, false);
-    if (!model.ComputeAndCull())
-        return false;
+    // A cancel takes back the edit, and a generator that it made goes with it: those that are left are found again.
+    std::vector<std::pair<SObjectGuid, const std::vector<STakenAwayPlace>*>> vByGuid;
     for (const auto& [pGenerator, vPlaces] : vTakenAway)
-        pGenerator->TakeAwayAt(vPlaces);
-    return true;
+        vByGuid.emplace_back(pGenerator->GetGuid(), &vPlaces);
+    if (model.ComputeAndCull())
+    {
+        for (const auto& [pGenerator, vPlaces] : vTakenAway)
+            pGenerator->TakeAwayAt(vPlaces);
+        return true;
+    }
+    // What the user took away before the edit stays so when the edit is taken back, and so does it when the edit
+    // stays: either way, the nodes at those places grow again at the next compute.
+    for (const auto& [guid, pPlaces] : vByGuid)
+    {
+        const auto it = std::ranges::find(model.m_vGenerators, guid, &CGenerator::GetGuid);
+        if (it != model.m_vGenerators.end())
+            (*it)->TakeAwayAfterCompute(*pPlaces);
+    }
+    return false;
 }
 
 void CGenerator::ClearNodeEdits()

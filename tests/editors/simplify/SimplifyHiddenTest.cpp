@@ -278,6 +278,7 @@ struct SRegrownCase
     bool m_bLeafHidden = false;
     bool m_bLeafDeleted = false;
     bool m_bLeavesOnBranchesToo = false; // the twigs' leaves grow on two parents
+    int m_nCancelledCompute = 0; // the user cancels this compute after the pictures, 1 or 2: the run is taken back
 };
 
 class SimplifyWhatGrowsAgain : public SimplifyWhatTheUserDid, public testing::WithParamInterface<SRegrownCase>
@@ -326,6 +327,25 @@ TEST_P(SimplifyWhatGrowsAgain, KeepsWhatTheUserTookAwayOnWhatStays)
     const std::vector<SSimplifyPart> vParts = Plan();
     EXPECT_EQ(CountLostNodeEdits(m_model, vParts), 0);
     m_app.m_mapCalls["ConfirmNodeEditLoss"] = 0;
+    if (given.m_nCancelledCompute > 0)
+    {
+        const size_t uiUndoSteps = m_window.GetUndoCount();
+        bool bReplacing = false;
+        int nComputes = 0;
+        m_app.m_fnOnUpdate = [&](const std::string& strText) {
+            bReplacing = bReplacing || strText.starts_with("Replacing");
+            const bool bCancel =
+                bReplacing && strText.starts_with("Comput") && ++nComputes == given.m_nCancelledCompute;
+            m_app.m_nUpdatesBeforeCancel = bCancel ? m_app.m_mapCalls["UpdateProgress"] : -1;
+        };
+        EXPECT_FALSE(Simplify(m_window, vParts, Choice()));
+        m_app.m_fnOnUpdate = nullptr;
+        m_app.m_nUpdatesBeforeCancel = -1;
+        EXPECT_FALSE(Find("twig"));
+        EXPECT_EQ(m_window.GetUndoCount(), uiUndoSteps);
+        EXPECT_EQ(DescribeWhatStays(m_model, vGenerators), mapBefore);
+        return;
+    }
     ASSERT_TRUE(Simplify(m_window, vParts, Choice())) << m_app.m_strOutput;
     EXPECT_EQ(m_app.m_mapCalls["ConfirmNodeEditLoss"], 0);
     EXPECT_EQ(DescribeWhatStays(m_model, vGenerators), mapBefore);
@@ -365,7 +385,12 @@ INSTANTIATE_TEST_SUITE_P(
         SRegrownCase{.m_szName = "DeletedLeafOnAHiddenTwigOnTwoParents",
                      .m_bTwigHidden = true,
                      .m_bLeafDeleted = true,
-                     .m_bLeavesOnBranchesToo = true}),
+                     .m_bLeavesOnBranchesToo = true},
+        SRegrownCase{.m_szName = "HiddenTwigFirstComputeCancelled", .m_bTwigHidden = true, .m_nCancelledCompute = 1},
+        SRegrownCase{.m_szName = "DeletedLeafOnTwoParentsSecondComputeCancelled",
+                     .m_bLeafDeleted = true,
+                     .m_bLeavesOnBranchesToo = true,
+                     .m_nCancelledCompute = 2}),
     [](const testing::TestParamInfo<SRegrownCase>& info) { return std::string(info.param.m_szName); });
 
 // What stands below a branch that goes is pictured with it, and the frond wears one picture in every place: what the

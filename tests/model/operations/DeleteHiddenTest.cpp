@@ -53,6 +53,13 @@ enum class EDeletion
     LimbsWithTwigs, // the limbs and twigs both: nothing of the twigs stays
 };
 
+enum class ECancel
+{
+    None,
+    DeletesCompute,
+    NextCompute, // as the frame loop runs it
+};
+
 struct SDeleteCase
 {
     const char* m_szName;
@@ -60,6 +67,8 @@ struct SDeleteCase
     bool m_bLeaf = false;          // what the user takes away is a leaf of a twig on the trunk, not the twig itself
     bool m_bDelete = false;        // deleted rather than hidden
     bool m_bLeavesOnLimbs = false; // the twigs' leaves grow on the limbs too: two parents
+    // The user cancels the compute that the Delete runs, or the next one, and so takes the Delete back.
+    ECancel m_eCancel = ECancel::None;
 };
 
 // Tree > Trunk > Limbs > Leaves, as the fixture has it, and twigs that grow on the limbs and on the trunk, with leaves.
@@ -131,6 +140,8 @@ TEST_P(DeleteWhatGrowsAgain, KeepsWhatTheUserTookAwayOnWhatStays)
     const std::map<Way, int> mapExpected =
         given.m_eDeletion == EDeletion::LimbsWithTwigs ? std::map<Way, int>{} : WhatStays(mapBefore);
 
+    const size_t uiUndoSteps = m_document.GetUndoCount();
+    m_app.m_nUpdatesBeforeCancel = given.m_eCancel == ECancel::DeletesCompute ? 0 : -1;
     switch (given.m_eDeletion)
     {
     case EDeletion::Limbs:
@@ -138,15 +149,29 @@ TEST_P(DeleteWhatGrowsAgain, KeepsWhatTheUserTookAwayOnWhatStays)
         m_document.DeleteSelection();
         break;
     case EDeletion::LinkToTwigs:
-        ASSERT_TRUE(m_model.DeleteObjects({FindLink(m_pLimbs, m_pTwigs)}, /*bRecordUndo=*/true));
+        EXPECT_EQ(m_model.DeleteObjects({FindLink(m_pLimbs, m_pTwigs)}, /*bRecordUndo=*/true),
+                  given.m_eCancel != ECancel::DeletesCompute);
         break;
     case EDeletion::LimbsWithTwigs:
         m_document.SelectOnly({m_pLimbs, m_pTwigs});
         m_document.DeleteSelection();
         break;
     }
+    if (given.m_eCancel == ECancel::NextCompute)
+    {
+        m_model.RecomputeAll();
+        m_app.m_nUpdatesBeforeCancel = 0;
+        EXPECT_FALSE(m_model.ComputeAndCull());
+    }
+    m_app.m_nUpdatesBeforeCancel = -1;
     m_document.Idle();
     EXPECT_EQ(m_app.m_mapCalls["ConfirmNodeEditLoss"], 0);
+    if (given.m_eCancel != ECancel::None)
+    {
+        EXPECT_EQ(m_document.GetUndoCount(), uiUndoSteps);
+        EXPECT_EQ(DescribeTwigs(m_model), mapBefore);
+        return;
+    }
     EXPECT_EQ(WhatStays(DescribeTwigs(m_model)), mapExpected);
 
     m_document.Undo();
@@ -194,5 +219,20 @@ INSTANTIATE_TEST_SUITE_P(
                     .m_bLeaf = true,
                     .m_bDelete = true,
                     .m_bLeavesOnLimbs = true},
-        SDeleteCase{.m_szName = "HiddenTwigDeletedWithItsGenerator", .m_eDeletion = EDeletion::LimbsWithTwigs}),
+        SDeleteCase{.m_szName = "HiddenTwigDeletedWithItsGenerator", .m_eDeletion = EDeletion::LimbsWithTwigs},
+        SDeleteCase{.m_szName = "HiddenTwigDeleteCancelled",
+                    .m_eDeletion = EDeletion::Limbs,
+                    .m_eCancel = ECancel::DeletesCompute},
+        SDeleteCase{.m_szName = "HiddenTwigNextComputeCancelled",
+                    .m_eDeletion = EDeletion::Limbs,
+                    .m_eCancel = ECancel::NextCompute},
+        SDeleteCase{.m_szName = "DeletedLeafDeleteCancelled",
+                    .m_eDeletion = EDeletion::Limbs,
+                    .m_bLeaf = true,
+                    .m_bDelete = true,
+                    .m_bLeavesOnLimbs = true,
+                    .m_eCancel = ECancel::DeletesCompute},
+        SDeleteCase{.m_szName = "HiddenTwigLinkDeleteCancelled",
+                    .m_eDeletion = EDeletion::LinkToTwigs,
+                    .m_eCancel = ECancel::DeletesCompute}),
     [](const testing::TestParamInfo<SDeleteCase>& info) { return std::string(info.param.m_szName); });
