@@ -369,6 +369,7 @@ private:
     std::optional<SLodBasis> m_sLodBasis;
 
     std::vector<CNode*> m_aNodes;
+    void ForgetDue(bool STakenAwayPlace::*pbTaken);
     std::vector<STakenAwayPlace> m_vPlacesDue; // see TakeAwayAfterCompute
     std::vector<CNode*> m_aShownNodes;
     std::vector<CNode*> m_vNodesWithProperties;   // in no order

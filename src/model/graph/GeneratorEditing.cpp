@@ -73,6 +73,7 @@ void CGenerator::ApplySelectionToNodes(std::vector<CNode*>& vNodes) const
 
 void CGenerator::RevealHiddenNodes()
 {
+    ForgetDue(&STakenAwayPlace::m_bHidden);
     RefreshIfDirty();
     for (CNode* pNode : m_aNodes)
     {
@@ -164,6 +165,15 @@ void CGenerator::TakeAwayAfterCompute(const std::vector<STakenAwayPlace>& vPlace
     m_vPlacesDue.insert(m_vPlacesDue.end(), vPlaces.begin(), vPlaces.end());
 }
 
+// What a cancelled compute left to take away again, the user has since shown or brought back: that choice is the later
+// one.
+void CGenerator::ForgetDue(bool STakenAwayPlace::*pbTaken)
+{
+    for (STakenAwayPlace& place : m_vPlacesDue)
+        place.*pbTaken = false;
+    std::erase_if(m_vPlacesDue, [](const STakenAwayPlace& place) { return !place.m_bHidden && !place.m_bDeleted; });
+}
+
 void CGenerator::TakeAwayWhatWasDue()
 {
     if (!m_vPlacesDue.empty())
@@ -216,6 +226,7 @@ void CGenerator::ClearNodeEdits()
 
 void CGenerator::ClearAllNodeEdits()
 {
+    ForgetDue(&STakenAwayPlace::m_bDeleted);
     RefreshIfDirty();
     DirtyParentNodes();
     for (CNode* pNode : m_aNodes)

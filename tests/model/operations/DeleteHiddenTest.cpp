@@ -69,6 +69,8 @@ struct SDeleteCase
     bool m_bLeavesOnLimbs = false; // the twigs' leaves grow on the limbs too: two parents
     // The user cancels the compute that the Delete runs, or the next one, and so takes the Delete back.
     ECancel m_eCancel = ECancel::None;
+    // Then, before any compute ends, the user shows every hidden twig: that is what holds.
+    bool m_bShownAfterCancel = false;
 };
 
 // Tree > Trunk > Limbs > Leaves, as the fixture has it, and twigs that grow on the limbs and on the trunk, with leaves.
@@ -164,12 +166,17 @@ TEST_P(DeleteWhatGrowsAgain, KeepsWhatTheUserTookAwayOnWhatStays)
         EXPECT_FALSE(m_model.ComputeAndCull());
     }
     m_app.m_nUpdatesBeforeCancel = -1;
+    if (given.m_bShownAfterCancel)
+        m_pTwigs->RevealHiddenNodes();
     m_document.Idle();
     EXPECT_EQ(m_app.m_mapCalls["ConfirmNodeEditLoss"], 0);
     if (given.m_eCancel != ECancel::None)
     {
         EXPECT_EQ(m_document.GetUndoCount(), uiUndoSteps);
-        EXPECT_EQ(DescribeTwigs(m_model), mapBefore);
+        std::map<Way, int> mapShown = mapBefore;
+        if (given.m_bShownAfterCancel)
+            std::ranges::for_each(mapShown | std::views::values, [](int& nState) { nState &= ~1; });
+        EXPECT_EQ(DescribeTwigs(m_model), mapShown);
         return;
     }
     EXPECT_EQ(WhatStays(DescribeTwigs(m_model)), mapExpected);
@@ -223,6 +230,10 @@ INSTANTIATE_TEST_SUITE_P(
         SDeleteCase{.m_szName = "HiddenTwigDeleteCancelled",
                     .m_eDeletion = EDeletion::Limbs,
                     .m_eCancel = ECancel::DeletesCompute},
+        SDeleteCase{.m_szName = "HiddenTwigDeleteCancelledThenShown",
+                    .m_eDeletion = EDeletion::Limbs,
+                    .m_eCancel = ECancel::DeletesCompute,
+                    .m_bShownAfterCancel = true},
         SDeleteCase{.m_szName = "HiddenTwigNextComputeCancelled",
                     .m_eDeletion = EDeletion::Limbs,
                     .m_eCancel = ECancel::NextCompute},
