@@ -86,14 +86,7 @@ GLuint MakeSolidTexture(uint32_t uiColor)
     std::array<uint32_t, c_nSide * c_nSide> auiTexels;
     auiTexels.fill(uiColor);
 
-    GLuint uiTexture = 0;
-    glGenTextures(1, &uiTexture);
-    const CGlTextureGuard bound(uiTexture);
-    const CGlTightPixelsGuard tight;
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, c_nSide, c_nSide, 0, GL_RGBA, GL_UNSIGNED_INT_8_8_8_8, auiTexels.data());
-    return uiTexture;
+    return MakeNearestTexture(c_nSide, c_nSide, GL_RGBA, GL_UNSIGNED_INT_8_8_8_8, auiTexels.data());
 }
 
 // Mesa's software rasterizer takes seconds to filter one leaf that is seen edge-on.

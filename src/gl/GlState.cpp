@@ -157,3 +157,15 @@ CGlFramebufferGuard::~CGlFramebufferGuard()
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, GLuint(m_nPreviousDraw));
     glBindFramebuffer(GL_READ_FRAMEBUFFER, GLuint(m_nPreviousRead));
 }
+
+GLuint MakeNearestTexture(int nWidth, int nHeight, GLenum eFormat, GLenum eType, const void* pPixels)
+{
+    GLuint uiTexture = 0;
+    glGenTextures(1, &uiTexture);
+    const CGlTextureGuard bound(uiTexture);
+    const CGlTightPixelsGuard tight;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, nWidth, nHeight, 0, eFormat, eType, pPixels);
+    return uiTexture;
+}

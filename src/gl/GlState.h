@@ -139,6 +139,9 @@ private:
     GLint m_nPrevious = 0;
 };
 
+// A 2-D texture of the pixels, sampled at the nearest texel both ways; the active unit's binding stays as it was.
+GLuint MakeNearestTexture(int nWidth, int nHeight, GLenum eFormat, GLenum eType, const void* pPixels);
+
 // Draws into and reads from a framebuffer object. A widget draws into one of its own, so 0 is never the one to restore.
 class CGlFramebufferGuard : CGlGuard
 {

@@ -25,11 +25,8 @@ void BindWhiteTexture()
     }
 
     const std::vector<uint8_t> vPixels(c_nSide * c_nSide * 4, 255);
-    glGenTextures(1, &s_uiTexture);
+    s_uiTexture = MakeNearestTexture(c_nSide, c_nSide, GL_RGBA, GL_UNSIGNED_BYTE, vPixels.data());
     glBindTexture(GL_TEXTURE_2D, s_uiTexture);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, c_nSide, c_nSide, 0, GL_RGBA, GL_UNSIGNED_BYTE, vPixels.data());
 }
 
 bool IsDrawn(const CNode& node)

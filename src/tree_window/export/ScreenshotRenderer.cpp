@@ -345,16 +345,8 @@ unsigned int BuildStreakTexture(RylImage image)
 {
     StreakColors(image);
     DrainGlErrors();
-    GLuint uiTexture = 0;
-    glGenTextures(1, &uiTexture);
-    {
-        const CGlTextureGuard bound(uiTexture);
-        const CGlTightPixelsGuard tight;
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, image.GetWidth(), image.GetHeight(), 0, GL_BGRA, GL_UNSIGNED_BYTE,
-                     image.GetData());
-    }
+    GLuint uiTexture =
+        MakeNearestTexture(image.GetWidth(), image.GetHeight(), GL_BGRA, GL_UNSIGNED_BYTE, image.GetData());
     if (const GLenum eError = glGetError(); eError != GL_NO_ERROR)
     {
         Printf("<error> The graphics card cannot hold the streaks of an image of %d x %d pixels: %s.\n",
