@@ -382,19 +382,7 @@ std::vector<RylDisplayObject*> ListReplaced(const CTreeModel& model, const std::
 // nodes that grew on what stays grow again. In the model's order.
 std::vector<CGenerator*> ListRegrown(const CTreeModel& model, const std::vector<SSimplifyPart>& vParts)
 {
-    const std::vector<CGenerator*> vReplaced = ListReplacedGenerators(model, vParts);
-    std::unordered_set<const CGenerator*> setBelow;
-    for (const CGenerator* pReplaced : vReplaced)
-    {
-        std::vector<CGenerator*> vDescendants;
-        model.GetDescendantGenerators(pReplaced, vDescendants);
-        setBelow.insert(vDescendants.begin(), vDescendants.end());
-    }
-    std::vector<CGenerator*> vRegrown;
-    std::ranges::copy_if(model.m_vGenerators, std::back_inserter(vRegrown), [&](const CGenerator* pGenerator) {
-        return setBelow.contains(pGenerator) && std::ranges::find(vReplaced, pGenerator) == vReplaced.end();
-    });
-    return vRegrown;
+    return ListGrownAgain(model, ListReplacedGenerators(model, vParts), {});
 }
 
 // The nodes that the user hid or deleted and that neither a frond nor a node that grows again keeps so: those that

@@ -66,6 +66,11 @@ class CGenerator;
 // What the user took away from the nodes of each generator, by place.
 using TakenAwayPlaces = std::vector<std::pair<CGenerator*, std::vector<STakenAwayPlace>>>;
 TakenAwayPlaces ListTakenAwayPlaces(const std::vector<CGenerator*>& vGenerators);
+// The generators that stay and whose nodes grow again as new objects when these generators go, and these others lose
+// the links to what they grow on: those below a generator that goes, and the others with what is below them. In the
+// model's order.
+std::vector<CGenerator*> ListGrownAgain(const CTreeModel& model, const std::vector<CGenerator*>& vGone,
+                                        const std::vector<const CGenerator*>& vCut);
 // Grows the tree now and takes away again what grows at each place, as an edit that makes those nodes grow again as
 // new objects needs: false when the user cancels the compute, which takes back the edit that it follows. What grows at
 // those places is then taken away by the next compute that completes, so that the user's work outlives the cancel.

@@ -8,6 +8,7 @@
 #include "model/graph/algorithms/GenAlgClassic.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 bool CGenerator::HasNoVisibleChildGenerators() const
 {
@@ -178,6 +179,27 @@ void CGenerator::TakeAwayWhatWasDue()
 {
     if (!m_vPlacesDue.empty())
         TakeAwayAt(std::exchange(m_vPlacesDue, {}));
+}
+
+std::vector<CGenerator*> ListGrownAgain(const CTreeModel& model, const std::vector<CGenerator*>& vGone,
+                                        const std::vector<const CGenerator*>& vCut)
+{
+    std::unordered_set<const CGenerator*> setBelow(vCut.begin(), vCut.end());
+    for (const std::vector<const CGenerator*>& vTops :
+         {std::vector<const CGenerator*>(vGone.begin(), vGone.end()), vCut})
+    {
+        for (const CGenerator* pTop : vTops)
+        {
+            std::vector<CGenerator*> vDescendants;
+            model.GetDescendantGenerators(pTop, vDescendants);
+            setBelow.insert(vDescendants.begin(), vDescendants.end());
+        }
+    }
+    std::vector<CGenerator*> vGrownAgain;
+    std::ranges::copy_if(model.m_vGenerators, std::back_inserter(vGrownAgain), [&](const CGenerator* pGenerator) {
+        return setBelow.contains(pGenerator) && std::ranges::find(vGone, pGenerator) == vGone.end();
+    });
+    return vGrownAgain;
 }
 
 TakenAwayPlaces ListTakenAwayPlaces(const std::vector<CGenerator*>& vGenerators)

@@ -78,31 +78,15 @@ void NoteLossOf(CTreeModel& model, const CNode& kind)
     }
 }
 
-// The generators that stay and lose their nodes with what goes: those below a generator that goes, and the end of a
-// link that goes with what is below it. Their nodes that grew on what stays grow again as new objects, and are
-// hidden or deleted again where the user had done so. In the model's order.
+// The generators that stay and lose their nodes with what goes: their nodes that grew on what stays grow again as new
+// objects, and are hidden or deleted again where the user had done so.
 std::vector<CGenerator*> ListRegrown(const CTreeModel& model, const SDoomedObjects& doomed)
 {
-    std::vector<const CGenerator*> vTops(doomed.m_vGenerators.begin(), doomed.m_vGenerators.end());
-    std::unordered_set<const CGenerator*> setBelow;
+    std::vector<const CGenerator*> vCut;
     for (const CLink* pLink : doomed.m_vLinks)
-    {
-        vTops.push_back(pLink->GetTarget());
-        setBelow.insert(pLink->GetTarget());
-    }
-    for (const CGenerator* pTop : vTops)
-    {
-        std::vector<CGenerator*> vDescendants;
-        if (pTop)
-            model.GetDescendantGenerators(pTop, vDescendants);
-        setBelow.insert(vDescendants.begin(), vDescendants.end());
-    }
-    std::vector<CGenerator*> vRegrown;
-    std::ranges::copy_if(model.m_vGenerators, std::back_inserter(vRegrown), [&](const CGenerator* pGenerator) {
-        return setBelow.contains(pGenerator) &&
-               std::ranges::find(doomed.m_vGenerators, pGenerator) == doomed.m_vGenerators.end();
-    });
-    return vRegrown;
+        if (pLink->GetTarget())
+            vCut.push_back(pLink->GetTarget());
+    return ListGrownAgain(model, doomed.m_vGenerators, vCut);
 }
 
 void Delete(CTreeModel& model, const SDoomedObjects& doomed)
