@@ -21,6 +21,7 @@
 
 #include <array>
 #include <cmath>
+#include <limits>
 #include <map>
 #include <numbers>
 #include <optional>
@@ -742,15 +743,64 @@ SShotFrame TurnShot(const SShotFrame& base, float fTurn, const std::vector<RylVe
 }
 
 // The direction about the spine in which the points spread most, as a turn from the strip's across, and how round
-// they spread: the least spread over the greatest.
-std::pair<float, float> MeasureSpread(const SShotFrame& base, const std::vector<RylVector3>& vPoints)
+// they spread: the least spread over the greatest. Each point counts as it lies across the branch's spine,
+// straightened: from the nearest point of the spine, in the strip's axes of the spine's frame there, which turn with
+// the spine as the strips of a frond's card do. So a branch that arches in the plane in which it spreads, as a fern's
+// frond does, spreads flat, and its picture shows it face-on; one that bends without a spine to follow spreads about
+// its start.
+std::pair<float, float> MeasureSpread(const SShotFrame& base, const GrownSpine& vSpine,
+                                      const std::vector<RylVector3>& vPoints)
 {
+    struct SStretch
+    {
+        RylVector3 m_vecFrom;
+        RylVector3 m_vecStep;
+        float m_fSquared = 0.0f;
+        RylVector3 m_vecAcross;
+        RylVector3 m_vecLift;
+    };
+    std::vector<SStretch> vStretches;
+    for (size_t k = 1; k < vSpine.size(); ++k)
+    {
+        SStretch stretch{.m_vecFrom = vSpine[k - 1].m_vecPosition,
+                         .m_vecStep = vSpine[k].m_vecPosition - vSpine[k - 1].m_vecPosition};
+        stretch.m_fSquared = Dot(stretch.m_vecStep, stretch.m_vecStep);
+        if (!(stretch.m_fSquared > 0.0f))
+            continue;
+        SetStripAxes(vSpine[k - 1].m_matFrame, Normalized(stretch.m_vecStep), stretch.m_vecAcross, stretch.m_vecLift);
+        if (stretch.m_vecAcross.IsFinite() && stretch.m_vecLift.IsFinite() && !stretch.m_vecAcross.IsZero())
+            vStretches.push_back(stretch);
+    }
+    // Across the straightened spine, or across the start where there is no spine to follow.
+    const auto Across = [&](const RylVector3& vecPoint) -> std::pair<double, double> {
+        if (vStretches.empty())
+        {
+            const RylVector3 vecOffset = vecPoint - base.m_vecOrigin;
+            return {Dot(vecOffset, base.m_vecStripAcross), Dot(vecOffset, base.m_vecStripLift)};
+        }
+        const SStretch* pNearest = nullptr;
+        RylVector3 vecNearest;
+        float fNearest = std::numeric_limits<float>::infinity();
+        for (const SStretch& stretch : vStretches)
+        {
+            const RylVector3 vecOffset = vecPoint - stretch.m_vecFrom;
+            const float t = std::clamp(Dot(vecOffset, stretch.m_vecStep) / stretch.m_fSquared, 0.0f, 1.0f);
+            const RylVector3 vecFromSpine = vecOffset - stretch.m_vecStep * t;
+            if (const float fDistance = Dot(vecFromSpine, vecFromSpine); fDistance < fNearest)
+            {
+                fNearest = fDistance;
+                pNearest = &stretch;
+                vecNearest = vecFromSpine;
+            }
+        }
+        return {Dot(vecNearest, pNearest->m_vecAcross), Dot(vecNearest, pNearest->m_vecLift)};
+    };
     double dAA = 0.0, dBB = 0.0, dAB = 0.0;
     for (const RylVector3& vecPoint : vPoints)
     {
-        const RylVector3 vecOffset = vecPoint - base.m_vecOrigin;
-        const double a = Dot(vecOffset, base.m_vecStripAcross);
-        const double b = Dot(vecOffset, base.m_vecStripLift);
+        const auto [a, b] = Across(vecPoint);
+        if (!std::isfinite(a) || !std::isfinite(b))
+            continue;
         dAA += a * a;
         dBB += b * b;
         dAB += a * b;
@@ -777,11 +827,12 @@ std::optional<SShotFrame> MeasureShot(const CNode& node, int nLod)
     SetStripAxes(start.m_matFrame, base.m_vecAlong, base.m_vecStripAcross, base.m_vecStripLift);
     if (!base.m_vecStripAcross.IsFinite() || base.m_vecStripAcross.IsZero())
         return std::nullopt;
-    const auto [fTurn, fFlatness] = MeasureSpread(base, points.m_vAll);
+    const auto* pSpine = dynamic_cast<const CSpineNode*>(&node);
+    const auto [fTurn, fFlatness] =
+        MeasureSpread(base, pSpine ? pSpine->GetGrownSpine(0) : GrownSpine(), points.m_vAll);
     base.m_fFlatness = fFlatness;
 
     SShotFrame frame = TurnShot(base, fTurn, points.m_vAll);
-    const auto* pSpine = dynamic_cast<const CSpineNode*>(&node);
     // The frond's spine is the branch's scaled about its start so that it reaches the top of the picture, which is
     // straightened along it: the two settle together.
     if (pSpine && pSpine->GetShape().m_fLength > 0.0f && pSpine->GetGrownSpine(0).size() > 2)
@@ -1158,6 +1209,29 @@ private:
 
 namespace
 {
+// The vertex programs draw the branch at rest until the end of the scope, as they do while the wind is off: a picture
+// shows no pose of the wind, which the fronds that wear it add again of their own. The wind's state and clock stay as
+// they are, and the next frame of the view sets the wind's constants again.
+class CWindAtRest
+{
+public:
+    explicit CWindAtRest(CShaderManager& shaders)
+        : m_shaders(shaders), m_afWindTime(shaders.GetVector4(EShaderUniformSlot::WindTime))
+    {
+        m_shaders.SetComponent(EShaderUniformSlot::WindTime, c_nWindOnComponent, 0.0f);
+    }
+    ~CWindAtRest() { m_shaders.SetVector4v(EShaderUniformSlot::WindTime, m_afWindTime.data()); }
+
+    CWindAtRest(const CWindAtRest&) = delete;
+    CWindAtRest& operator=(const CWindAtRest&) = delete;
+
+private:
+    static constexpr int c_nWindOnComponent = 3; // above one half, the programs apply the wind
+
+    CShaderManager& m_shaders;
+    const std::array<float, 4> m_afWindTime;
+};
+
 constexpr int c_nStreakedMaps = 2; // the colours and the normals, whose clear pixels carry those at the edges nearby
 
 // Fills the rows below the foot with the picture's top row, in its clear frame, again: where a texture wraps round, the
@@ -1236,7 +1310,10 @@ std::vector<RylImage> COpenGLShotMaker::RenderOne(const SShotFrame& frame, std::
         // A frond lights its colour map as the leaves are lit: light already in the picture would count twice.
         if (eKind == MaterialColor && eColor == EColor::Own)
             job.m_renderMode = ERenderMode::Unlit;
-        vMaps.push_back(RenderViewImage(m_window, job));
+        {
+            const CWindAtRest calm(m_window.m_cTreeModel.GetShaderManager());
+            vMaps.push_back(RenderViewImage(m_window, job));
+        }
         if (vMaps.back().IsEmpty() || (m_fnShotTaken && !m_fnShotTaken()))
             return {};
     }

@@ -53,8 +53,9 @@ constexpr std::string_view c_astrLengths[] = {"Spine:Length", "Spine:Length %"};
 // A frond template's count of fronds is the number of planes of its card.
 constexpr char c_szCardPlanes[] = "Frond:Count";
 constexpr int c_nMostCardPlanes = 3;
-// Below this, a branch spreads in a plane that one card shows; above, it is a volume that crossed cards show.
-constexpr float c_fFlatBranch = 0.5f;
+// Below this, a branch spreads in a plane that one card shows; above, it is a volume that crossed cards show. The
+// spread is measured across the branch's spine: twigs that stand out on all sides of a bent branch read above it.
+constexpr float c_fFlatBranch = 0.4f;
 constexpr char c_szSingleFrond[] = "Single frond";
 constexpr char c_szCrossedFronds[] = "Crossed fronds";
 

@@ -2490,8 +2490,9 @@ TEST_F(Simplification, SimplifiedSamplesReadLikeTheOriginals)
     const std::map<std::string, std::map<std::string, ShownView>> mapTable = ReadCoverageTable(*page);
     ASSERT_EQ(mapTable.size(), 2u);
     size_t uiShownSamples = 0;
-    for (const SCase& c : {SCase{"broadleaf", "Limbs", 0.75, 0.8}, SCase{"conifer", "Boughs", 0.84, 0.88},
-                           SCase{"gnarled", "Twigs", 0.75, 0.8}})
+    for (const SCase& c : {SCase{"broadleaf", "Limbs", 0.75, 0.8}, SCase{"conifer", "Boughs", 0.83, 0.88},
+                           SCase{"gnarled", "Twigs", 0.75, 0.8}, SCase{"gnarled", "Branches", 0.75, 0.75},
+                           SCase{"palm", "Fronds", 0.75, 0.75}})
     {
         SCOPED_TRACE(c.m_pszSample);
         const std::string strFolder = pszKeep ? JoinPath(pszKeep, c.m_pszSample) : m_folder.Path(c.m_pszSample);
