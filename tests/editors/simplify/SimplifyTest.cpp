@@ -2017,12 +2017,21 @@ std::optional<float> FindRunMiddleNear(const RylImage& image, int nLeft, int nRi
 // bark's run nearest the plane's middle lies within a pixel, or a fifth of the run's width, of it.
 TEST_F(Simplification, EveryPlaneOfACardShowsTheStemDownItsMiddle)
 {
-    int nPlanesWithStems = 0;
+    // Each case as the sample has it, and a bent limb with a coarse spine, whose few samples lie far from the joins of
+    // the strips: the spine runs straight between them.
+    std::vector<std::pair<SBranchCase, int>> vCases;
     for (const SBranchCase& c : c_aBranchCases)
+        vCases.emplace_back(c, 0);
+    vCases.emplace_back(SBranchCase{"broadleaf", "Limbs"}, 4);
+    int nPlanesWithStems = 0;
+    for (const auto& [c, nSamples] : vCases)
     {
-        const std::string strCase = std::string(c.m_pszSample) + " " + c.m_pszGenerator;
+        const std::string strCase = std::string(c.m_pszSample) + " " + c.m_pszGenerator +
+                                    (nSamples > 0 ? " of " + std::to_string(nSamples) + " samples" : "");
         SCOPED_TRACE(strCase);
         ASSERT_TRUE(m_window.Load(GetSamplesFolder() + "/" + c.m_pszSample + ".qzh"));
+        if (nSamples > 0)
+            SetProperty(Find(c.m_pszGenerator), "Segments:Accuracy", nSamples);
         ASSERT_TRUE(m_model.ComputeAndCull());
         const std::vector<SSimplifyPart> vParts = PlanOnly(c.m_pszGenerator);
         ASSERT_EQ(vParts.size(), 1u);
