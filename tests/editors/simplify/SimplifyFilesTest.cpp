@@ -375,6 +375,21 @@ TEST_F(SimplificationFiles, NamesOfOneFileAreKnownAsOne)
     }
 }
 
+// In an ordinary folder that lists two names differing only in capitals, they are two files: a run replaces the one
+// that the user agrees to and leaves the one that the fronds wear as it is.
+TEST_F(SimplificationFiles, NamesThatDifferOnlyInCapitalsAreTwoFilesWhereTheFolderListsBoth)
+{
+    ASSERT_TRUE(Simplify(m_window, PlanOnly("Branches"), Choice(m_folder.Path(), "twig"))) << m_app.m_strOutput;
+    const std::optional<std::string> worn = ReadWholeFile(m_folder.Path("twig.png"));
+    ASSERT_TRUE(worn);
+    const std::string strOwn = m_folder.Path("TWIG.png");
+    ASSERT_TRUE(WriteFileSafely(strOwn, "the user's own"));
+    ASSERT_TRUE(Simplify(m_window, PlanOnly("Others"), Choice(m_folder.Path(), "TWIG", {strOwn}))) << m_app.m_strOutput;
+    EXPECT_FALSE(ReadWholeFile(strOwn) == "the user's own");
+    EXPECT_TRUE(ReadWholeFile(m_folder.Path("twig.png")) == worn);
+    EXPECT_EQ(WornBy("TWIG"), ListWithCompanions({strOwn}));
+}
+
 // Pictures that fronds of the model wear are never written again by another run, whether the dialog is asked or not:
 // the dialog says which beside its fields, proposes a name that nothing uses, and an undo of the second run leaves the
 // first fronds as they were.

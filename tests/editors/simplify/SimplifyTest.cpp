@@ -244,6 +244,21 @@ TEST_F(Simplification, TheClearPixelsBesideTheBranchCarryItsColours)
     // In the corner, far from the branch, the background stays.
     EXPECT_TRUE(Is(color.GetPixel(0, 0), {0, 0, 0}));
     EXPECT_TRUE(Is(maps.m_cNormal.GetPixel(0, 0), {255, 128, 128}));
+    // The foot's row, just above the band: its clear pixels carry the colours of those above them. A picture as the
+    // view shows it has no band, and keeps its bottom row as drawn, whose clear pixels are no copy of the row above.
+    const auto Above = [](const RylImage& image, int x, int y) {
+        return std::equal(image.GetPixel(x, y), image.GetPixel(x, y) + 3, image.GetPixel(x, y + 1));
+    };
+    const int nFoot = int(std::lround(GetCardFootV({vParts[0].m_sFrame}) * float(color.GetHeight())));
+    ASSERT_GT(nFoot, 0);
+    for (int x = 0; x < color.GetWidth(); ++x)
+        EXPECT_TRUE(Alpha(x, nFoot) > 0 || Above(color, x, nFoot)) << x;
+    const RylImage seen = COpenGLShotMaker(m_window).RenderSeen(*vParts[0].m_pNode, vParts[0].m_sFrame, 128, 4);
+    ASSERT_TRUE(seen.HasAlpha());
+    int nDrawn = 0;
+    for (int x = 0; x < seen.GetWidth(); ++x)
+        nDrawn += seen.GetPixel(x, 0)[3] == 0 && !Above(seen, x, 0);
+    EXPECT_GT(nDrawn, 0);
 }
 
 // A texture wraps round, and a card's edge blends the texels of the opposite edge and those of the next plane's picture
@@ -1999,12 +2014,21 @@ std::optional<float> FindRunMiddleNear(const RylImage& image, int nLeft, int nRi
 // bark's run nearest the plane's middle lies within a pixel, or a fifth of the run's width, of it.
 TEST_F(Simplification, EveryPlaneOfACardShowsTheStemDownItsMiddle)
 {
-    int nPlanesWithStems = 0;
+    // Each case as the sample has it, and a bent limb with a coarse spine, whose few samples lie far from the joins of
+    // the strips: the spine runs straight between them.
+    std::vector<std::pair<SBranchCase, int>> vCases;
     for (const SBranchCase& c : c_aBranchCases)
+        vCases.emplace_back(c, 0);
+    vCases.emplace_back(SBranchCase{"broadleaf", "Limbs"}, 4);
+    int nPlanesWithStems = 0;
+    for (const auto& [c, nSamples] : vCases)
     {
-        const std::string strCase = std::string(c.m_pszSample) + " " + c.m_pszGenerator;
+        const std::string strCase = std::string(c.m_pszSample) + " " + c.m_pszGenerator +
+                                    (nSamples > 0 ? " of " + std::to_string(nSamples) + " samples" : "");
         SCOPED_TRACE(strCase);
         ASSERT_TRUE(m_window.Load(GetSamplesFolder() + "/" + c.m_pszSample + ".qzh"));
+        if (nSamples > 0)
+            SetProperty(Find(c.m_pszGenerator), "Segments:Accuracy", nSamples);
         ASSERT_TRUE(m_model.ComputeAndCull());
         const std::vector<SSimplifyPart> vParts = PlanOnly(c.m_pszGenerator);
         ASSERT_EQ(vParts.size(), 1u);
