@@ -775,7 +775,7 @@ bool Simplify(CTreeWindow& window, const std::vector<SSimplifyPart>& vParts, con
     if (const int nLost = CountLostNodeEdits(window.m_cTreeModel, vParts);
         nLost > 0 && !SysApp().ConfirmNodeEditLoss(nLost))
         return false;
-    if (!files.MakeFolder(choice.m_strFolder) || !CPictureFiles::CanWrite(vFiles))
+    if (!files.MakeFolder(choice.m_strFolder) || !CPictureFiles::CanWrite(vFiles) || !files.Hold(vFiles))
         return false;
 
     std::vector<std::vector<SShotFrame>> vCards;
