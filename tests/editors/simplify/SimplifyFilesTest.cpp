@@ -25,6 +25,7 @@
 #include <fcntl.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -254,6 +255,84 @@ TEST_F(SimplificationFiles, AFileMadeWhileThePicturesAreIsLeftAsItIs)
     EXPECT_EQ(List(m_folder.Path()), (QStringList{"twig.png", "twig_Normal.png"}));
     EXPECT_EQ(GeneratorNames(), vNames);
     EXPECT_EQ(m_window.GetUndoCount(), 0u);
+}
+
+// The user agreed to replace the files that the names led to when the run began, in the folders that were checked. A
+// name that leads elsewhere by the time the pictures go into place, as a link retargeted, a file turned into a link,
+// or a folder's link turned to the program's own files, stops the run: nothing is written there, and the folders are
+// left as they were.
+TEST_F(SimplificationFiles, ANameThatComesToLeadElsewhereStopsTheRun)
+{
+    const CTempFolder elsewhere;
+    const std::string strAgreedTarget = elsewhere.Write("agreed.png", "agreed");
+    const std::string strOther = elsewhere.Write("other.png", "another model's texture");
+    const std::string strPrograms = GetSamplesFolder() + "/simplify-" + std::to_string(getpid());
+    const CScopeExit removePrograms([&] { std::filesystem::remove_all(strPrograms); });
+    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(strPrograms)));
+    const QStringList vSamples = List(GetSamplesFolder());
+    const std::string strTwig = m_folder.Path("twig.png");
+    const auto Link = [](const std::string& strTarget, const std::string& strLink) {
+        std::filesystem::remove(strLink);
+        std::filesystem::create_symlink(strTarget, strLink);
+    };
+    // What the folder holds before the run, and what changes while the first pictures are made.
+    const struct
+    {
+        const char* m_pszCase;
+        std::string m_strFolder;
+        std::function<void()> m_fnBefore;
+        std::function<void()> m_fnMeanwhile;
+    } aCases[] = {
+        {"a link retargeted", m_folder.Path(), [&] { Link(strAgreedTarget, strTwig); },
+         [&] { Link(strOther, strTwig); }},
+        {"a file turned into a link", m_folder.Path(), [&] { m_folder.Write("twig.png", "agreed"); },
+         [&] { Link(strOther, strTwig); }},
+        {"a folder's link turned to the program's files", m_folder.Path("L"),
+         [&] { Link(elsewhere.Path(), m_folder.Path("L")); }, [&] { Link(strPrograms, m_folder.Path("L")); }},
+    };
+    for (const auto& c : aCases)
+    {
+        SCOPED_TRACE(c.m_pszCase);
+        c.m_fnBefore();
+        const std::vector<std::string> vAgreed =
+            ListFilesThere(ListWithCompanions({JoinPath(c.m_strFolder, "twig.png")}));
+        const QStringList vBefore = List(elsewhere.Path());
+        const std::vector<std::string> vNames = GeneratorNames();
+        bool bChanged = false;
+        m_app.m_fnOnUpdate = [&](const std::string& strText) {
+            if (strText.starts_with("Pictures of") && !std::exchange(bChanged, true))
+                c.m_fnMeanwhile();
+        };
+        EXPECT_FALSE(Simplify(m_window, PlanOnly("Branches"), Choice(c.m_strFolder, "twig", vAgreed)));
+        m_app.m_fnOnUpdate = nullptr;
+        EXPECT_TRUE(bChanged);
+        EXPECT_TRUE(m_app.Printed("has come to lead to")) << m_app.m_strOutput;
+        m_app.m_strOutput.clear();
+        EXPECT_EQ(GeneratorNames(), vNames);
+        EXPECT_EQ(m_window.GetUndoCount(), 0u);
+        EXPECT_EQ(List(elsewhere.Path()), vBefore);
+        EXPECT_TRUE(ReadWholeFile(strAgreedTarget) == "agreed");
+        EXPECT_TRUE(ReadWholeFile(strOther) == "another model's texture");
+        EXPECT_EQ(List(strPrograms), QStringList{});
+        EXPECT_EQ(List(GetSamplesFolder()), vSamples);
+        std::filesystem::remove(strTwig);
+        std::filesystem::remove(m_folder.Path("L"));
+    }
+}
+
+// A file that a picture replaces keeps its permissions, as a file that the program saves again does.
+TEST_F(SimplificationFiles, AReplacedFileKeepsItsPermissions)
+{
+    const std::string strPrivate = m_folder.Write("twig_Normal.png", "the user's own");
+    ASSERT_EQ(chmod(strPrivate.c_str(), 0600), 0);
+    ASSERT_TRUE(Simplify(m_window, PlanOnly("Branches"), Choice(m_folder.Path(), "twig", {strPrivate})))
+        << m_app.m_strOutput;
+    EXPECT_FALSE(m_folder.Read("twig_Normal.png") == "the user's own");
+    EXPECT_EQ(std::filesystem::status(strPrivate).permissions(), std::filesystem::perms(0600));
+    // A new file is made as the safe writer makes one.
+    const std::string strSaved = m_folder.Write("saved.png", "saved");
+    EXPECT_EQ(std::filesystem::status(m_folder.Path("twig.png")).permissions(),
+              std::filesystem::status(strSaved).permissions());
 }
 
 // A file is replaced only as the user agreed when asked: one that comes to a free place while the question is open
