@@ -818,14 +818,11 @@ bool Simplify(CTreeWindow& window, const std::vector<SSimplifyPart>& vParts, con
     ShowPicturesAsWritten(window.m_cTreeModel, vFiles);
 
     window.CloseUndoStep();
-    const size_t uiStepsBefore = window.GetUndoCount();
     const SSelectionSet selection = IdentifySelection(window.m_cTreeModel);
-    const bool bDone = ReplaceByFronds(window, vParts, vParents, choice, vPaths, vCards);
-    window.CloseUndoStepAs("simplification");
-    // What was done before the failure goes back, and leaves no step behind. What undo brings back are new objects,
-    // which are selected as those they stand for were.
-    if (!bDone && window.GetUndoCount() > uiStepsBefore)
-        window.RevertToLastStep();
+    // What was done before the failure goes back, and leaves no step behind: the redo of an earlier run stays. What
+    // undo brings back are new objects, which are selected as those they stand for were.
+    const bool bDone = window.EditOrTakeBack(
+        [&] { return ReplaceByFronds(window, vParts, vParents, choice, vPaths, vCards); }, "simplification");
     if (!bDone)
         SelectExactly(window.m_cTreeModel, selection);
     if (bDone)

@@ -335,6 +335,26 @@ TEST_F(SimplificationFiles, AReplacedFileKeepsItsPermissions)
               std::filesystem::status(strSaved).permissions());
 }
 
+// A run that fails once the replacement has begun, as on a frond template that cannot be read, takes back only its own
+// step: the redo of an earlier run stays, and brings that run's fronds back.
+TEST_F(SimplificationFiles, ARunThatFailsInTheReplacementKeepsTheRedo)
+{
+    ASSERT_TRUE(Simplify(m_window, PlanOnly("Branches"), Choice(m_folder.Path()))) << m_app.m_strOutput;
+    m_window.Undo();
+    ASSERT_EQ(m_window.GetRedoCount(), 1u);
+    const std::vector<std::string> vNames = GeneratorNames();
+    const CTempFolder templates;
+    SSimplifyChoice broken = Choice(m_folder.Path(), "other");
+    broken.m_strTemplate = templates.Write("Broken.qnp", "not a template");
+    EXPECT_FALSE(Simplify(m_window, PlanOnly("Others"), broken));
+    m_app.m_strOutput.clear();
+    EXPECT_EQ(GeneratorNames(), vNames);
+    EXPECT_EQ(m_window.GetUndoCount(), 0u);
+    ASSERT_EQ(m_window.GetRedoCount(), 1u);
+    m_window.Redo();
+    EXPECT_EQ(WornBy("twig"), ListWithCompanions({m_folder.Path("twig.png")}));
+}
+
 // A file is replaced only as the user agreed when asked: one that comes to a free place while the question is open
 // is not, and the run, which then changes nothing, asks again on the next OK. A run that is not told that it may
 // replace a file that is there replaces nothing.
