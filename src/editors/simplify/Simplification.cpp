@@ -709,6 +709,11 @@ std::string FindNamingFault(const SSimplifyChoice& choice, const std::vector<SSi
     if (!std::filesystem::is_directory(std::filesystem::status(there, error)))
         return "The folder cannot be made: its path runs through a file, or through a link that leads nowhere or "
                "round in a loop.";
+    return FindNameLengthFault(choice, vParts);
+}
+
+std::string FindNameLengthFault(const SSimplifyChoice& choice, const std::vector<SSimplifyPart>& vParts)
+{
     for (const std::string& strFile : ListPictureFiles(choice, vParts))
     {
         const std::string strName = StripPath(strFile);

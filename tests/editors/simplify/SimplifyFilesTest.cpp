@@ -11,7 +11,9 @@
 #include "support/framework/TempFolder.h"
 #include "support/tree_window/ModalAnswer.h"
 #include "support/tree_window/WindowFixture.h"
+#include "widgets/Shell.h"
 
+#include <QAction>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
@@ -645,4 +647,45 @@ TEST_F(SimplificationFiles, TheLengthCheckCountsTheLongestPathThatTheRunWrites)
         m_app.m_strOutput.clear();
         EXPECT_EQ(FileExists(strFolder + "/twig_Normal.png"), bFits);
     }
+}
+
+namespace
+{
+// A file chooser that answers the file that the test picks.
+class CPickingShell : public CShell
+{
+public:
+    QString m_strPicked;
+    QString GetSaveFileName(QWidget*, const QString&, const QString&, const QString&, QString*) override
+    {
+        return m_strPicked;
+    }
+};
+} // namespace
+
+// The dialog proposes a name that it accepts, for a generator whose name is nearly as long as a file's may be, and
+// takes the folder picked with the chooser as it is, a space at the end of its name included.
+TEST_F(SimplificationFiles, TheDialogProposesWhatItAcceptsAndTakesThePickedFolderAsItIs)
+{
+    CGenerator* pOthers = *std::ranges::find(m_model.m_vGenerators, "Others", &CGenerator::GetName);
+    pOthers->SetName(std::string(240, 'g'));
+    RunDialog(pOthers->GetName(), m_folder.Path(), "", [&](QDialog& dialog) {
+        const QString strProposed = FindField<QLineEdit>(dialog, "Name").text();
+        EXPECT_TRUE(strProposed.endsWith(" frond")) << strProposed.toStdString();
+        EXPECT_TRUE(Ok(dialog).isEnabled()) << Note(dialog).toStdString();
+        dialog.reject();
+    });
+
+    const std::string strSpaced = m_folder.Path("pics ");
+    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(strSpaced)));
+    CPickingShell shell;
+    shell.m_strPicked = QString::fromStdString(strSpaced + "/twig.png");
+    RunDialog("Branches", m_folder.Path(), "", [&](QDialog& dialog) {
+        FindField<QLineEdit>(dialog, "Folder").actions().front()->trigger();
+        EXPECT_EQ(FindField<QLineEdit>(dialog, "Name").text(), "twig");
+        EXPECT_EQ(static_cast<CSimplifyDialog&>(dialog).GetChoice().m_strFolder, strSpaced);
+        Ok(dialog).click();
+    });
+    EXPECT_EQ(List(strSpaced), (QStringList{"twig.png", "twig_Normal.png", "twig_Spec.png"}));
+    EXPECT_EQ(List(m_folder.Path()), QStringList{"pics "});
 }
