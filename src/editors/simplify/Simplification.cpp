@@ -761,14 +761,18 @@ bool Simplify(CTreeWindow& window, const std::vector<SSimplifyPart>& vParts, con
     // the user does not wait for a run that cannot end well.
     const std::vector<std::string> vPaths = GetPicturePaths(choice, vParts);
     const std::vector<std::string> vFiles = ListPictureFiles(choice, vParts);
-    if (!CanTakeThePlaces(vFiles))
+    const auto CanWriteThere = [&] {
+        if (!CanTakeThePlaces(vFiles))
+            return false;
+        // Pictures that materials of the model wear would change what they show, and an undo would not take that
+        // back.
+        const std::string strWorn = FindWornPictures(window, vFiles);
+        if (!strWorn.empty())
+            Printf("<alert>%s\n", strWorn);
+        return strWorn.empty();
+    };
+    if (!CanWriteThere())
         return false;
-    // Pictures that materials of the model wear would change what they show, and an undo would not take that back.
-    if (const std::string strWorn = FindWornPictures(window, vFiles); !strWorn.empty())
-    {
-        Printf("<alert>%s\n", strWorn);
-        return false;
-    }
     // A file that is there is replaced only as the user agreed, and one that has come since the user was asked is
     // not.
     if (const std::string strThere = FindFilesNotToReplace(vFiles, choice.m_vReplaceable); !strThere.empty())
@@ -780,7 +784,9 @@ bool Simplify(CTreeWindow& window, const std::vector<SSimplifyPart>& vParts, con
     if (const int nLost = CountLostNodeEdits(window.m_cTreeModel, vParts);
         nLost > 0 && !SysApp().ConfirmNodeEditLoss(nLost))
         return false;
-    if (!files.MakeFolder(choice.m_strFolder) || !CPictureFiles::CanWrite(vFiles) || !files.Hold(vFiles))
+    // The places are held from here on, and looked at again as they are held: the question left time to change them.
+    if (!files.MakeFolder(choice.m_strFolder) || !CPictureFiles::CanWrite(vFiles) || !files.Hold(vFiles) ||
+        !CanWriteThere())
         return false;
 
     std::vector<std::vector<SShotFrame>> vCards;

@@ -322,6 +322,33 @@ TEST_F(SimplificationFiles, ANameThatComesToLeadElsewhereStopsTheRun)
     }
 }
 
+// The file that the user agreed to replace is the one that the name led to when asked: a name retargeted while the
+// user is asked whether the run may lose the edits of a node leads to a file that nobody agreed to replace.
+TEST_F(SimplificationFiles, AgreementHoldsForTheFileThatTheNameLedTo)
+{
+    const CTempFolder elsewhere;
+    const std::string strAgreedTarget = elsewhere.Write("agreed.png", "agreed");
+    const std::string strOther = elsewhere.Write("other.png", "another model's texture");
+    const std::string strTwig = m_folder.Path("twig.png");
+    std::filesystem::create_symlink(strAgreedTarget, strTwig);
+    CNode* pLeaf = (*std::ranges::find(m_model.m_vGenerators, "Leaf", &CGenerator::GetName))->GetNodes()[0];
+    pLeaf->EnsureNodeEdits();
+    SetProperty(pLeaf, "Common:Rotation", 0.25);
+    m_app.m_fnWhileAskedAboutNodeEdits = [&] {
+        std::filesystem::remove(strTwig);
+        std::filesystem::create_symlink(strOther, strTwig);
+    };
+    EXPECT_FALSE(Simplify(m_window, PlanOnly("Branches"), Choice(m_folder.Path(), "twig", {strTwig})));
+    m_app.m_fnWhileAskedAboutNodeEdits = nullptr;
+    EXPECT_EQ(m_app.m_nNodeEditsAskedAbout, 1);
+    EXPECT_TRUE(m_app.Printed("twig.png is there already")) << m_app.m_strOutput;
+    m_app.m_strOutput.clear();
+    EXPECT_EQ(m_window.GetUndoCount(), 0u);
+    EXPECT_EQ(List(elsewhere.Path()), (QStringList{"agreed.png", "other.png"}));
+    EXPECT_TRUE(ReadWholeFile(strAgreedTarget) == "agreed");
+    EXPECT_TRUE(ReadWholeFile(strOther) == "another model's texture");
+}
+
 // A file that a picture replaces keeps its permissions, as a file that the program saves again does.
 TEST_F(SimplificationFiles, AReplacedFileKeepsItsPermissions)
 {
