@@ -6,6 +6,7 @@
 #include "framework/files/Paths.h"
 #include "framework/files/ProgramFiles.h"
 #include "framework/text/Format.h"
+#include "model/document/UndoHistory.h"
 #include "model/graph/Generator.h"
 #include "support/editors/TreeViews.h"
 #include "support/framework/TempFolder.h"
@@ -382,6 +383,20 @@ TEST_F(SimplificationFiles, ARunThatFailsInTheReplacementKeepsTheRedo)
     ASSERT_EQ(m_window.GetRedoCount(), 1u);
     m_window.Redo();
     EXPECT_EQ(WornBy("twig"), ListWithCompanions({m_folder.Path("twig.png")}));
+
+    // With as many steps as the history keeps, the run's own step pushes out the oldest, and is taken back all the
+    // same.
+    for (size_t i = m_window.GetUndoCount(); i < CUndoHistory::c_uiMaxUndoSteps; ++i)
+    {
+        m_window.RecordUndo(m_pTrunk, "property change");
+        SetProperty(m_pTrunk, "Spine:Length", 7 + double(i % 2));
+        m_window.CloseUndoStep();
+    }
+    const std::vector<std::string> vFull = GeneratorNames();
+    EXPECT_FALSE(Simplify(m_window, PlanOnly("Others"), broken));
+    m_app.m_strOutput.clear();
+    EXPECT_EQ(GeneratorNames(), vFull);
+    EXPECT_EQ(m_window.GetUndoName(), "property change");
 }
 
 // A file is replaced only as the user agreed when asked: one that comes to a free place while the question is open
