@@ -210,8 +210,13 @@ std::string PathFromDocument(const std::string& strStored)
         Printf("<warning>The file [%s] that the document names is left out: %s.\n", ShowInMessage(strStored), strFault);
         return {};
     }
-    return FindMovedFile(strStored, GoesUp(strStored) ? AbsolutePathFrom(GetRealDocumentFolder(), strStored)
-                                                      : SysApp().MakeAbsolutePath(strStored));
+    std::string strExpected = SysApp().MakeAbsolutePath(strStored);
+    // A model saved through a link to its folder by an earlier version stored the way up from the link as text: where
+    // only that finds a file, it is the one.
+    if (const std::string strUp = GoesUp(strStored) ? AbsolutePathFrom(GetRealDocumentFolder(), strStored) : "";
+        !strUp.empty() && (FileExists(strUp) || !FileExists(strExpected)))
+        strExpected = strUp;
+    return FindMovedFile(strStored, strExpected);
 }
 
 std::string FindFolderFaultForDocument(std::string_view strFolder)

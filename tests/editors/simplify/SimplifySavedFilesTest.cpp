@@ -3,6 +3,7 @@
 #include "editors/simplify/SimplifyDialog.h"
 #include "framework/files/Files.h"
 #include "framework/files/Paths.h"
+#include "framework/text/Text.h"
 #include "model/document/TreeDocument.h"
 #include "model/graph/Generator.h"
 #include "support/framework/TempFolder.h"
@@ -252,6 +253,18 @@ TEST_F(SimplificationSavedFiles, AModelReachedThroughALinkFindsThePicturesOutsid
         EXPECT_FALSE(m_app.Printed("missing")) << m_app.m_strOutput;
         m_app.m_strOutput.clear();
     }
+    // A model saved through the link by an earlier version stored the way up from the link as it is written, and
+    // still finds the pictures when it is opened so.
+    ASSERT_TRUE(m_window.Save(strLinked + "/tree.qzh"));
+    std::optional<std::string> text = ReadGzipFile(strLinked + "/tree.qzh");
+    ASSERT_TRUE(text && text->find("../../../pics/") != std::string::npos);
+    ASSERT_TRUE(WriteFileSafely(strLinked + "/tree.qzh", ReplaceAll(*text, "../../../pics/", "../pics/")));
+    CTreeDocument earlier;
+    ASSERT_TRUE(earlier.Load(strLinked + "/tree.qzh"));
+    const std::vector<const SAssetMaterial*> vMaterials = FrondMaterials(earlier.m_cTreeModel, "twig");
+    ASSERT_EQ(vMaterials.size(), 1u);
+    ASSERT_TRUE(vMaterials.front());
+    EXPECT_EQ(Layers(*vMaterials.front()), Written(JoinPath(strPictures, "twig.png")));
 }
 
 // A model in a folder so deep that the way from it to the pictures would be longer than a path that can be read back
