@@ -34,12 +34,12 @@ public:
     // The answers.
     EConflictChoice m_eConflictChoice = EConflictChoice::Cancel;
     bool m_bConfirmNodeEditLoss = true;
-    int m_nNodeEditsAskedAbout = 0;                     // by the last question about losing them
-    std::function<void()> m_fnWhileAskedAboutNodeEdits; // when set: called while that question is open
-    int m_nUpdatesBeforeCancel = -1;                    // negative: never cancel
-    std::string m_strCancelOnText; // when not empty: cancel from the first update whose text starts with it
-    int m_nPollsBeforeCancel = -1; // of a display that stays as it is; negative: never cancel
+    int m_nNodeEditsAskedAbout = 0;  // by the last question about losing them
+    int m_nUpdatesBeforeCancel = -1; // negative: never cancel
+    std::string m_strCancelOnText;   // when not empty: cancel from the first update whose text starts with it
+    int m_nPollsBeforeCancel = -1;   // of a display that stays as it is; negative: never cancel
     std::function<void(const std::string&)> m_fnOnUpdate; // when set: called with every update's text, first
+    std::function<void()> m_fnWhileAskedAboutNodeEdits;   // when set: called while the question about them is open
     bool m_bInteractiveEditing = false;
     bool m_bVertexBuffers = false;
     bool m_bShaderVertexAttributes = true;
