@@ -710,6 +710,11 @@ std::string FindNamingFault(const SSimplifyChoice& choice, const std::vector<SSi
     if (!std::filesystem::is_directory(std::filesystem::status(there, error)))
         return "The folder cannot be made: its path runs through a file, or through a link that leads nowhere or "
                "round in a loop.";
+    return FindNameLengthFault(choice, vParts);
+}
+
+std::string FindNameLengthFault(const SSimplifyChoice& choice, const std::vector<SSimplifyPart>& vParts)
+{
     for (const std::string& strFile : ListPictureFiles(choice, vParts))
     {
         const std::string strName = StripPath(strFile);
@@ -757,14 +762,18 @@ bool Simplify(CTreeWindow& window, const std::vector<SSimplifyPart>& vParts, con
     // the user does not wait for a run that cannot end well.
     const std::vector<std::string> vPaths = GetPicturePaths(choice, vParts);
     const std::vector<std::string> vFiles = ListPictureFiles(choice, vParts);
-    if (!CanTakeThePlaces(vFiles))
+    const auto CanWriteThere = [&] {
+        if (!CanTakeThePlaces(vFiles))
+            return false;
+        // Pictures that materials of the model wear would change what they show, and an undo would not take that
+        // back.
+        const std::string strWorn = FindWornPictures(window, vFiles);
+        if (!strWorn.empty())
+            Printf("<alert>%s\n", strWorn);
+        return strWorn.empty();
+    };
+    if (!CanWriteThere())
         return false;
-    // Pictures that materials of the model wear would change what they show, and an undo would not take that back.
-    if (const std::string strWorn = FindWornPictures(window, vFiles); !strWorn.empty())
-    {
-        Printf("<alert>%s\n", strWorn);
-        return false;
-    }
     // A file that is there is replaced only as the user agreed, and one that has come since the user was asked is
     // not.
     if (const std::string strThere = FindFilesNotToReplace(vFiles, choice.m_vReplaceable); !strThere.empty())
@@ -776,7 +785,9 @@ bool Simplify(CTreeWindow& window, const std::vector<SSimplifyPart>& vParts, con
     if (const int nLost = CountLostNodeEdits(window.m_cTreeModel, vParts);
         nLost > 0 && !SysApp().ConfirmNodeEditLoss(nLost))
         return false;
-    if (!files.MakeFolder(choice.m_strFolder) || !CPictureFiles::CanWrite(vFiles))
+    // The places are held from here on, and looked at again as they are held: the question left time to change them.
+    if (!files.MakeFolder(choice.m_strFolder) || !CPictureFiles::CanWrite(vFiles) || !files.Hold(vFiles) ||
+        !CanWriteThere())
         return false;
 
     std::vector<std::vector<SShotFrame>> vCards;
@@ -819,14 +830,11 @@ bool Simplify(CTreeWindow& window, const std::vector<SSimplifyPart>& vParts, con
     ShowPicturesAsWritten(window.m_cTreeModel, vFiles);
 
     window.CloseUndoStep();
-    const size_t uiStepsBefore = window.GetUndoCount();
     const SSelectionSet selection = IdentifySelection(window.m_cTreeModel);
-    const bool bDone = ReplaceByFronds(window, vParts, vParents, choice, vPaths, vCards);
-    window.CloseUndoStepAs("simplification");
-    // What was done before the failure goes back, and leaves no step behind. What undo brings back are new objects,
-    // which are selected as those they stand for were.
-    if (!bDone && window.GetUndoCount() > uiStepsBefore)
-        window.RevertToLastStep();
+    // What was done before the failure goes back, and leaves no step behind: the redo of an earlier run stays. What
+    // undo brings back are new objects, which are selected as those they stand for were.
+    const bool bDone = window.EditOrTakeBack(
+        [&] { return ReplaceByFronds(window, vParts, vParents, choice, vPaths, vCards); }, "simplification");
     if (!bDone)
         SelectExactly(window.m_cTreeModel, selection);
     if (bDone)

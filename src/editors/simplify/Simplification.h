@@ -71,6 +71,10 @@ std::string ResolveFolder(const std::string& strFolder);
 // Nothing when they can. The folder is taken as it stands: resolve it first.
 std::string FindNamingFault(const SSimplifyChoice& choice, const std::vector<SSimplifyPart>& vParts);
 
+// Why a picture's file name, or a path that the run writes, would be longer than the system allows. Nothing when none
+// is; FindNamingFault says it too.
+std::string FindNameLengthFault(const SSimplifyChoice& choice, const std::vector<SSimplifyPart>& vParts);
+
 // The nodes, of the generators replaced and of those below them, whose edits by hand the replacement loses: edited,
 // or hidden or deleted where no frond and no node that grows again stays so.
 int CountLostNodeEdits(const CTreeModel& model, const std::vector<SSimplifyPart>& vParts);

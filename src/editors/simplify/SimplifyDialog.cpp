@@ -41,15 +41,23 @@ QString GetFrondKey(const std::vector<SSimplifyPart>& vParts)
 }
 
 // A name that nothing uses yet: no file of the folder, no file that an asset of an open model names, now or after an
-// undo, no asset. Without a whole folder, as for a model that was never saved, only the models are asked.
+// undo, no asset. Without a whole folder, as for a model that was never saved, only the models are asked. The name is
+// one that the dialog accepts: a long generator's name is cut short until the files' names and paths fit.
 std::string ProposeName(const std::vector<SSimplifyPart>& vParts, const std::string& strFolder,
                         const CTreeDocument& document)
 {
-    const std::string strBase = MakeFileName(vParts.front().m_pGenerator->GetName() + " frond");
+    const std::string strGenerator = vParts.front().m_pGenerator->GetName();
     for (int n = 0;; ++n)
     {
-        SSimplifyChoice choice{.m_strFolder = strFolder,
-                               .m_strName = n == 0 ? strBase : strBase + " " + std::to_string(n)};
+        const std::string strEnd = " frond" + (n == 0 ? std::string() : " " + std::to_string(n));
+        SSimplifyChoice choice{.m_strFolder = strFolder, .m_strName = MakeFileName(strGenerator + strEnd)};
+        for (size_t uiKept = strGenerator.size(); uiKept > 0 && !FindNameLengthFault(choice, vParts).empty();)
+        {
+            choice.m_strName = MakeFileName(strGenerator.substr(0, --uiKept) + strEnd);
+            // Where no cut name fits, the name stays whole, and the dialog says why.
+            if (uiKept == 0 && !FindNameLengthFault(choice, vParts).empty())
+                choice.m_strName = MakeFileName(strGenerator + strEnd);
+        }
         if (AreNamesFree(document, GetPicturePaths(choice, vParts)))
             return choice.m_strName;
     }
