@@ -68,8 +68,9 @@ void WriteVaryings(SVertex vertex)
     gl_ClipVertex = vec4(vertex.vPosition, 1.0);
 }
 
+#ifdef SHOT_BEND
 // A picture of a branch that bends is taken of the branch straightened along its spine, in one shot: each vertex moves
-// to where the picture's rows that show it lie (COpenGLShotMaker). The spine is taken in strips, each straight from
+// to where the picture's rows that show it lie (COpenGLShotMaker). Only the programs that take such pictures have it. The spine is taken in strips, each straight from
 // its foot to its head. At each end of a strip the card's row of corners runs along a plane through the spine, and
 // between the two the planes of the rows turn evenly: a point lies on the row whose plane passes through it, as far
 // across as it lies along the row from where the branch's own spine crosses it, and as deep as it lies from the card.
@@ -165,10 +166,13 @@ void ApplyShotBend(inout SVertex vertex)
     vertex.vTangent = mFromStrip * vertex.vTangent;
     vertex.vBinormal = mFromStrip * vertex.vBinormal;
 }
+#endif
 
 void WriteVertex(SVertex vertex)
 {
+#ifdef SHOT_BEND
     ApplyShotBend(vertex);
+#endif
     WriteVaryings(vertex);
     gl_Position = Project(vertex.vPosition);
 }
