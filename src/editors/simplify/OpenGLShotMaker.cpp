@@ -1189,7 +1189,7 @@ namespace
 
 namespace
 {
-// The model's vertex programs straighten what they draw along a plane's strips until the end of the scope.
+// The model draws by its programs that straighten what they draw along a plane's strips until the end of the scope.
 class CShotBend
 {
 public:
@@ -1197,7 +1197,10 @@ public:
     {
         m_shaders.SetShotBend(PackBends(plane));
     }
-    ~CShotBend() { m_shaders.SetShotBend({}); }
+    ~CShotBend() { m_shaders.EndShotBend(); }
+
+    // True when a program that bends could not be had, and something was drawn without the bend.
+    bool Failed() const { return m_shaders.ShotBendFailed(); }
 
     CShotBend(const CShotBend&) = delete;
     CShotBend& operator=(const CShotBend&) = delete;
@@ -1277,7 +1280,7 @@ std::vector<RylImage> COpenGLShotMaker::RenderPlane(const SShotFrame& plane, std
     {
         const CShotBend bend(m_window.m_cTreeModel.GetShaderManager(), plane);
         std::vector<RylImage> vShotMaps = RenderOne(shot, {nWidth, nHeight - nBand}, nPasses, nMaps, eColor);
-        if (vShotMaps.empty())
+        if (vShotMaps.empty() || bend.Failed())
             return {};
         for (RylImage& map : vShotMaps)
         {
