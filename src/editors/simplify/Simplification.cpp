@@ -42,8 +42,8 @@
 
 namespace
 {
-// A frond grows where the branch it replaces grew and bends as it bent, at the same samples: it takes over these groups
-// of the branch's generator.
+// A frond grows where the branch it replaces grew and bends as it bent, at the same samples, and thins at the lower
+// levels of detail as the branch does: it takes over these groups of the branch's generator.
 constexpr std::string_view c_astrPlacementGroups[] = {
     "Generation:", "Spine:", "Growth:", "Random Seeds:", "Forces:", "Segments:Accuracy"};
 // Of these, the lengths are stretched so that the frond reaches as far as what grew on the branch; its turns come at
@@ -67,6 +67,10 @@ constexpr char c_szRows[] = "Segments:Length";
 // The card's planes lift off the spine's frame: the strip's own folds on the inside of a sharp bend of a wide frond.
 constexpr char c_szFrondLift[] = "Frond:Mesh:Offset direction";
 constexpr int c_nLiftBySpine = 1;
+
+// At every level of detail, the fronds of a generator draw at most this share of the triangles of the branches they
+// replace and of all that grows on them.
+constexpr float c_fFrondShare = 0.25f;
 
 constexpr char c_szFrondGeometry[] = "Geometry Types:Frond";
 constexpr char c_szFrondMaterial[] = "Materials:Frond:0:Material";
@@ -108,6 +112,30 @@ void ApplyPlacement(const std::vector<SPropertySnapshot>& vSnapshots, CGenerator
         snapshot.ApplyTo(*pProperty);
         pProperty->EnsureUpToDate();
     }
+}
+
+// The triangles that each level of the part's card may have: of the triangles that the generator's branches draw at
+// that level with all that grows on them, the fronds' share, over the branches that a frond stands in for.
+std::array<int, c_nMeshLodCount> BudgetCard(const CTreeModel& model, const SSimplifyPart& part)
+{
+    std::array<int, c_nMeshLodCount> anBudgets{};
+    const int nLevels = std::clamp(model.m_sLod.m_nComputedCount, 1, c_nMeshLodCount);
+    std::array<int64_t, c_nMeshLodCount> anReplaced{};
+    int nFronds = 0;
+    for (const CNode* pNode : part.m_pGenerator->GetNodes())
+    {
+        if (!pNode->IsPresent() || !pNode->AreAncestorsPresent())
+            continue;
+        ++nFronds;
+        for (int nLod = 0; nLod < nLevels; ++nLod)
+            anReplaced[size_t(nLod)] += CountTriangles(*pNode, nLod);
+    }
+    for (int nLod = 0; nLod < c_nMeshLodCount; ++nLod)
+    {
+        const int64_t nReplaced = anReplaced[size_t(std::min(nLod, nLevels - 1))];
+        anBudgets[size_t(nLod)] = nFronds > 0 ? int(double(c_fFrondShare) * double(nReplaced) / nFronds) : 0;
+    }
+    return anBudgets;
 }
 
 // The name of each part's pictures and assets. The generators' names come from the document: they may hold what a
@@ -244,7 +272,8 @@ std::vector<CGenerator*> CreateFronds(CTreeWindow& window, const std::string& st
 // The colour set, shaded as that of the pictured material (the colour picture is unlit), the material with the part's
 // maps, and the card; answers the material's and the mesh's IDs.
 std::pair<int, int> AddFrondAssets(CAssets& assets, const std::string& strName, const std::string& strColorPath,
-                                   const std::vector<SShotFrame>& vPlanes, int nPicturedMaterial)
+                                   const std::vector<SShotFrame>& vPlanes, int nPicturedMaterial, int nMapSize,
+                                   const std::array<int, c_nMeshLodCount>& anBudgets)
 {
     const int nColorSet = assets.AddDefaultColorSet(strName);
     if (const SAssetMaterial* pPictured = assets.FindMaterial(nPicturedMaterial))
@@ -268,7 +297,7 @@ std::pair<int, int> AddFrondAssets(CAssets& assets, const std::string& strName, 
     const int nMaterial = assets.AddMaterialFromImages(astrMaps, nColorSet);
     SAssetMesh& mesh = assets.GetMeshes()[size_t(assets.AddMesh(strName))];
     mesh.Embedded = true;
-    mesh.Lods[0] = MakeCard(vPlanes);
+    mesh.Lods = MakeCardLevels(vPlanes, nMapSize, anBudgets);
     return {nMaterial, mesh.ID};
 }
 
@@ -426,8 +455,10 @@ bool ReplaceByFronds(CTreeWindow& window, const std::vector<SSimplifyPart>& vPar
     std::vector<std::vector<SPropertySnapshot>> vPlacements;
     std::vector<int> vPicturedMaterials;
     std::vector<std::vector<STakenAwayPlace>> vTakenAway;
+    std::vector<std::array<int, c_nMeshLodCount>> vBudgets;
     for (const SSimplifyPart& part : vParts)
     {
+        vBudgets.push_back(BudgetCard(model, part));
         vPicturedMaterials.push_back(FindLargestMaterial(*part.m_pNode, model.m_sLod.m_nCurrentIndex));
         vPlacements.push_back(SnapshotPlacement(*part.m_pGenerator));
         vTakenAway.push_back(part.m_pGenerator->ListTakenAwayPlaces());
@@ -446,7 +477,8 @@ bool ReplaceByFronds(CTreeWindow& window, const std::vector<SSimplifyPart>& vPar
     window.RecordUndo(&assets, "simplification");
     std::vector<std::pair<int, int>> vAssets;
     for (size_t i = 0; i < vParts.size(); ++i)
-        vAssets.push_back(AddFrondAssets(assets, vNames[i], vPaths[i], vCards[i], vPicturedMaterials[i]));
+        vAssets.push_back(AddFrondAssets(assets, vNames[i], vPaths[i], vCards[i], vPicturedMaterials[i],
+                                         choice.m_nMapSize, vBudgets[i]));
     model.OnMaterialsChanged(/*bGenerators=*/true, /*bNodes=*/true);
     model.OnMeshesChanged(/*bGenerators=*/true, /*bNodes=*/true);
 

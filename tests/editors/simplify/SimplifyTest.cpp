@@ -942,7 +942,7 @@ TEST_F(Simplification, AFrondWearsThePictureAsTheBranchStoodInIt)
     SMeshAssetPiece piece;
     const CNode& frond = *m_model.m_vGenerators.back()->GetNodes().at(uiNode);
     ASSERT_TRUE(frond.GetMeshAssetGeometry(GEOMETRY_FRONDS, 0, piece));
-    ASSERT_EQ(piece.m_vVertices.size(), 4u);
+    ASSERT_EQ(piece.m_vVertices.size(), 6u);
     const float fHalfWidth = frame.m_box.m_vecMax.x;
     for (const SSkinVertex& corner : piece.m_vVertices)
     {
@@ -951,6 +951,12 @@ TEST_F(Simplification, AFrondWearsThePictureAsTheBranchStoodInIt)
         const float y = Dot(vecOffset, frame.m_vecAlong);
         const float z = Dot(vecOffset, frame.m_vecFacing);
         SCOPED_TRACE(FormatString("u %g v %g at %g %g %g", corner.m_vecBaseUv.x, corner.m_vecBaseUv.y, x, y, z));
+        // The middle of the card, where the picture shows the stem, lies on the spine.
+        if (std::abs(corner.m_vecBaseUv.x - 0.5f) < 1e-4f)
+        {
+            EXPECT_NEAR(x, 0.0f, 0.15f * fHalfWidth);
+            continue;
+        }
         EXPECT_EQ(x < 0.0f, corner.m_vecBaseUv.x < 0.5f);
         EXPECT_LT(std::abs(z), 0.2f * fHalfWidth);
         if (corner.m_vecBaseUv.y < 0.5f)
@@ -2161,9 +2167,9 @@ std::vector<float> CheckCards(const CGenerator& fronds, const std::vector<std::v
         SMeshAssetPiece piece;
         if (vPlanes.empty() || !fronds.GetNodes()[uiNode]->GetMeshAssetGeometry(GEOMETRY_FRONDS, 0, piece))
             continue;
-        // A row of corners: the picture's left and its right, and on crossed cards its middle between. After the rows,
-        // a crossed card's middle may have corners of its own between them.
-        const size_t uiColumns = vPlanes.size() > 1 ? 3 : 2;
+        // A row of corners: the picture's left, its middle and its right. After the rows, the middle may have corners
+        // of its own between them.
+        const size_t uiColumns = 3;
         const size_t uiPerPlane = piece.m_vVertices.size() / vPlanes.size();
         EXPECT_EQ(piece.m_vVertices.size(), uiPerPlane * vPlanes.size());
         const float fLeftU = piece.m_vVertices.empty() ? 0.0f : piece.m_vVertices[0].m_vecBaseUv.x;
@@ -2387,9 +2393,9 @@ TEST_F(Simplification, EachCardLiesInThePlaneOfItsPicture)
 }
 
 // A crossed card's middle, where its pictures show the stem, follows its frond's spine inside long strips as well as at
-// their joins: every sample of the spine between the card's foot and top lies near the line through the middles of
-// its rows, within a small share of the card's width. On a card that bends only at its joins, the bow of the broadleaf
-// limb's foot and the ivy's wander stand off that line by far more.
+// their joins: with pictures of the dialog's size, every sample of the spine between the card's foot and top lies near
+// the line through the middles of its rows, within a small share of the card's width. On a card that bends only at its
+// joins, the bow of the broadleaf limb's foot and the ivy's wander stand off that line by far more.
 TEST_F(Simplification, ACrossedCardsMiddleBowsWithItsFrondsSpine)
 {
     const std::string strTemplate = GetFrondTemplateFolder() + "Crossed fronds.qnp";
@@ -2404,7 +2410,6 @@ TEST_F(Simplification, ACrossedCardsMiddleBowsWithItsFrondsSpine)
                              {.m_strTemplate = strTemplate,
                               .m_strFolder = m_folder.Path(),
                               .m_strName = pszSample,
-                              .m_nMapSize = 64,
                               .m_nPasses = 1,
                               .m_vReplaceable = ListWithCompanions({m_folder.Path(std::string(pszSample) + ".png")})}));
         ASSERT_TRUE(m_model.ComputeAndCull());
