@@ -822,12 +822,12 @@ int FindLargestMaterial(const CNode& node, int nLod)
 
 std::vector<SShotFrame> MeasureCardShots(const CNode& node, int nLod, const SShotFrame& frame, int nPlanes)
 {
-    if (nPlanes <= 1)
+    if (nPlanes <= 1 && frame.m_vStrips.empty())
         return {frame};
     const SShotPoints points = GatherPoints(node, nLod);
-    // Crossed planes meet along the frond's spine, and each shows the branch's own spine down its middle there. A card
-    // of one plane shows the spine where it lies in the plane, which its frond bent along the strips puts back where
-    // the branch had it.
+    // Crossed planes meet along the frond's spine, and each shows the branch's own spine down its middle there; so
+    // does a single card that bends, whose middle then runs down the bark where the card bends with its frond. A card
+    // that does not bend shows the spine where it lies in the plane.
     SShotFrame crossed = frame;
     if (const auto* pSpine = dynamic_cast<const CSpineNode*>(&node); pSpine && !frame.m_vStrips.empty())
     {
@@ -842,7 +842,7 @@ std::vector<SShotFrame> MeasureCardShots(const CNode& node, int nLod, const SSho
         // Every plane runs the length of the frond.
         plane.m_box.m_vecMax.y = frame.m_box.m_vecMax.y;
         const float fLeast = c_fLeastSize * frame.GetHeight();
-        plane.m_box.m_vecMax.x = std::max(plane.m_box.m_vecMax.x, fLeast);
+        plane.m_box.m_vecMax.x = std::max({plane.m_box.m_vecMax.x, -plane.m_box.m_vecMin.x, fLeast});
         plane.m_box.m_vecMin.x = -plane.m_box.m_vecMax.x;
     }
     return vPlanes;

@@ -114,27 +114,37 @@ void ApplyPlacement(const std::vector<SPropertySnapshot>& vSnapshots, CGenerator
     }
 }
 
-// The triangles that each level of the part's card may have: of the triangles that the generator's branches draw at
-// that level with all that grows on them, the fronds' share, over the branches that a frond stands in for.
-std::array<int, c_nMeshLodCount> BudgetCard(const CTreeModel& model, const SSimplifyPart& part)
+// The branches of the part's generator, each of which a frond stands in for, and the triangles that they draw at each
+// level of detail with all that grows on them.
+struct SReplacedCost
 {
-    std::array<int, c_nMeshLodCount> anBudgets{};
+    int m_nFronds = 0;
+    std::array<int64_t, c_nMeshLodCount> m_anTriangles{};
+};
+
+SReplacedCost CountReplaced(const CTreeModel& model, const SSimplifyPart& part)
+{
+    SReplacedCost cost;
     const int nLevels = std::clamp(model.m_sLod.m_nComputedCount, 1, c_nMeshLodCount);
-    std::array<int64_t, c_nMeshLodCount> anReplaced{};
-    int nFronds = 0;
     for (const CNode* pNode : part.m_pGenerator->GetNodes())
     {
         if (!pNode->IsPresent() || !pNode->AreAncestorsPresent())
             continue;
-        ++nFronds;
-        for (int nLod = 0; nLod < nLevels; ++nLod)
-            anReplaced[size_t(nLod)] += CountTriangles(*pNode, nLod);
+        ++cost.m_nFronds;
+        for (int nLod = 0; nLod < c_nMeshLodCount; ++nLod)
+            cost.m_anTriangles[size_t(nLod)] += CountTriangles(*pNode, std::min(nLod, nLevels - 1));
     }
-    for (int nLod = 0; nLod < c_nMeshLodCount; ++nLod)
-    {
-        const int64_t nReplaced = anReplaced[size_t(std::min(nLod, nLevels - 1))];
-        anBudgets[size_t(nLod)] = nFronds > 0 ? int(double(c_fFrondShare) * double(nReplaced) / nFronds) : 0;
-    }
+    return cost;
+}
+
+// The triangles that each level of the part's card may have: of the triangles that the generator's branches draw at
+// that level with all that grows on them, the fronds' share, over the branches that a frond stands in for.
+std::array<int, c_nMeshLodCount> BudgetCard(const SReplacedCost& cost)
+{
+    std::array<int, c_nMeshLodCount> anBudgets{};
+    for (size_t i = 0; i < anBudgets.size(); ++i)
+        anBudgets[i] =
+            cost.m_nFronds > 0 ? int(double(c_fFrondShare) * double(cost.m_anTriangles[i]) / cost.m_nFronds) : 0;
     return anBudgets;
 }
 
@@ -458,7 +468,7 @@ bool ReplaceByFronds(CTreeWindow& window, const std::vector<SSimplifyPart>& vPar
     std::vector<std::array<int, c_nMeshLodCount>> vBudgets;
     for (const SSimplifyPart& part : vParts)
     {
-        vBudgets.push_back(BudgetCard(model, part));
+        vBudgets.push_back(BudgetCard(CountReplaced(model, part)));
         vPicturedMaterials.push_back(FindLargestMaterial(*part.m_pNode, model.m_sLod.m_nCurrentIndex));
         vPlacements.push_back(SnapshotPlacement(*part.m_pGenerator));
         vTakenAway.push_back(part.m_pGenerator->ListTakenAwayPlaces());
@@ -573,6 +583,22 @@ std::string FindKindFault(const CGenerator& generator)
                         generator.GetName());
 }
 } // namespace
+
+SFrondCost CountFrondCost(const CTreeModel& model, const std::vector<SSimplifyPart>& vParts,
+                          const std::string& strTemplate, int nMapSize)
+{
+    SFrondCost cost;
+    const size_t uiLevel = size_t(std::clamp(model.m_sLod.m_nCurrentIndex, 0, c_nMeshLodCount - 1));
+    for (const SSimplifyPart& part : vParts)
+    {
+        const SReplacedCost replaced = CountReplaced(model, part);
+        const std::array<SAssetMeshLod, c_nMeshLodCount> aLevels =
+            MakeCardLevels(MeasureCards(model, part, strTemplate), nMapSize, BudgetCard(replaced));
+        cost.m_nFronds += int64_t{replaced.m_nFronds} * int64_t(aLevels[uiLevel].Indices.size() / 3);
+        cost.m_nReplaced += replaced.m_anTriangles[uiLevel];
+    }
+    return cost;
+}
 
 std::vector<CGenerator*> ChooseGeneratorsToSimplify(const CTreeModel& model)
 {

@@ -22,6 +22,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -2392,15 +2393,25 @@ TEST_F(Simplification, EachCardLiesInThePlaneOfItsPicture)
     }
 }
 
-// A crossed card's middle, where its pictures show the stem, follows its frond's spine inside long strips as well as at
-// their joins: with pictures of the dialog's size, every sample of the spine between the card's foot and top lies near
-// the line through the middles of its rows, within a small share of the card's width. On a card that bends only at its
-// joins, the bow of the broadleaf limb's foot and the ivy's wander stand off that line by far more.
-TEST_F(Simplification, ACrossedCardsMiddleBowsWithItsFrondsSpine)
+// A card's middle, where its pictures show the stem, follows its frond's spine inside long strips as well as at their
+// joins: with pictures of the dialog's size, every sample of the spine between the card's foot and top lies near the
+// line through the middles of its rows, within a small share of the card's width. On a card that bends only at its
+// joins, the bow of the broadleaf limb's foot and the ivy's wander stand off that line by far more; on a single card
+// whose strips are quads, the bark of the gnarled branches breaks along their diagonals where the card bends.
+TEST_F(Simplification, ACardsMiddleBowsWithItsFrondsSpine)
 {
-    const std::string strTemplate = GetFrondTemplateFolder() + "Crossed fronds.qnp";
-    for (const auto& [pszSample, pszGenerator] : {std::pair("broadleaf", "Limbs"), std::pair("patch", "Ivy")})
+    struct SCase
     {
+        const char* m_pszSample;
+        const char* m_pszGenerator;
+        const char* m_pszTemplate;
+    };
+    for (const auto& [pszSample, pszGenerator, pszTemplate] :
+         {SCase{"broadleaf", "Limbs", "Crossed fronds"}, SCase{"patch", "Ivy", "Crossed fronds"},
+          SCase{"gnarled", "Branches", "Single frond"}})
+    {
+        const std::string strTemplate = GetFrondTemplateFolder() + pszTemplate + ".qnp";
+        const size_t uiPlanes = size_t(CountCardPlanes(strTemplate));
         SCOPED_TRACE(std::string(pszSample) + " " + pszGenerator);
         ASSERT_TRUE(m_window.Load(GetSamplesFolder() + "/" + pszSample + ".qzh"));
         ASSERT_TRUE(m_model.ComputeAndCull());
@@ -2420,10 +2431,11 @@ TEST_F(Simplification, ACrossedCardsMiddleBowsWithItsFrondsSpine)
         {
             const auto* pSpine = dynamic_cast<const CSpineNode*>(pNode);
             SMeshAssetPiece piece;
-            if (!pSpine || !pNode->GetMeshAssetGeometry(GEOMETRY_FRONDS, 0, piece) || piece.m_vVertices.size() < 18)
+            if (!pSpine || !pNode->GetMeshAssetGeometry(GEOMETRY_FRONDS, 0, piece) ||
+                piece.m_vVertices.size() < 6 * uiPlanes)
                 continue;
             // The first plane's corners down its middle, from the card's foot, and the width of its foot.
-            const size_t uiPerPlane = piece.m_vVertices.size() / 3;
+            const size_t uiPerPlane = piece.m_vVertices.size() / uiPlanes;
             const std::span<const SSkinVertex> corners(piece.m_vVertices.data(), uiPerPlane);
             const float fMiddleU = 0.5f * (corners[0].m_vecBaseUv.x + corners[2].m_vecBaseUv.x);
             std::vector<const SSkinVertex*> vDown;
@@ -2538,6 +2550,45 @@ TEST_F(Simplification, SimplifiedSamplesReadLikeTheOriginals)
         }
     }
     EXPECT_EQ(uiShownSamples, mapTable.size());
+}
+
+// Before OK the dialog says how many triangles the fronds will have, against those of what they replace, as the
+// statistics then count them: the tree's own figures at its first level, with the fronds' generator drawing its
+// fronds and without.
+TEST_F(Simplification, TheDialogSaysWhatTheFrondsWillCost)
+{
+    ASSERT_TRUE(m_window.Load(GetSamplesFolder() + "/broadleaf.qzh"));
+    ASSERT_TRUE(m_model.ComputeAndCull());
+    const auto CountTree = [&] {
+        EXPECT_TRUE(m_model.ComputeAndCull());
+        m_model.UpdateRenderBatches();
+        return int64_t{m_model.m_sStatistics.GetTreeTriangleCount()};
+    };
+    const int64_t nBefore = CountTree();
+    m_model.SetAllSelected(false, false);
+    Find("Limbs")->SetSelected(true);
+    QString strCost;
+    RunDialog([&](QDialog& dialog) {
+        strCost = dialog.findChild<QLabel*>("cost")->text();
+        ClickOk(dialog);
+    });
+    std::vector<int64_t> vShown;
+    for (const QString& strWord : strCost.split(' '))
+    {
+        bool bNumber = false;
+        const qlonglong nValue = QString(strWord).remove(',').remove('.').toLongLong(&bNumber);
+        if (bNumber)
+            vShown.push_back(nValue);
+    }
+    ASSERT_EQ(vShown.size(), 2u) << strCost.toStdString();
+    const int64_t nAfter = CountTree();
+    CGenerator* pFronds = Find("twig");
+    ASSERT_TRUE(pFronds);
+    SetProperty(pFronds, "Geometry Types:Frond", 0);
+    const int64_t nRest = CountTree();
+    EXPECT_EQ(vShown[0], nAfter - nRest) << strCost.toStdString();
+    EXPECT_EQ(vShown[1], nBefore - nRest) << strCost.toStdString();
+    EXPECT_LE(4 * vShown[0], vShown[1]);
 }
 
 // A picture shows the branch with what grows on it, and nothing of a mesh that the model includes beside it: the
