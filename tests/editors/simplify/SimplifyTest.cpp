@@ -2569,7 +2569,8 @@ TEST_F(Simplification, TheDialogSaysWhatTheFrondsWillCost)
     Find("Limbs")->SetSelected(true);
     QString strCost;
     RunDialog([&](QDialog& dialog) {
-        strCost = dialog.findChild<QLabel*>("cost")->text();
+        if (const auto* pwCost = dialog.findChild<QLabel*>("cost"))
+            strCost = pwCost->text();
         ClickOk(dialog);
     });
     std::vector<int64_t> vShown;
