@@ -73,6 +73,7 @@ constexpr int c_nLiftBySpine = 1;
 constexpr float c_fFrondShare = 0.25f;
 
 constexpr char c_szFrondGeometry[] = "Geometry Types:Frond";
+constexpr char c_szFrondAreaThreshold[] = "Level of Detail:Frond area threshold";
 constexpr char c_szFrondMaterial[] = "Materials:Frond:0:Material";
 constexpr char c_szFrondMesh[] = "Materials:Frond:0:Geometry";
 
@@ -146,6 +147,29 @@ std::array<int, c_nMeshLodCount> BudgetCard(const SReplacedCost& cost)
         anBudgets[i] =
             cost.m_nFronds > 0 ? int(double(c_fFrondShare) * double(cost.m_anTriangles[i]) / cost.m_nFronds) : 0;
     return anBudgets;
+}
+
+// From the first level of detail at which what a part replaces draws nothing, its fronds are left out: the frond
+// generator's area threshold is all the fronds' area from there on, and none before.
+void LeaveOutWhereNothingIsDrawn(CGenerator& frond, const std::array<int, c_nMeshLodCount>& anBudgets, int nLevels)
+{
+    auto* pThreshold = dynamic_cast<CSplineProperty*>(frond.FindProperty(c_szFrondAreaThreshold));
+    int nFirst = 1;
+    while (nFirst < nLevels && anBudgets[size_t(std::min(nFirst, c_nMeshLodCount - 1))] > 0)
+        ++nFirst;
+    if (!pThreshold || nFirst >= nLevels)
+        return;
+    const auto Fraction = [&](int nLevel) { return float(nLevel) / float(nLevels - 1); };
+    RylBezierSpline profile;
+    profile.AddControlPoint(0.0f, 1.0f, 1.0f, 0.0f, 0.0f);
+    profile.AddControlPoint(Fraction(nFirst - 1), 1.0f, 1.0f, 0.0f, 0.0f);
+    profile.AddControlPoint(Fraction(nFirst), 0.0f, 1.0f, 0.0f, 0.0f);
+    if (Fraction(nFirst) < 1.0f)
+        profile.AddControlPoint(1.0f, 0.0f, 1.0f, 0.0f, 0.0f);
+    pThreshold->SetProfileSpline(profile);
+    pThreshold->SetCurveValue(1.0f);
+    pThreshold->SetVariance(0.0f);
+    pThreshold->EnsureUpToDate();
 }
 
 // The name of each part's pictures and assets. The generators' names come from the document: they may hold what a
@@ -502,6 +526,7 @@ bool ReplaceByFronds(CTreeWindow& window, const std::vector<SSimplifyPart>& vPar
             !SetInt(frond, c_szFrondLift, c_nLiftBySpine))
             return false;
         LayRowsAtEverySample(frond);
+        LeaveOutWhereNothingIsDrawn(frond, vBudgets[i], model.m_sLod.m_nComputedCount);
         frond.SetName(vNames[i]);
         frond.SetSelected(true);
     }

@@ -170,3 +170,30 @@ TEST_F(SimplifyBudget, FrondsCostAFractionOfWhatTheyReplaceAtEveryLevel)
     EXPECT_EQ(vRows.size(), 18u);
     EXPECT_EQ(mapShown.size(), vRows.size());
 }
+
+// Where what the fronds replace draws nothing, they draw nothing either, in the saved model as well: the broadleaf's
+// roots are gone from its second level on.
+TEST_F(SimplifyBudget, FrondsAreLeftOutWhereWhatTheyReplaceDrawsNothingAlsoOnceSaved)
+{
+    ASSERT_TRUE(m_window.Load(GetSamplesFolder() + "/broadleaf.qzh"));
+    const std::vector<int> vBefore = CountLevels();
+    ASSERT_EQ(vBefore.size(), 3u);
+    m_model.SetAllSelected(false, false);
+    const auto it = std::ranges::find(m_model.m_vGenerators, "Roots", &CGenerator::GetName);
+    ASSERT_NE(it, m_model.m_vGenerators.end());
+    (*it)->SetSelected(true);
+    const std::vector<SSimplifyPart> vParts = PlanSimplification(m_model, ChooseGeneratorsToSimplify(m_model));
+    ASSERT_EQ(vParts.size(), 1u);
+    ASSERT_TRUE(Simplify(m_window, vParts,
+                         {.m_strTemplate = GetFrondTemplateFolder() + ProposeFrondTemplate(vParts) + ".qnp",
+                          .m_strFolder = m_folder.Path(),
+                          .m_strName = "roots",
+                          .m_nPasses = 1}));
+    const std::vector<int> vAfter = CountLevels();
+    EXPECT_LT(vAfter[0], vBefore[0]);
+    EXPECT_EQ(vAfter[1], vBefore[1]);
+    EXPECT_EQ(vAfter[2], vBefore[2]);
+    ASSERT_TRUE(m_window.Save(m_folder.Path("tree.qzh")));
+    ASSERT_TRUE(m_window.Load(m_folder.Path("tree.qzh")));
+    EXPECT_EQ(CountLevels(), vAfter);
+}
