@@ -6,6 +6,7 @@
 #include "editors/simplify/OpenGLShotMaker.h"
 #include "editors/simplify/PictureFiles.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,16 @@ std::string ProposeFrondTemplate(const std::vector<SSimplifyPart>& vParts);
 // The pictures of the part's card for a frond of that template.
 std::vector<SShotFrame> MeasureCards(const CTreeModel& model, const SSimplifyPart& part,
                                      const std::string& strTemplate);
+
+// The triangles that the fronds of the parts will draw at the model's current level of detail, with pictures of that
+// size, and those of the branches that they replace with all that grows on them.
+struct SFrondCost
+{
+    int64_t m_nFronds = 0;
+    int64_t m_nReplaced = 0;
+};
+SFrondCost CountFrondCost(const CTreeModel& model, const std::vector<SSimplifyPart>& vParts,
+                          const std::string& strTemplate, int nMapSize);
 
 // Of the selected branch generators, each one that grows somewhere other than below the others, in the model's order:
 // what grows only below them goes with them. Empty, with an alert that says why, when there is none, or when a

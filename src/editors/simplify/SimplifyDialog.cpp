@@ -14,6 +14,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMessageBox>
 #include <QPainter>
 #include <QPushButton>
@@ -154,6 +155,11 @@ CSimplifyDialog::CSimplifyDialog(CTreeWindow& window, std::vector<SSimplifyPart>
     m_pwPreview->setAlignment(Qt::AlignCenter);
     m_pwPreview->setMinimumSize(c_nPreviewSide, c_nPreviewSide);
     pwLayout->addWidget(m_pwPreview);
+    m_pwCost = new QLabel(this);
+    m_pwCost->setObjectName("cost");
+    m_pwCost->setAlignment(Qt::AlignCenter);
+    m_pwCost->setWordWrap(true);
+    pwLayout->addWidget(m_pwCost);
 
     auto* pwForm = new QFormLayout;
     pwLayout->addLayout(pwForm);
@@ -207,6 +213,7 @@ CSimplifyDialog::CSimplifyDialog(CTreeWindow& window, std::vector<SSimplifyPart>
     connect(m_pwFolder, &QLineEdit::textChanged, this, &CSimplifyDialog::ProposeNameAgain);
     connect(m_pwFolder, &QLineEdit::textChanged, this, &CSimplifyDialog::UpdateOkButton);
     connect(m_pwTemplate, &QComboBox::currentIndexChanged, this, &CSimplifyDialog::ShowPreview);
+    connect(m_pwSize, &QComboBox::currentIndexChanged, this, &CSimplifyDialog::ShowCost);
     UpdateOkButton();
     ShowPreview();
 }
@@ -339,4 +346,15 @@ void CSimplifyDialog::ShowPreview()
         m_pwPreview->setText(tr("The picture could not be made."));
     else
         m_pwPreview->setPixmap(MakePreview(image));
+    ShowCost();
+}
+
+void CSimplifyDialog::ShowCost()
+{
+    const SSimplifyChoice choice = GetChoice();
+    const SFrondCost cost = CountFrondCost(m_window.m_cTreeModel, m_vParts, choice.m_strTemplate, choice.m_nMapSize);
+    const QLocale locale(QLocale::English);
+    m_pwCost->setText(
+        tr("The fronds will have %1 triangles in place of %2.")
+            .arg(locale.toString(qlonglong(cost.m_nFronds)), locale.toString(qlonglong(cost.m_nReplaced))));
 }
