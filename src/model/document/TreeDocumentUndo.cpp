@@ -117,6 +117,11 @@ void CTreeDocument::RevertCancelledEdit()
     SysApp().RequestRedrawAll();
 }
 
+void CTreeDocument::OnComputeCompleted()
+{
+    m_bComputeFollowsEdit = false;
+}
+
 void CTreeDocument::ClearUndoStacks(bool bUndo, bool bRedo)
 {
     m_pUndoHistory->Clear(bUndo, bRedo);
