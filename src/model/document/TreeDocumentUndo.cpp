@@ -119,7 +119,9 @@ void CTreeDocument::RevertCancelledEdit()
 
 void CTreeDocument::OnComputeCompleted()
 {
-    m_bComputeFollowsEdit = false;
+    // A compute run by the edit itself, while its step is still open, leaves the rest of the edit to the next one.
+    if (!m_pUndoHistory->IsStepOpen())
+        m_bComputeFollowsEdit = false;
 }
 
 void CTreeDocument::ClearUndoStacks(bool bUndo, bool bRedo)

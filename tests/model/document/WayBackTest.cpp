@@ -1,5 +1,6 @@
 // Every way back, an undo, a redo or a cancel of a compute, leaves each node as the user left it, and takes back only
 // the edit whose compute it interrupts.
+#include "model/graph/Link.h"
 #include "model/operations/SelectionActions.h"
 #include "support/model/DocumentFixture.h"
 
@@ -61,7 +62,76 @@ protected:
         return !bCompleted;
     }
 };
+// Twigs that grow on the limbs and on the trunk, as in the fixture's tree: those on the trunk grow again when the limbs
+// go.
+class WayBackWithTwigs : public WayBack
+{
+protected:
+    WayBackWithTwigs()
+    {
+        auto pLink = std::make_unique<CLink>(&m_model);
+        EXPECT_TRUE(pLink->SetEnds(m_pTrunk, m_pTwigs));
+        m_document.RecordUndo(m_model.AddLink(std::move(pLink)), "link creation", /*bCreated=*/true);
+        m_pTrunk->DirtyNodeChildren();
+        m_document.Idle();
+        std::ranges::copy_if(m_pTwigs->GetNodes(), std::back_inserter(m_vOnTrunk),
+                             [&](const CNode* pNode) { return pNode->GetParentNode()->GetGenerator() == m_pTrunk; });
+        EXPECT_EQ(m_vOnTrunk.size(), 2u);
+    }
+
+    CGenerator* m_pTwigs = m_document.Add("Stick", m_pLimbs, 2, "Twigs");
+    std::vector<CNode*> m_vOnTrunk;
+};
 } // namespace
+
+// A Delete of a generator asks before it loses the hand edits of the nodes that grow again on what stays, as a Delete
+// of a link does; those on what goes come back with its undo and need no question.
+TEST_F(WayBackWithTwigs, ADeleteAsksBeforeItLosesTheEditsOfWhatGrowsAgain)
+{
+    m_document.Edit(m_vOnTrunk[1], "Common:Position", 0.25);
+    m_document.Edit(m_pTwigs->GetNodes()[0], "Common:Position", 0.5);
+    m_document.Idle();
+    ASSERT_TRUE(m_vOnTrunk[1]->IsEdited());
+    ASSERT_NE(m_pTwigs->GetNodes()[0]->GetParentNode()->GetGenerator(), m_pTrunk);
+    const std::vector<std::string> vBefore = DescribeNodes(m_model);
+    const size_t uiSteps = m_document.GetUndoCount();
+
+    m_app.m_bConfirmNodeEditLoss = false;
+    m_document.SelectOnly({m_pLimbs});
+    m_document.DeleteSelection();
+    m_document.Idle();
+    EXPECT_EQ(m_app.m_mapCalls["ConfirmNodeEditLoss"], 1);
+    EXPECT_EQ(m_app.m_nNodeEditsAskedAbout, 1);
+    ASSERT_EQ(m_document.GetUndoCount(), uiSteps);
+    EXPECT_EQ(DescribeNodes(m_model), vBefore);
+
+    m_app.m_bConfirmNodeEditLoss = true;
+    m_document.SelectOnly({m_pLimbs});
+    m_document.DeleteSelection();
+    m_document.Idle();
+    EXPECT_EQ(m_document.Find("Limbs"), nullptr);
+    m_document.Undo();
+    EXPECT_EQ(DescribeNodes(m_model), vBefore);
+}
+
+// Clearing a generator's node edits forgets what a cancelled Delete left to delete again once its nodes have grown.
+TEST_F(WayBackWithTwigs, ClearingTheNodeEditsForgetsWhatACancelledDeleteLeftToDeleteAgain)
+{
+    const std::vector<std::string> vWhole = DescribeNodes(m_model);
+    TakeAway({m_vOnTrunk[1]}, /*bDelete=*/true);
+    ASSERT_NE(DescribeNodes(m_model), vWhole);
+    m_document.SelectOnly({m_pLimbs});
+    m_app.m_nUpdatesBeforeCancel = 0;
+    m_document.DeleteSelection();
+    m_app.m_nUpdatesBeforeCancel = -1;
+    ASSERT_NE(m_document.Find("Limbs"), nullptr);
+
+    m_document.SelectOnly({m_pTwigs});
+    m_model.ClearNodeEditsOfSelected();
+    m_document.SelectOnly({});
+    m_document.Idle();
+    EXPECT_EQ(DescribeNodes(m_model), vWhole);
+}
 
 // A compute that no edit started follows the last edit's own compute, which ended: its cancel keeps that edit and
 // the redo, and the compute runs again later.
