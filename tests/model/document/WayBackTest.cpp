@@ -1,5 +1,6 @@
 // Every way back, an undo, a redo or a cancel of a compute, leaves each node as the user left it, and takes back only
 // the edit whose compute it interrupts.
+#include "framework/xml/RylXMLInterface.h"
 #include "model/graph/Link.h"
 #include "model/operations/SelectionActions.h"
 #include "support/model/DocumentFixture.h"
@@ -215,4 +216,46 @@ TEST_F(WayBack, ACancelledChangeOfACountLeavesWhatTheUserTookAway)
     }
     m_document.Undo();
     EXPECT_EQ(DescribeNodes(m_model), vBefore);
+}
+
+// The nodes below a hidden node, which no compute reaches, keep the numbers of their places through a save and a
+// reopen, also from a file that stores none: what a Delete records of them names them.
+TEST_F(WayBack, NodesBelowAHiddenNodeKeepTheirNumbersThroughASave)
+{
+    TakeAway({m_pLeaves->GetNodes()[5]}, /*bDelete=*/true);
+    TakeAway({m_pLimbs->GetNodes()[2]}, /*bDelete=*/false);
+    const std::vector<std::string> vSaved = DescribeNodes(m_model);
+    const std::string strPath = m_folder.Path("hidden.qzh");
+    ASSERT_TRUE(m_document.Save(strPath));
+    RylXMLInterface xml;
+    ASSERT_TRUE(xml.LoadFile(strPath));
+    std::string strOld = xml.SaveToString();
+    for (size_t i = strOld.find("<m_uiSeedId>"); i != std::string::npos; i = strOld.find("<m_uiSeedId>", i))
+        strOld.erase(i, strOld.find("</m_uiSeedId>", i) + std::string_view("</m_uiSeedId>").size() - i);
+    RylXMLInterface old;
+    ASSERT_TRUE(old.LoadFromString(strOld));
+    const std::string strOldPath = m_folder.Path("numberless.qzh");
+    ASSERT_TRUE(old.SaveFile(strOldPath, /*bCompressed=*/true));
+
+    for (const std::string& strFile : {strPath, strOldPath})
+    {
+        SCOPED_TRACE(strFile);
+        CTestDocument reopened;
+        ASSERT_TRUE(reopened.Load(strFile));
+        EXPECT_EQ(DescribeNodes(reopened.m_cTreeModel), vSaved);
+        // Deleted with the limbs and brought back, the hidden limb's leaves are found again as they were.
+        CGenerator* pLimbs = reopened.Find("Limbs");
+        reopened.m_cTreeModel.DeleteObjects({pLimbs}, /*bRecordUndo=*/true, /*bEditLossAgreed=*/true);
+        reopened.Idle();
+        reopened.Undo();
+        EXPECT_EQ(DescribeNodes(reopened.m_cTreeModel), vSaved);
+        reopened.Find("Limbs")->RevealHiddenNodes();
+        std::vector<std::string> vShown = vSaved;
+        std::ranges::for_each(vShown, [](std::string& strNode) {
+            if (strNode.ends_with(" hidden"))
+                strNode.resize(strNode.size() - std::string_view(" hidden").size());
+        });
+        std::ranges::sort(vShown);
+        EXPECT_EQ(DescribeNodes(reopened.m_cTreeModel), vShown);
+    }
 }
