@@ -8,6 +8,7 @@
 #include "model/forces/ForceObject.h"
 #include "model/graph/Generator.h"
 #include "model/graph/Link.h"
+#include "model/graph/Node.h"
 
 namespace
 {
@@ -174,23 +175,60 @@ void CUndoStep::RestoreListOrder() const
 }
 
 // A generated node that is missing cannot just be made: its place follows from its siblings. It grows again instead,
-// with the identity that it had. Restoring one node can bring others within reach, so this takes several rounds.
+// with the identity that it had. Restoring one node can bring others within reach, so this takes several rounds. A
+// node that stands below a hidden one grows only while that is shown, so those are shown for the rounds and hidden
+// again after, unless the step itself restores them.
 void CUndoStep::RestoreNodes(CUndoStep& opposite)
 {
     GuidSet setDone;
-    if (RestoreNodesAtHand(opposite, setDone, /*bGrown=*/false))
+    std::vector<SObjectGuid> vParentsAwaited;
+    if (RestoreNodesAtHand(opposite, setDone, /*bGrown=*/false, vParentsAwaited))
         return;
 
+    std::vector<std::pair<SObjectGuid, bool>> vShown; // with whether a focus had hidden it
     for (bool bGoOn = true; bGoOn;)
     {
+        ShowHiddenAbove(vParentsAwaited, vShown);
+        vParentsAwaited.clear();
         const size_t uiDoneBefore = setDone.size();
         const bool bCancelled = !RegrowNodes();
-        bGoOn = !RestoreNodesAtHand(opposite, setDone, /*bGrown=*/true) && !bCancelled && setDone.size() > uiDoneBefore;
+        bGoOn = !RestoreNodesAtHand(opposite, setDone, /*bGrown=*/true, vParentsAwaited) && !bCancelled &&
+                setDone.size() > uiDoneBefore;
+    }
+    CObjectReader finder(*m_pModel, EReadMode::Restore);
+    for (const auto& [guid, bByFocus] : vShown)
+    {
+        auto* pNode =
+            setDone.contains(guid) ? nullptr : static_cast<CNode*>(finder.FindByGuid(EObjectKind::Node, guid));
+        if (!pNode || pNode->GetHiddenFlag())
+            continue;
+        if (bByFocus)
+            pNode->HideForFocus();
+        else
+            pNode->SetHidden(true);
+    }
+}
+
+void CUndoStep::ShowHiddenAbove(const std::vector<SObjectGuid>& vParents,
+                                std::vector<std::pair<SObjectGuid, bool>>& vShown) const
+{
+    CObjectReader finder(*m_pModel, EReadMode::Restore);
+    for (const SObjectGuid& parent : GuidSet(vParents.begin(), vParents.end()))
+    {
+        auto* pNode = static_cast<CNode*>(finder.FindByGuid(EObjectKind::Node, parent));
+        for (; pNode; pNode = pNode->GetParentNode())
+        {
+            if (!pNode->GetHiddenFlag())
+                continue;
+            vShown.emplace_back(pNode->GetGuid(), pNode->IsHiddenByFocus());
+            pNode->SetHidden(false);
+        }
     }
 }
 
 // True when none is left. A node that stores its place is made anew once it is known not to have grown by itself.
-bool CUndoStep::RestoreNodesAtHand(CUndoStep& opposite, GuidSet& setDone, bool bGrown)
+bool CUndoStep::RestoreNodesAtHand(CUndoStep& opposite, GuidSet& setDone, bool bGrown,
+                                   std::vector<SObjectGuid>& vParentsAwaited)
 {
     CObjectReader reader(*m_pModel, EReadMode::Restore);
     bool bAllDone = true;
@@ -211,7 +249,10 @@ bool CUndoStep::RestoreNodesAtHand(CUndoStep& opposite, GuidSet& setDone, bool b
             setDone.insert(guid);
         }
         else
+        {
+            vParentsAwaited.push_back(ReadGuid(m_snapshot, "ParentGUID"));
             bAllDone = false;
+        }
     });
     return bAllDone;
 }

@@ -52,7 +52,12 @@ private:
     void DeleteCreatedObjects();
     void RestoreObjects(CUndoStep& opposite);
     void RestoreNodes(CUndoStep& opposite);
-    bool RestoreNodesAtHand(CUndoStep& opposite, GuidSet& setDone, bool bGrown);
+    // Adds the parents named by the nodes that are still missing.
+    bool RestoreNodesAtHand(CUndoStep& opposite, GuidSet& setDone, bool bGrown,
+                            std::vector<SObjectGuid>& vParentsAwaited);
+    // Shows each hidden node at or above those parents, and lists it.
+    void ShowHiddenAbove(const std::vector<SObjectGuid>& vParents,
+                         std::vector<std::pair<SObjectGuid, bool>>& vShown) const;
     bool RegrowNodes();
 
     CTreeModel* m_pModel;

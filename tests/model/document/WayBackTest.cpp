@@ -259,3 +259,36 @@ TEST_F(WayBack, NodesBelowAHiddenNodeKeepTheirNumbersThroughASave)
         EXPECT_EQ(DescribeNodes(reopened.m_cTreeModel), vShown);
     }
 }
+
+// A cancel at any update of the compute that follows a Delete of a generator takes the Delete back, with its step,
+// and the generator's own nodes come back as the user left them: edited, hidden, deleted.
+TEST_F(WayBack, ACancelledDeleteOfAGeneratorBringsItsNodesBackAsTheUserLeftThem)
+{
+    m_document.Edit(m_pLimbs->GetNodes()[0], "Common:Rotation", 0.34);
+    m_document.Idle();
+    m_document.Edit(m_pLeaves->GetNodes()[0], "Common:Rotation", 0.34);
+    m_document.Idle();
+    TakeAway({m_pLimbs->GetNodes()[1]}, /*bDelete=*/false);
+    TakeAway({m_pLeaves->GetNodes()[1]}, /*bDelete=*/true);
+    TakeAway({m_pLeaves->GetNodes()[2]}, /*bDelete=*/false);
+    const std::vector<std::string> vBefore = DescribeNodes(m_model);
+    const size_t uiSteps = m_document.GetUndoCount();
+    for (const char* pszGenerator : {"Limbs", "Leaves"})
+    {
+        for (int nUpdate = 0;; ++nUpdate)
+        {
+            SCOPED_TRACE(std::string(pszGenerator) + " " + std::to_string(nUpdate));
+            m_document.SelectOnly({m_document.Find(pszGenerator)});
+            m_document.DeleteSelection();
+            m_document.CloseUndoStep();
+            if (!ComputeCancelledAt(nUpdate))
+                break;
+            EXPECT_EQ(m_document.GetUndoCount(), uiSteps);
+            EXPECT_EQ(m_document.GetRedoCount(), 0u);
+            EXPECT_EQ(DescribeNodes(m_model), vBefore);
+            ASSERT_LT(nUpdate, 100);
+        }
+        m_document.Undo();
+        EXPECT_EQ(DescribeNodes(m_model), vBefore);
+    }
+}
