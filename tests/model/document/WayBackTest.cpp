@@ -134,8 +134,8 @@ TEST_F(WayBackWithTwigs, ClearingTheNodeEditsForgetsWhatACancelledDeleteLeftToDe
     EXPECT_EQ(DescribeNodes(m_model), vWhole);
 }
 
-// A compute that no edit started follows the last edit's own compute, which ended: its cancel keeps that edit and
-// the redo, and the compute runs again later.
+// A compute that no edit started follows the last edit's own compute, which ended, whether it ran after the edit's
+// step closed or inside it: its cancel keeps that edit and the redo, and the compute runs again later.
 TEST_F(WayBack, ACancelOfAComputeThatNoEditStartedTakesNothingBack)
 {
     CNode* pFocus = m_pLimbs->GetNodes()[0];
@@ -151,9 +151,6 @@ TEST_F(WayBack, ACancelOfAComputeThatNoEditStartedTakesNothingBack)
     m_document.Undo();
     m_document.Redo();
     m_document.Idle();
-    m_document.Edit(m_pTrunk, "Stick:Length", 2);
-    m_document.Idle();
-    ASSERT_EQ(m_document.GetUndoCount(), 3u);
 
     const struct
     {
@@ -164,15 +161,29 @@ TEST_F(WayBack, ACancelOfAComputeThatNoEditStartedTakesNothingBack)
         {"a compute focus ended", [&] { m_model.EndComputeFocus(); }},
         {"hidden nodes shown", [&] { m_pLimbs->RevealHiddenNodes(); }},
     };
-    for (const auto& c : aCases)
+    for (const bool bInsideItsStep : {false, true})
     {
-        SCOPED_TRACE(c.m_pszName);
-        c.m_start();
-        EXPECT_TRUE(ComputeCancelledAt(0));
-        EXPECT_EQ(m_document.GetUndoCount(), 3u);
-        EXPECT_EQ(m_document.GetRedoCount(), 0u);
-        m_document.Idle();
-        EXPECT_EQ(GetCurve(m_pTrunk, "Stick:Length").GetCurveValue(), 2.0f);
+        const float fLength = bInsideItsStep ? 2.5f : 2.0f;
+        m_document.Edit(m_pTrunk, "Stick:Length", fLength);
+        if (bInsideItsStep)
+        {
+            EXPECT_TRUE(m_model.ComputeAndCull());
+            m_document.CloseUndoStep();
+        }
+        else
+            m_document.Idle();
+        const size_t uiSteps = m_document.GetUndoCount();
+        for (const auto& c : aCases)
+        {
+            SCOPED_TRACE(std::string(c.m_pszName) + (bInsideItsStep ? ", the edit computed inside its step" : ""));
+            c.m_start();
+            EXPECT_TRUE(ComputeCancelledAt(0));
+            EXPECT_EQ(m_document.GetUndoCount(), uiSteps);
+            EXPECT_EQ(m_document.GetRedoCount(), 0u);
+            m_document.Idle();
+            EXPECT_EQ(GetCurve(m_pTrunk, "Stick:Length").GetCurveValue(), fLength);
+        }
+        TakeAway({m_pLimbs->GetNodes()[2]}, /*bDelete=*/false);
     }
 }
 
