@@ -129,6 +129,8 @@ void CTreeDocument::OnComputeCompleted()
         m_bEditComputed = true;
     else
         m_bComputeFollowsEdit = false;
+    if (!m_bSerializerBusy)
+        m_pUndoHistory->RestoreNodesDue();
 }
 
 void CTreeDocument::ClearUndoStacks(bool bUndo, bool bRedo)

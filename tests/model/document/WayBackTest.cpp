@@ -46,9 +46,9 @@ protected:
         m_document.Idle();
     }
 
-    // The next compute is cancelled at that update (0 for the first), as the user presses the button once: what runs
-    // after the cancel runs to its end.
-    bool ComputeCancelledAt(int nUpdate)
+    // The first compute that the action runs is cancelled at that update (0 for the first), as the user presses the
+    // button once: what runs after the cancel runs to its end. False when no compute reached that update.
+    bool CancelledAt(int nUpdate, const std::function<bool()>& action)
     {
         const int nUpdatesBefore = std::exchange(m_app.m_mapCalls["UpdateProgress"], 0);
         m_app.m_nUpdatesBeforeCancel = nUpdate;
@@ -56,11 +56,16 @@ protected:
             if (m_app.m_mapCalls["UpdateProgress"] > m_app.m_nUpdatesBeforeCancel)
                 m_app.m_nUpdatesBeforeCancel = -1;
         };
-        const bool bCompleted = m_model.ComputeAndCull();
+        const bool bCompleted = action();
+        const bool bReached = m_app.m_mapCalls["UpdateProgress"] > nUpdate;
         m_app.m_fnOnUpdate = nullptr;
         m_app.m_nUpdatesBeforeCancel = -1;
         m_app.m_mapCalls["UpdateProgress"] += nUpdatesBefore;
-        return !bCompleted;
+        return !bCompleted || bReached;
+    }
+    bool ComputeCancelledAt(int nUpdate)
+    {
+        return CancelledAt(nUpdate, [&] { return m_model.ComputeAndCull(); });
     }
 };
 // Twigs that grow on the limbs and on the trunk, as in the fixture's tree: those on the trunk grow again when the limbs
@@ -301,5 +306,36 @@ TEST_F(WayBack, ACancelledDeleteOfAGeneratorBringsItsNodesBackAsTheUserLeftThem)
         }
         m_document.Undo();
         EXPECT_EQ(DescribeNodes(m_model), vBefore);
+    }
+}
+
+// A cancel of the compute through which an undo of a Delete brings its nodes back leaves the step applied, and the
+// nodes come back as the user left them.
+TEST_F(WayBack, ACancelOfTheComputeOfAnUndoStepStillBringsTheNodesBack)
+{
+    m_document.Edit(m_pLeaves->GetNodes()[0], "Common:Rotation", 0.34);
+    m_document.Idle();
+    TakeAway({m_pLeaves->GetNodes()[1]}, /*bDelete=*/true);
+    TakeAway({m_pLeaves->GetNodes()[2]}, /*bDelete=*/false);
+    TakeAway({m_pLimbs->GetNodes()[2]}, /*bDelete=*/false);
+    const std::vector<std::string> vBefore = DescribeNodes(m_model);
+    m_document.SelectOnly({m_pLeaves});
+    m_document.DeleteSelection();
+    m_document.Idle();
+    const std::vector<std::string> vDeleted = DescribeNodes(m_model);
+    const size_t uiSteps = m_document.GetUndoCount();
+    for (int nUpdate = 0;; ++nUpdate)
+    {
+        SCOPED_TRACE(nUpdate);
+        if (!CancelledAt(nUpdate, [&] {
+                m_document.Undo();
+                return true;
+            }))
+            break;
+        EXPECT_EQ(m_document.GetUndoCount(), uiSteps - 1);
+        EXPECT_EQ(DescribeNodes(m_model), vBefore);
+        m_document.Redo();
+        EXPECT_EQ(DescribeNodes(m_model), vDeleted);
+        ASSERT_LT(nUpdate, 100);
     }
 }
