@@ -92,6 +92,7 @@ public:
     void RevertToLastStep();
     void RevertCancelledEdit() override;
     void OnComputeCompleted() override;
+    void OnNodeEditsForgotten(const CGenerator& generator, bool bAll) override;
     void ClearUndoStacks(bool bUndo, bool bRedo);
     const CUndoHistory& GetUndoHistory() const { return *m_pUndoHistory; }
 

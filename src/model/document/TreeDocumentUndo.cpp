@@ -133,6 +133,11 @@ void CTreeDocument::OnComputeCompleted()
         m_pUndoHistory->RestoreNodesDue();
 }
 
+void CTreeDocument::OnNodeEditsForgotten(const CGenerator& generator, bool bAll)
+{
+    m_pUndoHistory->ForgetNodeEditsOf(generator.GetGuid(), bAll);
+}
+
 void CTreeDocument::ClearUndoStacks(bool bUndo, bool bRedo)
 {
     m_pUndoHistory->Clear(bUndo, bRedo);

@@ -302,6 +302,7 @@ bool CUndoStep::RestoreNodesAtHand(CUndoStep& opposite, GuidSet& setDone, bool b
             opposite.Record(*pNode);
             reader.LoadObjects(m_snapshot);
             setDone.insert(guid);
+            ForgetWhatTheUserHasUndone(static_cast<CNode&>(*pNode));
         }
         else if (const RylPropertyContainer* pCreated =
                      bGrown && StoresItsPlace(m_snapshot) ? reader.LoadObjects(m_snapshot) : nullptr)
@@ -316,6 +317,25 @@ bool CUndoStep::RestoreNodesAtHand(CUndoStep& opposite, GuidSet& setDone, bool b
         }
     });
     return bAllDone;
+}
+
+void CUndoStep::ForgetNodeEditsOf(const SObjectGuid& generator, bool bAll)
+{
+    m_mapForgotten[generator] = m_mapForgotten[generator] || bAll;
+}
+
+void CUndoStep::ForgetWhatTheUserHasUndone(CNode& node) const
+{
+    const auto it = node.GetGenerator() ? m_mapForgotten.find(node.GetGenerator()->GetGuid()) : m_mapForgotten.end();
+    if (it == m_mapForgotten.end())
+        return;
+    if (node.GetHiddenFlag() && !node.IsHiddenByFocus())
+        node.SetHidden(false);
+    if (it->second)
+    {
+        node.ClearNodeEdits();
+        node.ClearHandDrawn();
+    }
 }
 
 // False when the user cancels.

@@ -339,3 +339,46 @@ TEST_F(WayBack, ACancelOfTheComputeOfAnUndoStepStillBringsTheNodesBack)
         ASSERT_LT(nUpdate, 100);
     }
 }
+
+// What the user chooses after such a cancel, before the nodes have grown, holds over what the undo step restores:
+// showing the hidden nodes, or clearing the node edits.
+TEST_F(WayBack, WhatTheUserChoosesAfterACancelledUndoHoldsOverWhatItRestores)
+{
+    m_document.Edit(m_pLeaves->GetNodes()[0], "Common:Rotation", 0.34);
+    m_document.Idle();
+    TakeAway({m_pLeaves->GetNodes()[1]}, /*bDelete=*/true);
+    TakeAway({m_pLeaves->GetNodes()[2]}, /*bDelete=*/false);
+    for (const bool bClear : {false, true})
+    {
+        SCOPED_TRACE(bClear ? "node edits cleared" : "hidden nodes shown");
+        const std::vector<std::string> vBefore = DescribeNodes(m_model);
+        ASSERT_TRUE(std::ranges::any_of(vBefore, [](const std::string& strNode) { return strNode.ends_with("d"); }));
+        m_document.SelectOnly({m_document.Find("Leaves")});
+        m_document.DeleteSelection();
+        m_document.Idle();
+        ASSERT_TRUE(CancelledAt(0, [&] {
+            m_document.Undo();
+            return true;
+        }));
+        CGenerator* pLeaves = m_document.Find("Leaves");
+        if (bClear)
+        {
+            m_document.SelectOnly({pLeaves});
+            m_model.ClearNodeEditsOfSelected();
+            m_document.SelectOnly({});
+        }
+        else
+            pLeaves->RevealHiddenNodes();
+        std::vector<std::string> vChosen = vBefore;
+        for (std::string& strNode : vChosen)
+        {
+            for (const char* pszMark : {" hidden", " deleted", " edited"})
+            {
+                if ((bClear || pszMark == std::string_view(" hidden")) && strNode.ends_with(pszMark))
+                    strNode.resize(strNode.size() - std::string_view(pszMark).size());
+            }
+        }
+        std::ranges::sort(vChosen);
+        EXPECT_EQ(DescribeNodes(m_model), vChosen);
+    }
+}
