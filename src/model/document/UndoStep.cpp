@@ -299,8 +299,19 @@ bool CUndoStep::RestoreNodesAtHand(CUndoStep& opposite, GuidSet& setDone, bool b
 
         if (RylPropertyContainer* pNode = reader.FindByGuid(EObjectKind::Node, guid))
         {
+            // Hiding is no step of its own: a node that stayed keeps what the user last chose, one that grew again
+            // takes what was recorded.
+            auto& node = static_cast<CNode&>(*pNode);
+            const bool bHidden = node.GetHiddenFlag();
+            const bool bHiddenByFocus = node.IsHiddenByFocus();
             opposite.Record(*pNode);
             reader.LoadObjects(m_snapshot);
+            if (!bGrown && (node.GetHiddenFlag() != bHidden || node.IsHiddenByFocus() != bHiddenByFocus))
+            {
+                node.SetHidden(bHidden && !bHiddenByFocus);
+                if (bHiddenByFocus)
+                    node.HideForFocus();
+            }
             setDone.insert(guid);
             ForgetWhatTheUserHasUndone(static_cast<CNode&>(*pNode));
         }

@@ -382,3 +382,59 @@ TEST_F(WayBack, WhatTheUserChoosesAfterACancelledUndoHoldsOverWhatItRestores)
         EXPECT_EQ(DescribeNodes(m_model), vChosen);
     }
 }
+
+// The compute that an edit starts is its own after its step has closed too, and a cancel at any update of it takes
+// the edit back; an edit that starts none, as marking a node deleted, has none, and a later cancel keeps it.
+TEST_F(WayBack, ACancelTakesBackOnlyTheEditWhoseComputeItInterrupts)
+{
+    const std::vector<std::string> vBefore = m_document.Describe();
+    for (int nUpdate = 0;; ++nUpdate)
+    {
+        SCOPED_TRACE(nUpdate);
+        m_document.Edit(m_pLimbs, "Stick:Length", 0.4);
+        m_document.CloseUndoStep();
+        if (!ComputeCancelledAt(nUpdate))
+            break;
+        EXPECT_EQ(m_document.GetUndoCount(), 0u);
+        m_document.Idle();
+        EXPECT_TRUE(IsSameTree(m_document.Describe(), vBefore));
+        ASSERT_LT(nUpdate, 100);
+    }
+    m_document.Undo();
+    m_document.Idle();
+
+    m_model.m_bNodeEditing = true;
+    m_document.SelectOnly({m_pLimbs->GetNodes()[1]});
+    m_document.DeleteSelection();
+    m_model.m_bNodeEditing = false;
+    m_document.SelectOnly({});
+    m_document.CloseUndoStep();
+    ASSERT_EQ(m_document.GetUndoCount(), 1u);
+    m_model.EndComputeFocus();
+    m_model.RecomputeAll();
+    EXPECT_TRUE(ComputeCancelledAt(0));
+    EXPECT_EQ(m_document.GetUndoCount(), 1u);
+    EXPECT_TRUE(m_pLimbs->GetNodes()[1]->IsDeleted());
+}
+
+// Hiding is no step of its own: an undo leaves a node that stayed as the user last showed or hid it.
+TEST_F(WayBack, AnUndoKeepsANodeHiddenOrShownAsTheUserLastLeftIt)
+{
+    for (const bool bHide : {true, false})
+    {
+        SCOPED_TRACE(bHide ? "hidden after the deletion" : "shown after the deletion");
+        CNode* pLimb = m_pLimbs->GetNodes()[1];
+        if (!bHide)
+            TakeAway({pLimb}, /*bDelete=*/false);
+        TakeAway({pLimb}, /*bDelete=*/true);
+        ASSERT_TRUE(pLimb->IsDeleted());
+        TakeAway({pLimb}, /*bDelete=*/false);
+        ASSERT_EQ(pLimb->IsHiddenByUser(), bHide);
+        m_document.Undo();
+        m_document.Idle();
+        EXPECT_FALSE(pLimb->IsDeleted());
+        EXPECT_EQ(pLimb->IsHiddenByUser(), bHide);
+        if (bHide)
+            TakeAway({pLimb}, /*bDelete=*/false);
+    }
+}
