@@ -94,6 +94,8 @@ public:
     // done is undone for good, and the redo steps are left as they were before it.
     bool EditOrTakeBack(const std::function<bool()>& edit, const std::string& strLabel);
     void RevertCancelledEdit() override;
+    void OnComputeCompleted() override;
+    void OnNodeEditsForgotten(const CGenerator& generator, bool bAll) override;
     void ClearUndoStacks(bool bUndo, bool bRedo);
     const CUndoHistory& GetUndoHistory() const { return *m_pUndoHistory; }
 
@@ -125,8 +127,9 @@ private:
     bool m_bSerializerBusy = false;
     bool m_bNamedAsModified = false;
     bool m_bLoadCancelled = false;
-    // An edit was recorded since the last step that was undone or redone: a compute that the user cancels takes it
-    // back.
+    // An edit was recorded since the last step that was undone or redone and since the last compute that ended: a
+    // compute that the user cancels takes it back. A compute that no edit started, as a compute focus does, takes
+    // nothing back.
     bool m_bComputeFollowsEdit = false;
     std::unique_ptr<RylXMLInterface> m_pUnreadWindow; // the "Window" element of the file, while there is no view
     std::unique_ptr<CUndoHistory> m_pUndoHistory;

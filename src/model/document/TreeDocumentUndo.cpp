@@ -38,6 +38,9 @@ bool CTreeDocument::IsUndoStepOpen() const
 
 void CTreeDocument::CloseUndoStep()
 {
+    // An edit that needs no compute, or that ran its compute itself and left none to run, has its compute behind it.
+    if (!m_cTreeModel.IsComputePending())
+        m_bComputeFollowsEdit = false;
     m_pUndoHistory->CloseStep();
     if (IsModified() != m_bNamedAsModified)
         UpdateDocumentName();
@@ -127,6 +130,21 @@ void CTreeDocument::RevertCancelledEdit()
     SysApp().OnSelectionChanged();
     SysApp().UpdateUndoRedoUI();
     SysApp().RequestRedrawAll();
+}
+
+void CTreeDocument::OnComputeCompleted()
+{
+    // A compute run by the edit itself, while its step is still open, may leave the rest of the edit to the next one:
+    // that is known when the step closes.
+    if (!m_pUndoHistory->IsStepOpen())
+        m_bComputeFollowsEdit = false;
+    if (!m_bSerializerBusy)
+        m_pUndoHistory->RestoreNodesDue();
+}
+
+void CTreeDocument::OnNodeEditsForgotten(const CGenerator& generator, bool bAll)
+{
+    m_pUndoHistory->ForgetNodeEditsOf(generator.GetGuid(), bAll);
 }
 
 void CTreeDocument::ClearUndoStacks(bool bUndo, bool bRedo)
