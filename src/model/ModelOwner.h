@@ -64,6 +64,8 @@ public:
     virtual void OnDeletingNodes(const std::vector<CNode*>&) {}
     // Takes back the edit whose compute the user cancelled.
     virtual void RevertCancelledEdit();
+    // The edits made so far have their compute behind them: a later cancel takes none of them back.
+    virtual void OnComputeCompleted() {}
     // Called after every compute, which may have replaced the nodes that the history names.
     virtual void ClearSelectionHistory() {}
 };

@@ -147,6 +147,9 @@ bool CTreeModel::Compute()
     cRun->Finish();
     for (CGenerator* pGenerator : m_vGenerators)
         pGenerator->TakeAwayWhatWasDue();
+    // A refinement that is still to come belongs to the same edit, and so does its cancel.
+    if (!IsComputePending() && !m_bRefinementPending)
+        GetOwner().OnComputeCompleted();
     if (m_eRenderMode == ERenderMode::LightmapDensity)
         EnsureLightmapUvs(/*bAskOnCancel=*/false);
     return true;

@@ -264,7 +264,15 @@ CNode* CObjectReader::CreateNode(const RylXMLInterface& xml, CGenerator& generat
     }
 
     if (const SObjectGuid guid = ReadGuid(xml); !guid.IsNull())
+    {
         pNode->SetGuid(guid);
+        // A file that stores no numbers still names each generated node by its place.
+        if (const CNode* pParent = pNode->GetParentNode())
+        {
+            if (const std::optional<uint32_t> uiNumber = FindNodeNumber(*pParent, generator, guid))
+                pNode->SetSeedId(*uiNumber);
+        }
+    }
     m_mapNodes.emplace(pNode->GetGuid(), pNode);
     return pNode;
 }

@@ -91,6 +91,7 @@ public:
     // Undoes the last step for good.
     void RevertToLastStep();
     void RevertCancelledEdit() override;
+    void OnComputeCompleted() override;
     void ClearUndoStacks(bool bUndo, bool bRedo);
     const CUndoHistory& GetUndoHistory() const { return *m_pUndoHistory; }
 
@@ -122,8 +123,9 @@ private:
     bool m_bSerializerBusy = false;
     bool m_bNamedAsModified = false;
     bool m_bLoadCancelled = false;
-    // An edit was recorded since the last step that was undone or redone: a compute that the user cancels takes it
-    // back.
+    // An edit was recorded since the last step that was undone or redone and since the last compute that ended: a
+    // compute that the user cancels takes it back. A compute that no edit started, as a compute focus does, takes
+    // nothing back.
     bool m_bComputeFollowsEdit = false;
     std::unique_ptr<RylXMLInterface> m_pUnreadWindow; // the "Window" element of the file, while there is no view
     std::unique_ptr<CUndoHistory> m_pUndoHistory;

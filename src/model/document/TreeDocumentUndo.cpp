@@ -117,6 +117,13 @@ void CTreeDocument::RevertCancelledEdit()
     SysApp().RequestRedrawAll();
 }
 
+void CTreeDocument::OnComputeCompleted()
+{
+    // A compute run by the edit itself, while its step is still open, leaves the rest of the edit to the next one.
+    if (!m_pUndoHistory->IsStepOpen())
+        m_bComputeFollowsEdit = false;
+}
+
 void CTreeDocument::ClearUndoStacks(bool bUndo, bool bRedo)
 {
     m_pUndoHistory->Clear(bUndo, bRedo);

@@ -631,3 +631,8 @@ private:
 
 // Copies a property to the target's property of the same name, when both are curves or both are plain.
 void CopyNamedPropertyValue(RylPropertyContainer& source, RylPropertyContainer& target, const std::string& strName);
+
+// The identity of the generated node with that number among the generator's children of the parent.
+SObjectGuid DeriveNodeGuid(const CNode& parent, const CGenerator& generator, uint32_t uiNumber);
+// The number that a generated node's identity was made from, when it is one of the first few thousand.
+std::optional<uint32_t> FindNodeNumber(const CNode& parent, const CGenerator& generator, const SObjectGuid& guid);

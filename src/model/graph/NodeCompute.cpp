@@ -37,21 +37,6 @@ bool StandInBroodOrder(const CNode& parent, const std::vector<SBrood>& vBroods)
     return true;
 }
 
-// A generated node's identity follows from its place, so that an undo step still finds the node after it has been
-// deleted and has grown again.
-SObjectGuid DeriveGuid(const CNode& parent, const CGenerator& generator, uint32_t uiNumber)
-{
-    SObjectGuid guid;
-    uint64_t uiState = uiNumber;
-    for (int i = 0; i < 8; ++i)
-    {
-        uiState ^= uint64_t(parent.GetGuid().m_auiWords[i % 4]) << 32 | generator.GetGuid().m_auiWords[i % 4];
-        uiState = (uiState ^ uiState >> 31) * 0x9E3779B97F4A7C15u + 1;
-        guid.m_auiWords[i % 4] = static_cast<uint32_t>(uiState >> 32);
-    }
-    return guid;
-}
-
 // Children keep their identities when one before them is deleted, so a number may be taken.
 void NameNewChildren(const CNode& parent, const CGenerator& generator, const std::vector<CNode*>& vChildren,
                      size_t uiFirstNew)
@@ -64,11 +49,38 @@ void NameNewChildren(const CNode& parent, const CGenerator& generator, const std
     for (size_t i = uiFirstNew; i < vChildren.size(); ++i)
     {
         do
-            vChildren[i]->SetGuid(DeriveGuid(parent, generator, uiNumber++));
+            vChildren[i]->SetGuid(DeriveNodeGuid(parent, generator, uiNumber++));
         while (setTaken.contains(vChildren[i]->GetGuid()));
     }
 }
 } // namespace
+
+// A generated node's identity follows from its place, so that an undo step still finds the node after it has been
+// deleted and has grown again.
+SObjectGuid DeriveNodeGuid(const CNode& parent, const CGenerator& generator, uint32_t uiNumber)
+{
+    SObjectGuid guid;
+    uint64_t uiState = uiNumber;
+    for (int i = 0; i < 8; ++i)
+    {
+        uiState ^= uint64_t(parent.GetGuid().m_auiWords[i % 4]) << 32 | generator.GetGuid().m_auiWords[i % 4];
+        uiState = (uiState ^ uiState >> 31) * 0x9E3779B97F4A7C15u + 1;
+        guid.m_auiWords[i % 4] = static_cast<uint32_t>(uiState >> 32);
+    }
+    return guid;
+}
+
+std::optional<uint32_t> FindNodeNumber(const CNode& parent, const CGenerator& generator, const SObjectGuid& guid)
+{
+    // A parent seldom has more children of one generator; a number beyond is left unknown.
+    constexpr uint32_t c_uiNumbersTried = 4096;
+    for (uint32_t uiNumber = 0; uiNumber < c_uiNumbersTried; ++uiNumber)
+    {
+        if (DeriveNodeGuid(parent, generator, uiNumber) == guid)
+            return uiNumber;
+    }
+    return std::nullopt;
+}
 
 // ---- Dirty marks ----
 

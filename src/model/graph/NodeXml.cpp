@@ -40,6 +40,8 @@ void CNode::WriteXml(RylXMLInterface& xml)
     xml.WriteBool("m_bDeleted", m_bDeleted);
     xml.WriteBool("m_bEdited", m_bEdited);
     xml.WriteBool("m_bCulled", m_bCulled);
+    // A node that no compute reaches after a load, as below a hidden node, keeps the number of its place.
+    xml.WriteInt("m_uiSeedId", static_cast<int>(m_uiSeedId));
     if (m_pHandDrawn)
     {
         const auto handDrawn = CXmlScope::Add(xml, "HandDrawn");
@@ -69,6 +71,7 @@ void CNode::ReadXml(RylXMLInterface& xml)
     m_bDeleted = xml.ReadBool("m_bDeleted", m_bDeleted);
     m_bEdited = xml.ReadBool("m_bEdited", m_bEdited);
     m_bCulled = xml.ReadBool("m_bCulled", m_bCulled);
+    m_uiSeedId = static_cast<uint32_t>(xml.ReadInt("m_uiSeedId", static_cast<int>(m_uiSeedId)));
 
     if (const auto handDrawn = CXmlScope::Enter(xml, "HandDrawn"))
     {

@@ -177,15 +177,47 @@ void RequestCompute(CTreeModel& model)
 }
 } // namespace
 
+namespace
+{
+// The nodes edited by hand that grow again as new nodes, on what stays, once the generators go: those that stand
+// below a node of a generator that goes go with it.
+int32_t CountEditsRegrown(const std::vector<CGenerator*>& vRegrown, const SDoomedObjects& doomed)
+{
+    if (!SysApp().GetWarnAboutNodeEditLosses())
+        return 0;
+    const auto StandsOnWhatStays = [&](const CNode* pNode) {
+        for (const CNode* pAbove = pNode->GetParentNode(); pAbove; pAbove = pAbove->GetParentNode())
+        {
+            if (std::ranges::find(doomed.m_vGenerators, pAbove->GetGenerator()) != doomed.m_vGenerators.end())
+                return false;
+        }
+        return true;
+    };
+    int32_t nCount = 0;
+    for (const CGenerator* pGenerator : vRegrown)
+    {
+        nCount += static_cast<int32_t>(std::ranges::count_if(pGenerator->GetNodes(), [&](const CNode* pNode) {
+            return pNode->IsEdited() && !pNode->IsDeleted() && StandsOnWhatStays(pNode);
+        }));
+    }
+    return nCount;
+}
+} // namespace
+
 void CTreeModel::DeleteSelected()
 {
-    GetOwner().ClearPropertyBar();
-    DeleteSelectedKnots(*this);
-
     // A selected link goes only together with one of its generators.
     SDoomedObjects doomed = PickDoomedObjects(
         *this, [](const RylDisplayObject* p) { return p->IsSelected(); }, [](const CLink*) { return false; });
-    const TakenAwayPlaces vTakenAway = ListTakenAwayPlaces(ListRegrown(*this, doomed));
+    const std::vector<CGenerator*> vRegrown = ListRegrown(*this, doomed);
+    // What the user hid or deleted on them is taken away again, but what was edited by hand grows anew: as when a
+    // link goes, the user is asked first.
+    if (const int32_t nLost = CountEditsRegrown(vRegrown, doomed); nLost > 0 && !SysApp().ConfirmNodeEditLoss(nLost))
+        return;
+
+    GetOwner().ClearPropertyBar();
+    DeleteSelectedKnots(*this);
+    const TakenAwayPlaces vTakenAway = ListTakenAwayPlaces(vRegrown);
     doomed.m_vNodes = MarkSelectedNodesDeleted(*this);
     RecordDeletion(*this, doomed);
     Delete(*this, doomed);

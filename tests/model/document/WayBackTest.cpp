@@ -1,0 +1,261 @@
+// Every way back, an undo, a redo or a cancel of a compute, leaves each node as the user left it, and takes back only
+// the edit whose compute it interrupts.
+#include "framework/xml/RylXMLInterface.h"
+#include "model/graph/Link.h"
+#include "model/operations/SelectionActions.h"
+#include "support/model/DocumentFixture.h"
+
+#include <functional>
+
+namespace
+{
+// Each grown node by its way down from the root (generator and number at each step), with what the user did to it.
+std::vector<std::string> DescribeNodes(CTreeModel& model)
+{
+    EXPECT_TRUE(model.ComputeAndCull());
+    std::vector<std::string> vNodes;
+    for (const CGenerator* pGenerator : model.m_vGenerators)
+    {
+        for (const CNode* pNode : pGenerator->GetNodes())
+        {
+            std::string strWay;
+            for (const CNode* pStep = pNode; pStep->GetParentNode(); pStep = pStep->GetParentNode())
+                strWay = "/" + pStep->GetGenerator()->GetName() + "#" + std::to_string(pStep->GetSeedId()) + strWay;
+            vNodes.push_back(strWay + (pNode->IsHiddenByUser() ? " hidden" : "") +
+                             (pNode->IsDeleted() ? " deleted" : "") + (pNode->IsEdited() ? " edited" : ""));
+        }
+    }
+    std::ranges::sort(vNodes);
+    return vNodes;
+}
+
+class WayBack : public CDocumentTest
+{
+protected:
+    // As the user does it: in node editing, on the selected nodes.
+    void TakeAway(const std::vector<RylDisplayObject*>& vNodes, bool bDelete)
+    {
+        m_model.m_bNodeEditing = true;
+        m_document.SelectOnly(vNodes);
+        if (bDelete)
+            m_document.DeleteSelection();
+        else
+            m_model.ApplyVisibilityAction(EVisibilityAction::ToggleHidden);
+        m_model.m_bNodeEditing = false;
+        m_document.SelectOnly({});
+        m_document.Idle();
+    }
+
+    // The next compute is cancelled at that update (0 for the first), as the user presses the button once: what runs
+    // after the cancel runs to its end.
+    bool ComputeCancelledAt(int nUpdate)
+    {
+        const int nUpdatesBefore = std::exchange(m_app.m_mapCalls["UpdateProgress"], 0);
+        m_app.m_nUpdatesBeforeCancel = nUpdate;
+        m_app.m_fnOnUpdate = [&](const std::string&) {
+            if (m_app.m_mapCalls["UpdateProgress"] > m_app.m_nUpdatesBeforeCancel)
+                m_app.m_nUpdatesBeforeCancel = -1;
+        };
+        const bool bCompleted = m_model.ComputeAndCull();
+        m_app.m_fnOnUpdate = nullptr;
+        m_app.m_nUpdatesBeforeCancel = -1;
+        m_app.m_mapCalls["UpdateProgress"] += nUpdatesBefore;
+        return !bCompleted;
+    }
+};
+// Twigs that grow on the limbs and on the trunk, as in the fixture's tree: those on the trunk grow again when the limbs
+// go.
+class WayBackWithTwigs : public WayBack
+{
+protected:
+    WayBackWithTwigs()
+    {
+        auto pLink = std::make_unique<CLink>(&m_model);
+        EXPECT_TRUE(pLink->SetEnds(m_pTrunk, m_pTwigs));
+        m_document.RecordUndo(m_model.AddLink(std::move(pLink)), "link creation", /*bCreated=*/true);
+        m_pTrunk->DirtyNodeChildren();
+        m_document.Idle();
+        std::ranges::copy_if(m_pTwigs->GetNodes(), std::back_inserter(m_vOnTrunk),
+                             [&](const CNode* pNode) { return pNode->GetParentNode()->GetGenerator() == m_pTrunk; });
+        EXPECT_EQ(m_vOnTrunk.size(), 2u);
+    }
+
+    CGenerator* m_pTwigs = m_document.Add("Stick", m_pLimbs, 2, "Twigs");
+    std::vector<CNode*> m_vOnTrunk;
+};
+} // namespace
+
+// A Delete of a generator asks before it loses the hand edits of the nodes that grow again on what stays, as a Delete
+// of a link does; those on what goes come back with its undo and need no question.
+TEST_F(WayBackWithTwigs, ADeleteAsksBeforeItLosesTheEditsOfWhatGrowsAgain)
+{
+    m_document.Edit(m_vOnTrunk[1], "Common:Position", 0.25);
+    m_document.Edit(m_pTwigs->GetNodes()[0], "Common:Position", 0.5);
+    m_document.Idle();
+    ASSERT_TRUE(m_vOnTrunk[1]->IsEdited());
+    ASSERT_NE(m_pTwigs->GetNodes()[0]->GetParentNode()->GetGenerator(), m_pTrunk);
+    const std::vector<std::string> vBefore = DescribeNodes(m_model);
+    const size_t uiSteps = m_document.GetUndoCount();
+
+    m_app.m_bConfirmNodeEditLoss = false;
+    m_document.SelectOnly({m_pLimbs});
+    m_document.DeleteSelection();
+    m_document.Idle();
+    EXPECT_EQ(m_app.m_mapCalls["ConfirmNodeEditLoss"], 1);
+    EXPECT_EQ(m_app.m_nNodeEditsAskedAbout, 1);
+    ASSERT_EQ(m_document.GetUndoCount(), uiSteps);
+    EXPECT_EQ(DescribeNodes(m_model), vBefore);
+
+    m_app.m_bConfirmNodeEditLoss = true;
+    m_document.SelectOnly({m_pLimbs});
+    m_document.DeleteSelection();
+    m_document.Idle();
+    EXPECT_EQ(m_document.Find("Limbs"), nullptr);
+    m_document.Undo();
+    EXPECT_EQ(DescribeNodes(m_model), vBefore);
+}
+
+// Clearing a generator's node edits forgets what a cancelled Delete left to delete again once its nodes have grown.
+TEST_F(WayBackWithTwigs, ClearingTheNodeEditsForgetsWhatACancelledDeleteLeftToDeleteAgain)
+{
+    const std::vector<std::string> vWhole = DescribeNodes(m_model);
+    TakeAway({m_vOnTrunk[1]}, /*bDelete=*/true);
+    ASSERT_NE(DescribeNodes(m_model), vWhole);
+    m_document.SelectOnly({m_pLimbs});
+    m_app.m_nUpdatesBeforeCancel = 0;
+    m_document.DeleteSelection();
+    m_app.m_nUpdatesBeforeCancel = -1;
+    ASSERT_NE(m_document.Find("Limbs"), nullptr);
+
+    m_document.SelectOnly({m_pTwigs});
+    m_model.ClearNodeEditsOfSelected();
+    m_document.SelectOnly({});
+    m_document.Idle();
+    EXPECT_EQ(DescribeNodes(m_model), vWhole);
+}
+
+// A compute that no edit started follows the last edit's own compute, which ended: its cancel keeps that edit and
+// the redo, and the compute runs again later.
+TEST_F(WayBack, ACancelOfAComputeThatNoEditStartedTakesNothingBack)
+{
+    CNode* pFocus = m_pLimbs->GetNodes()[0];
+    TakeAway({m_pLimbs->GetNodes()[2]}, /*bDelete=*/false);
+    m_document.Edit(m_pLeaves, "Stick:Length", 0.5);
+    m_document.Idle();
+    m_document.Edit(m_pTrunk, "Stick:Length", 3);
+    m_document.Idle();
+    m_document.Undo();
+    m_document.Idle();
+    m_document.Edit(m_pLimbs, "Stick:Length", 0.7);
+    m_document.Idle();
+    m_document.Undo();
+    m_document.Redo();
+    m_document.Idle();
+    m_document.Edit(m_pTrunk, "Stick:Length", 2);
+    m_document.Idle();
+    ASSERT_EQ(m_document.GetUndoCount(), 3u);
+
+    const struct
+    {
+        const char* m_pszName;
+        std::function<void()> m_start;
+    } aCases[] = {
+        {"a compute focus begun", [&] { m_model.BeginComputeFocus({pFocus}); }},
+        {"a compute focus ended", [&] { m_model.EndComputeFocus(); }},
+        {"hidden nodes shown", [&] { m_pLimbs->RevealHiddenNodes(); }},
+    };
+    for (const auto& c : aCases)
+    {
+        SCOPED_TRACE(c.m_pszName);
+        c.m_start();
+        EXPECT_TRUE(ComputeCancelledAt(0));
+        EXPECT_EQ(m_document.GetUndoCount(), 3u);
+        EXPECT_EQ(m_document.GetRedoCount(), 0u);
+        m_document.Idle();
+        EXPECT_EQ(GetCurve(m_pTrunk, "Stick:Length").GetCurveValue(), 2.0f);
+    }
+}
+
+// A node hidden by a focus and then shown by the user is the user's again: hidden once more, the focus's end leaves it
+// hidden.
+TEST_F(WayBack, ANodeShownDuringAFocusIsNoLongerHiddenByIt)
+{
+    CNode* pOutside = m_pLimbs->GetNodes()[1];
+    m_model.BeginComputeFocus({m_pLimbs->GetNodes()[0]});
+    ASSERT_TRUE(m_model.ComputeAndCull());
+    ASSERT_TRUE(pOutside->IsHiddenByFocus());
+    m_pLimbs->RevealHiddenNodes();
+    EXPECT_FALSE(pOutside->IsHiddenByFocus());
+    TakeAway({pOutside}, /*bDelete=*/false);
+    EXPECT_TRUE(pOutside->IsHiddenByUser());
+    m_model.EndComputeFocus();
+    m_document.Idle();
+    EXPECT_TRUE(pOutside->IsHidden());
+}
+
+// A cancel at any update of the compute that follows a change of a count takes the change back, and what the user hid
+// or deleted among the nodes that the compute had already removed comes back as the user left it.
+TEST_F(WayBack, ACancelledChangeOfACountLeavesWhatTheUserTookAway)
+{
+    TakeAway({m_pLimbs->GetNodes()[2]}, /*bDelete=*/false);
+    ASSERT_EQ(m_pLeaves->GetNodes()[3]->GetParentNode(), m_pLimbs->GetNodes()[1]);
+    TakeAway({m_pLeaves->GetNodes()[3]}, /*bDelete=*/true);
+    TakeAway({m_pLeaves->GetNodes()[2]}, /*bDelete=*/false);
+    const std::vector<std::string> vBefore = DescribeNodes(m_model);
+    const size_t uiSteps = m_document.GetUndoCount();
+    for (int nUpdate = 0;; ++nUpdate)
+    {
+        SCOPED_TRACE(nUpdate);
+        m_document.RecordUndo(m_pLimbs, "property change");
+        SetCount(m_pLimbs, 1);
+        if (!ComputeCancelledAt(nUpdate))
+            break;
+        EXPECT_EQ(m_document.GetUndoCount(), uiSteps);
+        EXPECT_EQ(DescribeNodes(m_model), vBefore);
+        ASSERT_LT(nUpdate, 100);
+    }
+    m_document.Undo();
+    EXPECT_EQ(DescribeNodes(m_model), vBefore);
+}
+
+// The nodes below a hidden node, which no compute reaches, keep the numbers of their places through a save and a
+// reopen, also from a file that stores none: what a Delete records of them names them.
+TEST_F(WayBack, NodesBelowAHiddenNodeKeepTheirNumbersThroughASave)
+{
+    TakeAway({m_pLeaves->GetNodes()[5]}, /*bDelete=*/true);
+    TakeAway({m_pLimbs->GetNodes()[2]}, /*bDelete=*/false);
+    const std::vector<std::string> vSaved = DescribeNodes(m_model);
+    const std::string strPath = m_folder.Path("hidden.qzh");
+    ASSERT_TRUE(m_document.Save(strPath));
+    RylXMLInterface xml;
+    ASSERT_TRUE(xml.LoadFile(strPath));
+    std::string strOld = xml.SaveToString();
+    for (size_t i = strOld.find("<m_uiSeedId>"); i != std::string::npos; i = strOld.find("<m_uiSeedId>", i))
+        strOld.erase(i, strOld.find("</m_uiSeedId>", i) + std::string_view("</m_uiSeedId>").size() - i);
+    RylXMLInterface old;
+    ASSERT_TRUE(old.LoadFromString(strOld));
+    const std::string strOldPath = m_folder.Path("numberless.qzh");
+    ASSERT_TRUE(old.SaveFile(strOldPath, /*bCompressed=*/true));
+
+    for (const std::string& strFile : {strPath, strOldPath})
+    {
+        SCOPED_TRACE(strFile);
+        CTestDocument reopened;
+        ASSERT_TRUE(reopened.Load(strFile));
+        EXPECT_EQ(DescribeNodes(reopened.m_cTreeModel), vSaved);
+        // Deleted with the limbs and brought back, the hidden limb's leaves are found again as they were.
+        CGenerator* pLimbs = reopened.Find("Limbs");
+        reopened.m_cTreeModel.DeleteObjects({pLimbs}, /*bRecordUndo=*/true, /*bEditLossAgreed=*/true);
+        reopened.Idle();
+        reopened.Undo();
+        EXPECT_EQ(DescribeNodes(reopened.m_cTreeModel), vSaved);
+        reopened.Find("Limbs")->RevealHiddenNodes();
+        std::vector<std::string> vShown = vSaved;
+        std::ranges::for_each(vShown, [](std::string& strNode) {
+            if (strNode.ends_with(" hidden"))
+                strNode.resize(strNode.size() - std::string_view(" hidden").size());
+        });
+        std::ranges::sort(vShown);
+        EXPECT_EQ(DescribeNodes(reopened.m_cTreeModel), vShown);
+    }
+}
