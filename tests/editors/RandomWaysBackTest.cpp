@@ -321,25 +321,34 @@ protected:
         EXPECT_TRUE(m_window.Save(strPath));
         std::vector<std::string> vLines;
         std::istringstream text(ReadGzipFile(strPath).value_or(""));
-        bool bLeftOut = false;
+        // The nodes are compared by their places; the statistics count what shows, the wind's parameters follow
+        // the tree's size, and the window holds the view, which no step of the history changes.
+        static const std::set<std::string> c_setLeftOut = {"Nodes", "Statistics", "Wind", "Window"};
+        std::string strLeftOut;
         for (std::string strLine; std::getline(text, strLine);)
         {
-            // The nodes are compared by their places; the statistics count what the user hid, and the name says
-            // where the document was saved.
-            // The wind's parameters follow the tree's size, and the camera's clip planes what it shows.
-            const bool bSection = strLine == "\t<Nodes>" || strLine == "\t<Statistics>" || strLine == "\t<Wind>";
-            bLeftOut = (bLeftOut || bSection) && strLine != "\t</Nodes>" && strLine != "\t</Statistics>" &&
-                       strLine != "\t</Wind>";
-            const bool bName = strLine.starts_with("\t\t<Name>") &&
-                               (strLine.ends_with(".qzh</Name>") || strLine.ends_with(".qzh*</Name>"));
-            // Whether a texture is copied or put in an atlas follows from what the nodes that show draw with.
+            const auto IsSection = [&](const char* pszOpening) {
+                return strLine.starts_with(pszOpening) && strLine.ends_with(">") &&
+                       c_setLeftOut.contains(
+                           strLine.substr(std::strlen(pszOpening), strLine.size() - std::strlen(pszOpening) - 1));
+            };
+            if (strLeftOut.empty() && IsSection("\t<"))
+            {
+                strLeftOut = "\t</" + strLine.substr(2);
+                continue;
+            }
+            if (!strLeftOut.empty())
+            {
+                if (strLine == strLeftOut)
+                    strLeftOut.clear();
+                continue;
+            }
+            // Whether a texture is copied or put in an atlas follows from what the nodes that show draw with, and
+            // the lightmap's layout is made from what shows.
             for (const char* pszDerived : {" Copy=\"true\"", " Copy=\"false\"", " Atlas=\"true\"", " Atlas=\"false\""})
                 if (const size_t uiAt = strLine.find(pszDerived); uiAt != std::string::npos)
                     strLine.erase(uiAt, std::strlen(pszDerived));
-            const bool bClip =
-                strLine.find("Clip>") != std::string::npos || strLine.find("<m_boxExtents_") != std::string::npos;
-            if (!bLeftOut && !bName && !bClip && strLine != "\t</Nodes>" && strLine != "\t</Statistics>" &&
-                strLine != "\t</Wind>")
+            if (strLine.find("<UnwrappedUVs>") == std::string::npos)
                 vLines.push_back(strLine);
         }
         return vLines;
@@ -1062,7 +1071,19 @@ INSTANTIATE_TEST_SUITE_P(
         // The clearing finds no edit and records no step: a cancel of its compute takes nothing back.
         SFoundCase{"ClearingNothingThenCancelTakesNothingBack",
                    EModel::Patch,
-                   {{EStep::AddLink, {}, "Ivy", "Daisies"}, {EStep::ClearNodeEdits, {}, "Ground", "", 0, 0}}}),
+                   {{EStep::AddLink, {}, "Ivy", "Daisies"}, {EStep::ClearNodeEdits, {}, "Ground", "", 0, 0}}},
+        // The twigs on the trunk grow again as new nodes when the branches go: their edits go, and the user is asked.
+        SFoundCase{"DeletingAGeneratorAsksAboutTheEditsOfWhatGrowsAgain",
+                   EModel::GnarledTwoParents,
+                   {{EStep::EditNode, {{"Cage", 0}, {"Trunk", 0}, {"Twigs", 1}}, "", "", 25},
+                    {EStep::DeleteGenerator, {}, "Branches"}}},
+        // The nodes below a hidden one keep their numbers through a save and a reopen.
+        SFoundCase{"ReopenedNodesBelowAHiddenLimbKeepTheirPlaces",
+                   EModel::Broadleaf,
+                   {{EStep::DeleteNode, {{"Trunk", 0}, {"Limbs", 3}, {"Branches", 2}}},
+                    {EStep::Hide, {{"Trunk", 0}, {"Limbs", 3}}},
+                    {EStep::SaveAndReopen},
+                    {EStep::ShowHidden, {}, "Limbs"}}}),
     NameCase);
 
 // Found, and not yet mended.
@@ -1105,6 +1126,24 @@ INSTANTIATE_TEST_SUITE_P(
                     {EStep::DeleteGenerator, {}, "Leaves"},
                     {EStep::Undo},
                     {EStep::ShowHidden, {}, "Cage"}}},
+        // The compute that follows an undo brings back the nodes as the user left them, cancelled or not.
+        SFoundCase{"CancelledUndoOfALinkKeepsALeafHidden",
+                   EModel::Broadleaf,
+                   {{EStep::Hide, {{"Trunk", 0}, {"Limbs", 7}, {"Branches", 10}, {"Twigs", 1}, {"Leaves", 2}}},
+                    {EStep::AddLink, {}, "Roots", "Branches"},
+                    {EStep::Undo, {}, "", "", 0, 0}}},
+        SFoundCase{"CancelledUndoOfADeleteBelowAHiddenCage",
+                   EModel::GnarledTwoParents,
+                   {{EStep::Hide, {{"Cage", 0}}},
+                    {EStep::DeleteGenerator, {}, "Branches"},
+                    {EStep::DeleteGenerator, {}, "Cage"},
+                    {EStep::Undo, {}, "", "", 0, 46},
+                    {EStep::Hide, {{"Cage", 0}, {"Trunk", 0}, {"Twigs", 9}, {"Leaves", 2}}},
+                    {EStep::Hide, {{"Cage", 0}}}}},
+        // A simplification that the user cancels leaves every node as it was.
+        SFoundCase{"CancelledSimplificationKeepsARootHidden",
+                   EModel::Broadleaf,
+                   {{EStep::Hide, {{"Trunk", 0}, {"Roots", 4}}}, {EStep::Simplify, {}, "Roots", "", 0, 11}}},
         // Undoing the deletion of a node leaves it hidden as the user left it.
         SFoundCase{"UndoneDeletionKeepsANodeHidden",
                    EModel::Conifer,
