@@ -194,6 +194,9 @@ protected:
 
     void Open(EModel eModel)
     {
+        // A sequence runs as it would in a process of its own: new generators take the same seeds and names.
+        CGenerator::SetSeedSource(1);
+        m_nFronds = 0;
         ASSERT_TRUE(m_window.Load(GetSamplesFolder() + "/" + c_apszModels[int(eModel)] + ".qzh"));
         if (eModel == EModel::GnarledTwoParents)
         {
@@ -408,7 +411,7 @@ protected:
         constexpr int c_anWeights[] = {6, 3, 4, 4, 2, 3, 2, 2, 2, 5, 3, 1, 1, 1, 1};
         std::vector<int> vWeights(std::begin(c_anWeights), std::end(c_anWeights));
         SStep step{.m_eStep = EStep(std::discrete_distribution<int>(vWeights.begin(), vWeights.end())(random))};
-        step.m_nCancelAt = Pick(random, 4) == 0 ? Pick(random, 60) : -1;
+        step.m_nCancelAt = Pick(random, 4) == 0 && step.m_eStep != EStep::SaveAndReopen ? Pick(random, 60) : -1;
         step.m_bDeclineLoss = Pick(random, 5) == 0;
         const std::vector<CGenerator*> vGenerators = Generators(/*bWithLeaves=*/true);
         if (vGenerators.empty())
@@ -495,6 +498,7 @@ protected:
         bool m_bApplied = false;   // the step found what it acts on
         int m_nCounted = -1;       // the edits that the simplification's dialog counts as lost
         std::string m_strNewFrond; // the generator of the fronds
+        std::string m_strFault;    // what went wrong that the model does not show
     };
 
     SApplied Apply(const SStep& step)
@@ -600,7 +604,8 @@ protected:
             const std::string strPath = m_folder.Path("reopened.qzh");
             if (!m_window.Save(strPath))
                 return applied;
-            EXPECT_TRUE(m_window.Load(strPath));
+            if (!m_window.Load(strPath))
+                applied.m_strFault = "the saved document does not open: " + m_app.m_strOutput;
             break;
         }
         }
@@ -638,12 +643,13 @@ protected:
         m_app.m_mapCalls["ConfirmNodeEditLoss"] = 0;
         m_app.m_nNodeEditsAskedAbout = -1;
         const int nUpdates = m_app.m_mapCalls["UpdateProgress"];
-        m_app.m_nUpdatesBeforeCancel = step.m_nCancelAt < 0 ? -1 : nUpdates + step.m_nCancelAt;
+        // A load that the user cancels leaves an empty model, as it says: the cancel is for computes.
+        const bool bCancels = step.m_nCancelAt >= 0 && step.m_eStep != EStep::SaveAndReopen;
+        m_app.m_nUpdatesBeforeCancel = bCancels ? nUpdates + step.m_nCancelAt : -1;
         const SApplied applied = Apply(step);
         const bool bRecorded = m_window.IsUndoStepOpen() || m_window.GetUndoCount() > uiUndo;
         Idle();
-        const bool bCancelled =
-            step.m_nCancelAt >= 0 && m_app.m_mapCalls["UpdateProgress"] > nUpdates + step.m_nCancelAt;
+        const bool bCancelled = bCancels && m_app.m_mapCalls["UpdateProgress"] > nUpdates + step.m_nCancelAt;
         m_app.m_nUpdatesBeforeCancel = -1;
         Idle();
         if (!applied.m_bApplied)
@@ -651,6 +657,8 @@ protected:
             m_app.m_strOutput.clear();
             return m_bEveryStepApplies ? "\n  the step found nothing to act on" : std::string();
         }
+        if (!applied.m_strFault.empty())
+            Fault(applied.m_strFault);
         const bool bAsked = m_app.m_mapCalls["ConfirmNodeEditLoss"] > 0;
         const bool bDeclined = bAsked && step.m_bDeclineLoss;
         const MarkedPlaces mapAfter = DescribeMarks();
@@ -774,11 +782,13 @@ protected:
         int nLostEdits = 0; // of nodes edited and not deleted
         int nLostMarks = 0; // of nodes edited, hidden or deleted
         int nRegrownEdits = 0;
+        std::set<Place> setWantedNow; // where each node is to be after the step: a frond takes a branch's place
         for (const auto& [place, wanted] : mapWanted)
         {
             Place now = place;
             if (!applied.m_strNewFrond.empty() && GeneratorOf(place) == step.m_strGenerator)
                 now.back().first = applied.m_strNewFrond;
+            setWantedNow.insert(now);
             const bool bExists = Exists(now);
             const auto it = mapAfter.find(now);
             const SMarks is = it == mapAfter.end() ? SMarks() : it->second;
@@ -799,7 +809,7 @@ protected:
         }
         for (const auto& [place, is] : mapAfter)
         {
-            if (!mapWanted.contains(place) && !(is.m_bHidden && !is.m_bDeleted && !is.m_bEdited))
+            if (!setWantedNow.contains(place) && !(is.m_bHidden && !is.m_bDeleted && !is.m_bEdited))
                 Fault(Describe(place) + " is " + (std::ostringstream() << is).str() + " by itself");
         }
         const int nAsked = bAsked ? m_app.m_nNodeEditsAskedAbout : 0;
@@ -1144,6 +1154,45 @@ INSTANTIATE_TEST_SUITE_P(
         SFoundCase{"CancelledSimplificationKeepsARootHidden",
                    EModel::Broadleaf,
                    {{EStep::Hide, {{"Trunk", 0}, {"Roots", 4}}}, {EStep::Simplify, {}, "Roots", "", 0, 11}}},
+        // The Delete of a generator that the user cancels brings back its own nodes as they were.
+        SFoundCase{"CancelledDeleteOfAGeneratorKeepsItsHiddenNode",
+                   EModel::Patch,
+                   {{EStep::Hide, {{"Ground", 0}, {"Fern", 4}, {"Fern fronds", 6}}},
+                    {EStep::DeleteGenerator, {}, "Fern fronds", "", 0, 0}}},
+        SFoundCase{
+            "CancelledDeleteOfAGeneratorKeepsItsDeletedNode",
+            EModel::Patch,
+            {{EStep::DeleteNode, {{"Ground", 0}, {"Daisies", 40}}}, {EStep::DeleteGenerator, {}, "Daisies", "", 0, 0}}},
+        // The undo of a change of a count or of a Delete brings back the edited nodes, though its compute is
+        // cancelled.
+        SFoundCase{"CancelledUndoOfACountChangeKeepsAnEditedLeaf",
+                   EModel::Gnarled,
+                   {{EStep::EditNode,
+                     {{"Cage", 0}, {"Trunk", 0}, {"Top branches", 4}, {"Top twigs", 6}, {"Top leaves", 3}},
+                     "",
+                     "",
+                     31},
+                    {EStep::ChangeCount, {}, "Top leaves", "", 1},
+                    {EStep::Undo, {}, "", "", 0, 0}}},
+        SFoundCase{
+            "CancelledUndoOfADeleteKeepsAnEditedTwig",
+            EModel::Gnarled,
+            {{EStep::EditNode, {{"Cage", 0}, {"Trunk", 0}, {"Limbs", 1}, {"Branches", 3}, {"Twigs", 0}}, "", "", 36},
+             {EStep::DeleteGenerator, {}, "Twigs"},
+             {EStep::Undo, {}, "", "", 0, 0}}},
+        SFoundCase{"CancelledUndoOfALinkDeleteKeepsALeafHidden",
+                   EModel::Broadleaf,
+                   {{EStep::Hide, {{"Trunk", 0}, {"Limbs", 11}, {"Branches", 0}, {"Twigs", 1}, {"Leaves", 2}}},
+                    {EStep::DeleteLink, {}, "Branches", "Twigs"},
+                    {EStep::Undo, {}, "", "", 0, 0}}},
+        // The Delete, with the compute in which it hides again what grows again, is behind the user: a later cancel
+        // takes nothing back.
+        SFoundCase{
+            "EndingAFocusAfterADeleteThenCancelTakesNothingBack",
+            EModel::Gnarled,
+            {{EStep::Hide, {{"Cage", 0}, {"Trunk", 0}, {"Limbs", 3}, {"Branches", 0}, {"Twigs", 4}, {"Leaves", 2}}},
+             {EStep::DeleteGenerator, {}, "Branches"},
+             {EStep::EndFocus, {}, "", "", 0, 0}}},
         // Undoing the deletion of a node leaves it hidden as the user left it.
         SFoundCase{"UndoneDeletionKeepsANodeHidden",
                    EModel::Conifer,
@@ -1169,7 +1218,8 @@ TEST_F(RandomWaysBack, LongRun)
         std::mt19937 random(uiSeed);
         std::vector<SStep> vSteps;
         const std::string strFaults = Run(eModel, vSteps, &random, nSteps);
-        std::printf("seed %u on %s: %s\n", uiSeed, c_apszModels[int(eModel)], strFaults.empty() ? "passed" : "FAILED");
+        std::printf("seed %u on %s: %s\n", uiSeed, c_apszModels[int(eModel)],
+                    strFaults.empty() ? "passed" : ("FAILED" + strFaults + "\nshrinking...").c_str());
         std::fflush(stdout);
         if (strFaults.empty())
             continue;
