@@ -127,6 +127,7 @@ private:
     // compute that the user cancels takes it back. A compute that no edit started, as a compute focus does, takes
     // nothing back.
     bool m_bComputeFollowsEdit = false;
+    bool m_bEditComputed = false; // a compute ended since the last edit was recorded, its step still open
     std::unique_ptr<RylXMLInterface> m_pUnreadWindow; // the "Window" element of the file, while there is no view
     std::unique_ptr<CUndoHistory> m_pUndoHistory;
     std::unique_ptr<CSelectionHistory> m_pSelectionHistory;

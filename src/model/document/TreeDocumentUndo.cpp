@@ -22,6 +22,7 @@ void CTreeDocument::RecordUndo(RylPropertyContainer* pObject, const std::string&
     else if (pObject)
     {
         m_bComputeFollowsEdit = m_bComputeFollowsEdit || !m_pUndoHistory->IsApplying();
+        m_bEditComputed = false;
         m_pUndoHistory->Record(*pObject, strLabel, bCreated);
     }
 }
@@ -38,6 +39,9 @@ bool CTreeDocument::IsUndoStepOpen() const
 
 void CTreeDocument::CloseUndoStep()
 {
+    // An edit that ran its compute itself and left none to run has its compute behind it.
+    if (std::exchange(m_bEditComputed, false) && !m_cTreeModel.IsComputePending())
+        m_bComputeFollowsEdit = false;
     m_pUndoHistory->CloseStep();
     if (IsModified() != m_bNamedAsModified)
         UpdateDocumentName();
@@ -119,9 +123,14 @@ void CTreeDocument::RevertCancelledEdit()
 
 void CTreeDocument::OnComputeCompleted()
 {
-    // A compute run by the edit itself, while its step is still open, leaves the rest of the edit to the next one.
-    if (!m_pUndoHistory->IsStepOpen())
+    // A compute run by the edit itself, while its step is still open, may leave the rest of the edit to the next one:
+    // that is known when the step closes.
+    if (m_pUndoHistory->IsStepOpen())
+        m_bEditComputed = true;
+    else
         m_bComputeFollowsEdit = false;
+    if (!m_bSerializerBusy)
+        m_pUndoHistory->RestoreNodesDue();
 }
 
 void CTreeDocument::ClearUndoStacks(bool bUndo, bool bRedo)

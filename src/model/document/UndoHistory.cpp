@@ -58,6 +58,7 @@ CUndoStep* CUndoHistory::GetLatestStep()
 
 void CUndoHistory::OpenStep(const std::string& strLabel)
 {
+
     m_undo.emplace_back(m_model, strLabel, ++m_uiLastState);
     for (; m_undo.size() > c_uiMaxUndoSteps; m_undo.pop_front())
         m_uiOldestState = m_undo.front().GetState();
@@ -96,10 +97,30 @@ void CUndoHistory::ApplyUndoStep(Stack& from, Stack& to)
     opposite.Close();
     to.push_back(std::move(opposite));
     m_pLatestStack = &to;
+    if (step.HasNodesDue())
+        m_vNodesDue.push_back(std::move(step));
+}
+
+void CUndoHistory::RestoreNodesDue()
+{
+    if (m_vNodesDue.empty() || IsApplying())
+        return;
+    for (CUndoStep& due : std::exchange(m_vNodesDue, {}))
+    {
+        // What the nodes replace grew anew in their places: nothing of the user's for a step to keep.
+        CUndoStep replaced(m_model, due.GetName(), due.GetState());
+        {
+            const CScopedValue applying(m_pOpposite, &replaced);
+            due.ResumeRestoringNodes(replaced);
+        }
+        if (due.HasNodesDue())
+            m_vNodesDue.push_back(std::move(due));
+    }
 }
 
 void CUndoHistory::Clear(bool bUndo, bool bRedo)
 {
+    m_vNodesDue.clear();
     if (bUndo)
     {
         m_uiOldestState = GetState();

@@ -8,6 +8,7 @@
 #include "model/forces/ForceObject.h"
 #include "model/graph/Generator.h"
 #include "model/graph/Link.h"
+#include "model/graph/Node.h"
 
 namespace
 {
@@ -174,23 +175,121 @@ void CUndoStep::RestoreListOrder() const
 }
 
 // A generated node that is missing cannot just be made: its place follows from its siblings. It grows again instead,
-// with the identity that it had. Restoring one node can bring others within reach, so this takes several rounds.
+// with the identity that it had. Restoring one node can bring others within reach, so this takes several rounds. A
+// node that stands below a hidden one grows only while that is shown, so those are shown for the rounds and hidden
+// again after, unless the step itself restores them.
 void CUndoStep::RestoreNodes(CUndoStep& opposite)
 {
-    GuidSet setDone;
-    if (RestoreNodesAtHand(opposite, setDone, /*bGrown=*/false))
-        return;
+    m_setNodesRestored.clear();
+    std::vector<SObjectGuid> vParentsAwaited;
+    m_bNodesDue = false;
+    if (!RestoreNodesAtHand(opposite, m_setNodesRestored, /*bGrown=*/false, vParentsAwaited) ||
+        IsAnyHiddenAbove(ListParentsOfRestoredGenerators()))
+        RegrowAndRestoreNodes(opposite, vParentsAwaited);
+}
 
+void CUndoStep::ResumeRestoringNodes(CUndoStep& opposite)
+{
+    const CScopedActivity undoing({.m_bApplyingUndo = true, .m_strFolder = GetSnapshotFolder()});
+    const CScopedValue restoring(SysApp().GetDocumentActivity().m_bRestoringObjects, true);
+    std::vector<SObjectGuid> vParentsAwaited;
+    RestoreNodesAtHand(opposite, m_setNodesRestored, /*bGrown=*/true, vParentsAwaited);
+    RegrowAndRestoreNodes(opposite, vParentsAwaited);
+}
+
+void CUndoStep::RegrowAndRestoreNodes(CUndoStep& opposite, std::vector<SObjectGuid>& vParentsAwaited)
+{
+    GuidSet& setDone = m_setNodesRestored;
+    // The nodes that this shows, with whether a focus had hidden them. One whose record the step loads after it was
+    // shown is as the record has it, hidden or not.
+    std::vector<std::pair<SObjectGuid, bool>> vShown;
+    std::ranges::copy(ListParentsOfRestoredGenerators(), std::back_inserter(vParentsAwaited));
+    std::ranges::copy(setDone, std::back_inserter(vParentsAwaited));
+    bool bCancelled = false;
     for (bool bGoOn = true; bGoOn;)
     {
-        const size_t uiDoneBefore = setDone.size();
-        const bool bCancelled = !RegrowNodes();
-        bGoOn = !RestoreNodesAtHand(opposite, setDone, /*bGrown=*/true) && !bCancelled && setDone.size() > uiDoneBefore;
+        ShowHiddenAbove(vParentsAwaited, vShown);
+        vParentsAwaited.clear();
+        const GuidSet setDoneBefore = setDone;
+        bCancelled = !RegrowNodes();
+        const bool bLeft = !RestoreNodesAtHand(opposite, setDone, /*bGrown=*/true, vParentsAwaited);
+        std::erase_if(vShown, [&](const auto& shown) {
+            return setDone.contains(shown.first) && !setDoneBefore.contains(shown.first);
+        });
+        for (const SObjectGuid& guid : setDone)
+        {
+            if (!setDoneBefore.contains(guid))
+                vParentsAwaited.push_back(guid);
+        }
+        bGoOn = !bCancelled && (bLeft || !vShown.empty()) && setDone.size() > setDoneBefore.size();
+    }
+    // A cancel leaves the rest to the next compute that ends; nodes that cannot grow are given up.
+    m_bNodesDue = bCancelled;
+    CObjectReader finder(*m_pModel, EReadMode::Restore);
+    for (const auto& [guid, bByFocus] : vShown)
+    {
+        auto* pNode = static_cast<CNode*>(finder.FindByGuid(EObjectKind::Node, guid));
+        if (!pNode || pNode->GetHiddenFlag())
+            continue;
+        if (bByFocus)
+            pNode->HideForFocus();
+        else
+            pNode->SetHidden(true);
     }
 }
 
+void CUndoStep::ShowHiddenAbove(const std::vector<SObjectGuid>& vParents,
+                                std::vector<std::pair<SObjectGuid, bool>>& vShown) const
+{
+    CObjectReader finder(*m_pModel, EReadMode::Restore);
+    for (const SObjectGuid& parent : GuidSet(vParents.begin(), vParents.end()))
+    {
+        auto* pNode = static_cast<CNode*>(finder.FindByGuid(EObjectKind::Node, parent));
+        for (; pNode; pNode = pNode->GetParentNode())
+        {
+            if (!pNode->GetHiddenFlag() || pNode->IsDeleted())
+                continue;
+            vShown.emplace_back(pNode->GetGuid(), pNode->IsHiddenByFocus());
+            pNode->SetHidden(false);
+        }
+    }
+}
+
+// What grows on the generators that the step brings back grows on the nodes of their parents.
+std::vector<SObjectGuid> CUndoStep::ListParentsOfRestoredGenerators()
+{
+    std::vector<SObjectGuid> vParents;
+    ForEachRecorded(EObjectKind::Generator, [&](const SObjectGuid& guid) {
+        for (const CLink* pLink : m_pModel->m_vLinks)
+        {
+            if (!pLink->GetTarget() || pLink->GetTarget()->GetGuid() != guid || !pLink->GetSource())
+                continue;
+            for (const CNode* pNode : pLink->GetSource()->GetNodes())
+                vParents.push_back(pNode->GetGuid());
+        }
+    });
+    return vParents;
+}
+
+// Whether a node hidden at or above those stops what grows on them.
+bool CUndoStep::IsAnyHiddenAbove(const std::vector<SObjectGuid>& vParents) const
+{
+    CObjectReader finder(*m_pModel, EReadMode::Restore);
+    for (const SObjectGuid& parent : GuidSet(vParents.begin(), vParents.end()))
+    {
+        for (auto* pNode = static_cast<CNode*>(finder.FindByGuid(EObjectKind::Node, parent)); pNode;
+             pNode = pNode->GetParentNode())
+        {
+            if (pNode->GetHiddenFlag() && !pNode->IsDeleted())
+                return true;
+        }
+    }
+    return false;
+}
+
 // True when none is left. A node that stores its place is made anew once it is known not to have grown by itself.
-bool CUndoStep::RestoreNodesAtHand(CUndoStep& opposite, GuidSet& setDone, bool bGrown)
+bool CUndoStep::RestoreNodesAtHand(CUndoStep& opposite, GuidSet& setDone, bool bGrown,
+                                   std::vector<SObjectGuid>& vParentsAwaited)
 {
     CObjectReader reader(*m_pModel, EReadMode::Restore);
     bool bAllDone = true;
@@ -211,7 +310,10 @@ bool CUndoStep::RestoreNodesAtHand(CUndoStep& opposite, GuidSet& setDone, bool b
             setDone.insert(guid);
         }
         else
+        {
+            vParentsAwaited.push_back(ReadGuid(m_snapshot, "ParentGUID"));
             bAllDone = false;
+        }
     });
     return bAllDone;
 }

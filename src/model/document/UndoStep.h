@@ -33,6 +33,10 @@ public:
     // Puts the model back into the recorded state, and what it replaces into the opposite step. Meanwhile the
     // model's own recordings must go to that step too.
     void Apply(CUndoStep& opposite);
+    // A cancel of the compute through which the step grows its nodes again leaves some of them to be restored once
+    // a later compute has grown them.
+    bool HasNodesDue() const { return m_bNodesDue; }
+    void ResumeRestoringNodes(CUndoStep& opposite);
 
 private:
     struct SCreatedObject
@@ -52,7 +56,15 @@ private:
     void DeleteCreatedObjects();
     void RestoreObjects(CUndoStep& opposite);
     void RestoreNodes(CUndoStep& opposite);
-    bool RestoreNodesAtHand(CUndoStep& opposite, GuidSet& setDone, bool bGrown);
+    // Adds the parents named by the nodes that are still missing.
+    bool RestoreNodesAtHand(CUndoStep& opposite, GuidSet& setDone, bool bGrown,
+                            std::vector<SObjectGuid>& vParentsAwaited);
+    // Shows each hidden node at or above those parents, and lists it.
+    void ShowHiddenAbove(const std::vector<SObjectGuid>& vParents,
+                         std::vector<std::pair<SObjectGuid, bool>>& vShown) const;
+    void RegrowAndRestoreNodes(CUndoStep& opposite, std::vector<SObjectGuid>& vParentsAwaited);
+    std::vector<SObjectGuid> ListParentsOfRestoredGenerators();
+    bool IsAnyHiddenAbove(const std::vector<SObjectGuid>& vParents) const;
     bool RegrowNodes();
 
     CTreeModel* m_pModel;
@@ -63,6 +75,8 @@ private:
     GuidSet m_setRecorded;
     std::vector<SCreatedObject> m_vCreated;
     GuidSet m_setCreated;
+    GuidSet m_setNodesRestored; // while the step is applied
+    bool m_bNodesDue = false;
     // Where each generator, link, force and collision object stood in its list: the tree depends on that order.
     std::unordered_map<SObjectGuid, size_t> m_mapPositions;
     SAmbientOcclusionSettings m_sOcclusionSettings;

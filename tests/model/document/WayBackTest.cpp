@@ -46,9 +46,9 @@ protected:
         m_document.Idle();
     }
 
-    // The next compute is cancelled at that update (0 for the first), as the user presses the button once: what runs
-    // after the cancel runs to its end.
-    bool ComputeCancelledAt(int nUpdate)
+    // The first compute that the action runs is cancelled at that update (0 for the first), as the user presses the
+    // button once: what runs after the cancel runs to its end. False when no compute reached that update.
+    bool CancelledAt(int nUpdate, const std::function<bool()>& action)
     {
         const int nUpdatesBefore = std::exchange(m_app.m_mapCalls["UpdateProgress"], 0);
         m_app.m_nUpdatesBeforeCancel = nUpdate;
@@ -56,11 +56,16 @@ protected:
             if (m_app.m_mapCalls["UpdateProgress"] > m_app.m_nUpdatesBeforeCancel)
                 m_app.m_nUpdatesBeforeCancel = -1;
         };
-        const bool bCompleted = m_model.ComputeAndCull();
+        const bool bCompleted = action();
+        const bool bReached = m_app.m_mapCalls["UpdateProgress"] > nUpdate;
         m_app.m_fnOnUpdate = nullptr;
         m_app.m_nUpdatesBeforeCancel = -1;
         m_app.m_mapCalls["UpdateProgress"] += nUpdatesBefore;
-        return !bCompleted;
+        return !bCompleted || bReached;
+    }
+    bool ComputeCancelledAt(int nUpdate)
+    {
+        return CancelledAt(nUpdate, [&] { return m_model.ComputeAndCull(); });
     }
 };
 // Twigs that grow on the limbs and on the trunk, as in the fixture's tree: those on the trunk grow again when the limbs
@@ -134,8 +139,8 @@ TEST_F(WayBackWithTwigs, ClearingTheNodeEditsForgetsWhatACancelledDeleteLeftToDe
     EXPECT_EQ(DescribeNodes(m_model), vWhole);
 }
 
-// A compute that no edit started follows the last edit's own compute, which ended: its cancel keeps that edit and
-// the redo, and the compute runs again later.
+// A compute that no edit started follows the last edit's own compute, which ended, whether it ran after the edit's
+// step closed or inside it: its cancel keeps that edit and the redo, and the compute runs again later.
 TEST_F(WayBack, ACancelOfAComputeThatNoEditStartedTakesNothingBack)
 {
     CNode* pFocus = m_pLimbs->GetNodes()[0];
@@ -151,9 +156,6 @@ TEST_F(WayBack, ACancelOfAComputeThatNoEditStartedTakesNothingBack)
     m_document.Undo();
     m_document.Redo();
     m_document.Idle();
-    m_document.Edit(m_pTrunk, "Stick:Length", 2);
-    m_document.Idle();
-    ASSERT_EQ(m_document.GetUndoCount(), 3u);
 
     const struct
     {
@@ -164,15 +166,29 @@ TEST_F(WayBack, ACancelOfAComputeThatNoEditStartedTakesNothingBack)
         {"a compute focus ended", [&] { m_model.EndComputeFocus(); }},
         {"hidden nodes shown", [&] { m_pLimbs->RevealHiddenNodes(); }},
     };
-    for (const auto& c : aCases)
+    for (const bool bInsideItsStep : {false, true})
     {
-        SCOPED_TRACE(c.m_pszName);
-        c.m_start();
-        EXPECT_TRUE(ComputeCancelledAt(0));
-        EXPECT_EQ(m_document.GetUndoCount(), 3u);
-        EXPECT_EQ(m_document.GetRedoCount(), 0u);
-        m_document.Idle();
-        EXPECT_EQ(GetCurve(m_pTrunk, "Stick:Length").GetCurveValue(), 2.0f);
+        const float fLength = bInsideItsStep ? 2.5f : 2.0f;
+        m_document.Edit(m_pTrunk, "Stick:Length", fLength);
+        if (bInsideItsStep)
+        {
+            EXPECT_TRUE(m_model.ComputeAndCull());
+            m_document.CloseUndoStep();
+        }
+        else
+            m_document.Idle();
+        const size_t uiSteps = m_document.GetUndoCount();
+        for (const auto& c : aCases)
+        {
+            SCOPED_TRACE(std::string(c.m_pszName) + (bInsideItsStep ? ", the edit computed inside its step" : ""));
+            c.m_start();
+            EXPECT_TRUE(ComputeCancelledAt(0));
+            EXPECT_EQ(m_document.GetUndoCount(), uiSteps);
+            EXPECT_EQ(m_document.GetRedoCount(), 0u);
+            m_document.Idle();
+            EXPECT_EQ(GetCurve(m_pTrunk, "Stick:Length").GetCurveValue(), fLength);
+        }
+        TakeAway({m_pLimbs->GetNodes()[2]}, /*bDelete=*/false);
     }
 }
 
@@ -257,5 +273,69 @@ TEST_F(WayBack, NodesBelowAHiddenNodeKeepTheirNumbersThroughASave)
         });
         std::ranges::sort(vShown);
         EXPECT_EQ(DescribeNodes(reopened.m_cTreeModel), vShown);
+    }
+}
+
+// A cancel at any update of the compute that follows a Delete of a generator takes the Delete back, with its step,
+// and the generator's own nodes come back as the user left them: edited, hidden, deleted.
+TEST_F(WayBack, ACancelledDeleteOfAGeneratorBringsItsNodesBackAsTheUserLeftThem)
+{
+    m_document.Edit(m_pLimbs->GetNodes()[0], "Common:Rotation", 0.34);
+    m_document.Idle();
+    m_document.Edit(m_pLeaves->GetNodes()[0], "Common:Rotation", 0.34);
+    m_document.Idle();
+    TakeAway({m_pLimbs->GetNodes()[1]}, /*bDelete=*/false);
+    TakeAway({m_pLeaves->GetNodes()[1]}, /*bDelete=*/true);
+    TakeAway({m_pLeaves->GetNodes()[2]}, /*bDelete=*/false);
+    const std::vector<std::string> vBefore = DescribeNodes(m_model);
+    const size_t uiSteps = m_document.GetUndoCount();
+    for (const char* pszGenerator : {"Limbs", "Leaves"})
+    {
+        for (int nUpdate = 0;; ++nUpdate)
+        {
+            SCOPED_TRACE(std::string(pszGenerator) + " " + std::to_string(nUpdate));
+            m_document.SelectOnly({m_document.Find(pszGenerator)});
+            m_document.DeleteSelection();
+            m_document.CloseUndoStep();
+            if (!ComputeCancelledAt(nUpdate))
+                break;
+            EXPECT_EQ(m_document.GetUndoCount(), uiSteps);
+            EXPECT_EQ(m_document.GetRedoCount(), 0u);
+            EXPECT_EQ(DescribeNodes(m_model), vBefore);
+            ASSERT_LT(nUpdate, 100);
+        }
+        m_document.Undo();
+        EXPECT_EQ(DescribeNodes(m_model), vBefore);
+    }
+}
+
+// A cancel of the compute through which an undo of a Delete brings its nodes back leaves the step applied, and the
+// nodes come back as the user left them.
+TEST_F(WayBack, ACancelOfTheComputeOfAnUndoStepStillBringsTheNodesBack)
+{
+    m_document.Edit(m_pLeaves->GetNodes()[0], "Common:Rotation", 0.34);
+    m_document.Idle();
+    TakeAway({m_pLeaves->GetNodes()[1]}, /*bDelete=*/true);
+    TakeAway({m_pLeaves->GetNodes()[2]}, /*bDelete=*/false);
+    TakeAway({m_pLimbs->GetNodes()[2]}, /*bDelete=*/false);
+    const std::vector<std::string> vBefore = DescribeNodes(m_model);
+    m_document.SelectOnly({m_pLeaves});
+    m_document.DeleteSelection();
+    m_document.Idle();
+    const std::vector<std::string> vDeleted = DescribeNodes(m_model);
+    const size_t uiSteps = m_document.GetUndoCount();
+    for (int nUpdate = 0;; ++nUpdate)
+    {
+        SCOPED_TRACE(nUpdate);
+        if (!CancelledAt(nUpdate, [&] {
+                m_document.Undo();
+                return true;
+            }))
+            break;
+        EXPECT_EQ(m_document.GetUndoCount(), uiSteps - 1);
+        EXPECT_EQ(DescribeNodes(m_model), vBefore);
+        m_document.Redo();
+        EXPECT_EQ(DescribeNodes(m_model), vDeleted);
+        ASSERT_LT(nUpdate, 100);
     }
 }
