@@ -141,6 +141,8 @@ struct SStep
     int m_nValue = 0;            // the count, or the edit's value in hundredths
     int m_nCancelAt = -1;        // the update of the step's computes at which the user cancels; negative: none
     bool m_bDeclineLoss = false; // the user keeps the node edits that would go
+    // The user cancels again in each compute that follows within the step, as the one that takes an edit back.
+    bool m_bCancelAgain = false;
 };
 
 std::string Describe(const SStep& step)
@@ -148,7 +150,7 @@ std::string Describe(const SStep& step)
     std::string strText = std::string("{EStep::") + c_apszSteps[int(step.m_eStep)];
     strText += ", " + Describe(step.m_place) + ", \"" + step.m_strGenerator + "\", \"" + step.m_strChild + "\", " +
                std::to_string(step.m_nValue) + ", " + std::to_string(step.m_nCancelAt) + ", " +
-               (step.m_bDeclineLoss ? "true" : "false") + "}";
+               (step.m_bDeclineLoss ? "true" : "false") + (step.m_bCancelAgain ? ", true" : "") + "}";
     return strText;
 }
 
@@ -413,6 +415,7 @@ protected:
         SStep step{.m_eStep = EStep(std::discrete_distribution<int>(vWeights.begin(), vWeights.end())(random))};
         step.m_nCancelAt = Pick(random, 4) == 0 && step.m_eStep != EStep::SaveAndReopen ? Pick(random, 60) : -1;
         step.m_bDeclineLoss = Pick(random, 5) == 0;
+        step.m_bCancelAgain = step.m_nCancelAt >= 0 && Pick(random, 3) == 0;
         const std::vector<CGenerator*> vGenerators = Generators(/*bWithLeaves=*/true);
         if (vGenerators.empty())
             return {.m_eStep = EStep::Undo};
@@ -646,10 +649,16 @@ protected:
         // A load that the user cancels leaves an empty model, as it says: the cancel is for computes.
         const bool bCancels = step.m_nCancelAt >= 0 && step.m_eStep != EStep::SaveAndReopen;
         m_app.m_nUpdatesBeforeCancel = bCancels ? nUpdates + step.m_nCancelAt : -1;
+        // The user presses Cancel once: what runs after that update goes on.
+        m_app.m_fnOnUpdate = [this, &step, nCancelled = nUpdates + step.m_nCancelAt](const std::string&) {
+            if (m_app.m_mapCalls["UpdateProgress"] > nCancelled && !step.m_bCancelAgain)
+                m_app.m_nUpdatesBeforeCancel = -1;
+        };
         const SApplied applied = Apply(step);
         const bool bRecorded = m_window.IsUndoStepOpen() || m_window.GetUndoCount() > uiUndo;
         Idle();
         const bool bCancelled = bCancels && m_app.m_mapCalls["UpdateProgress"] > nUpdates + step.m_nCancelAt;
+        m_app.m_fnOnUpdate = nullptr;
         m_app.m_nUpdatesBeforeCancel = -1;
         Idle();
         if (!applied.m_bApplied)
@@ -977,7 +986,9 @@ protected:
             for (size_t i = 0; i < vSteps.size(); ++i)
             {
                 std::vector<SStep> vTried = vSteps;
-                if (vTried[i].m_nCancelAt > 0)
+                if (vTried[i].m_bCancelAgain)
+                    vTried[i].m_bCancelAgain = false;
+                else if (vTried[i].m_nCancelAt > 0)
                     vTried[i].m_nCancelAt = 0;
                 else if (vTried[i].m_nCancelAt == 0 || vTried[i].m_bDeclineLoss)
                     vTried[i].m_nCancelAt = -1, vTried[i].m_bDeclineLoss = false;
@@ -1093,37 +1104,7 @@ INSTANTIATE_TEST_SUITE_P(
                    {{EStep::DeleteNode, {{"Trunk", 0}, {"Limbs", 3}, {"Branches", 2}}},
                     {EStep::Hide, {{"Trunk", 0}, {"Limbs", 3}}},
                     {EStep::SaveAndReopen},
-                    {EStep::ShowHidden, {}, "Limbs"}}}),
-    NameCase);
-
-// Found, and not yet mended.
-INSTANTIATE_TEST_SUITE_P(
-    DISABLED_Unmended, RandomWaysBackCases,
-    testing::Values(
-        // Marking a node deleted needs no compute; the cancel of a later one takes nothing back.
-        SFoundCase{"EndingAFocusThenCancelTakesNothingBack",
-                   EModel::Broadleaf,
-                   {{EStep::DeleteNode, {{"Trunk", 0}, {"Roots", 0}}}, {EStep::EndFocus, {}, "", "", 0, 0}}},
-        // The Delete is taken back whole, its nodes as they were.
-        SFoundCase{"CancelledDeleteOfAGeneratorKeepsItsEditedNode",
-                   EModel::Broadleaf,
-                   {{EStep::EditNode, {{"Trunk", 0}, {"Roots", 2}}, "", "", 34},
-                    {EStep::DeleteGenerator, {}, "Roots", "", 0, 0}}},
-        // A cancel late in the compute that follows a change of a count takes the change back, and the nodes that
-        // the compute had removed come back as the user left them.
-        SFoundCase{"CancelledCountChangeKeepsARootHidden",
-                   EModel::Broadleaf,
-                   {{EStep::Hide, {{"Trunk", 0}, {"Roots", 5}}}, {EStep::ChangeCount, {}, "Roots", "", 1, 3}}},
-        SFoundCase{
-            "CancelledCountChangeKeepsALeafHidden",
-            EModel::Gnarled,
-            {{EStep::Hide, {{"Cage", 0}, {"Trunk", 0}, {"Limbs", 5}, {"Branches", 2}, {"Twigs", 3}, {"Leaves", 1}}},
-             {EStep::ChangeCount, {}, "Limbs", "", 2, 34}}},
-        SFoundCase{"CancelledDeleteOfALinkKeepsAnEditedTwig",
-                   EModel::Broadleaf,
-                   {{EStep::EditNode, {{"Trunk", 0}, {"Limbs", 6}, {"Branches", 1}, {"Twigs", 2}}, "", "", 39},
-                    {EStep::DeleteNode, {{"Trunk", 0}, {"Limbs", 9}, {"Branches", 4}, {"Twigs", 2}}},
-                    {EStep::DeleteLink, {}, "Branches", "Twigs", 0, 0}}},
+                    {EStep::ShowHidden, {}, "Limbs"}}},
         // An undo of a Delete brings back the nodes below a hidden node as they were, edits and all.
         SFoundCase{"UndoneDeleteBelowAHiddenCageKeepsAnEditedLeaf",
                    EModel::Gnarled,
@@ -1142,27 +1123,6 @@ INSTANTIATE_TEST_SUITE_P(
                    {{EStep::Hide, {{"Trunk", 0}, {"Limbs", 7}, {"Branches", 10}, {"Twigs", 1}, {"Leaves", 2}}},
                     {EStep::AddLink, {}, "Roots", "Branches"},
                     {EStep::Undo, {}, "", "", 0, 0}}},
-        SFoundCase{"CancelledUndoOfADeleteBelowAHiddenCage",
-                   EModel::GnarledTwoParents,
-                   {{EStep::Hide, {{"Cage", 0}}},
-                    {EStep::DeleteGenerator, {}, "Branches"},
-                    {EStep::DeleteGenerator, {}, "Cage"},
-                    {EStep::Undo, {}, "", "", 0, 46},
-                    {EStep::Hide, {{"Cage", 0}, {"Trunk", 0}, {"Twigs", 9}, {"Leaves", 2}}},
-                    {EStep::Hide, {{"Cage", 0}}}}},
-        // A simplification that the user cancels leaves every node as it was.
-        SFoundCase{"CancelledSimplificationKeepsARootHidden",
-                   EModel::Broadleaf,
-                   {{EStep::Hide, {{"Trunk", 0}, {"Roots", 4}}}, {EStep::Simplify, {}, "Roots", "", 0, 11}}},
-        // The Delete of a generator that the user cancels brings back its own nodes as they were.
-        SFoundCase{"CancelledDeleteOfAGeneratorKeepsItsHiddenNode",
-                   EModel::Patch,
-                   {{EStep::Hide, {{"Ground", 0}, {"Fern", 4}, {"Fern fronds", 6}}},
-                    {EStep::DeleteGenerator, {}, "Fern fronds", "", 0, 0}}},
-        SFoundCase{
-            "CancelledDeleteOfAGeneratorKeepsItsDeletedNode",
-            EModel::Patch,
-            {{EStep::DeleteNode, {{"Ground", 0}, {"Daisies", 40}}}, {EStep::DeleteGenerator, {}, "Daisies", "", 0, 0}}},
         // The undo of a change of a count or of a Delete brings back the edited nodes, though its compute is
         // cancelled.
         SFoundCase{"CancelledUndoOfACountChangeKeepsAnEditedLeaf",
@@ -1192,7 +1152,60 @@ INSTANTIATE_TEST_SUITE_P(
             EModel::Gnarled,
             {{EStep::Hide, {{"Cage", 0}, {"Trunk", 0}, {"Limbs", 3}, {"Branches", 0}, {"Twigs", 4}, {"Leaves", 2}}},
              {EStep::DeleteGenerator, {}, "Branches"},
-             {EStep::EndFocus, {}, "", "", 0, 0}}},
+             {EStep::EndFocus, {}, "", "", 0, 0}}}),
+    NameCase);
+
+// Found, and not yet mended.
+INSTANTIATE_TEST_SUITE_P(
+    DISABLED_Unmended, RandomWaysBackCases,
+    testing::Values(
+        // Marking a node deleted needs no compute; the cancel of a later one takes nothing back.
+        SFoundCase{"EndingAFocusThenCancelTakesNothingBack",
+                   EModel::Broadleaf,
+                   {{EStep::DeleteNode, {{"Trunk", 0}, {"Roots", 0}}}, {EStep::EndFocus, {}, "", "", 0, 0}}},
+        // The Delete is taken back whole, its nodes as they were.
+        SFoundCase{"CancelledDeleteOfAGeneratorKeepsItsEditedNode",
+                   EModel::Broadleaf,
+                   {{EStep::EditNode, {{"Trunk", 0}, {"Roots", 2}}, "", "", 34},
+                    {EStep::DeleteGenerator, {}, "Roots", "", 0, 0, false, true}}},
+        // A cancel late in the compute that follows a change of a count takes the change back, and the nodes that
+        // the compute had removed come back as the user left them.
+        SFoundCase{
+            "CancelledCountChangeKeepsARootHidden",
+            EModel::Broadleaf,
+            {{EStep::Hide, {{"Trunk", 0}, {"Roots", 5}}}, {EStep::ChangeCount, {}, "Roots", "", 1, 3, false, true}}},
+        SFoundCase{
+            "CancelledCountChangeKeepsALeafHidden",
+            EModel::Gnarled,
+            {{EStep::Hide, {{"Cage", 0}, {"Trunk", 0}, {"Limbs", 5}, {"Branches", 2}, {"Twigs", 3}, {"Leaves", 1}}},
+             {EStep::ChangeCount, {}, "Limbs", "", 2, 34, false, true}}},
+        SFoundCase{"CancelledDeleteOfALinkKeepsAnEditedTwig",
+                   EModel::Broadleaf,
+                   {{EStep::EditNode, {{"Trunk", 0}, {"Limbs", 6}, {"Branches", 1}, {"Twigs", 2}}, "", "", 39},
+                    {EStep::DeleteNode, {{"Trunk", 0}, {"Limbs", 9}, {"Branches", 4}, {"Twigs", 2}}},
+                    {EStep::DeleteLink, {}, "Branches", "Twigs", 0, 0, false, true}}},
+        SFoundCase{"CancelledUndoOfADeleteBelowAHiddenCage",
+                   EModel::GnarledTwoParents,
+                   {{EStep::Hide, {{"Cage", 0}}},
+                    {EStep::DeleteGenerator, {}, "Branches"},
+                    {EStep::DeleteGenerator, {}, "Cage"},
+                    {EStep::Undo, {}, "", "", 0, 46},
+                    {EStep::Hide, {{"Cage", 0}, {"Trunk", 0}, {"Twigs", 9}, {"Leaves", 2}}},
+                    {EStep::Hide, {{"Cage", 0}}}}},
+        // A simplification that the user cancels leaves every node as it was.
+        SFoundCase{
+            "CancelledSimplificationKeepsARootHidden",
+            EModel::Broadleaf,
+            {{EStep::Hide, {{"Trunk", 0}, {"Roots", 4}}}, {EStep::Simplify, {}, "Roots", "", 0, 11, false, true}}},
+        // The Delete of a generator that the user cancels brings back its own nodes as they were.
+        SFoundCase{"CancelledDeleteOfAGeneratorKeepsItsHiddenNode",
+                   EModel::Patch,
+                   {{EStep::Hide, {{"Ground", 0}, {"Fern", 4}, {"Fern fronds", 6}}},
+                    {EStep::DeleteGenerator, {}, "Fern fronds", "", 0, 0, false, true}}},
+        SFoundCase{"CancelledDeleteOfAGeneratorKeepsItsDeletedNode",
+                   EModel::Patch,
+                   {{EStep::DeleteNode, {{"Ground", 0}, {"Daisies", 40}}},
+                    {EStep::DeleteGenerator, {}, "Daisies", "", 0, 0, false, true}}},
         // Undoing the deletion of a node leaves it hidden as the user left it.
         SFoundCase{"UndoneDeletionKeepsANodeHidden",
                    EModel::Conifer,
