@@ -80,16 +80,8 @@ std::string FirstDifference(const std::vector<std::string>& vIs, const std::vect
            Line(vWanted, itWanted);
 }
 
-[[maybe_unused]] std::string Describe(const MarkedPlaces& mapPlaces)
-{
-    std::string strText;
-    for (const auto& [place, marks] : mapPlaces)
-        strText += "\n    " + Describe(place) + " " + (std::ostringstream() << marks).str();
-    return strText.empty() ? " none" : strText;
-}
-
 // The differences, each place with what it is and what it was to be.
-[[maybe_unused]] std::string CompareMarks(const MarkedPlaces& mapIs, const MarkedPlaces& mapWanted)
+std::string CompareMarks(const MarkedPlaces& mapIs, const MarkedPlaces& mapWanted)
 {
     std::string strText;
     std::set<Place> setPlaces;
@@ -124,7 +116,7 @@ enum class EStep
     Redo,
     BeginFocus, // a compute focus on a node
     EndFocus,
-    Simplify, // a generator, with its dialog's defaults but small pictures
+    Simplify, // a generator, with the template that the dialog proposes and small pictures
     SaveAndReopen,
 };
 
@@ -154,7 +146,7 @@ std::string Describe(const SStep& step)
     return strText;
 }
 
-[[maybe_unused]] std::string Describe(const std::vector<SStep>& vSteps)
+std::string Describe(const std::vector<SStep>& vSteps)
 {
     std::string strText;
     for (const SStep& step : vSteps)
@@ -282,7 +274,7 @@ protected:
             {
                 const Place place = PlaceOf(*pNode);
                 if (!setSeen.insert(place).second)
-                    ADD_FAILURE() << "Two nodes stand in one place: " << Describe(place);
+                    m_strPlaceFaults += "\n  two nodes stand in one place, " + Describe(place);
                 const RylProperty* pRotation = pNode->FindProperty("Common:Rotation");
                 const SMarks marks{.m_bHidden = pNode->IsHiddenByUser(),
                                    .m_bDeleted = pNode->IsDeleted(),
@@ -460,10 +452,10 @@ protected:
         return step;
     }
 
-    SSimplifyChoice Choice()
+    SSimplifyChoice Choice(const std::vector<SSimplifyPart>& vParts)
     {
         const std::string strName = "frond" + std::to_string(++m_nFronds);
-        SSimplifyChoice choice{.m_strTemplate = GetFrondTemplateFolder() + "Single frond.qnp",
+        SSimplifyChoice choice{.m_strTemplate = GetFrondTemplateFolder() + ProposeFrondTemplate(vParts) + ".qnp",
                                .m_strFolder = m_folder.Path(),
                                .m_strName = strName,
                                .m_nMapSize = 32,
@@ -597,7 +589,7 @@ protected:
             if (vParts.size() != 1 || vParts[0].m_pGenerator != pGenerator)
                 return applied;
             applied.m_nCounted = CountLostNodeEdits(m_model, vParts);
-            const SSimplifyChoice choice = Choice();
+            const SSimplifyChoice choice = Choice(vParts);
             applied.m_strNewFrond = choice.m_strName;
             Simplify(m_window, vParts, choice);
             m_model.SetAllSelected(/*bSelect=*/false, /*bDeselectModelFirst=*/false);
@@ -668,6 +660,7 @@ protected:
         }
         if (!applied.m_strFault.empty())
             Fault(applied.m_strFault);
+        strFaults += std::exchange(m_strPlaceFaults, {});
         const bool bAsked = m_app.m_mapCalls["ConfirmNodeEditLoss"] > 0;
         const bool bDeclined = bAsked && step.m_bDeclineLoss;
         const MarkedPlaces mapAfter = DescribeMarks();
@@ -890,7 +883,9 @@ protected:
                     "\n  " + std::string(pszWay) + " to " + std::to_string(uiIndex) + ", the nodes differ:" + strDiff;
             if (DescribeDocumentObjects() != m_vStates[uiIndex].m_vObjects)
                 strFaults += "\n  " + std::string(pszWay) + " to " + std::to_string(uiIndex) + ", the objects differ";
+            strFaults += std::exchange(m_strPlaceFaults, {});
         };
+        m_strPlaceFaults.clear();
         for (size_t i = uiSteps; i-- > 0 && strFaults.empty();)
         {
             m_window.Undo();
@@ -1010,6 +1005,7 @@ protected:
     CTempFolder m_folder;
     CWindowShell m_shell;
     CGenerationEditor m_editor;
+    std::string m_strPlaceFaults; // found while the marks were described
     bool m_bShown = false;
     bool m_bEveryStepApplies = false;          // a step that finds nothing to act on fails
     std::vector<SState> m_vStates;             // by the number of steps to undo
@@ -1206,7 +1202,12 @@ INSTANTIATE_TEST_SUITE_P(
                    EModel::Patch,
                    {{EStep::DeleteNode, {{"Ground", 0}, {"Daisies", 40}}},
                     {EStep::DeleteGenerator, {}, "Daisies", "", 0, 0, false, true}}},
-        // Undoing the deletion of a node leaves it hidden as the user left it.
+        // Undoing the edit or the deletion of a node leaves it hidden as the user left it.
+        SFoundCase{"UndoneEditKeepsANodeHidden",
+                   EModel::Palm,
+                   {{EStep::EditNode, {{"Trunk", 0}, {"Fronds", 14}}, "", "", 14},
+                    {EStep::Hide, {{"Trunk", 0}, {"Fronds", 14}}},
+                    {EStep::Undo}}},
         SFoundCase{"UndoneDeletionKeepsANodeHidden",
                    EModel::Conifer,
                    {{EStep::DeleteNode, {{"Trunk", 0}}}, {EStep::Hide, {{"Trunk", 0}}}}}),
