@@ -827,7 +827,9 @@ protected:
             CheckCount(nLostEdits, step.m_eStep == EStep::DeleteLink ? "a link deleted" : "a link made");
             break;
         case EStep::DeleteGenerator:
-            if (bAsked)
+            // The nodes of the generator go with it, as the user asks: the question may count only the edits of
+            // what grows again on what stays.
+            if (bAsked && nAsked != nRegrownEdits)
                 CheckCount(nLostEdits, "a generator deleted");
             else if (nRegrownEdits > 0)
                 Fault("a generator deleted: the edits of " + std::to_string(nRegrownEdits) +
@@ -1202,6 +1204,16 @@ INSTANTIATE_TEST_SUITE_P(
                    EModel::Patch,
                    {{EStep::DeleteNode, {{"Ground", 0}, {"Daisies", 40}}},
                     {EStep::DeleteGenerator, {}, "Daisies", "", 0, 0, false, true}}},
+        SFoundCase{"ShowingHiddenNodesAfterACountChangeThenCancelTakesNothingBack",
+                   EModel::Gnarled,
+                   {{EStep::ChangeCount, {}, "Trunk", "", 1}, {EStep::ShowHidden, {}, "Twigs", "", 0, 0}}},
+        // What the user hid below a hidden trunk is hidden again when the steps above it are undone.
+        SFoundCase{"UndoneDeleteBelowAHiddenTrunkKeepsALeafHidden",
+                   EModel::Broadleaf,
+                   {{EStep::Hide, {{"Trunk", 0}, {"Limbs", 6}, {"Branches", 5}, {"Twigs", 1}, {"Leaves", 0}}},
+                    {EStep::Hide, {{"Trunk", 0}}},
+                    {EStep::ChangeCount, {}, "Limbs", "", 3},
+                    {EStep::DeleteGenerator, {}, "Branches"}}},
         // Undoing the edit or the deletion of a node leaves it hidden as the user left it.
         SFoundCase{"UndoneEditKeepsANodeHidden",
                    EModel::Palm,
