@@ -427,7 +427,7 @@ protected:
         case EStep::DeleteLink:
         case EStep::AddLink: {
             const std::vector<CGenerator*> vParents = Generators(/*bWithLeaves=*/false);
-            if (step.m_eStep == EStep::DeleteLink)
+            if (step.m_eStep == EStep::DeleteLink && !m_model.m_vLinks.empty())
             {
                 const CLink* pLink = m_model.m_vLinks[size_t(Pick(random, int(m_model.m_vLinks.size())))];
                 step.m_strGenerator = pLink->GetSource()->GetName();
