@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+class CGenerator;
 class CNode;
 class RylDisplayObject;
 class RylPropertyContainer;
@@ -66,6 +67,9 @@ public:
     virtual void RevertCancelledEdit();
     // The edits made so far have their compute behind them: a later cancel takes none of them back.
     virtual void OnComputeCompleted() {}
+    // The user has shown the generator's hidden nodes, or with bAll cleared every edit of its nodes: what is still
+    // to be restored of them must not undo that.
+    virtual void OnNodeEditsForgotten(const CGenerator& /*generator*/, bool /*bAll*/) {}
     // Called after every compute, which may have replaced the nodes that the history names.
     virtual void ClearSelectionHistory() {}
 };

@@ -147,7 +147,7 @@ bool CTreeModel::Compute()
     cRun->Finish();
     for (CGenerator* pGenerator : m_vGenerators)
         pGenerator->TakeAwayWhatWasDue();
-    // A refinement that is still to come belongs to the same edit, and so does its cancel.
+    // The passes and the refinement that are still to come belong to the same edit, and so do their cancels.
     if (!IsComputePending() && !m_bRefinementPending)
         GetOwner().OnComputeCompleted();
     if (m_eRenderMode == ERenderMode::LightmapDensity)

@@ -92,6 +92,7 @@ public:
     void RevertToLastStep();
     void RevertCancelledEdit() override;
     void OnComputeCompleted() override;
+    void OnNodeEditsForgotten(const CGenerator& generator, bool bAll) override;
     void ClearUndoStacks(bool bUndo, bool bRedo);
     const CUndoHistory& GetUndoHistory() const { return *m_pUndoHistory; }
 
@@ -127,7 +128,6 @@ private:
     // compute that the user cancels takes it back. A compute that no edit started, as a compute focus does, takes
     // nothing back.
     bool m_bComputeFollowsEdit = false;
-    bool m_bEditComputed = false; // a compute ended since the last edit was recorded, its step still open
     std::unique_ptr<RylXMLInterface> m_pUnreadWindow; // the "Window" element of the file, while there is no view
     std::unique_ptr<CUndoHistory> m_pUndoHistory;
     std::unique_ptr<CSelectionHistory> m_pSelectionHistory;

@@ -22,7 +22,6 @@ void CTreeDocument::RecordUndo(RylPropertyContainer* pObject, const std::string&
     else if (pObject)
     {
         m_bComputeFollowsEdit = m_bComputeFollowsEdit || !m_pUndoHistory->IsApplying();
-        m_bEditComputed = false;
         m_pUndoHistory->Record(*pObject, strLabel, bCreated);
     }
 }
@@ -39,8 +38,8 @@ bool CTreeDocument::IsUndoStepOpen() const
 
 void CTreeDocument::CloseUndoStep()
 {
-    // An edit that ran its compute itself and left none to run has its compute behind it.
-    if (std::exchange(m_bEditComputed, false) && !m_cTreeModel.IsComputePending())
+    // An edit that needs no compute, or that ran its compute itself and left none to run, has its compute behind it.
+    if (!m_cTreeModel.IsComputePending())
         m_bComputeFollowsEdit = false;
     m_pUndoHistory->CloseStep();
     if (IsModified() != m_bNamedAsModified)
@@ -125,12 +124,15 @@ void CTreeDocument::OnComputeCompleted()
 {
     // A compute run by the edit itself, while its step is still open, may leave the rest of the edit to the next one:
     // that is known when the step closes.
-    if (m_pUndoHistory->IsStepOpen())
-        m_bEditComputed = true;
-    else
+    if (!m_pUndoHistory->IsStepOpen())
         m_bComputeFollowsEdit = false;
     if (!m_bSerializerBusy)
         m_pUndoHistory->RestoreNodesDue();
+}
+
+void CTreeDocument::OnNodeEditsForgotten(const CGenerator& generator, bool bAll)
+{
+    m_pUndoHistory->ForgetNodeEditsOf(generator.GetGuid(), bAll);
 }
 
 void CTreeDocument::ClearUndoStacks(bool bUndo, bool bRedo)

@@ -101,6 +101,14 @@ void CUndoHistory::ApplyUndoStep(Stack& from, Stack& to)
         m_vNodesDue.push_back(std::move(step));
 }
 
+void CUndoHistory::ForgetNodeEditsOf(const SObjectGuid& generator, bool bAll)
+{
+    if (IsApplying())
+        return;
+    for (CUndoStep& due : m_vNodesDue)
+        due.ForgetNodeEditsOf(generator, bAll);
+}
+
 void CUndoHistory::RestoreNodesDue()
 {
     if (m_vNodesDue.empty() || IsApplying())

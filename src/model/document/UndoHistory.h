@@ -35,6 +35,7 @@ public:
     // Restores the nodes that an applied step could not, because the user cancelled their compute, once a later
     // compute has grown them. What still cannot grow then is given up.
     void RestoreNodesDue();
+    void ForgetNodeEditsOf(const SObjectGuid& generator, bool bAll);
     void Clear(bool bUndo, bool bRedo);
 
     // The files that the asset records which an undo can bring back name, with those records: the library as each

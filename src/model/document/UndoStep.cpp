@@ -299,9 +299,21 @@ bool CUndoStep::RestoreNodesAtHand(CUndoStep& opposite, GuidSet& setDone, bool b
 
         if (RylPropertyContainer* pNode = reader.FindByGuid(EObjectKind::Node, guid))
         {
+            // Hiding is no step of its own: a node that stayed keeps what the user last chose, one that grew again
+            // takes what was recorded.
+            auto& node = static_cast<CNode&>(*pNode);
+            const bool bHidden = node.GetHiddenFlag();
+            const bool bHiddenByFocus = node.IsHiddenByFocus();
             opposite.Record(*pNode);
             reader.LoadObjects(m_snapshot);
+            if (!bGrown && (node.GetHiddenFlag() != bHidden || node.IsHiddenByFocus() != bHiddenByFocus))
+            {
+                node.SetHidden(bHidden && !bHiddenByFocus);
+                if (bHiddenByFocus)
+                    node.HideForFocus();
+            }
             setDone.insert(guid);
+            ForgetWhatTheUserHasUndone(static_cast<CNode&>(*pNode));
         }
         else if (const RylPropertyContainer* pCreated =
                      bGrown && StoresItsPlace(m_snapshot) ? reader.LoadObjects(m_snapshot) : nullptr)
@@ -316,6 +328,25 @@ bool CUndoStep::RestoreNodesAtHand(CUndoStep& opposite, GuidSet& setDone, bool b
         }
     });
     return bAllDone;
+}
+
+void CUndoStep::ForgetNodeEditsOf(const SObjectGuid& generator, bool bAll)
+{
+    m_mapForgotten[generator] = m_mapForgotten[generator] || bAll;
+}
+
+void CUndoStep::ForgetWhatTheUserHasUndone(CNode& node) const
+{
+    const auto it = node.GetGenerator() ? m_mapForgotten.find(node.GetGenerator()->GetGuid()) : m_mapForgotten.end();
+    if (it == m_mapForgotten.end())
+        return;
+    if (node.GetHiddenFlag() && !node.IsHiddenByFocus())
+        node.SetHidden(false);
+    if (it->second)
+    {
+        node.ClearNodeEdits();
+        node.ClearHandDrawn();
+    }
 }
 
 // False when the user cancels.

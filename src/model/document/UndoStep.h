@@ -9,6 +9,8 @@
 #include <unordered_map>
 #include <unordered_set>
 
+class CNode;
+
 class CUndoStep
 {
 public:
@@ -37,6 +39,9 @@ public:
     // a later compute has grown them.
     bool HasNodesDue() const { return m_bNodesDue; }
     void ResumeRestoringNodes(CUndoStep& opposite);
+    // The nodes of that generator that are still to be restored come back shown, or with bAll without the edits of
+    // their own too: the user has since chosen so.
+    void ForgetNodeEditsOf(const SObjectGuid& generator, bool bAll);
 
 private:
     struct SCreatedObject
@@ -66,6 +71,7 @@ private:
     std::vector<SObjectGuid> ListParentsOfRestoredGenerators();
     bool IsAnyHiddenAbove(const std::vector<SObjectGuid>& vParents) const;
     bool RegrowNodes();
+    void ForgetWhatTheUserHasUndone(CNode& node) const;
 
     CTreeModel* m_pModel;
     std::string m_strName;
@@ -77,6 +83,7 @@ private:
     GuidSet m_setCreated;
     GuidSet m_setNodesRestored; // while the step is applied
     bool m_bNodesDue = false;
+    std::unordered_map<SObjectGuid, bool> m_mapForgotten; // by generator: whether all edits are forgotten
     // Where each generator, link, force and collision object stood in its list: the tree depends on that order.
     std::unordered_map<SObjectGuid, size_t> m_mapPositions;
     SAmbientOcclusionSettings m_sOcclusionSettings;

@@ -75,6 +75,8 @@ void CGenerator::ApplySelectionToNodes(std::vector<CNode*>& vNodes) const
 void CGenerator::RevealHiddenNodes()
 {
     ForgetDue(&STakenAwayPlace::m_bHidden);
+    if (CTreeModel* pModel = GetTreeModel())
+        pModel->GetOwner().OnNodeEditsForgotten(*this, /*bAll=*/false);
     RefreshIfDirty();
     for (CNode* pNode : m_aNodes)
     {
@@ -249,6 +251,8 @@ void CGenerator::ClearNodeEdits()
 void CGenerator::ClearAllNodeEdits()
 {
     ForgetDue(&STakenAwayPlace::m_bDeleted);
+    if (CTreeModel* pModel = GetTreeModel())
+        pModel->GetOwner().OnNodeEditsForgotten(*this, /*bAll=*/true);
     RefreshIfDirty();
     DirtyParentNodes();
     for (CNode* pNode : m_aNodes)

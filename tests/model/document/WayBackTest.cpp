@@ -339,3 +339,102 @@ TEST_F(WayBack, ACancelOfTheComputeOfAnUndoStepStillBringsTheNodesBack)
         ASSERT_LT(nUpdate, 100);
     }
 }
+
+// What the user chooses after such a cancel, before the nodes have grown, holds over what the undo step restores:
+// showing the hidden nodes, or clearing the node edits.
+TEST_F(WayBack, WhatTheUserChoosesAfterACancelledUndoHoldsOverWhatItRestores)
+{
+    m_document.Edit(m_pLeaves->GetNodes()[0], "Common:Rotation", 0.34);
+    m_document.Idle();
+    TakeAway({m_pLeaves->GetNodes()[1]}, /*bDelete=*/true);
+    TakeAway({m_pLeaves->GetNodes()[2]}, /*bDelete=*/false);
+    for (const bool bClear : {false, true})
+    {
+        SCOPED_TRACE(bClear ? "node edits cleared" : "hidden nodes shown");
+        const std::vector<std::string> vBefore = DescribeNodes(m_model);
+        ASSERT_TRUE(std::ranges::any_of(vBefore, [](const std::string& strNode) { return strNode.ends_with("d"); }));
+        m_document.SelectOnly({m_document.Find("Leaves")});
+        m_document.DeleteSelection();
+        m_document.Idle();
+        ASSERT_TRUE(CancelledAt(0, [&] {
+            m_document.Undo();
+            return true;
+        }));
+        CGenerator* pLeaves = m_document.Find("Leaves");
+        if (bClear)
+        {
+            m_document.SelectOnly({pLeaves});
+            m_model.ClearNodeEditsOfSelected();
+            m_document.SelectOnly({});
+        }
+        else
+            pLeaves->RevealHiddenNodes();
+        std::vector<std::string> vChosen = vBefore;
+        for (std::string& strNode : vChosen)
+        {
+            for (const char* pszMark : {" hidden", " deleted", " edited"})
+            {
+                if ((bClear || pszMark == std::string_view(" hidden")) && strNode.ends_with(pszMark))
+                    strNode.resize(strNode.size() - std::string_view(pszMark).size());
+            }
+        }
+        std::ranges::sort(vChosen);
+        EXPECT_EQ(DescribeNodes(m_model), vChosen);
+    }
+}
+
+// The compute that an edit starts is its own after its step has closed too, and a cancel at any update of it takes
+// the edit back; an edit that starts none, as marking a node deleted, has none, and a later cancel keeps it.
+TEST_F(WayBack, ACancelTakesBackOnlyTheEditWhoseComputeItInterrupts)
+{
+    const std::vector<std::string> vBefore = m_document.Describe();
+    for (int nUpdate = 0;; ++nUpdate)
+    {
+        SCOPED_TRACE(nUpdate);
+        m_document.Edit(m_pLimbs, "Stick:Length", 0.4);
+        m_document.CloseUndoStep();
+        if (!ComputeCancelledAt(nUpdate))
+            break;
+        EXPECT_EQ(m_document.GetUndoCount(), 0u);
+        m_document.Idle();
+        EXPECT_TRUE(IsSameTree(m_document.Describe(), vBefore));
+        ASSERT_LT(nUpdate, 100);
+    }
+    m_document.Undo();
+    m_document.Idle();
+
+    m_model.m_bNodeEditing = true;
+    m_document.SelectOnly({m_pLimbs->GetNodes()[1]});
+    m_document.DeleteSelection();
+    m_model.m_bNodeEditing = false;
+    m_document.SelectOnly({});
+    m_document.CloseUndoStep();
+    ASSERT_EQ(m_document.GetUndoCount(), 1u);
+    m_model.EndComputeFocus();
+    m_model.RecomputeAll();
+    EXPECT_TRUE(ComputeCancelledAt(0));
+    EXPECT_EQ(m_document.GetUndoCount(), 1u);
+    EXPECT_TRUE(m_pLimbs->GetNodes()[1]->IsDeleted());
+}
+
+// Hiding is no step of its own: an undo leaves a node that stayed as the user last showed or hid it.
+TEST_F(WayBack, AnUndoKeepsANodeHiddenOrShownAsTheUserLastLeftIt)
+{
+    for (const bool bHide : {true, false})
+    {
+        SCOPED_TRACE(bHide ? "hidden after the deletion" : "shown after the deletion");
+        CNode* pLimb = m_pLimbs->GetNodes()[1];
+        if (!bHide)
+            TakeAway({pLimb}, /*bDelete=*/false);
+        TakeAway({pLimb}, /*bDelete=*/true);
+        ASSERT_TRUE(pLimb->IsDeleted());
+        TakeAway({pLimb}, /*bDelete=*/false);
+        ASSERT_EQ(pLimb->IsHiddenByUser(), bHide);
+        m_document.Undo();
+        m_document.Idle();
+        EXPECT_FALSE(pLimb->IsDeleted());
+        EXPECT_EQ(pLimb->IsHiddenByUser(), bHide);
+        if (bHide)
+            TakeAway({pLimb}, /*bDelete=*/false);
+    }
+}
