@@ -1150,17 +1150,29 @@ INSTANTIATE_TEST_SUITE_P(
             EModel::Gnarled,
             {{EStep::Hide, {{"Cage", 0}, {"Trunk", 0}, {"Limbs", 3}, {"Branches", 0}, {"Twigs", 4}, {"Leaves", 2}}},
              {EStep::DeleteGenerator, {}, "Branches"},
-             {EStep::EndFocus, {}, "", "", 0, 0}}}),
+             {EStep::EndFocus, {}, "", "", 0, 0}}},
+        // Marking a node deleted needs no compute; the cancel of a later one takes nothing back.
+        SFoundCase{"EndingAFocusThenCancelTakesNothingBack",
+                   EModel::Broadleaf,
+                   {{EStep::DeleteNode, {{"Trunk", 0}, {"Roots", 0}}}, {EStep::EndFocus, {}, "", "", 0, 0}}},
+        SFoundCase{"ShowingHiddenNodesAfterACountChangeThenCancelTakesNothingBack",
+                   EModel::Gnarled,
+                   {{EStep::ChangeCount, {}, "Trunk", "", 1}, {EStep::ShowHidden, {}, "Twigs", "", 0, 0}}},
+        // Undoing the edit or the deletion of a node leaves it hidden as the user left it.
+        SFoundCase{"UndoneEditKeepsANodeHidden",
+                   EModel::Palm,
+                   {{EStep::EditNode, {{"Trunk", 0}, {"Fronds", 14}}, "", "", 14},
+                    {EStep::Hide, {{"Trunk", 0}, {"Fronds", 14}}},
+                    {EStep::Undo}}},
+        SFoundCase{"UndoneDeletionKeepsANodeHidden",
+                   EModel::Conifer,
+                   {{EStep::DeleteNode, {{"Trunk", 0}}}, {EStep::Hide, {{"Trunk", 0}}}}}),
     NameCase);
 
 // Found, and not yet mended.
 INSTANTIATE_TEST_SUITE_P(
     DISABLED_Unmended, RandomWaysBackCases,
     testing::Values(
-        // Marking a node deleted needs no compute; the cancel of a later one takes nothing back.
-        SFoundCase{"EndingAFocusThenCancelTakesNothingBack",
-                   EModel::Broadleaf,
-                   {{EStep::DeleteNode, {{"Trunk", 0}, {"Roots", 0}}}, {EStep::EndFocus, {}, "", "", 0, 0}}},
         // The Delete is taken back whole, its nodes as they were.
         SFoundCase{"CancelledDeleteOfAGeneratorKeepsItsEditedNode",
                    EModel::Broadleaf,
@@ -1204,25 +1216,13 @@ INSTANTIATE_TEST_SUITE_P(
                    EModel::Patch,
                    {{EStep::DeleteNode, {{"Ground", 0}, {"Daisies", 40}}},
                     {EStep::DeleteGenerator, {}, "Daisies", "", 0, 0, false, true}}},
-        SFoundCase{"ShowingHiddenNodesAfterACountChangeThenCancelTakesNothingBack",
-                   EModel::Gnarled,
-                   {{EStep::ChangeCount, {}, "Trunk", "", 1}, {EStep::ShowHidden, {}, "Twigs", "", 0, 0}}},
         // What the user hid below a hidden trunk is hidden again when the steps above it are undone.
         SFoundCase{"UndoneDeleteBelowAHiddenTrunkKeepsALeafHidden",
                    EModel::Broadleaf,
                    {{EStep::Hide, {{"Trunk", 0}, {"Limbs", 6}, {"Branches", 5}, {"Twigs", 1}, {"Leaves", 0}}},
                     {EStep::Hide, {{"Trunk", 0}}},
                     {EStep::ChangeCount, {}, "Limbs", "", 3},
-                    {EStep::DeleteGenerator, {}, "Branches"}}},
-        // Undoing the edit or the deletion of a node leaves it hidden as the user left it.
-        SFoundCase{"UndoneEditKeepsANodeHidden",
-                   EModel::Palm,
-                   {{EStep::EditNode, {{"Trunk", 0}, {"Fronds", 14}}, "", "", 14},
-                    {EStep::Hide, {{"Trunk", 0}, {"Fronds", 14}}},
-                    {EStep::Undo}}},
-        SFoundCase{"UndoneDeletionKeepsANodeHidden",
-                   EModel::Conifer,
-                   {{EStep::DeleteNode, {{"Trunk", 0}}}, {EStep::Hide, {{"Trunk", 0}}}}}),
+                    {EStep::DeleteGenerator, {}, "Branches"}}}),
     NameCase);
 
 // Seeds from QUERCORIA_WAYS_BACK_SEED on, each on the next model, for QUERCORIA_WAYS_BACK_SECONDS; every sequence
