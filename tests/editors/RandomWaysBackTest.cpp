@@ -1155,6 +1155,7 @@ INSTANTIATE_TEST_SUITE_P(
         SFoundCase{"EndingAFocusThenCancelTakesNothingBack",
                    EModel::Broadleaf,
                    {{EStep::DeleteNode, {{"Trunk", 0}, {"Roots", 0}}}, {EStep::EndFocus, {}, "", "", 0, 0}}},
+        // Nor is a change of a count, whose compute on a tree with a cage ends in a refinement.
         SFoundCase{"ShowingHiddenNodesAfterACountChangeThenCancelTakesNothingBack",
                    EModel::Gnarled,
                    {{EStep::ChangeCount, {}, "Trunk", "", 1}, {EStep::ShowHidden, {}, "Twigs", "", 0, 0}}},
@@ -1169,7 +1170,8 @@ INSTANTIATE_TEST_SUITE_P(
                    {{EStep::DeleteNode, {{"Trunk", 0}}}, {EStep::Hide, {{"Trunk", 0}}}}}),
     NameCase);
 
-// Found, and not yet mended.
+// Found, and not yet mended. In most of them the user cancels the edit's compute, and then the compute that takes the
+// edit back.
 INSTANTIATE_TEST_SUITE_P(
     DISABLED_Unmended, RandomWaysBackCases,
     testing::Values(
