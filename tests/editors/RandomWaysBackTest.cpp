@@ -1218,6 +1218,13 @@ INSTANTIATE_TEST_SUITE_P(
                    EModel::Patch,
                    {{EStep::DeleteNode, {{"Ground", 0}, {"Daisies", 40}}},
                     {EStep::DeleteGenerator, {}, "Daisies", "", 0, 0, false, true}}},
+        // An undo of a link in a reopened model with a hidden trunk reads its generators' curves as it wrote them.
+        SFoundCase{"UndoneLinkInAReopenedModelReportsNoError",
+                   EModel::Gnarled,
+                   {{EStep::Hide, {{"Cage", 0}, {"Trunk", 0}}},
+                    {EStep::SaveAndReopen},
+                    {EStep::AddLink, {}, "Cage", "Top twigs"},
+                    {EStep::Undo}}},
         // What the user hid below a hidden trunk is hidden again when the steps above it are undone.
         SFoundCase{"UndoneDeleteBelowAHiddenTrunkKeepsALeafHidden",
                    EModel::Broadleaf,
