@@ -829,8 +829,11 @@ protected:
         case EStep::DeleteGenerator:
             // The nodes of the generator go with it, as the user asks: the question may count only the edits of
             // what grows again on what stays.
-            if (bAsked && nAsked != nRegrownEdits)
-                CheckCount(nLostEdits, "a generator deleted");
+            if (bAsked)
+            {
+                if (nAsked != nRegrownEdits)
+                    CheckCount(nLostEdits, "a generator deleted");
+            }
             else if (nRegrownEdits > 0)
                 Fault("a generator deleted: the edits of " + std::to_string(nRegrownEdits) +
                       " nodes that grow again on what stays went, and nobody asked");
