@@ -128,9 +128,10 @@ void CUndoHistory::RestoreNodesDue()
 
 void CUndoHistory::Clear(bool bUndo, bool bRedo)
 {
-    m_vNodesDue.clear();
+    // What a step applied last has still to restore stays, also when the step itself is dropped for good.
     if (bUndo)
     {
+        m_vNodesDue.clear();
         m_uiOldestState = GetState();
         m_undo.clear();
         m_bStepOpen = false;

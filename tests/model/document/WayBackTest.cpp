@@ -438,3 +438,52 @@ TEST_F(WayBack, AnUndoKeepsANodeHiddenOrShownAsTheUserLastLeftIt)
             TakeAway({pLimb}, /*bDelete=*/false);
     }
 }
+
+// When the user cancels the compute of an edit and then also the compute through which the edit is taken back, the
+// nodes that this brings back still come back as the user left them, once a later compute has grown them.
+TEST_F(WayBack, ACancelOfTheComputeThatTakesAnEditBackStillBringsTheNodesBack)
+{
+    m_document.Edit(m_pLeaves->GetNodes()[0], "Common:Rotation", 0.34);
+    m_document.Idle();
+    TakeAway({m_pLeaves->GetNodes()[1]}, /*bDelete=*/true);
+    TakeAway({m_pLeaves->GetNodes()[2]}, /*bDelete=*/false);
+    TakeAway({m_pLimbs->GetNodes()[2]}, /*bDelete=*/false);
+    const std::vector<std::string> vBefore = DescribeNodes(m_model);
+    const size_t uiSteps = m_document.GetUndoCount();
+    const struct
+    {
+        const char* m_pszName;
+        std::function<void()> m_edit;
+    } aCases[] = {
+        {"a Delete of a generator",
+         [&] {
+             m_document.SelectOnly({m_document.Find("Leaves")});
+             m_document.DeleteSelection();
+         }},
+        {"a change of a count",
+         [&] {
+             m_document.RecordUndo(m_document.Find("Limbs"), "property change");
+             SetCount(m_document.Find("Limbs"), 1);
+         }},
+    };
+    for (const auto& c : aCases)
+    {
+        for (const int nUpdate : {0, 2, 5})
+        {
+            SCOPED_TRACE(std::string(c.m_pszName) + " " + std::to_string(nUpdate));
+            c.m_edit();
+            m_document.CloseUndoStep();
+            m_app.m_mapCalls["UpdateProgress"] = 0;
+            m_app.m_nUpdatesBeforeCancel = nUpdate;
+            const bool bCompleted = m_model.ComputeAndCull();
+            m_app.m_nUpdatesBeforeCancel = -1;
+            if (bCompleted)
+            {
+                m_document.Undo();
+                continue;
+            }
+            EXPECT_EQ(m_document.GetUndoCount(), uiSteps);
+            EXPECT_EQ(DescribeNodes(m_model), vBefore);
+        }
+    }
+}
