@@ -1170,14 +1170,7 @@ INSTANTIATE_TEST_SUITE_P(
                     {EStep::Undo}}},
         SFoundCase{"UndoneDeletionKeepsANodeHidden",
                    EModel::Conifer,
-                   {{EStep::DeleteNode, {{"Trunk", 0}}}, {EStep::Hide, {{"Trunk", 0}}}}}),
-    NameCase);
-
-// Found, and not yet mended. In most of them the user cancels the edit's compute, and then the compute that takes the
-// edit back.
-INSTANTIATE_TEST_SUITE_P(
-    DISABLED_Unmended, RandomWaysBackCases,
-    testing::Values(
+                   {{EStep::DeleteNode, {{"Trunk", 0}}}, {EStep::Hide, {{"Trunk", 0}}}}},
         // The Delete is taken back whole, its nodes as they were.
         SFoundCase{"CancelledDeleteOfAGeneratorKeepsItsEditedNode",
                    EModel::Broadleaf,
@@ -1199,14 +1192,6 @@ INSTANTIATE_TEST_SUITE_P(
                    {{EStep::EditNode, {{"Trunk", 0}, {"Limbs", 6}, {"Branches", 1}, {"Twigs", 2}}, "", "", 39},
                     {EStep::DeleteNode, {{"Trunk", 0}, {"Limbs", 9}, {"Branches", 4}, {"Twigs", 2}}},
                     {EStep::DeleteLink, {}, "Branches", "Twigs", 0, 0, false, true}}},
-        SFoundCase{"CancelledUndoOfADeleteBelowAHiddenCage",
-                   EModel::GnarledTwoParents,
-                   {{EStep::Hide, {{"Cage", 0}}},
-                    {EStep::DeleteGenerator, {}, "Branches"},
-                    {EStep::DeleteGenerator, {}, "Cage"},
-                    {EStep::Undo, {}, "", "", 0, 46},
-                    {EStep::Hide, {{"Cage", 0}, {"Trunk", 0}, {"Twigs", 9}, {"Leaves", 2}}},
-                    {EStep::Hide, {{"Cage", 0}}}}},
         // A simplification that the user cancels leaves every node as it was.
         SFoundCase{
             "CancelledSimplificationKeepsARootHidden",
@@ -1220,7 +1205,22 @@ INSTANTIATE_TEST_SUITE_P(
         SFoundCase{"CancelledDeleteOfAGeneratorKeepsItsDeletedNode",
                    EModel::Patch,
                    {{EStep::DeleteNode, {{"Ground", 0}, {"Daisies", 40}}},
-                    {EStep::DeleteGenerator, {}, "Daisies", "", 0, 0, false, true}}},
+                    {EStep::DeleteGenerator, {}, "Daisies", "", 0, 0, false, true}}}),
+    NameCase);
+
+// Found, and not yet mended. In most of them the user cancels the edit's compute, and then the compute that takes the
+// edit back.
+INSTANTIATE_TEST_SUITE_P(
+    DISABLED_Unmended, RandomWaysBackCases,
+    testing::Values(
+        SFoundCase{"CancelledUndoOfADeleteBelowAHiddenCage",
+                   EModel::GnarledTwoParents,
+                   {{EStep::Hide, {{"Cage", 0}}},
+                    {EStep::DeleteGenerator, {}, "Branches"},
+                    {EStep::DeleteGenerator, {}, "Cage"},
+                    {EStep::Undo, {}, "", "", 0, 46},
+                    {EStep::Hide, {{"Cage", 0}, {"Trunk", 0}, {"Twigs", 9}, {"Leaves", 2}}},
+                    {EStep::Hide, {{"Cage", 0}}}}},
         // An undo of a link in a reopened model with a hidden trunk reads its generators' curves as it wrote them.
         SFoundCase{"UndoneLinkInAReopenedModelReportsNoError",
                    EModel::Gnarled,
@@ -1228,6 +1228,34 @@ INSTANTIATE_TEST_SUITE_P(
                     {EStep::SaveAndReopen},
                     {EStep::AddLink, {}, "Cage", "Top twigs"},
                     {EStep::Undo}}},
+        // What the user hid or deleted below a hidden node comes back so when the steps that took it away are
+        // undone, and when they are redone.
+        SFoundCase{"UndoneLinkDeleteBelowAHiddenTrunkKeepsATwigHidden",
+                   EModel::Gnarled,
+                   {{EStep::Hide, {{"Cage", 0}, {"Trunk", 0}}},
+                    {EStep::Hide, {{"Cage", 0}, {"Trunk", 0}, {"Limbs", 4}, {"Branches", 4}, {"Twigs", 5}}},
+                    {EStep::AddLink, {}, "Twigs", "Top branches"},
+                    {EStep::DeleteLink, {}, "Limbs", "Branches"}}},
+        SFoundCase{"RedoneSimplificationKeepsATwigOnTheTrunkHidden",
+                   EModel::GnarledTwoParents,
+                   {{EStep::Simplify, {}, "Branches"}, {EStep::Hide, {{"Cage", 0}, {"Trunk", 0}, {"Twigs", 9}}}}},
+        SFoundCase{"UndoneLinkDeleteBelowAHiddenGroundKeepsAFernHidden",
+                   EModel::Patch,
+                   {{EStep::Hide, {{"Ground", 0}}},
+                    {EStep::Hide, {{"Ground", 0}, {"Fern", 7}}},
+                    {EStep::ChangeCount, {}, "Fern", "", 5},
+                    {EStep::DeleteLink, {}, "Tree", "Ground"}}},
+        SFoundCase{"UndoneLinkDeleteBelowAHiddenTrunkKeepsASprayDeleted",
+                   EModel::Conifer,
+                   {{EStep::Hide, {{"Trunk", 0}}},
+                    {EStep::DeleteNode, {{"Trunk", 0}, {"Boughs", 0}, {"Sprays", 16}}},
+                    {EStep::ChangeCount, {}, "Sprays", "", 3, 25},
+                    {EStep::DeleteLink, {}, "Tree", "Trunk"}}},
+        SFoundCase{"CancelledLinkDeleteBelowADeletedTrunkKeepsATwigDeleted",
+                   EModel::Gnarled,
+                   {{EStep::DeleteNode, {{"Cage", 0}, {"Trunk", 0}}},
+                    {EStep::DeleteNode, {{"Cage", 0}, {"Trunk", 0}, {"Top branches", 2}, {"Top twigs", 7}}},
+                    {EStep::DeleteLink, {}, "Trunk", "Top branches", 0, 52}}},
         // What the user hid below a hidden trunk is hidden again when the steps above it are undone.
         SFoundCase{"UndoneDeleteBelowAHiddenTrunkKeepsALeafHidden",
                    EModel::Broadleaf,
