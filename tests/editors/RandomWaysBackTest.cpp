@@ -1086,7 +1086,8 @@ TEST_P(RandomWaysBackCases, RestoresWhatTheUserDid)
     EXPECT_EQ(Run(GetParam().m_eModel, vSteps), "");
 }
 
-// Each sequence that a run of seeds found, shrunk.
+// Each sequence that a run of seeds found, shrunk. A last `true` in a step has the user cancel again in each compute
+// that follows the cancelled one within the step, as the one that takes the edit back.
 INSTANTIATE_TEST_SUITE_P(
     Found, RandomWaysBackCases,
     testing::Values(
@@ -1208,8 +1209,7 @@ INSTANTIATE_TEST_SUITE_P(
                     {EStep::DeleteGenerator, {}, "Daisies", "", 0, 0, false, true}}}),
     NameCase);
 
-// Found, and not yet mended. In most of them the user cancels the edit's compute, and then the compute that takes the
-// edit back.
+// Found, and not yet mended.
 INSTANTIATE_TEST_SUITE_P(
     DISABLED_Unmended, RandomWaysBackCases,
     testing::Values(
