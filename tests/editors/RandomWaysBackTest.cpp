@@ -1213,6 +1213,11 @@ INSTANTIATE_TEST_SUITE_P(
 INSTANTIATE_TEST_SUITE_P(
     DISABLED_Unmended, RandomWaysBackCases,
     testing::Values(
+        // The question before a Delete counts only the edits that go.
+        SFoundCase{"DeletingAGeneratorAsksOnlyAboutTheEditsThatGo",
+                   EModel::GnarledTwoParents,
+                   {{EStep::EditNode, {{"Cage", 0}, {"Trunk", 0}, {"Twigs", 5}, {"Leaves", 3}}, "", "", 21},
+                    {EStep::DeleteGenerator, {}, "Limbs"}}},
         SFoundCase{"CancelledUndoOfADeleteBelowAHiddenCage",
                    EModel::GnarledTwoParents,
                    {{EStep::Hide, {{"Cage", 0}}},
