@@ -79,7 +79,7 @@ void CTestDocument::Idle()
     EXPECT_TRUE(m_cTreeModel.ComputeAndCull());
 }
 
-std::vector<std::string> DescribeDocument(CTreeModel& model)
+std::vector<std::string> DescribeObjects(CTreeModel& model)
 {
     std::vector<std::string> vLines;
     const auto AppendEach = [&](const auto& vObjects) {
@@ -91,6 +91,12 @@ std::vector<std::string> DescribeDocument(CTreeModel& model)
     AppendEach(model.m_vLinks);
     AppendEach(model.m_vForceObjects);
     AppendEach(model.m_vCollisionObjects);
+    return vLines;
+}
+
+std::vector<std::string> DescribeDocument(CTreeModel& model)
+{
+    std::vector<std::string> vLines = DescribeObjects(model);
     std::ranges::copy(DescribeTree(model), std::back_inserter(vLines));
     return vLines;
 }

@@ -5,7 +5,9 @@
 #include "support/framework/TempFolder.h"
 #include "support/model/ModelFixture.h"
 
-// The stored values of the fan and of every generator, link, force and collision object, then the grown tree.
+// The stored values of the fan and of every generator, link, force and collision object, as a save writes them.
+std::vector<std::string> DescribeObjects(CTreeModel& model);
+// Those, then the grown tree.
 std::vector<std::string> DescribeDocument(CTreeModel& model);
 
 // Its model also knows the kinds "Stick" and "StickLeaf".
