@@ -23,6 +23,7 @@
 #include "model/graph/Link.h"
 #include "model/graph/Node.h"
 #include "model/graph/ObjectManager.h"
+#include "model/nodes/branch/SpineNode.h"
 #include "model/nodes/shared/ControlPoint.h"
 #include "tree_window/TreeWindow.h"
 #include "tree_window/export/ImageFilters.h"
@@ -75,6 +76,7 @@ constexpr float c_fFrondShare = 0.25f;
 
 constexpr char c_szFrondGeometry[] = "Geometry Types:Frond";
 constexpr char c_szFrondAreaThreshold[] = "Level of Detail:Frond area threshold";
+constexpr char c_szFrondWidth[] = "Frond:Shape:Width";
 constexpr char c_szFrondMaterial[] = "Materials:Frond:0:Material";
 constexpr char c_szFrondMesh[] = "Materials:Frond:0:Geometry";
 
@@ -116,11 +118,27 @@ void ApplyPlacement(const std::vector<SPropertySnapshot>& vSnapshots, CGenerator
     }
 }
 
-// The branches of the part's generator, each of which a frond stands in for, and the triangles that they draw at each
-// level of detail with all that grows on them.
+// The least that a frond draws: one quad.
+constexpr int c_nLeastCard = 2;
+
+// Of sizes from the largest down, how many of the first stand apart from the rest: at most the number wanted, fewer
+// where that number would part equal sizes.
+size_t CountStandingApart(const std::vector<float>& vSizes, size_t uiWanted)
+{
+    size_t uiKept = std::min(uiWanted, vSizes.size());
+    while (uiKept > 0 && uiKept < vSizes.size() && !(vSizes[uiKept - 1] > vSizes[uiKept]))
+        --uiKept;
+    return uiKept;
+}
+
+// The branches of the part's generator, each of which a frond stands in for; at each level of detail, the triangles
+// that they draw with all that grows on them, and the fronds drawn there. A level draws a frond for each branch that
+// draws anything, the longest, but no more than the fronds' share of the triangles holds one quad each.
 struct SReplacedCost
 {
     int m_nFronds = 0;
+    std::vector<float> m_vLengths; // the branches' own, the longest first, as level of detail weighs them
+    std::array<int, c_nMeshLodCount> m_anFrondsDrawn{};
     std::array<int64_t, c_nMeshLodCount> m_anTriangles{};
 };
 
@@ -128,45 +146,81 @@ SReplacedCost CountReplaced(const CTreeModel& model, const SSimplifyPart& part)
 {
     SReplacedCost cost;
     const int nLevels = std::clamp(model.m_sLod.m_nComputedCount, 1, c_nMeshLodCount);
+    std::array<int, c_nMeshLodCount> anDrawn{};
+    std::vector<float>& vLengths = cost.m_vLengths;
     for (const CNode* pNode : part.m_pGenerator->GetNodes())
     {
         if (!pNode->IsPresent() || !pNode->AreAncestorsPresent())
             continue;
         ++cost.m_nFronds;
+        const auto* pSpine = dynamic_cast<const CSpineNode*>(pNode);
+        vLengths.push_back(pSpine ? pSpine->ComputeCulledLength() : 0.0f);
         for (int nLod = 0; nLod < c_nMeshLodCount; ++nLod)
-            cost.m_anTriangles[size_t(nLod)] += CountTriangles(*pNode, std::min(nLod, nLevels - 1));
+        {
+            const int nTriangles = CountTriangles(*pNode, std::min(nLod, nLevels - 1));
+            anDrawn[size_t(nLod)] += int(nTriangles > 0);
+            cost.m_anTriangles[size_t(nLod)] += nTriangles;
+        }
+    }
+    std::ranges::sort(vLengths, std::greater<>());
+    for (size_t i = 0; i < anDrawn.size(); ++i)
+    {
+        const int64_t nQuads = int64_t(double(c_fFrondShare) * double(cost.m_anTriangles[i])) / c_nLeastCard;
+        cost.m_anFrondsDrawn[i] = int(CountStandingApart(vLengths, size_t(std::min(int64_t{anDrawn[i]}, nQuads))));
     }
     return cost;
 }
 
 // The triangles that each level of the part's card may have: of the triangles that the generator's branches draw at
-// that level with all that grows on them, the fronds' share, over the branches that a frond stands in for.
+// that level with all that grows on them, the fronds' share, over the fronds drawn there.
 std::array<int, c_nMeshLodCount> BudgetCard(const SReplacedCost& cost)
 {
     std::array<int, c_nMeshLodCount> anBudgets{};
     for (size_t i = 0; i < anBudgets.size(); ++i)
-        anBudgets[i] =
-            cost.m_nFronds > 0 ? int(double(c_fFrondShare) * double(cost.m_anTriangles[i]) / cost.m_nFronds) : 0;
+        anBudgets[i] = cost.m_anFrondsDrawn[i] > 0
+                           ? int(double(c_fFrondShare) * double(cost.m_anTriangles[i]) / cost.m_anFrondsDrawn[i])
+                           : 0;
     return anBudgets;
 }
 
-// From the first level of detail at which what a part replaces draws nothing, its fronds are left out: the frond
-// generator's area threshold is all the fronds' area from there on, and none before.
-void LeaveOutWhereNothingIsDrawn(CGenerator& frond, const std::array<int, c_nMeshLodCount>& anBudgets, int nLevels)
+// At each level of detail, the fronds thin as the branches that they replace did: as many are drawn as the cost
+// counted, the longest, and none where the branches drew nothing. A frond is as long as its branch, stretched as the
+// card is, and as wide as the frond generator makes all its fronds; the generator's area threshold at each level lies
+// between the smallest frond that is kept there and the largest that is left out.
+void FollowBranchLevels(CGenerator& frond, const SReplacedCost& cost, float fStretch, int nLevels)
 {
     auto* pThreshold = dynamic_cast<CSplineProperty*>(frond.FindProperty(c_szFrondAreaThreshold));
-    int nFirst = 1;
-    while (nFirst < nLevels && anBudgets[size_t(std::min(nFirst, c_nMeshLodCount - 1))] > 0)
-        ++nFirst;
-    if (!pThreshold || nFirst >= nLevels)
+    const auto* pWidth = dynamic_cast<const CSplineProperty*>(frond.FindProperty(c_szFrondWidth));
+    frond.BuildLodBasis();
+    const std::optional<SLodBasis>& basis = frond.GetLodBasis();
+    if (!pThreshold || !pWidth || !basis || basis->m_fFrondArea <= 0.0f || nLevels < 2)
         return;
-    const auto Fraction = [&](int nLevel) { return float(nLevel) / float(nLevels - 1); };
+    // Each frond's area as a share of the largest.
+    std::vector<float> vShares;
+    for (const float fLength : cost.m_vLengths)
+        vShares.push_back(CSpineNode::MeasureFrondArea(pWidth->GetCurveValue(), fStretch * fLength) /
+                          basis->m_fFrondArea);
+
+    // A frond is left out where its share is at most one less the threshold's profile. The profile is flat about each
+    // level, so that it holds there however finely the curve is looked up.
     RylBezierSpline profile;
-    profile.AddControlPoint(0.0f, 1.0f, 1.0f, 0.0f, 0.0f);
-    profile.AddControlPoint(Fraction(nFirst - 1), 1.0f, 1.0f, 0.0f, 0.0f);
-    profile.AddControlPoint(Fraction(nFirst), 0.0f, 1.0f, 0.0f, 0.0f);
-    if (Fraction(nFirst) < 1.0f)
-        profile.AddControlPoint(1.0f, 0.0f, 1.0f, 0.0f, 0.0f);
+    const float fLevelWidth = 1.0f / float(nLevels - 1);
+    for (int nLevel = 0; nLevel < nLevels; ++nLevel)
+    {
+        const size_t uiKept =
+            std::min(size_t(cost.m_anFrondsDrawn[size_t(std::min(nLevel, c_nMeshLodCount - 1))]), vShares.size());
+        float fProfile = 1.0f;
+        if (uiKept == 0)
+            fProfile = 0.0f;
+        else if (uiKept < vShares.size())
+            fProfile = 1.0f - 0.5f * (vShares[uiKept - 1] + vShares[uiKept]);
+        const float fAt = float(nLevel) * fLevelWidth;
+        if (nLevel > 0)
+            profile.AddControlPoint(fAt - 0.25f * fLevelWidth, fProfile, 1.0f, 0.0f, 0.0f);
+        profile.AddControlPoint(fAt, fProfile, 1.0f, 0.0f, 0.0f);
+        if (nLevel + 1 < nLevels)
+            profile.AddControlPoint(fAt + 0.25f * fLevelWidth, fProfile, 1.0f, 0.0f, 0.0f);
+    }
     pThreshold->SetProfileSpline(profile);
     pThreshold->SetCurveValue(1.0f);
     pThreshold->SetVariance(0.0f);
@@ -490,10 +544,10 @@ bool ReplaceByFronds(CTreeWindow& window, const std::vector<SSimplifyPart>& vPar
     std::vector<std::vector<SPropertySnapshot>> vPlacements;
     std::vector<int> vPicturedMaterials;
     std::vector<std::vector<STakenAwayPlace>> vTakenAway;
-    std::vector<std::array<int, c_nMeshLodCount>> vBudgets;
+    std::vector<SReplacedCost> vReplaced;
     for (const SSimplifyPart& part : vParts)
     {
-        vBudgets.push_back(BudgetCard(CountReplaced(model, part)));
+        vReplaced.push_back(CountReplaced(model, part));
         vPicturedMaterials.push_back(FindLargestMaterial(*part.m_pNode, model.m_sLod.m_nCurrentIndex));
         vPlacements.push_back(SnapshotPlacement(*part.m_pGenerator));
         vTakenAway.push_back(part.m_pGenerator->ListTakenAwayPlaces());
@@ -513,7 +567,7 @@ bool ReplaceByFronds(CTreeWindow& window, const std::vector<SSimplifyPart>& vPar
     std::vector<std::pair<int, int>> vAssets;
     for (size_t i = 0; i < vParts.size(); ++i)
         vAssets.push_back(AddFrondAssets(assets, vNames[i], vPaths[i], vCards[i], vPicturedMaterials[i],
-                                         choice.m_nMapSize, vBudgets[i]));
+                                         choice.m_nMapSize, BudgetCard(vReplaced[i])));
     model.OnMaterialsChanged(/*bGenerators=*/true, /*bNodes=*/true);
     model.OnMeshesChanged(/*bGenerators=*/true, /*bNodes=*/true);
 
@@ -527,7 +581,7 @@ bool ReplaceByFronds(CTreeWindow& window, const std::vector<SSimplifyPart>& vPar
             !SetInt(frond, c_szFrondLift, c_nLiftBySpine))
             return false;
         LayRowsAtEverySample(frond);
-        LeaveOutWhereNothingIsDrawn(frond, vBudgets[i], model.m_sLod.m_nComputedCount);
+        FollowBranchLevels(frond, vReplaced[i], vParts[i].m_sFrame.m_fStretch, model.m_sLod.m_nComputedCount);
         frond.SetName(vNames[i]);
         frond.SetSelected(true);
     }
@@ -620,7 +674,7 @@ SFrondCost CountFrondCost(const CTreeModel& model, const std::vector<SSimplifyPa
         const SReplacedCost replaced = CountReplaced(model, part);
         const std::array<SAssetMeshLod, c_nMeshLodCount> aLevels =
             MakeCardLevels(MeasureCards(model, part, strTemplate), nMapSize, BudgetCard(replaced));
-        cost.m_nFronds += int64_t{replaced.m_nFronds} * int64_t(aLevels[uiLevel].Indices.size() / 3);
+        cost.m_nFronds += int64_t{replaced.m_anFrondsDrawn[uiLevel]} * int64_t(aLevels[uiLevel].Indices.size() / 3);
         cost.m_nReplaced += replaced.m_anTriangles[uiLevel];
     }
     return cost;

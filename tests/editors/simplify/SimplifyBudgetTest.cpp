@@ -1,6 +1,7 @@
 // What fronds cost: every branch generator of the samples simplified alone with the dialog's defaults, the tree's
 // triangles counted as the statistics count them at each level of detail, before and after, with what the fronds
 // replace and what they draw.
+#include "editors/simplify/OpenGLShotMaker.h"
 #include "editors/simplify/Simplification.h"
 #include "framework/app/RylSysApp.h"
 #include "framework/files/Files.h"
@@ -42,6 +43,21 @@ protected:
         return vCounts;
     }
 
+    // At each level, the generators' nodes that draw anything, with all that grows on them.
+    std::vector<int> CountDrawnNodes(const std::vector<CGenerator*>& vGenerators)
+    {
+        std::vector<int> vDrawn(size_t(std::max(m_model.m_sLod.m_nComputedCount, 1)));
+        for (const CGenerator* pGenerator : vGenerators)
+        {
+            for (const CNode* pNode : pGenerator->GetNodes())
+            {
+                for (size_t i = 0; i < vDrawn.size() && pNode->IsPresent() && pNode->AreAncestorsPresent(); ++i)
+                    vDrawn[i] += int(CountTriangles(*pNode, int(i)) > 0);
+            }
+        }
+        return vDrawn;
+    }
+
     CTempFolder m_folder;
 };
 
@@ -51,6 +67,7 @@ struct SBudgetRow
 {
     std::string m_strName; // the sample's and the generator's
     std::vector<int> m_vBefore, m_vAfter, m_vReplaced, m_vFronds;
+    std::vector<int> m_vBranchesDrawn, m_vFrondsDrawn; // the nodes that draw anything
 };
 
 std::string FormatCount(int nCount)
@@ -99,7 +116,9 @@ std::map<std::string, std::string> ReadBudgetTable(const std::string& strPage)
 
 // With the dialog's defaults, at every level of detail, the fronds of every branch generator of the samples draw at
 // most half the triangles of what they replace, at most a quarter where they stand for the largest of them, and none
-// where what they replace draws nothing. The help page's table gives these figures as they are counted.
+// where what they replace draws nothing; wherever that draws anything, some fronds are drawn, and where fewer of the
+// branches are drawn than at the level before, fewer fronds are too. The help page's table gives these figures as they
+// are counted.
 TEST_F(SimplifyBudget, FrondsCostAFractionOfWhatTheyReplaceAtEveryLevel)
 {
     const std::optional<std::string> page = ReadWholeFile(SysApp().GetApplicationFolder() + "/../docs/simplify.md");
@@ -126,6 +145,7 @@ TEST_F(SimplifyBudget, FrondsCostAFractionOfWhatTheyReplaceAtEveryLevel)
             row.m_vBefore = CountLevels();
             const auto it = std::ranges::find(m_model.m_vGenerators, strGenerator, &CGenerator::GetName);
             ASSERT_NE(it, m_model.m_vGenerators.end());
+            row.m_vBranchesDrawn = CountDrawnNodes({*it});
             m_model.SetAllSelected(false, false);
             (*it)->SetSelected(true);
             const std::vector<SSimplifyPart> vParts = PlanSimplification(m_model, ChooseGeneratorsToSimplify(m_model));
@@ -141,6 +161,7 @@ TEST_F(SimplifyBudget, FrondsCostAFractionOfWhatTheyReplaceAtEveryLevel)
             // Without their fronds the fronds' generators draw nothing: the rest of the tree is what stays.
             const std::vector<CGenerator*> vFronds = m_model.GetSelectedGenerators();
             ASSERT_FALSE(vFronds.empty());
+            row.m_vFrondsDrawn = CountDrawnNodes(vFronds);
             for (CGenerator* pFrond : vFronds)
                 SetProperty(pFrond, "Geometry Types:Frond", 0);
             const std::vector<int> vRest = CountLevels();
@@ -155,11 +176,19 @@ TEST_F(SimplifyBudget, FrondsCostAFractionOfWhatTheyReplaceAtEveryLevel)
             std::cout << strPrinted << '\n';
             const auto itLargest = mapLargest.find(row.m_strName);
             const double dShare = itLargest != mapLargest.end() ? itLargest->second : 0.5;
+            // The fronds thin from level to level no later than the branches do, and never to none while the
+            // branches still draw.
             for (size_t i = 0; i < vRest.size(); ++i)
             {
                 SCOPED_TRACE("level " + std::to_string(i + 1));
-                EXPECT_GT(row.m_vFronds[0], 0);
+                EXPECT_EQ(row.m_vFronds[i] > 0, row.m_vReplaced[i] > 0);
                 EXPECT_LE(row.m_vFronds[i], dShare * row.m_vReplaced[i]);
+                EXPECT_EQ(row.m_vFrondsDrawn[i] > 0, row.m_vBranchesDrawn[i] > 0);
+                EXPECT_LE(row.m_vFrondsDrawn[i], row.m_vBranchesDrawn[i]);
+                if (i > 0 && row.m_vBranchesDrawn[i] < row.m_vBranchesDrawn[i - 1])
+                {
+                    EXPECT_LT(row.m_vFrondsDrawn[i], row.m_vFrondsDrawn[i - 1]);
+                }
             }
             const auto itShown = mapShown.find(row.m_strName);
             EXPECT_TRUE(itShown != mapShown.end() && itShown->second == strPrinted)

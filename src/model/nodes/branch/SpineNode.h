@@ -83,6 +83,11 @@ public:
     bool DependsOnParentGeometry() const override { return Edit(EBranch::WeldEnabled).GetBool(); }
     // Before the node's size scalar, and before forces or breaks shorten it.
     float ComputeLength() const;
+    // The length that level of detail weighs the node by, once forces or breaks have shortened it.
+    float ComputeCulledLength() const;
+    // The area that level of detail weighs fronds of that width along that length by, against the largest that the
+    // generator allows.
+    static float MeasureFrondArea(float fWidth, float fLength) { return fWidth * 0.25f * fLength; }
 
     // ---- What children and tools ask of the spine (SpineNodePlacement.cpp) ----
 

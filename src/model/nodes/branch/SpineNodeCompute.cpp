@@ -281,13 +281,17 @@ void CSpineNode::BuildAllCrossSections()
 }
 
 // A level drops what is small beside the largest that the generator can make.
-void CSpineNode::CullLods()
+float CSpineNode::ComputeCulledLength() const
 {
     const SSpineBreak& mainBreak = m_sShape.m_asBreaks[c_nMainPart];
-    const float fLength =
-        (IsHandDrawn() ? m_fTotalLength : ComputeLength()) * (mainBreak.m_bBroken ? mainBreak.m_fSpot : 1.0f);
+    return (IsHandDrawn() ? m_fTotalLength : ComputeLength()) * (mainBreak.m_bBroken ? mainBreak.m_fSpot : 1.0f);
+}
+
+void CSpineNode::CullLods()
+{
+    const float fLength = ComputeCulledLength();
     const float fVolume = Square(Edit(EBranch::Radius).GetFloat()) * fLength;
-    const float fArea = Edit(EBranch::FrondWidth).GetFloat() * 0.25f * fLength;
+    const float fArea = MeasureFrondArea(Edit(EBranch::FrondWidth).GetFloat(), fLength);
 
     const std::optional<SLodBasis>& basis = m_pGenerator->GetLodBasis();
     const COffsetProperty& volumeThreshold = Edit(EBranch::LodBranchVolumeThreshold);
