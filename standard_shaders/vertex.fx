@@ -68,9 +68,11 @@ void WriteVaryings(SVertex vertex)
     gl_ClipVertex = vec4(vertex.vPosition, 1.0);
 }
 
+#ifdef SHOT_BEND
 // A picture of a branch that bends is taken of the branch straightened along its spine, in one shot: each vertex moves
-// to where the picture's rows that show it lie (COpenGLShotMaker). The spine is taken in strips, each straight from
-// its foot to its head. At each end of a strip the card's row of corners runs along a plane through the spine, and
+// to where the picture's rows that show it lie (COpenGLShotMaker). Only the programs that take such pictures have it
+// (CShader builds them with SHOT_BEND defined); the view's leave it out. The spine is taken in strips, each straight
+// from its foot to its head. At each end of a strip the card's row of corners runs along a plane through the spine, and
 // between the two the planes of the rows turn evenly: a point lies on the row whose plane passes through it, as far
 // across as it lies along the row from where the branch's own spine crosses it, and as deep as it lies from the card.
 // Slot 0: the number of strips in x, of knots in y; 1 to 3: the picture's origin, across and along. From slot 4, three
@@ -165,10 +167,13 @@ void ApplyShotBend(inout SVertex vertex)
     vertex.vTangent = mFromStrip * vertex.vTangent;
     vertex.vBinormal = mFromStrip * vertex.vBinormal;
 }
+#endif
 
 void WriteVertex(SVertex vertex)
 {
+#ifdef SHOT_BEND
     ApplyShotBend(vertex);
+#endif
     WriteVaryings(vertex);
     gl_Position = Project(vertex.vPosition);
 }

@@ -9,6 +9,7 @@
 
 #include <QFileInfo>
 
+#include <filesystem>
 #include <mutex>
 #include <set>
 
@@ -159,6 +160,21 @@ std::string FindMovedFile(const std::string& strStored, const std::string& strEx
            strStored, strExpected);
     return strExpected;
 }
+// Whether a stored path goes up from the document's folder: the system takes each ".." from where the folder's links
+// lead, not from the folder as its path is written.
+bool GoesUp(const std::string& strStored)
+{
+    const std::string strPath = ToForwardSlashes(strStored);
+    return !IsAbsolutePath(strPath) && (strPath == ".." || strPath.starts_with("../"));
+}
+
+// The document's folder with every link on its way followed, as the system goes up from it.
+std::string GetRealDocumentFolder()
+{
+    std::error_code error;
+    const std::filesystem::path folder = std::filesystem::canonical(SysApp().GetDocumentFolder(), error);
+    return error ? SysApp().GetDocumentFolder() : folder.string();
+}
 } // namespace
 
 std::string PathForDocument(std::string& strPath, const SAssetFile& file, AssetFilesLeftOut* pvLeftOut)
@@ -174,7 +190,14 @@ std::string PathForDocument(std::string& strPath, const SAssetFile& file, AssetF
             return KeepRelative(StripPath(strPath));
         }
     }
-    return SysApp().MakeRelativePath(strPath);
+    std::string strStored = SysApp().MakeRelativePath(strPath);
+    // A file outside the folder is stored relative to where the folder is, however it was reached.
+    if (GoesUp(strStored))
+        strStored = RelativePathFrom(GetRealDocumentFolder(), strPath);
+    // A path longer than can be read back would name nothing: the whole path is stored instead.
+    if (strStored.size() > c_uiLongestPath && IsAbsolutePath(strPath))
+        strStored = ToForwardSlashes(strPath);
+    return strStored;
 }
 
 std::string PathFromDocument(const std::string& strStored)
@@ -187,7 +210,13 @@ std::string PathFromDocument(const std::string& strStored)
         Printf("<warning>The file [%s] that the document names is left out: %s.\n", ShowInMessage(strStored), strFault);
         return {};
     }
-    return FindMovedFile(strStored, SysApp().MakeAbsolutePath(strStored));
+    std::string strExpected = SysApp().MakeAbsolutePath(strStored);
+    // A model saved through a link to its folder by an earlier version stored the way up from the link as text: where
+    // only that finds a file, it is the one.
+    if (const std::string strUp = GoesUp(strStored) ? AbsolutePathFrom(GetRealDocumentFolder(), strStored) : "";
+        !strUp.empty() && (FileExists(strUp) || !FileExists(strExpected)))
+        strExpected = strUp;
+    return FindMovedFile(strStored, strExpected);
 }
 
 std::string FindFolderFaultForDocument(std::string_view strFolder)

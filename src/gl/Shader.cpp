@@ -12,6 +12,7 @@ namespace
 {
 constexpr const char* c_pszPlainDefine = "#define PLAIN_DRAW\n";
 constexpr const char* c_pszFlatNormalsDefine = "#define FLAT_NORMALS\n";
+constexpr const char* c_pszShotBendDefine = "#define SHOT_BEND\n";
 
 // The position in each list is the attribute's location or the sampler's texture unit.
 constexpr const char* c_apAttributeNames[] = {
@@ -57,7 +58,8 @@ void BindShaderAttributes(unsigned int uiProgram)
 CShader::~CShader()
 {
     const bool bHeldPrograms =
-        std::ranges::any_of(std::array{m_sMain, m_sDensity, m_aPlain[0], m_aPlain[1]}, &SProgram::m_uiName);
+        std::ranges::any_of(std::array{m_sMain, m_sDensity, m_aPlain[0], m_aPlain[1]}, &SProgram::m_uiName) ||
+        std::ranges::any_of(m_aBent, &SProgram::m_uiName);
     DeletePrograms();
     // An error that deleting them raised would otherwise be blamed on whatever checks for errors next.
     if (bHeldPrograms)
@@ -68,7 +70,10 @@ void CShader::DeletePrograms()
 {
     for (SProgram* pProgram : {&m_sMain, &m_sDensity, &m_aPlain[0], &m_aPlain[1]})
         DeleteProgram(*pProgram);
+    for (SProgram& program : m_aBent)
+        DeleteProgram(program);
     m_abPlainTried = {};
+    m_abBentTried = {};
 }
 
 void CShader::DeleteProgram(SProgram& program)
@@ -86,11 +91,9 @@ bool CShader::Build(const std::string& strVertexPath, const std::string& strVert
     m_strError.clear();
     m_oPlainSources.reset();
 
-    const SSources sources{strVertexPath, strVertexPrefix, strFragmentPath, strFragmentPrefix};
-    SSources density = sources;
-    density.m_strFragmentPath = GetPath(strFragmentPath) + "fs_density.fx";
-    const bool bBuilt = LinkSources(m_sMain, sources, m_strError) && m_sMain.m_nUniformLocation != -1 &&
-                        (!bDensity || LinkSources(m_sDensity, density, m_strError));
+    m_sSources = {strVertexPath, strVertexPrefix, strFragmentPath, strFragmentPrefix};
+    const bool bBuilt = LinkSources(m_sMain, m_sSources, m_strError) && m_sMain.m_nUniformLocation != -1 &&
+                        (!bDensity || LinkSources(m_sDensity, GetSources(Density), m_strError));
     if (!bBuilt)
         DeletePrograms();
     else if (bPlain)
@@ -106,27 +109,68 @@ const CShader::SProgram* CShader::BuildPlain(bool bFlatNormals) const
     SProgram& program = m_aPlain[bFlatNormals];
     if (!std::exchange(m_abPlainTried[bFlatNormals], true))
     {
-        // The main program draws the same picture, only more slowly: a failure here is no reason to stop. Only the
-        // fragment stage reads the define; the linker then drops what the vertex stage wrote for the tangent frame.
-        SSources sources = *m_oPlainSources;
-        if (bFlatNormals)
-            sources.m_strFragmentPrefix += c_pszFlatNormalsDefine;
+        // The main program draws the same picture, only more slowly: a failure here is no reason to stop.
         std::string strError;
-        if (!LinkSources(program, sources, strError) || program.m_nUniformLocation == -1)
+        if (!LinkSources(program, GetSources(bFlatNormals ? FlatPlain : Plain), strError) ||
+            program.m_nUniformLocation == -1)
             DeleteProgram(program);
     }
     return program.m_uiName != 0 ? &program : nullptr;
 }
 
-const CShader::SProgram& CShader::ChooseProgram(bool bDensity) const
+CShader::EProgram CShader::ChooseProgram(bool bDensity) const
 {
     if (bDensity)
-        return m_sDensity.m_uiName != 0 ? m_sDensity : m_sMain;
+        return m_sDensity.m_uiName != 0 ? Density : Main;
     if (!m_cManager.DrawsPlain())
+        return Main;
+    if (m_cManager.DrawsFlatNormals() && BuildPlain(/*bFlatNormals=*/true))
+        return FlatPlain;
+    return BuildPlain(/*bFlatNormals=*/false) ? Plain : Main;
+}
+
+const CShader::SProgram& CShader::GetProgram(EProgram eProgram) const
+{
+    switch (eProgram)
+    {
+    case Density:
+        return m_sDensity;
+    case Plain:
+        return m_aPlain[0];
+    case FlatPlain:
+        return m_aPlain[1];
+    default:
         return m_sMain;
-    const SProgram* pFlat = m_cManager.DrawsFlatNormals() ? BuildPlain(/*bFlatNormals=*/true) : nullptr;
-    const SProgram* pPlain = pFlat ? pFlat : BuildPlain(/*bFlatNormals=*/false);
-    return pPlain ? *pPlain : m_sMain;
+    }
+}
+
+CShader::SSources CShader::GetSources(EProgram eProgram) const
+{
+    SSources sources = (eProgram == Plain || eProgram == FlatPlain) && m_oPlainSources ? *m_oPlainSources : m_sSources;
+    if (eProgram == Density)
+        sources.m_strFragmentPath = GetPath(m_sSources.m_strFragmentPath) + "fs_density.fx";
+    // Only the fragment stage reads the define; the linker then drops what the vertex stage wrote for the tangent
+    // frame.
+    if (eProgram == FlatPlain)
+        sources.m_strFragmentPrefix += c_pszFlatNormalsDefine;
+    return sources;
+}
+
+const CShader::SProgram* CShader::BuildBent(EProgram eProgram) const
+{
+    SProgram& program = m_aBent[eProgram];
+    if (!std::exchange(m_abBentTried[eProgram], true))
+    {
+        SSources sources = GetSources(eProgram);
+        sources.m_strVertexPrefix += c_pszShotBendDefine;
+        std::string strError;
+        if (!LinkSources(program, sources, strError) || program.m_nUniformLocation == -1)
+            DeleteProgram(program);
+    }
+    if (program.m_uiName != 0)
+        return &program;
+    // As without the bend, the main program draws what a plain one would.
+    return eProgram == Plain || eProgram == FlatPlain ? BuildBent(Main) : nullptr;
 }
 
 bool CShader::LinkSources(SProgram& program, const SSources& sources, std::string& strError) const
@@ -164,10 +208,18 @@ bool CShader::Link(SProgram& program, unsigned int uiVertexObject, unsigned int 
 
 bool CShader::Bind(bool bDensity) const
 {
-    const SProgram& program = ChooseProgram(bDensity);
-    if (program.m_uiName == 0)
+    const EProgram eProgram = ChooseProgram(bDensity);
+    const bool bBends = m_cManager.BendsShots();
+    const SProgram* pProgram = bBends ? BuildBent(eProgram) : &GetProgram(eProgram);
+    if (!pProgram || pProgram->m_uiName == 0)
+    {
+        // What would be drawn now would not be bent along the picture's spine.
+        if (bBends)
+            m_cManager.m_bShotBendFailed = true;
         return false;
+    }
 
+    const SProgram& program = *pProgram;
     glUseProgram(program.m_uiName);
     m_cManager.UploadUniforms(program.m_nUniformLocation);
     if (program.m_nBendLocation != -1)

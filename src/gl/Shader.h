@@ -1,4 +1,6 @@
 // One linked GLSL program and, when asked for, its density variant: the same vertex stage with "fs_density.fx".
+// While the manager bends what is drawn for a picture (CShaderManager::SetShotBend), each of them draws by a twin built
+// from the same sources with SHOT_BEND defined for the vertex stage, at its first draw; the others leave the bend out.
 // CShaderManager::CreateShader makes these, and its manager must outlive each.
 #pragma once
 
@@ -23,7 +25,8 @@ public:
                const std::string& strFragmentPrefix, bool bDensity, bool bPlain = false);
 
     // Makes the program current and uploads the manager's uniforms; values set later wait for the next Bind.
-    // Without a density variant, bDensity binds the main program.
+    // Without a density variant, bDensity binds the main program. False, binding nothing, when the program that bends
+    // cannot be built (the manager then says so: CShaderManager::ShotBendFailed).
     bool Bind(bool bDensity = false) const;
     static bool Unbind();
 
@@ -46,6 +49,16 @@ private:
         std::string m_strFragmentPrefix;
     };
 
+    // The programs that may draw, in the order of m_aBent.
+    enum EProgram
+    {
+        Main,
+        Density,
+        Plain,
+        FlatPlain,
+        ProgramCount
+    };
+
     // False with the reason in strError; the program may then hold a name that did not link, for the caller to delete.
     bool LinkSources(SProgram& program, const SSources& sources, std::string& strError) const;
     static bool Link(SProgram& program, unsigned int uiVertexObject, unsigned int uiFragmentObject,
@@ -54,18 +67,27 @@ private:
     static void DeleteProgram(SProgram& program);
     // None when that plain program cannot be had; the main program then draws.
     const SProgram* BuildPlain(bool bFlatNormals) const;
-    const SProgram& ChooseProgram(bool bDensity) const;
+    EProgram ChooseProgram(bool bDensity) const;
+    const SProgram& GetProgram(EProgram eProgram) const;
+    SSources GetSources(EProgram eProgram) const;
+    // None when the bending twin of that program cannot be had.
+    const SProgram* BuildBent(EProgram eProgram) const;
 
     CShaderManager& m_cManager;
     std::string m_strError;
     SProgram m_sMain;
     SProgram m_sDensity;
+    SSources m_sSources; // the main program's
 
     // What the plain programs are built from: the second with FLAT_NORMALS defined for its fragment stage. Each is
     // built at the first draw that takes it, from a const Bind.
     std::optional<SSources> m_oPlainSources; // empty when there are to be no plain programs
     mutable std::array<SProgram, 2> m_aPlain;
     mutable std::array<bool, 2> m_abPlainTried = {};
+
+    // The twins that bend, each built at the first draw that takes it while the manager bends.
+    mutable std::array<SProgram, ProgramCount> m_aBent;
+    mutable std::array<bool, ProgramCount> m_abBentTried = {};
 };
 
 bool ShadersSupported();

@@ -24,9 +24,9 @@ enum class ETextureUnit
 constexpr int c_nUniformSlots = 93;
 
 // The length of "AA_avShotBendGLSL" in vec4s: a picture's straightening along a bent spine ("vertex.fx"), which the
-// model's vertex programs apply to every vertex. Its first slot holds the number of strips in x, none when it is 0, and
-// the number of knots of the spine's offset in y; the next three the picture's origin, across and along; then
-// c_nShotBendJoinSlots for each end of a strip; from c_nShotBendKnotSlot one for each knot.
+// model's vertex programs built with SHOT_BEND apply to every vertex. Its first slot holds the number of strips in x,
+// none when it is 0, and the number of knots of the spine's offset in y; the next three the picture's origin, across
+// and along; then c_nShotBendJoinSlots for each end of a strip; from c_nShotBendKnotSlot one for each knot.
 constexpr int c_nMostShotBendStrips = 16;
 constexpr int c_nShotBendJoinSlots = 3;
 constexpr int c_nShotBendKnotSlot = 4 + (c_nMostShotBendStrips + 1) * c_nShotBendJoinSlots;

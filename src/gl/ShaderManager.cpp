@@ -177,6 +177,15 @@ void CShaderManager::SetShotBend(const std::vector<float>& vValues)
     const size_t uiCount = std::min(vValues.size() / 4 * 4, m_afShotBend.size());
     std::copy_n(vValues.begin(), uiCount, m_afShotBend.begin());
     m_nShotBendSlotsUsed = std::max(int(uiCount / 4), 1);
+    m_bBendsShots = true;
+    m_bShotBendFailed = false;
+}
+
+void CShaderManager::EndShotBend()
+{
+    m_afShotBend.fill(0.0f);
+    m_nShotBendSlotsUsed = 1;
+    m_bBendsShots = false;
 }
 
 void CShaderManager::UploadShotBend(int nLocation) const

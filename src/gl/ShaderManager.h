@@ -66,9 +66,14 @@ public:
 
     void UploadUniforms(int nLocation) const;
 
-    // The straightening that the vertex programs apply (c_nShotBendSlots): that many vec4s from the first, the rest
-    // of the slots left as none. Empty bends nothing.
+    // Until EndShotBend, the programs draw by their twins that straighten what they draw along a picture's spine
+    // (CShader), with these values (c_nShotBendSlots): that many vec4s from the first, the rest of the slots left as
+    // none. Empty bends nothing. Every other draw goes by programs that leave the bend out.
     void SetShotBend(const std::vector<float>& vValues);
+    void EndShotBend();
+    bool BendsShots() const { return m_bBendsShots; }
+    // True when a program that bends could not be built since the last SetShotBend: a draw went without it.
+    bool ShotBendFailed() const { return m_bShotBendFailed; }
     void UploadShotBend(int nLocation) const;
 
     // True when the uniforms switch on none of what the plain programs leave out ("uniforms.fx"). A software renderer
@@ -96,6 +101,8 @@ private:
     std::array<float, c_nUniformSlots* 4> m_afUniforms = {};
     std::array<float, c_nShotBendSlots* 4> m_afShotBend = {};
     int m_nShotBendSlotsUsed = 1;
+    bool m_bBendsShots = false;
+    bool m_bShotBendFailed = false;
     std::map<std::string, unsigned int> m_mapShaderObjects; // by prefix and path
     bool m_bPlainAllowed = true;
 };

@@ -168,6 +168,31 @@ TEST_F(ShaderGl, FlatNormalMapsTakeTheirOwnPlainProgram)
     EXPECT_EQ(DrawnColor(), c_uiRed);
 }
 
+// A program that cannot be built to bend draws nothing while the manager bends, which says so until the next bend; the
+// view's programs go on drawing.
+TEST_F(ShaderGl, AProgramThatCannotBendFailsOnlyWhileBending)
+{
+    m_folder.Write("vs.fx", "#ifdef SHOT_BEND\n#error\n#endif\n"
+                            "attribute vec4 in_vPosition; void main() { gl_Position = in_vPosition; }");
+    const auto pShader = Create(WriteFragment("fs.fx", "U[60]"), false, true);
+    ASSERT_TRUE(pShader) << m_shaders.GetLastError();
+    m_shaders.SetVector4(EShaderUniformSlot::FlatColor, 0, 1, 0, 1);
+    for (const float fLevel : {0.0f, 1.0f}) // the full program and the plain one
+    {
+        m_shaders.SetFloat(EShaderUniformSlot::LevelOfDetail, fLevel);
+        m_shaders.SetShotBend({});
+        EXPECT_FALSE(pShader->Bind()) << fLevel;
+        EXPECT_TRUE(m_shaders.ShotBendFailed());
+        m_shaders.EndShotBend();
+        EXPECT_TRUE(m_shaders.ShotBendFailed());
+        EXPECT_TRUE(pShader->Bind());
+        EXPECT_EQ(DrawnColor(), c_uiGreen);
+    }
+    m_shaders.SetShotBend({});
+    EXPECT_FALSE(m_shaders.ShotBendFailed());
+    m_shaders.EndShotBend();
+}
+
 TEST_F(ShaderGl, CachedFilesOutliveFailedAndDestroyedShaders)
 {
     const std::string strFragment = WriteFragment("fs.fx", "U[60]");

@@ -24,8 +24,9 @@ MS: 1 ChangeByte-; base unit: 0
 artifact_prefix='"'./'"'; Test unit written to ./crash-3
 END
 exit 1'
-# It runs out of its time having found nothing, provided that it was given its seeds.
-stand_in fuzz_qlw '[[ $(ls "$1") ]] && echo "Done 10 runs in 1 second(s)" >&2'
+# It runs out of its time having found nothing, provided that it was given its seeds: its corpus holds the seed and
+# nothing else, where its findings folder holds the script's log.
+stand_in fuzz_qlw '[[ $(cat "$1"/*) == seed ]] && echo "Done 10 runs in 1 second(s)" >&2'
 stand_in fuzz_scene 'exit 0'
 
 status=0

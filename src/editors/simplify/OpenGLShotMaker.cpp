@@ -21,6 +21,7 @@
 
 #include <array>
 #include <cmath>
+#include <limits>
 #include <map>
 #include <numbers>
 #include <optional>
@@ -325,23 +326,6 @@ RylVector3 Straighten(const SJoinBend& foot, const SJoinBend& head, const std::v
     const SRowPlace place = PlaceOnRow(foot, head, vecPoint, bOpenFoot, bOpenHead);
     const RylVector3 vecOnRow = place.m_vecOnRow - GetSpineOffset(vKnots, place.m_fY);
     return {Dot(vecOnRow, place.m_vecAcross), place.m_fY + place.m_fBeyond, Dot(vecOnRow, place.m_vecFacing)};
-}
-
-// The heights at which the samples of the branch's own spine cross the rows, in the picture, from its foot up.
-std::vector<float> PlaceSpineSamples(const SShotFrame& plane)
-{
-    const std::vector<SJoinBend> vJoins = MakeBends(plane);
-    std::vector<float> vHeights;
-    if (vJoins.empty())
-        return vHeights;
-    for (const RylVector3& vecSample : plane.m_vSpine)
-    {
-        const size_t j = FindStrip(plane.m_vStrips, vecSample);
-        const float y = PlaceOnRow(vJoins[j], vJoins[j + 1], vecSample, j == 0, j + 2 == vJoins.size()).m_fY;
-        if (std::isfinite(y) && (vHeights.empty() || y > vHeights.back()))
-            vHeights.push_back(y);
-    }
-    return vHeights;
 }
 
 // The bend of the plane's strips as the vertex programs take it (c_nShotBendSlots); none for a plane without strips.
@@ -742,15 +726,64 @@ SShotFrame TurnShot(const SShotFrame& base, float fTurn, const std::vector<RylVe
 }
 
 // The direction about the spine in which the points spread most, as a turn from the strip's across, and how round
-// they spread: the least spread over the greatest.
-std::pair<float, float> MeasureSpread(const SShotFrame& base, const std::vector<RylVector3>& vPoints)
+// they spread: the least spread over the greatest. Each point counts as it lies across the branch's spine,
+// straightened: from the nearest point of the spine, in the strip's axes of the spine's frame there, which turn with
+// the spine as the strips of a frond's card do. So a branch that arches in the plane in which it spreads, as a fern's
+// frond does, spreads flat, and its picture shows it face-on; one that bends without a spine to follow spreads about
+// its start.
+std::pair<float, float> MeasureSpread(const SShotFrame& base, const GrownSpine& vSpine,
+                                      const std::vector<RylVector3>& vPoints)
 {
+    struct SStretch
+    {
+        RylVector3 m_vecFrom;
+        RylVector3 m_vecStep;
+        float m_fSquared = 0.0f;
+        RylVector3 m_vecAcross;
+        RylVector3 m_vecLift;
+    };
+    std::vector<SStretch> vStretches;
+    for (size_t k = 1; k < vSpine.size(); ++k)
+    {
+        SStretch stretch{.m_vecFrom = vSpine[k - 1].m_vecPosition,
+                         .m_vecStep = vSpine[k].m_vecPosition - vSpine[k - 1].m_vecPosition};
+        stretch.m_fSquared = Dot(stretch.m_vecStep, stretch.m_vecStep);
+        if (!(stretch.m_fSquared > 0.0f))
+            continue;
+        SetStripAxes(vSpine[k - 1].m_matFrame, Normalized(stretch.m_vecStep), stretch.m_vecAcross, stretch.m_vecLift);
+        if (stretch.m_vecAcross.IsFinite() && stretch.m_vecLift.IsFinite() && !stretch.m_vecAcross.IsZero())
+            vStretches.push_back(stretch);
+    }
+    // Across the straightened spine, or across the start where there is no spine to follow.
+    const auto Across = [&](const RylVector3& vecPoint) -> std::pair<double, double> {
+        if (vStretches.empty())
+        {
+            const RylVector3 vecOffset = vecPoint - base.m_vecOrigin;
+            return {Dot(vecOffset, base.m_vecStripAcross), Dot(vecOffset, base.m_vecStripLift)};
+        }
+        const SStretch* pNearest = nullptr;
+        RylVector3 vecNearest;
+        float fNearest = std::numeric_limits<float>::infinity();
+        for (const SStretch& stretch : vStretches)
+        {
+            const RylVector3 vecOffset = vecPoint - stretch.m_vecFrom;
+            const float t = std::clamp(Dot(vecOffset, stretch.m_vecStep) / stretch.m_fSquared, 0.0f, 1.0f);
+            const RylVector3 vecFromSpine = vecOffset - stretch.m_vecStep * t;
+            if (const float fDistance = Dot(vecFromSpine, vecFromSpine); fDistance < fNearest)
+            {
+                fNearest = fDistance;
+                pNearest = &stretch;
+                vecNearest = vecFromSpine;
+            }
+        }
+        return {Dot(vecNearest, pNearest->m_vecAcross), Dot(vecNearest, pNearest->m_vecLift)};
+    };
     double dAA = 0.0, dBB = 0.0, dAB = 0.0;
     for (const RylVector3& vecPoint : vPoints)
     {
-        const RylVector3 vecOffset = vecPoint - base.m_vecOrigin;
-        const double a = Dot(vecOffset, base.m_vecStripAcross);
-        const double b = Dot(vecOffset, base.m_vecStripLift);
+        const auto [a, b] = Across(vecPoint);
+        if (!std::isfinite(a) || !std::isfinite(b))
+            continue;
         dAA += a * a;
         dBB += b * b;
         dAB += a * b;
@@ -777,11 +810,12 @@ std::optional<SShotFrame> MeasureShot(const CNode& node, int nLod)
     SetStripAxes(start.m_matFrame, base.m_vecAlong, base.m_vecStripAcross, base.m_vecStripLift);
     if (!base.m_vecStripAcross.IsFinite() || base.m_vecStripAcross.IsZero())
         return std::nullopt;
-    const auto [fTurn, fFlatness] = MeasureSpread(base, points.m_vAll);
+    const auto* pSpine = dynamic_cast<const CSpineNode*>(&node);
+    const auto [fTurn, fFlatness] =
+        MeasureSpread(base, pSpine ? pSpine->GetGrownSpine(0) : GrownSpine(), points.m_vAll);
     base.m_fFlatness = fFlatness;
 
     SShotFrame frame = TurnShot(base, fTurn, points.m_vAll);
-    const auto* pSpine = dynamic_cast<const CSpineNode*>(&node);
     // The frond's spine is the branch's scaled about its start so that it reaches the top of the picture, which is
     // straightened along it: the two settle together.
     if (pSpine && pSpine->GetShape().m_fLength > 0.0f && pSpine->GetGrownSpine(0).size() > 2)
@@ -839,12 +873,12 @@ int FindLargestMaterial(const CNode& node, int nLod)
 
 std::vector<SShotFrame> MeasureCardShots(const CNode& node, int nLod, const SShotFrame& frame, int nPlanes)
 {
-    if (nPlanes <= 1)
+    if (nPlanes <= 1 && frame.m_vStrips.empty())
         return {frame};
     const SShotPoints points = GatherPoints(node, nLod);
-    // Crossed planes meet along the frond's spine, and each shows the branch's own spine down its middle there. A card
-    // of one plane shows the spine where it lies in the plane, which its frond bent along the strips puts back where
-    // the branch had it.
+    // Crossed planes meet along the frond's spine, and each shows the branch's own spine down its middle there; so
+    // does a single card that bends, whose middle then runs down the bark where the card bends with its frond. A card
+    // that does not bend shows the spine where it lies in the plane.
     SShotFrame crossed = frame;
     if (const auto* pSpine = dynamic_cast<const CSpineNode*>(&node); pSpine && !frame.m_vStrips.empty())
     {
@@ -859,7 +893,7 @@ std::vector<SShotFrame> MeasureCardShots(const CNode& node, int nLod, const SSho
         // Every plane runs the length of the frond.
         plane.m_box.m_vecMax.y = frame.m_box.m_vecMax.y;
         const float fLeast = c_fLeastSize * frame.GetHeight();
-        plane.m_box.m_vecMax.x = std::max(plane.m_box.m_vecMax.x, fLeast);
+        plane.m_box.m_vecMax.x = std::max({plane.m_box.m_vecMax.x, -plane.m_box.m_vecMin.x, fLeast});
         plane.m_box.m_vecMin.x = -plane.m_box.m_vecMax.x;
     }
     return vPlanes;
@@ -907,46 +941,256 @@ std::vector<float> GetCardAtlas(const std::vector<SShotFrame>& vPlanes)
     return vEdges;
 }
 
-std::vector<float> PlaceCardRows(const std::vector<SShotFrame>& vPlanes)
+namespace
 {
+// A row of the card where it may bend: its height in the pictures, and on it the frond's spine and the ends of each
+// plane's half-widths, in the branch's axes.
+struct SCardRow
+{
+    float m_fY = 0.0f;
+    RylVector3 m_vecSpine;
+    std::vector<RylVector3> m_vEdges; // from the spine to each plane's edge
+};
+
+// A row at the foot of every strip, with one at the card's foot and one at its top.
+std::vector<SCardRow> ListCardRows(const std::vector<SShotFrame>& vPlanes)
+{
+    std::vector<SCardRow> vRows;
     if (vPlanes.empty())
-        return {};
+        return vRows;
     const SShotFrame& first = vPlanes.front();
     const float fFoot = first.m_box.m_vecMin.y;
     const float fTop = first.m_box.m_vecMax.y;
-    std::vector<float> vHeights{fFoot};
-    for (const SShotStrip& strip : first.m_vStrips)
+    std::vector<std::vector<SJoinBend>> vBends;
+    for (const SShotFrame& plane : vPlanes)
+        vBends.push_back(MakeBends(plane));
+    const auto AddRow = [&](float y, size_t j) {
+        SCardRow& row = vRows.emplace_back(SCardRow{.m_fY = y});
+        if (vBends.front().empty())
+            return;
+        const SJoinBend& join = vBends.front()[j];
+        const RylVector3 vecAlong = j == 0 ? first.m_vStrips.front().m_vecAlong : join.m_vecNormal;
+        row.m_vecSpine = join.m_vecOrigin + vecAlong * (y - join.m_fY);
+        for (size_t k = 0; k < vPlanes.size(); ++k)
+            row.m_vEdges.push_back(vBends[k][j].m_vecAcross * vPlanes[k].m_box.m_vecMax.x);
+    };
+    AddRow(fFoot, 0);
+    for (size_t j = 0; j < first.m_vStrips.size(); ++j)
     {
-        if (strip.m_fFrom > fFoot && strip.m_fFrom < fTop)
-            vHeights.push_back(strip.m_fFrom);
+        const float y = first.m_vStrips[j].m_fFrom;
+        if (y > fFoot && y < fTop)
+            AddRow(y, j);
     }
-    vHeights.push_back(fTop);
-    return vHeights;
+    AddRow(fTop, vBends.front().empty() ? 0 : vBends.front().size() - 1);
+    return vRows;
 }
 
-// Inside a strip the card runs straight from the row at its foot to the row at its head, and its middle along the chord
-// of the frond's spine, while the branch's own spine bows. One card stands for every frond of the generator, each of
-// which bows in its own way: the middle has a corner at the height of every sample of the spine, so that the stem that
-// the pictures show down their middle bows with the spine of each frond that wears it.
-std::vector<float> PlaceCardMiddles(const std::vector<SShotFrame>& vPlanes)
+// How far the row's spine and edges lie from where a card straight from one row to the other puts them.
+float MeasureRowOff(const SCardRow& row, const SCardRow& foot, const SCardRow& head)
+{
+    const float t = (row.m_fY - foot.m_fY) / std::max(head.m_fY - foot.m_fY, 1e-20f);
+    const RylVector3 vecSpine = Lerp(foot.m_vecSpine, head.m_vecSpine, t);
+    float fOff = Distance(row.m_vecSpine, vecSpine);
+    for (size_t k = 0; k < row.m_vEdges.size(); ++k)
+    {
+        const RylVector3 vecEdge = Lerp(foot.m_vEdges[k], head.m_vEdges[k], t);
+        fOff = std::max({fOff, Distance(row.m_vecSpine + row.m_vEdges[k], vecSpine + vecEdge),
+                         Distance(row.m_vecSpine - row.m_vEdges[k], vecSpine - vecEdge)});
+    }
+    return fOff;
+}
+
+// Of the points from first to last, those that a line through the kept ones needs to pass within the tolerance of
+// every other, by the measure given (of a point against the two kept on either side); the first and the last stay.
+template <typename OffFn>
+std::vector<size_t> KeepNeeded(size_t uiCount, float fTolerance, OffFn fnOff)
+{
+    std::vector<size_t> vKept;
+    if (uiCount == 0)
+        return vKept;
+    std::vector<bool> vKeep(uiCount, false);
+    vKeep.front() = vKeep.back() = true;
+    const std::function<void(size_t, size_t)> Split = [&](size_t uiFrom, size_t uiTo) {
+        float fWorst = fTolerance;
+        size_t uiWorst = uiFrom;
+        for (size_t i = uiFrom + 1; i < uiTo; ++i)
+        {
+            if (const float fOff = fnOff(i, uiFrom, uiTo); fOff > fWorst)
+            {
+                fWorst = fOff;
+                uiWorst = i;
+            }
+        }
+        if (uiWorst == uiFrom)
+            return;
+        vKeep[uiWorst] = true;
+        Split(uiFrom, uiWorst);
+        Split(uiWorst, uiTo);
+    };
+    Split(0, uiCount - 1);
+    for (size_t i = 0; i < uiCount; ++i)
+    {
+        if (vKeep[i])
+            vKept.push_back(i);
+    }
+    return vKept;
+}
+
+// Of a card's width, how far its stem may leave the middle at the finest level.
+constexpr float c_fStemShare = 0.01f;
+
+// A row costs twice the triangles of a corner of the middle, which keeps the stem on the spine between the rows: the
+// rows are merged where the frond bends less than this many times the tolerance.
+constexpr float c_fRowTolerance = 4.0f;
+
+// The rows that the card keeps: every one when no tolerance is given.
+std::vector<SCardRow> KeepCardRows(const std::vector<SShotFrame>& vPlanes, float fTolerance)
+{
+    std::vector<SCardRow> vRows = ListCardRows(vPlanes);
+    fTolerance *= c_fRowTolerance;
+    if (fTolerance <= 0.0f || vRows.size() < 3)
+        return vRows;
+    std::vector<SCardRow> vKept;
+    for (const size_t i : KeepNeeded(vRows.size(), fTolerance, [&](size_t i, size_t uiFoot, size_t uiHead) {
+             return MeasureRowOff(vRows[i], vRows[uiFoot], vRows[uiHead]);
+         }))
+        vKept.push_back(vRows[i]);
+    return vKept;
+}
+
+// The branch's own spine where the picture shows it, from its foot up.
+std::vector<std::pair<float, RylVector3>> PlaceSpinePoints(const SShotFrame& plane)
+{
+    const std::vector<SJoinBend> vJoins = MakeBends(plane);
+    std::vector<std::pair<float, RylVector3>> vPoints;
+    if (vJoins.empty())
+        return vPoints;
+    for (const RylVector3& vecSample : plane.m_vSpine)
+    {
+        const size_t j = FindStrip(plane.m_vStrips, vecSample);
+        const float y = PlaceOnRow(vJoins[j], vJoins[j + 1], vecSample, j == 0, j + 2 == vJoins.size()).m_fY;
+        if (std::isfinite(y) && (vPoints.empty() || y > vPoints.back().first))
+            vPoints.emplace_back(y, vecSample);
+    }
+    return vPoints;
+}
+
+// The spine at a height between its points; beyond them, at the nearest.
+RylVector3 SpineAt(const std::vector<std::pair<float, RylVector3>>& vPoints, float y)
+{
+    const auto it = std::ranges::upper_bound(vPoints, y, {}, &std::pair<float, RylVector3>::first);
+    if (it == vPoints.begin())
+        return it->second;
+    if (it == vPoints.end())
+        return vPoints.back().second;
+    const auto& [fBelow, vecBelow] = *(it - 1);
+    return Lerp(vecBelow, it->second, (y - fBelow) / std::max(it->first - fBelow, 1e-20f));
+}
+
+// How sharply the spine turns where it turns most, over the length along it: every frond of the generator wanders as
+// the pictured branch does, each in its own places.
+float MeasureSharpestTurn(const std::vector<std::pair<float, RylVector3>>& vPoints)
+{
+    float fSharpest = 0.0f;
+    for (size_t i = 1; i + 1 < vPoints.size(); ++i)
+    {
+        const RylVector3 vecIn = vPoints[i].second - vPoints[i - 1].second;
+        const RylVector3 vecOut = vPoints[i + 1].second - vPoints[i].second;
+        const float fLength = 0.5f * (vPoints[i + 1].first - vPoints[i - 1].first);
+        if (!vecIn.IsZero() && !vecOut.IsZero() && fLength > 0.0f)
+            fSharpest = std::max(fSharpest, SafeAcos(Dot(Normalized(vecIn), Normalized(vecOut))) / fLength);
+    }
+    return fSharpest;
+}
+
+std::vector<float> PlaceMiddles(const std::vector<SShotFrame>& vPlanes, const std::vector<float>& vRows,
+                                float fTolerance)
 {
     std::vector<float> vInside;
-    if (vPlanes.size() < 2 || vPlanes.front().m_vStrips.empty())
+    if (vPlanes.empty() || vPlanes.front().m_vStrips.empty() || vRows.size() < 2)
         return vInside;
-    const std::vector<float> vRows = PlaceCardRows(vPlanes);
+    const std::vector<std::pair<float, RylVector3>> vPoints = PlaceSpinePoints(vPlanes.front());
+    if (vPoints.empty())
+        return vInside;
+    // The frond's spine is the branch's stretched, and bows off its chords as much farther.
+    const float fStretch = std::max(vPlanes.front().m_fStretch, 1.0f);
+    // A spine that turns as sharply as the pictured one does where it turns most leaves a chord that long by the
+    // tolerance: the corners of the middle lie no farther apart, wherever the pictured spine itself runs straight.
+    const float fSharpest = MeasureSharpestTurn(vPoints);
+    const float fLongestGap =
+        fSharpest > 0.0f ? std::sqrt(8.0f * fTolerance / fSharpest) : vRows.back() - vRows.front();
     // Close to a row, a corner of the middle would only thin its triangles.
     const float fLeastGap = 1e-3f * (vRows.back() - vRows.front());
-    for (const float y : PlaceSpineSamples(vPlanes.front()))
+    for (size_t r = 0; r + 1 < vRows.size(); ++r)
     {
-        const auto itAbove = std::ranges::upper_bound(vRows, y);
-        if (itAbove != vRows.begin() && itAbove != vRows.end() && y - *(itAbove - 1) > fLeastGap &&
-            *itAbove - y > fLeastGap && (vInside.empty() || y - vInside.back() > fLeastGap))
-            vInside.push_back(y);
+        std::vector<std::pair<float, RylVector3>> vStretch{{vRows[r], SpineAt(vPoints, vRows[r])}};
+        for (const auto& point : vPoints)
+        {
+            if (point.first - vRows[r] > fLeastGap && vRows[r + 1] - point.first > fLeastGap &&
+                point.first - vStretch.back().first > fLeastGap)
+                vStretch.push_back(point);
+        }
+        vStretch.emplace_back(vRows[r + 1], SpineAt(vPoints, vRows[r + 1]));
+        const auto Off = [&](size_t i, size_t uiFoot, size_t uiHead) {
+            const auto& [fFoot, vecFoot] = vStretch[uiFoot];
+            const auto& [fHead, vecHead] = vStretch[uiHead];
+            const float t = (vStretch[i].first - fFoot) / std::max(fHead - fFoot, 1e-20f);
+            return fStretch * Distance(vStretch[i].second, Lerp(vecFoot, vecHead, t));
+        };
+        const std::vector<size_t> vKept = KeepNeeded(vStretch.size(), fTolerance, Off);
+        std::vector<bool> vKeep(vStretch.size(), false);
+        for (const size_t i : vKept)
+            vKeep[i] = true;
+        float fLast = vStretch.front().first;
+        for (size_t i = 1; i + 1 < vStretch.size(); ++i)
+        {
+            vKeep[i] = vKeep[i] || vStretch[i + 1].first - fLast > fLongestGap;
+            if (vKeep[i])
+            {
+                vInside.push_back(vStretch[i].first);
+                fLast = vStretch[i].first;
+            }
+        }
     }
     return vInside;
 }
 
-SAssetMeshLod MakeCard(const std::vector<SShotFrame>& vPlanes)
+std::vector<float> GetRowHeights(const std::vector<SCardRow>& vRows)
+{
+    std::vector<float> vHeights;
+    for (const SCardRow& row : vRows)
+        vHeights.push_back(row.m_fY);
+    return vHeights;
+}
+
+// The share of the longer side of the pictures side by side, with the band below their foot, that one pixel of
+// pictures that long takes; 0 for no pictures.
+float MeasurePixel(const std::vector<SShotFrame>& vPlanes, int nLongSide)
+{
+    if (vPlanes.empty() || nLongSide <= 0)
+        return 0.0f;
+    float fWidth = 0.0f;
+    for (const SShotFrame& plane : vPlanes)
+        fWidth += plane.GetWidth();
+    return std::max(fWidth, vPlanes.front().GetHeight() + GetFootBand(vPlanes)) / float(nLongSide);
+}
+} // namespace
+
+std::vector<float> PlaceCardRows(const std::vector<SShotFrame>& vPlanes, float fTolerance)
+{
+    return GetRowHeights(KeepCardRows(vPlanes, fTolerance));
+}
+
+// Inside a strip the card runs straight from the row at its foot to the row at its head, and its middle along the chord
+// of the frond's spine, while the branch's own spine bows. One card stands for every frond of the generator, each of
+// which bows in its own way as the pictured branch does: the middle has a corner wherever the spine would otherwise
+// leave it by more than the tolerance, and at every sample of the spine when none is given.
+std::vector<float> PlaceCardMiddles(const std::vector<SShotFrame>& vPlanes, float fTolerance)
+{
+    return PlaceMiddles(vPlanes, PlaceCardRows(vPlanes, fTolerance), fTolerance);
+}
+
+SAssetMeshLod MakeCard(const std::vector<SShotFrame>& vPlanes, float fTolerance, size_t uiPlanes, float fStemTolerance)
 {
     const std::vector<float> vAtlas = GetCardAtlas(vPlanes);
     // In the units of the branch over the frond's length, the mesh's own scale is 1, so that its z lifts as far as
@@ -956,11 +1200,13 @@ SAssetMeshLod MakeCard(const std::vector<SShotFrame>& vPlanes)
         fLargest = std::max({fLargest, plane.GetWidth(), plane.GetHeight()});
     const float fUnit = fLargest > 0.0f ? 1.0f / fLargest : 0.0f;
     const float fFootV = GetCardFootV(vPlanes);
-    const std::vector<float> vHeights = PlaceCardRows(vPlanes);
-    const std::vector<float> vMiddles = PlaceCardMiddles(vPlanes);
+    const std::vector<SCardRow> vCardRows = KeepCardRows(vPlanes, fTolerance);
+    const std::vector<float> vHeights = GetRowHeights(vCardRows);
+    const float fStem = fStemTolerance >= 0.0f ? std::min(fStemTolerance, fTolerance) : fTolerance;
+    const std::vector<float> vMiddles = PlaceMiddles(vPlanes, vHeights, fStem);
 
     SAssetMeshLod lod;
-    for (size_t k = 0; k < vPlanes.size(); ++k)
+    for (size_t k = 0; k < std::min(uiPlanes, vPlanes.size()); ++k)
     {
         const SShotFrame& plane = vPlanes[k];
         const float fRadians = plane.m_fTurn * std::numbers::pi_v<float> / 180.0f;
@@ -970,20 +1216,25 @@ SAssetMeshLod MakeCard(const std::vector<SShotFrame>& vPlanes)
         const float fFoot = plane.m_box.m_vecMin.y;
         const float fTop = plane.m_box.m_vecMax.y;
         std::vector<float> vRows{0.0f};
-        for (const float y : vHeights)
+        std::vector<const SCardRow*> vRowsOf{&vCardRows.front()};
+        for (size_t r = 0; r < vCardRows.size(); ++r)
         {
-            if (y > fFoot && y < fTop)
+            if (const float y = vCardRows[r].m_fY; y > fFoot && y < fTop)
+            {
                 vRows.push_back((y - fFoot) / (fTop - fFoot));
+                vRowsOf.push_back(&vCardRows[r]);
+            }
         }
         vRows.push_back(1.0f);
-        // Crossed planes share a column of corners down their middle, on the frond's spine: a plane's row turns about
-        // the spine from one row of corners to the next, and its middle then runs straight between the two in every
-        // plane, as the picture's stem does. Where the spine bows inside a strip, the middle has corners of its own
-        // between the rows, after the rows' corners, and the triangles of each half fan out to them from the half's
-        // edge: the stem bows with the spine, while the edges stay as straight as the rows leave them.
-        const std::vector<float> vColumns =
-            vPlanes.size() > 1 ? std::vector{0.0f, 0.5f, 1.0f} : std::vector{0.0f, 1.0f};
-        const auto uiColumns = static_cast<uint32_t>(vColumns.size());
+        vRowsOf.push_back(&vCardRows.back());
+        // Every row has a corner in the middle of the plane, on the frond's spine, where the picture shows the stem:
+        // a plane's row turns about the spine from one row of corners to the next, and its middle then runs straight
+        // between the two, as the picture's stem does, in every plane of a crossed card, so that their stems lie on
+        // one another. Where the spine bows inside a strip, the middle has corners of its own between the rows, after
+        // the rows' corners, and the triangles of each half fan out to them from the half's edge: the stem bows with
+        // the spine, while the edges stay as straight as the rows leave them. A strip whose rows turn so little that
+        // the diagonal of one quad keeps the stem within the tolerance is that quad.
+        const std::array<float, 3> afColumns{0.0f, 0.5f, 1.0f};
         const auto uiFirst = static_cast<uint32_t>(lod.Vertices.size());
         const auto AddCorner = [&](float u, float v) {
             SAssetMeshVertex& vertex = lod.Vertices.emplace_back();
@@ -998,39 +1249,40 @@ SAssetMeshLod MakeCard(const std::vector<SShotFrame>& vPlanes)
         };
         for (const float v : vRows)
         {
-            for (const float u : vColumns)
+            for (const float u : afColumns)
                 AddCorner(u, v);
         }
         std::vector<float> vInside;
-        if (uiColumns == 3)
+        for (const float y : vMiddles)
         {
-            for (const float y : vMiddles)
-            {
-                if (y > fFoot && y < fTop)
-                    vInside.push_back((y - fFoot) / (fTop - fFoot));
-            }
+            if (y > fFoot && y < fTop)
+                vInside.push_back((y - fFoot) / (fTop - fFoot));
         }
         for (const float v : vInside)
             AddCorner(0.5f, v);
         size_t uiNextInside = 0;
         for (uint32_t uiRow = 0; uiRow + 1 < vRows.size(); ++uiRow)
         {
-            const uint32_t uiFoot = uiFirst + uiColumns * uiRow, uiHead = uiFoot + uiColumns;
-            if (uiColumns == 2)
-            {
-                for (const uint32_t i : {uiFoot, uiHead, uiFoot + 1, uiHead, uiHead + 1, uiFoot + 1})
-                    lod.Indices.push_back(i);
-                continue;
-            }
+            const uint32_t uiFoot = uiFirst + 3 * uiRow, uiHead = uiFoot + 3;
             // The middle from the foot's row to the head's, through the corners of its own between them.
             std::vector<uint32_t> vMiddle{uiFoot + 1};
             while (uiNextInside < vInside.size() && vInside[uiNextInside] < vRows[uiRow + 1])
             {
                 if (vInside[uiNextInside] > vRows[uiRow])
-                    vMiddle.push_back(uiFirst + uiColumns * uint32_t(vRows.size()) + uint32_t(uiNextInside));
+                    vMiddle.push_back(uiFirst + 3 * uint32_t(vRows.size()) + uint32_t(uiNextInside));
                 ++uiNextInside;
             }
             vMiddle.push_back(uiHead + 1);
+            // The quad's diagonal halves the turn of the edges about the spine from one row to the next.
+            const SCardRow& foot = *vRowsOf[uiRow];
+            const SCardRow& head = *vRowsOf[uiRow + 1];
+            const bool bTurns = fStem <= 0.0f || foot.m_vEdges.size() <= k || head.m_vEdges.size() <= k ||
+                                0.5f * Distance(foot.m_vEdges[k], head.m_vEdges[k]) > fStem;
+            if (vMiddle.size() == 2 && !bTurns)
+            {
+                lod.Indices.insert(lod.Indices.end(), {uiFoot, uiHead, uiFoot + 2, uiHead, uiHead + 2, uiFoot + 2});
+                continue;
+            }
             // On each side the lower half of the middle fans from the foot's corner, the upper from the head's, and
             // one triangle joins the two; without corners of its own the middle makes the two triangles of a quad.
             const size_t uiLeft = (vMiddle.size() - 1) / 2, uiRight = uiLeft + 1;
@@ -1051,6 +1303,53 @@ SAssetMeshLod MakeCard(const std::vector<SShotFrame>& vPlanes)
     ComputeMeshVertexDistances(lod);
     BuildQuadIndices(lod);
     return lod;
+}
+
+std::array<SAssetMeshLod, c_nMeshLodCount> MakeCardLevels(const std::vector<SShotFrame>& vPlanes, int nLongSide,
+                                                          const std::array<int, c_nMeshLodCount>& anBudgets)
+{
+    const float fPixel = MeasurePixel(vPlanes, nLongSide);
+    // A stem that leaves the middle by a share of a narrow card's width shows though it moves by less than a pixel.
+    const float fStemShare =
+        vPlanes.empty() ? 0.0f : c_fStemShare * vPlanes.front().GetWidth() / std::max(fPixel, 1e-20f);
+    std::array<SAssetMeshLod, c_nMeshLodCount> aLevels;
+    for (size_t i = 0; i < aLevels.size(); ++i)
+    {
+        const auto Fits = [&](const SAssetMeshLod& level) { return int(level.Indices.size() / 3) <= anBudgets[i]; };
+        // The tolerances grow until the card keeps to its budget, the rows' first, since a row costs more than a
+        // corner of the middle: past the picture's longer side, the card is one strip, and then its middle is
+        // straight, and it is one plane alone.
+        float fRowPixels = c_afCardLevelPixels[i];
+        float fStemPixels = std::min(fRowPixels, fRowPixels * fStemShare);
+        const auto Make = [&](size_t uiPlanes) {
+            return MakeCard(vPlanes, fPixel * fRowPixels, uiPlanes, fPixel * fStemPixels);
+        };
+        aLevels[i] = Make(vPlanes.size());
+        for (int nDoubled = 0; !Fits(aLevels[i]) && fPixel > 0.0f && nDoubled < 64; ++nDoubled)
+        {
+            if (fRowPixels < c_afCardLevelPixels.back())
+                fRowPixels = std::max(2.0f * fRowPixels, 0.25f);
+            else
+                fStemPixels = std::max(2.0f * fStemPixels, 0.25f);
+            aLevels[i] = Make(vPlanes.size());
+        }
+        if (!Fits(aLevels[i]) && vPlanes.size() > 1)
+            aLevels[i] = Make(1);
+        // A level that is to draw nothing keeps its corners, so that the fronds do not fall back on a finer one.
+        if (!Fits(aLevels[i]))
+        {
+            aLevels[i].Indices.clear();
+            aLevels[i].QuadIndices.clear();
+        }
+    }
+    return aLevels;
+}
+
+int CountTriangles(const CNode& node, int nLod)
+{
+    size_t uiIndices = 0;
+    ForEachPiece(node, nLod, [&](const CNode&, const SMeshAssetPiece& piece) { uiIndices += piece.m_vIndices.size(); });
+    return int(uiIndices / 3);
 }
 
 std::pair<int, int> COpenGLShotMaker::GetMapSize(const SShotFrame& frame, int nLongSide)
@@ -1138,7 +1437,7 @@ namespace
 
 namespace
 {
-// The model's vertex programs straighten what they draw along a plane's strips until the end of the scope.
+// The model draws by its programs that straighten what they draw along a plane's strips until the end of the scope.
 class CShotBend
 {
 public:
@@ -1146,7 +1445,10 @@ public:
     {
         m_shaders.SetShotBend(PackBends(plane));
     }
-    ~CShotBend() { m_shaders.SetShotBend({}); }
+    ~CShotBend() { m_shaders.EndShotBend(); }
+
+    // True when a program that bends could not be had, and something was drawn without the bend.
+    bool Failed() const { return m_shaders.ShotBendFailed(); }
 
     CShotBend(const CShotBend&) = delete;
     CShotBend& operator=(const CShotBend&) = delete;
@@ -1158,6 +1460,29 @@ private:
 
 namespace
 {
+// The vertex programs draw the branch at rest until the end of the scope, as they do while the wind is off: a picture
+// shows no pose of the wind, which the fronds that wear it add again of their own. The wind's state and clock stay as
+// they are, and the next frame of the view sets the wind's constants again.
+class CWindAtRest
+{
+public:
+    explicit CWindAtRest(CShaderManager& shaders)
+        : m_shaders(shaders), m_afWindTime(shaders.GetVector4(EShaderUniformSlot::WindTime))
+    {
+        m_shaders.SetComponent(EShaderUniformSlot::WindTime, c_nWindOnComponent, 0.0f);
+    }
+    ~CWindAtRest() { m_shaders.SetVector4v(EShaderUniformSlot::WindTime, m_afWindTime.data()); }
+
+    CWindAtRest(const CWindAtRest&) = delete;
+    CWindAtRest& operator=(const CWindAtRest&) = delete;
+
+private:
+    static constexpr int c_nWindOnComponent = 3; // above one half, the programs apply the wind
+
+    CShaderManager& m_shaders;
+    const std::array<float, 4> m_afWindTime;
+};
+
 constexpr int c_nStreakedMaps = 2; // the colours and the normals, whose clear pixels carry those at the edges nearby
 
 // Fills the rows below the foot with the picture's top row, in its clear frame, again: where a texture wraps round, the
@@ -1203,7 +1528,7 @@ std::vector<RylImage> COpenGLShotMaker::RenderPlane(const SShotFrame& plane, std
     {
         const CShotBend bend(m_window.m_cTreeModel.GetShaderManager(), plane);
         std::vector<RylImage> vShotMaps = RenderOne(shot, {nWidth, nHeight - nBand}, nPasses, nMaps, eColor);
-        if (vShotMaps.empty())
+        if (vShotMaps.empty() || bend.Failed())
             return {};
         for (RylImage& map : vShotMaps)
         {
@@ -1236,7 +1561,10 @@ std::vector<RylImage> COpenGLShotMaker::RenderOne(const SShotFrame& frame, std::
         // A frond lights its colour map as the leaves are lit: light already in the picture would count twice.
         if (eKind == MaterialColor && eColor == EColor::Own)
             job.m_renderMode = ERenderMode::Unlit;
-        vMaps.push_back(RenderViewImage(m_window, job));
+        {
+            const CWindAtRest calm(m_window.m_cTreeModel.GetShaderManager());
+            vMaps.push_back(RenderViewImage(m_window, job));
+        }
         if (vMaps.back().IsEmpty() || (m_fnShotTaken && !m_fnShotTaken()))
             return {};
     }

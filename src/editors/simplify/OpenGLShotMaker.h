@@ -7,6 +7,7 @@
 #include "framework/math/RylBoundingBox.h"
 #include "framework/math/RylVector4.h"
 
+#include <array>
 #include <functional>
 #include <optional>
 #include <utility>
@@ -94,17 +95,32 @@ std::vector<float> GetCardAtlas(const std::vector<SShotFrame>& vPlanes);
 float GetCardFootV(const std::vector<SShotFrame>& vPlanes);
 
 // A card of the planes' shapes that wears their pictures side by side, for a frond that grows along the planes' y: a
-// frond lays the mesh's x across its strip, from the far side, and lifts its z. It has a row of corners at every height
-// that PlaceCardRows gives, where it bends with its frond, and on crossed planes corners down its middle at those
-// that PlaceCardMiddles gives, where its stem bows with the frond's spine.
-SAssetMeshLod MakeCard(const std::vector<SShotFrame>& vPlanes);
+// frond lays the mesh's x across its strip, from the far side, and lifts its z. It has a row of corners at each height
+// that PlaceCardRows gives, where it bends with its frond, and corners down its middle at those that PlaceCardMiddles
+// gives, where its stem bows with the frond's spine. Nothing of the frond lies farther than the tolerance, in the
+// branch's units, from where the card puts it; with none, the card bends at every strip and every sample of the spine.
+// The card has the first planes alone when fewer are given; its stem keeps to the stem's tolerance where that is less.
+SAssetMeshLod MakeCard(const std::vector<SShotFrame>& vPlanes, float fTolerance = 0.0f, size_t uiPlanes = ~size_t{0},
+                       float fStemTolerance = -1.0f);
 
-// The heights in the pictures of the card's rows of corners, from its foot to its top: at the foot of every strip.
-std::vector<float> PlaceCardRows(const std::vector<SShotFrame>& vPlanes);
+// The card's levels of detail for pictures whose longer side has that many pixels, each with at most the triangles
+// of its budget: within as many of their pixels as c_afCardLevelPixels gives where that keeps to the budget, and else
+// coarser, down to one quad of the first plane; a level whose budget holds no quad draws nothing.
+inline constexpr std::array<float, c_nMeshLodCount> c_afCardLevelPixels{1.0f, 4.0f, 1e6f};
+std::array<SAssetMeshLod, c_nMeshLodCount> MakeCardLevels(const std::vector<SShotFrame>& vPlanes, int nLongSide,
+                                                          const std::array<int, c_nMeshLodCount>& anBudgets);
 
-// The heights in the pictures of the corners that the middle of crossed planes has between their rows, on the frond's
-// spine, wherever the branch's own spine bows off the straight line between two rows; none on a single plane.
-std::vector<float> PlaceCardMiddles(const std::vector<SShotFrame>& vPlanes);
+// The triangles of the node and of all that grows on it, at that level of detail.
+int CountTriangles(const CNode& node, int nLod);
+
+// The heights in the pictures of the card's rows of corners, from its foot to its top: at the foot of the strips where
+// a card straight across them would leave the frond farther than the tolerance, and at the foot of every strip when
+// none is given.
+std::vector<float> PlaceCardRows(const std::vector<SShotFrame>& vPlanes, float fTolerance = 0.0f);
+
+// The heights in the pictures of the corners that the middle of the planes has between their rows, on the frond's
+// spine, wherever the branch's own spine bows off the straight line between two of them by more than the tolerance.
+std::vector<float> PlaceCardMiddles(const std::vector<SShotFrame>& vPlanes, float fTolerance = 0.0f);
 
 // The colour map holds the materials' own colours, unlit, as their textures do: a frond lights it as the branch's
 // leaves were lit, with the shading of the colour set of the largest surface (FindLargestMaterial).

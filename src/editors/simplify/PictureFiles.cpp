@@ -5,15 +5,17 @@
 #include "framework/files/Files.h"
 #include "framework/files/Paths.h"
 #include "framework/files/ProgramFiles.h"
+#include "framework/image/QtImage.h"
 #include "framework/text/Format.h"
 #include "framework/text/Text.h"
 #include "model/document/TreeDocument.h"
 #include "model/document/UndoHistory.h"
-#include "tree_window/export/ImageFilters.h"
 #include "widgets/Shell.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 
 #include <fcntl.h>
 #include <linux/fs.h>
@@ -23,6 +25,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <set>
 
@@ -223,16 +226,74 @@ std::vector<std::pair<SPlace, std::vector<SWearer>>> ListWornFiles(const CTreeDo
     return vWorn;
 }
 
-// Puts the file in a place that is free, and fails with EEXIST when one has come to take it meanwhile.
-void MoveToFreePlace(const std::string& strFrom, const std::string& strTo, std::error_code& error)
+// Moves an entry of the folder to a name that is free, and fails with EEXIST when one has come to take it meanwhile.
+bool MoveToFreeName(int nFolder, const std::string& strFrom, const std::string& strTo)
 {
-    if (renameat2(AT_FDCWD, strFrom.c_str(), AT_FDCWD, strTo.c_str(), RENAME_NOREPLACE) == 0)
-        return;
-    // A file system that cannot refuse to replace a file: the place is looked at just before.
-    if (errno == EINVAL && !Exists(strTo))
-        std::filesystem::rename(strFrom, strTo, error);
-    else
-        error = std::error_code(errno, std::generic_category());
+    if (renameat2(nFolder, strFrom.c_str(), nFolder, strTo.c_str(), RENAME_NOREPLACE) == 0)
+        return true;
+    if (errno != EINVAL)
+        return false;
+    // A file system that cannot refuse to replace a file: the name is looked at just before.
+    struct stat info = {};
+    if (fstatat(nFolder, strTo.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0)
+    {
+        errno = EEXIST;
+        return false;
+    }
+    return renameat(nFolder, strFrom.c_str(), nFolder, strTo.c_str()) == 0;
+}
+
+CPictureFiles::SEntry ToEntry(const struct stat& info)
+{
+    return {.m_bThere = true, .m_uiDevice = info.st_dev, .m_uiInode = info.st_ino, .m_uiMode = info.st_mode};
+}
+
+// What the folder's entry of that name is, not followed when it is a link.
+CPictureFiles::SEntry LookAt(int nFolder, const std::string& strName)
+{
+    struct stat info = {};
+    return fstatat(nFolder, strName.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 ? ToEntry(info) : CPictureFiles::SEntry{};
+}
+
+// The name of a hidden file beside the one of that name, as FreeNameBeside gives it.
+std::string NameBeside(const std::string& strName, const char* pszWhat, int nNumber)
+{
+    constexpr size_t c_uiStemKept = 64;
+    return "." + StripExtension(strName).substr(0, c_uiStemKept) + "." + pszWhat +
+           (nNumber ? std::to_string(nNumber) : "") + "." + GetExtension(strName);
+}
+
+std::string FreeNameIn(int nFolder, const std::string& strName, const char* pszWhat)
+{
+    for (int n = 0;; ++n)
+    {
+        std::string strFree = NameBeside(strName, pszWhat, n);
+        if (!LookAt(nFolder, strFree).m_bThere)
+            return strFree;
+    }
+}
+
+// The path that the system gives the folder held open.
+std::string PathOfFolder(int nFolder)
+{
+    std::error_code error;
+    const std::filesystem::path folder =
+        std::filesystem::read_symlink("/proc/self/fd/" + std::to_string(nFolder), error);
+    return error ? std::string() : folder.string();
+}
+
+bool WriteAll(int nFile, const QByteArray& bytes)
+{
+    for (qsizetype uiDone = 0; uiDone < bytes.size();)
+    {
+        const ssize_t nWritten = write(nFile, bytes.constData() + uiDone, size_t(bytes.size() - uiDone));
+        if (nWritten < 0 && errno == EINTR)
+            continue;
+        if (nWritten <= 0)
+            return false;
+        uiDone += nWritten;
+    }
+    return true;
 }
 } // namespace
 
@@ -309,12 +370,9 @@ bool LiesAmongProgramFiles(const std::string& strPath)
 
 std::string FreeNameBeside(const std::string& strPath, const char* pszWhat)
 {
-    constexpr size_t c_uiStemKept = 64;
-    const std::string strStart =
-        GetPath(strPath) + "." + StripExtension(StripPath(strPath)).substr(0, c_uiStemKept) + "." + pszWhat;
     for (int n = 0;; ++n)
     {
-        std::string strName = strStart + (n ? std::to_string(n) : "") + "." + GetExtension(strPath);
+        std::string strName = GetPath(strPath) + NameBeside(StripPath(strPath), pszWhat, n);
         if (!Exists(strName))
             return strName;
     }
@@ -452,7 +510,18 @@ std::string FindFilesNotToReplace(const std::vector<std::string>& vFiles, const 
                         ListInWords(vNotAgreed), vNotAgreed.size() == 1 ? "is there" : "are there");
 }
 
-CPictureFiles::CPictureFiles(std::vector<std::string> vReplaceable) : m_vReplaceable(std::move(vReplaceable)) {}
+bool CPictureFiles::SEntry::IsSame(const SEntry& other) const
+{
+    return m_bThere == other.m_bThere && m_uiDevice == other.m_uiDevice && m_uiInode == other.m_uiInode;
+}
+
+CPictureFiles::CPictureFiles(const std::vector<std::string>& vReplaceable)
+{
+    for (const SPlace& place : IdentifyAll(vReplaceable))
+        m_vAgreed.emplace_back(
+            place.m_strPlace,
+            SEntry{.m_bThere = place.m_bThere, .m_uiDevice = place.m_uiDevice, .m_uiInode = place.m_uiInode});
+}
 
 bool CPictureFiles::MakeFolder(const std::string& strFolder)
 {
@@ -517,13 +586,116 @@ bool CPictureFiles::CanWrite(const std::vector<std::string>& vPaths)
     return true;
 }
 
+bool CPictureFiles::Hold(const std::vector<std::string>& vFiles)
+{
+    const auto Fail = [&](const std::string& strWhy) {
+        Printf("<alert>%s\n", strWhy);
+        TakeBack();
+        return false;
+    };
+    std::vector<SPlace> vAgreed;
+    for (const auto& [strPlace, entry] : m_vAgreed)
+        vAgreed.push_back({strPlace, entry.m_bThere, dev_t(entry.m_uiDevice), ino_t(entry.m_uiInode)});
+    for (const std::string& strFile : vFiles)
+    {
+        const SPlace place = Identify(strFile);
+        const std::filesystem::path path(place.m_strPlace);
+        SFile& file = m_vFiles.emplace_back(
+            SFile{.m_strPath = strFile, .m_strPlace = place.m_strPlace, .m_strLeaf = path.filename().string()});
+        const std::string strFolder = path.parent_path().string();
+        file.m_nFolder = open(strFolder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+        struct stat info = {};
+        if (file.m_nFolder < 0 || fstat(file.m_nFolder, &info) != 0)
+            return Fail(FormatString("Failed to put the image '%s' in place: the folder '%s' cannot be opened (%s).",
+                                     strFile, strFolder, std::strerror(errno)));
+        file.m_folder = ToEntry(info);
+        file.m_there = LookAt(file.m_nFolder, file.m_strLeaf);
+        // What the checks found may have changed since: the folder is taken as it is held.
+        if (file.m_there.m_bThere && !S_ISREG(file.m_there.m_uiMode))
+            return Fail(
+                FormatString("'%s' is not a plain file, and a picture cannot take its place.", file.m_strPlace));
+        if (const std::string strHeld = JoinPath(PathOfFolder(file.m_nFolder), file.m_strLeaf); IsProgramFile(strHeld))
+            return Fail(FormatString("'%s' lies in a folder that comes with the program, and the next build or "
+                                     "installation replaces what is there: choose a folder of your own.",
+                                     strHeld));
+        if (file.m_there.m_bThere && !IsAmong(vAgreed, place))
+            return Fail(FormatString("%s is there already, and the pictures take the place of a file only when you "
+                                     "have agreed to it: the run is not made.",
+                                     StripPath(strFile)));
+        if (const std::string strChange = FindChange(file); !strChange.empty())
+            return Fail(strChange);
+    }
+    return true;
+}
+
+CPictureFiles::SFile* CPictureFiles::Find(const std::string& strPath)
+{
+    const auto it = std::ranges::find(m_vFiles, strPath, &SFile::m_strPath);
+    return it == m_vFiles.end() ? nullptr : &*it;
+}
+
+std::string CPictureFiles::FindChange(const SFile& file) const
+{
+    const std::string strTakenBack = "the run is taken back.";
+    // The name, a link or a folder on its way among them, leads where it did.
+    const std::filesystem::path place(FindPlace(file.m_strPath));
+    struct stat info = {};
+    if (place.filename() != file.m_strLeaf || stat(place.parent_path().c_str(), &info) != 0 ||
+        !ToEntry(info).IsSame(file.m_folder))
+        return FormatString("'%s' has come to lead to '%s' while the pictures were made, and no picture is put there: "
+                            "%s",
+                            file.m_strPath, place.string(), strTakenBack);
+    const SEntry there = LookAt(file.m_nFolder, file.m_strLeaf);
+    if (!file.m_bPlaced && !there.IsSame(file.m_there))
+        return FormatString("'%s' was %s while the pictures were, and is left as it is: %s", file.m_strPlace,
+                            file.m_there.m_bThere ? "changed" : "made", strTakenBack);
+    if (file.m_bPlaced && !there.IsSame(file.m_written))
+        return FormatString("'%s' was changed as the pictures were put in place, and is left as it is: %s",
+                            file.m_strPlace, strTakenBack);
+    return {};
+}
+
 bool CPictureFiles::Write(const RylImage& image, const std::string& strPath)
 {
-    const std::string strPlace = GetPlace(strPath);
-    SFile& file = m_vFiles.emplace_back(SFile{.m_strPath = strPlace, .m_strWritten = FreeNameBeside(strPlace, "new")});
-    if (SaveExportedImage(image, file.m_strWritten))
+    SFile* pFile = Find(strPath);
+    if (!pFile)
+    {
+        Printf("<alert>Failed to save the image '%s': its place was not held.\n", strPath);
+        return false;
+    }
+    SFile& file = *pFile;
+    QBuffer buffer;
+    if (!buffer.open(QIODevice::WriteOnly) || !ToQImage(image).save(&buffer, "png", -1))
+    {
+        Printf("<alert>Failed to save the image '%s': it cannot be encoded.\n", strPath);
+        return false;
+    }
+    int nFile = -1;
+    for (int nTries = 0; nFile < 0 && nTries < 100; ++nTries)
+    {
+        file.m_strWritten = FreeNameIn(file.m_nFolder, file.m_strLeaf, "new");
+        nFile = openat(file.m_nFolder, file.m_strWritten.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                       0666);
+        if (nFile < 0 && errno != EEXIST)
+            break;
+    }
+    struct stat info = {};
+    if (nFile >= 0 && fstat(nFile, &info) == 0)
+        file.m_written = ToEntry(info);
+    if (nFile < 0)
+    {
+        file.m_strWritten.clear();
+        Printf("<alert>Failed to save the image '%s': %s.\n", strPath, std::strerror(errno));
+        return false;
+    }
+    // A file that the picture replaces keeps its permissions, as the program's safe writer keeps them.
+    bool bDone = !file.m_there.m_bThere || fchmod(nFile, file.m_there.m_uiMode & 07777) == 0;
+    bDone = bDone && file.m_written.m_bThere && WriteAll(nFile, buffer.data()) && fdatasync(nFile) == 0;
+    const int nError = errno;
+    const bool bClosed = close(nFile) == 0;
+    if (bDone && bClosed)
         return true;
-    Printf("<alert>Failed to save the image '%s'%s.\n", strPath, TakeWriteFailureNote());
+    Printf("<alert>Failed to save the image '%s': %s.\n", strPath, std::strerror(bDone ? errno : nError));
     return false;
 }
 
@@ -537,31 +709,41 @@ bool CPictureFiles::PutInPlace()
     for (SFile& file : m_vFiles)
     {
         // The folder may have changed while the pictures were made. A file that the user did not agree to replace is
-        // no one's to replace.
-        std::error_code error;
-        if (!IsPlain(file.m_strPath))
-            return Fail(FormatString("'%s' is not a plain file, and a picture cannot take its place.", file.m_strPath));
+        // no one's to replace, and a name that leads elsewhere now leads to a file nobody was asked about.
+        if (file.m_strWritten.empty())
+            continue;
+        if (const std::string strChange = FindChange(file); !strChange.empty())
+            return Fail(strChange);
         const std::string strMadeMeanwhile = FormatString(
-            "'%s' was made while the pictures were, and is left as it is: the run is taken back.", file.m_strPath);
-        const bool bFound = IsAmong(IdentifyAll(m_vReplaceable), Identify(file.m_strPath));
-        if (Exists(file.m_strPath) && !bFound)
-            return Fail(strMadeMeanwhile);
-        if (Exists(file.m_strPath))
+            "'%s' was made while the pictures were, and is left as it is: the run is taken back.", file.m_strPlace);
+        if (file.m_there.m_bThere)
         {
-            file.m_strAside = FreeNameBeside(file.m_strPath, "old");
-            std::filesystem::rename(file.m_strPath, file.m_strAside, error);
-            if (error)
-                file.m_strAside.clear();
+            const std::string strAside = FreeNameIn(file.m_nFolder, file.m_strLeaf, "old");
+            if (!MoveToFreeName(file.m_nFolder, file.m_strLeaf, strAside))
+                return Fail(
+                    FormatString("Failed to put the image '%s' in place: %s.", file.m_strPlace, std::strerror(errno)));
+            file.m_strAside = strAside;
+            // What was moved aside is the file that was held, or goes back.
+            if (!LookAt(file.m_nFolder, file.m_strAside).IsSame(file.m_there))
+            {
+                if (MoveToFreeName(file.m_nFolder, file.m_strAside, file.m_strLeaf))
+                    file.m_strAside.clear();
+                return Fail(FormatString("'%s' was changed while the pictures were, and is left as it is: the run is "
+                                         "taken back.",
+                                         file.m_strPlace));
+            }
         }
-        if (!error && bFound)
-            std::filesystem::rename(file.m_strWritten, file.m_strPath, error);
-        else if (!error)
-            MoveToFreePlace(file.m_strWritten, file.m_strPath, error);
-        if (error == std::errc::file_exists)
-            return Fail(strMadeMeanwhile);
-        if (error)
-            return Fail(FormatString("Failed to put the image '%s' in place: %s.", file.m_strPath, error.message()));
+        if (!MoveToFreeName(file.m_nFolder, file.m_strWritten, file.m_strLeaf))
+            return Fail(errno == EEXIST ? strMadeMeanwhile
+                                        : FormatString("Failed to put the image '%s' in place: %s.", file.m_strPlace,
+                                                       std::strerror(errno)));
         file.m_bPlaced = true;
+    }
+    // Every name still leads to its picture.
+    for (const SFile& file : m_vFiles)
+    {
+        if (const std::string strChange = FindChange(file); !strChange.empty())
+            return Fail(strChange);
     }
     return true;
 }
@@ -570,24 +752,37 @@ void CPictureFiles::Keep()
 {
     for (const SFile& file : m_vFiles)
     {
-        std::error_code error;
         if (!file.m_strAside.empty())
-            std::filesystem::remove(file.m_strAside, error);
+            unlinkat(file.m_nFolder, file.m_strAside.c_str(), 0);
+    }
+    Release();
+    m_vMadeFolders.clear();
+}
+
+void CPictureFiles::Release()
+{
+    for (const SFile& file : m_vFiles)
+    {
+        if (file.m_nFolder >= 0)
+            close(file.m_nFolder);
     }
     m_vFiles.clear();
-    m_vMadeFolders.clear();
 }
 
 void CPictureFiles::TakeBack()
 {
     for (auto it = m_vFiles.rbegin(); it != m_vFiles.rend(); ++it)
     {
-        std::error_code error;
-        std::filesystem::remove(it->m_bPlaced ? it->m_strPath : it->m_strWritten, error);
+        if (it->m_nFolder < 0)
+            continue;
+        // Only what the run wrote is removed.
+        const std::string& strName = it->m_bPlaced ? it->m_strLeaf : it->m_strWritten;
+        if (!strName.empty() && LookAt(it->m_nFolder, strName).IsSame(it->m_written))
+            unlinkat(it->m_nFolder, strName.c_str(), 0);
         if (!it->m_strAside.empty())
-            std::filesystem::rename(it->m_strAside, it->m_strPath, error);
+            MoveToFreeName(it->m_nFolder, it->m_strAside, it->m_strLeaf);
     }
-    m_vFiles.clear();
+    Release();
     // Innermost first; a folder that holds anything else stays.
     for (const std::string& strFolder : m_vMadeFolders)
     {

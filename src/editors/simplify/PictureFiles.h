@@ -2,6 +2,7 @@
 // itself, which puts the pictures in place together and can be taken back with the folders that it made.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -71,13 +72,14 @@ bool AreNamesFree(const CTreeDocument& document, const std::vector<std::string>&
 // The run's pictures are written beside their places under names of their own, and take their places together once
 // all of them are written. Until the run keeps them they can be taken back: files of the same names that were there
 // before wait aside meanwhile, and the folders that the run made go again, so that a run that fails or is cancelled
-// leaves the folder as it was.
+// leaves the folder as it was. Each place is held from the checks on: its folder stays open, every file is written,
+// moved and removed through it, and a name that has come to lead elsewhere stops the run.
 class CPictureFiles
 {
 public:
-    // The files that the pictures may take the places of, as the user agreed: any other place must be free when its
-    // picture goes into place.
-    explicit CPictureFiles(std::vector<std::string> vReplaceable);
+    // The files that the pictures may take the places of, as the user agreed: they are known from now on as the files
+    // that these names lead to now, and any other place must be free when its picture goes into place.
+    explicit CPictureFiles(const std::vector<std::string>& vReplaceable);
     CPictureFiles(const CPictureFiles&) = delete;
     CPictureFiles& operator=(const CPictureFiles&) = delete;
     ~CPictureFiles() { TakeBack(); }
@@ -91,12 +93,17 @@ public:
     // folders must exist.
     static bool CanWrite(const std::vector<std::string>& vPaths);
 
+    // Holds the place of each file as it is now, with what is there: a file there must be a plain one that the user
+    // agreed to replace, and no place may lie among the program's own files. False, reported, when one cannot be held.
+    bool Hold(const std::vector<std::string>& vFiles);
+
     // False, reported, when the picture cannot be written. A link is written through, as every file the program
-    // writes is.
+    // writes is, to the place that was held for it.
     bool Write(const RylImage& image, const std::string& strPath);
 
-    // Puts every picture written in its place. False, reported, with none of them in place, when one cannot be, or when
-    // a file has come to take a place that was free when the run began.
+    // Puts every picture written in its place. False, reported, with none of them in place, when one cannot be, when a
+    // file has come to take a place that was free when the run began or has taken the place of the file that was
+    // there, or when a name no longer leads to the place that was held for it.
     bool PutInPlace();
 
     // The pictures stay where they are, and what was there before is gone.
@@ -105,16 +112,38 @@ public:
     // Removes what the run wrote, puts back what was there before, and removes the folders that the run made.
     void TakeBack();
 
+    // Which file an entry of a folder is: nothing, or its device, number and permissions.
+    struct SEntry
+    {
+        bool m_bThere = false;
+        uint64_t m_uiDevice = 0;
+        uint64_t m_uiInode = 0;
+        uint32_t m_uiMode = 0;
+        bool IsSame(const SEntry& other) const;
+    };
+
 private:
     struct SFile
     {
-        std::string m_strPath;
+        std::string m_strPath;    // as the material names it
+        std::string m_strPlace;   // where it led when it was held
+        int m_nFolder = -1;       // the place's folder, held open
+        SEntry m_folder;          // which folder that is
+        std::string m_strLeaf;    // the place's name in it
+        SEntry m_there;           // what was at the place when it was held
         std::string m_strWritten; // until it is in place
-        std::string m_strAside;   // what was there before, while the run may still be taken back
+        SEntry m_written;
+        std::string m_strAside; // what was there before, while the run may still be taken back
         bool m_bPlaced = false;
     };
 
+    SFile* Find(const std::string& strPath);
+    // Why the file's name no longer leads to its place, or its place no longer holds what it did. Nothing when both
+    // are as they were held.
+    std::string FindChange(const SFile& file) const;
+    void Release();
+
     std::vector<SFile> m_vFiles;
-    std::vector<std::string> m_vReplaceable;
-    std::vector<std::string> m_vMadeFolders; // innermost first
+    std::vector<std::pair<std::string, SEntry>> m_vAgreed; // the places agreed to, with the files there
+    std::vector<std::string> m_vMadeFolders;               // innermost first
 };

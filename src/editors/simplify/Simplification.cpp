@@ -42,8 +42,8 @@
 
 namespace
 {
-// A frond grows where the branch it replaces grew and bends as it bent, at the same samples: it takes over these groups
-// of the branch's generator.
+// A frond grows where the branch it replaces grew and bends as it bent, at the same samples, and thins at the lower
+// levels of detail as the branch does: it takes over these groups of the branch's generator.
 constexpr std::string_view c_astrPlacementGroups[] = {
     "Generation:", "Spine:", "Growth:", "Random Seeds:", "Forces:", "Segments:Accuracy"};
 // Of these, the lengths are stretched so that the frond reaches as far as what grew on the branch; its turns come at
@@ -53,8 +53,9 @@ constexpr std::string_view c_astrLengths[] = {"Spine:Length", "Spine:Length %"};
 // A frond template's count of fronds is the number of planes of its card.
 constexpr char c_szCardPlanes[] = "Frond:Count";
 constexpr int c_nMostCardPlanes = 3;
-// Below this, a branch spreads in a plane that one card shows; above, it is a volume that crossed cards show.
-constexpr float c_fFlatBranch = 0.5f;
+// Below this, a branch spreads in a plane that one card shows; above, it is a volume that crossed cards show. The
+// spread is measured across the branch's spine: twigs that stand out on all sides of a bent branch read above it.
+constexpr float c_fFlatBranch = 0.4f;
 constexpr char c_szSingleFrond[] = "Single frond";
 constexpr char c_szCrossedFronds[] = "Crossed fronds";
 
@@ -68,7 +69,12 @@ constexpr char c_szRows[] = "Segments:Length";
 constexpr char c_szFrondLift[] = "Frond:Mesh:Offset direction";
 constexpr int c_nLiftBySpine = 1;
 
+// At every level of detail, the fronds of a generator draw at most this share of the triangles of the branches they
+// replace and of all that grows on them.
+constexpr float c_fFrondShare = 0.25f;
+
 constexpr char c_szFrondGeometry[] = "Geometry Types:Frond";
+constexpr char c_szFrondAreaThreshold[] = "Level of Detail:Frond area threshold";
 constexpr char c_szFrondMaterial[] = "Materials:Frond:0:Material";
 constexpr char c_szFrondMesh[] = "Materials:Frond:0:Geometry";
 
@@ -108,6 +114,63 @@ void ApplyPlacement(const std::vector<SPropertySnapshot>& vSnapshots, CGenerator
         snapshot.ApplyTo(*pProperty);
         pProperty->EnsureUpToDate();
     }
+}
+
+// The branches of the part's generator, each of which a frond stands in for, and the triangles that they draw at each
+// level of detail with all that grows on them.
+struct SReplacedCost
+{
+    int m_nFronds = 0;
+    std::array<int64_t, c_nMeshLodCount> m_anTriangles{};
+};
+
+SReplacedCost CountReplaced(const CTreeModel& model, const SSimplifyPart& part)
+{
+    SReplacedCost cost;
+    const int nLevels = std::clamp(model.m_sLod.m_nComputedCount, 1, c_nMeshLodCount);
+    for (const CNode* pNode : part.m_pGenerator->GetNodes())
+    {
+        if (!pNode->IsPresent() || !pNode->AreAncestorsPresent())
+            continue;
+        ++cost.m_nFronds;
+        for (int nLod = 0; nLod < c_nMeshLodCount; ++nLod)
+            cost.m_anTriangles[size_t(nLod)] += CountTriangles(*pNode, std::min(nLod, nLevels - 1));
+    }
+    return cost;
+}
+
+// The triangles that each level of the part's card may have: of the triangles that the generator's branches draw at
+// that level with all that grows on them, the fronds' share, over the branches that a frond stands in for.
+std::array<int, c_nMeshLodCount> BudgetCard(const SReplacedCost& cost)
+{
+    std::array<int, c_nMeshLodCount> anBudgets{};
+    for (size_t i = 0; i < anBudgets.size(); ++i)
+        anBudgets[i] =
+            cost.m_nFronds > 0 ? int(double(c_fFrondShare) * double(cost.m_anTriangles[i]) / cost.m_nFronds) : 0;
+    return anBudgets;
+}
+
+// From the first level of detail at which what a part replaces draws nothing, its fronds are left out: the frond
+// generator's area threshold is all the fronds' area from there on, and none before.
+void LeaveOutWhereNothingIsDrawn(CGenerator& frond, const std::array<int, c_nMeshLodCount>& anBudgets, int nLevels)
+{
+    auto* pThreshold = dynamic_cast<CSplineProperty*>(frond.FindProperty(c_szFrondAreaThreshold));
+    int nFirst = 1;
+    while (nFirst < nLevels && anBudgets[size_t(std::min(nFirst, c_nMeshLodCount - 1))] > 0)
+        ++nFirst;
+    if (!pThreshold || nFirst >= nLevels)
+        return;
+    const auto Fraction = [&](int nLevel) { return float(nLevel) / float(nLevels - 1); };
+    RylBezierSpline profile;
+    profile.AddControlPoint(0.0f, 1.0f, 1.0f, 0.0f, 0.0f);
+    profile.AddControlPoint(Fraction(nFirst - 1), 1.0f, 1.0f, 0.0f, 0.0f);
+    profile.AddControlPoint(Fraction(nFirst), 0.0f, 1.0f, 0.0f, 0.0f);
+    if (Fraction(nFirst) < 1.0f)
+        profile.AddControlPoint(1.0f, 0.0f, 1.0f, 0.0f, 0.0f);
+    pThreshold->SetProfileSpline(profile);
+    pThreshold->SetCurveValue(1.0f);
+    pThreshold->SetVariance(0.0f);
+    pThreshold->EnsureUpToDate();
 }
 
 // The name of each part's pictures and assets. The generators' names come from the document: they may hold what a
@@ -244,7 +307,8 @@ std::vector<CGenerator*> CreateFronds(CTreeWindow& window, const std::string& st
 // The colour set, shaded as that of the pictured material (the colour picture is unlit), the material with the part's
 // maps, and the card; answers the material's and the mesh's IDs.
 std::pair<int, int> AddFrondAssets(CAssets& assets, const std::string& strName, const std::string& strColorPath,
-                                   const std::vector<SShotFrame>& vPlanes, int nPicturedMaterial)
+                                   const std::vector<SShotFrame>& vPlanes, int nPicturedMaterial, int nMapSize,
+                                   const std::array<int, c_nMeshLodCount>& anBudgets)
 {
     const int nColorSet = assets.AddDefaultColorSet(strName);
     if (const SAssetMaterial* pPictured = assets.FindMaterial(nPicturedMaterial))
@@ -268,7 +332,7 @@ std::pair<int, int> AddFrondAssets(CAssets& assets, const std::string& strName, 
     const int nMaterial = assets.AddMaterialFromImages(astrMaps, nColorSet);
     SAssetMesh& mesh = assets.GetMeshes()[size_t(assets.AddMesh(strName))];
     mesh.Embedded = true;
-    mesh.Lods[0] = MakeCard(vPlanes);
+    mesh.Lods = MakeCardLevels(vPlanes, nMapSize, anBudgets);
     return {nMaterial, mesh.ID};
 }
 
@@ -426,8 +490,10 @@ bool ReplaceByFronds(CTreeWindow& window, const std::vector<SSimplifyPart>& vPar
     std::vector<std::vector<SPropertySnapshot>> vPlacements;
     std::vector<int> vPicturedMaterials;
     std::vector<std::vector<STakenAwayPlace>> vTakenAway;
+    std::vector<std::array<int, c_nMeshLodCount>> vBudgets;
     for (const SSimplifyPart& part : vParts)
     {
+        vBudgets.push_back(BudgetCard(CountReplaced(model, part)));
         vPicturedMaterials.push_back(FindLargestMaterial(*part.m_pNode, model.m_sLod.m_nCurrentIndex));
         vPlacements.push_back(SnapshotPlacement(*part.m_pGenerator));
         vTakenAway.push_back(part.m_pGenerator->ListTakenAwayPlaces());
@@ -446,7 +512,8 @@ bool ReplaceByFronds(CTreeWindow& window, const std::vector<SSimplifyPart>& vPar
     window.RecordUndo(&assets, "simplification");
     std::vector<std::pair<int, int>> vAssets;
     for (size_t i = 0; i < vParts.size(); ++i)
-        vAssets.push_back(AddFrondAssets(assets, vNames[i], vPaths[i], vCards[i], vPicturedMaterials[i]));
+        vAssets.push_back(AddFrondAssets(assets, vNames[i], vPaths[i], vCards[i], vPicturedMaterials[i],
+                                         choice.m_nMapSize, vBudgets[i]));
     model.OnMaterialsChanged(/*bGenerators=*/true, /*bNodes=*/true);
     model.OnMeshesChanged(/*bGenerators=*/true, /*bNodes=*/true);
 
@@ -460,6 +527,7 @@ bool ReplaceByFronds(CTreeWindow& window, const std::vector<SSimplifyPart>& vPar
             !SetInt(frond, c_szFrondLift, c_nLiftBySpine))
             return false;
         LayRowsAtEverySample(frond);
+        LeaveOutWhereNothingIsDrawn(frond, vBudgets[i], model.m_sLod.m_nComputedCount);
         frond.SetName(vNames[i]);
         frond.SetSelected(true);
     }
@@ -541,6 +609,22 @@ std::string FindKindFault(const CGenerator& generator)
                         generator.GetName());
 }
 } // namespace
+
+SFrondCost CountFrondCost(const CTreeModel& model, const std::vector<SSimplifyPart>& vParts,
+                          const std::string& strTemplate, int nMapSize)
+{
+    SFrondCost cost;
+    const size_t uiLevel = size_t(std::clamp(model.m_sLod.m_nCurrentIndex, 0, c_nMeshLodCount - 1));
+    for (const SSimplifyPart& part : vParts)
+    {
+        const SReplacedCost replaced = CountReplaced(model, part);
+        const std::array<SAssetMeshLod, c_nMeshLodCount> aLevels =
+            MakeCardLevels(MeasureCards(model, part, strTemplate), nMapSize, BudgetCard(replaced));
+        cost.m_nFronds += int64_t{replaced.m_nFronds} * int64_t(aLevels[uiLevel].Indices.size() / 3);
+        cost.m_nReplaced += replaced.m_anTriangles[uiLevel];
+    }
+    return cost;
+}
 
 std::vector<CGenerator*> ChooseGeneratorsToSimplify(const CTreeModel& model)
 {
@@ -709,6 +793,11 @@ std::string FindNamingFault(const SSimplifyChoice& choice, const std::vector<SSi
     if (!std::filesystem::is_directory(std::filesystem::status(there, error)))
         return "The folder cannot be made: its path runs through a file, or through a link that leads nowhere or "
                "round in a loop.";
+    return FindNameLengthFault(choice, vParts);
+}
+
+std::string FindNameLengthFault(const SSimplifyChoice& choice, const std::vector<SSimplifyPart>& vParts)
+{
     for (const std::string& strFile : ListPictureFiles(choice, vParts))
     {
         const std::string strName = StripPath(strFile);
@@ -756,14 +845,18 @@ bool Simplify(CTreeWindow& window, const std::vector<SSimplifyPart>& vParts, con
     // the user does not wait for a run that cannot end well.
     const std::vector<std::string> vPaths = GetPicturePaths(choice, vParts);
     const std::vector<std::string> vFiles = ListPictureFiles(choice, vParts);
-    if (!CanTakeThePlaces(vFiles))
+    const auto CanWriteThere = [&] {
+        if (!CanTakeThePlaces(vFiles))
+            return false;
+        // Pictures that materials of the model wear would change what they show, and an undo would not take that
+        // back.
+        const std::string strWorn = FindWornPictures(window, vFiles);
+        if (!strWorn.empty())
+            Printf("<alert>%s\n", strWorn);
+        return strWorn.empty();
+    };
+    if (!CanWriteThere())
         return false;
-    // Pictures that materials of the model wear would change what they show, and an undo would not take that back.
-    if (const std::string strWorn = FindWornPictures(window, vFiles); !strWorn.empty())
-    {
-        Printf("<alert>%s\n", strWorn);
-        return false;
-    }
     // A file that is there is replaced only as the user agreed, and one that has come since the user was asked is
     // not.
     if (const std::string strThere = FindFilesNotToReplace(vFiles, choice.m_vReplaceable); !strThere.empty())
@@ -775,7 +868,9 @@ bool Simplify(CTreeWindow& window, const std::vector<SSimplifyPart>& vParts, con
     if (const int nLost = CountLostNodeEdits(window.m_cTreeModel, vParts);
         nLost > 0 && !SysApp().ConfirmNodeEditLoss(nLost))
         return false;
-    if (!files.MakeFolder(choice.m_strFolder) || !CPictureFiles::CanWrite(vFiles))
+    // The places are held from here on, and looked at again as they are held: the question left time to change them.
+    if (!files.MakeFolder(choice.m_strFolder) || !CPictureFiles::CanWrite(vFiles) || !files.Hold(vFiles) ||
+        !CanWriteThere())
         return false;
 
     std::vector<std::vector<SShotFrame>> vCards;
@@ -818,14 +913,11 @@ bool Simplify(CTreeWindow& window, const std::vector<SSimplifyPart>& vParts, con
     ShowPicturesAsWritten(window.m_cTreeModel, vFiles);
 
     window.CloseUndoStep();
-    const size_t uiStepsBefore = window.GetUndoCount();
     const SSelectionSet selection = IdentifySelection(window.m_cTreeModel);
-    const bool bDone = ReplaceByFronds(window, vParts, vParents, choice, vPaths, vCards);
-    window.CloseUndoStepAs("simplification");
-    // What was done before the failure goes back, and leaves no step behind. What undo brings back are new objects,
-    // which are selected as those they stand for were.
-    if (!bDone && window.GetUndoCount() > uiStepsBefore)
-        window.RevertToLastStep();
+    // What was done before the failure goes back, and leaves no step behind: the redo of an earlier run stays. What
+    // undo brings back are new objects, which are selected as those they stand for were.
+    const bool bDone = window.EditOrTakeBack(
+        [&] { return ReplaceByFronds(window, vParts, vParents, choice, vPaths, vCards); }, "simplification");
     if (!bDone)
         SelectExactly(window.m_cTreeModel, selection);
     if (bDone)

@@ -6,6 +6,7 @@
 #include "editors/simplify/OpenGLShotMaker.h"
 #include "editors/simplify/PictureFiles.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,16 @@ std::string ProposeFrondTemplate(const std::vector<SSimplifyPart>& vParts);
 std::vector<SShotFrame> MeasureCards(const CTreeModel& model, const SSimplifyPart& part,
                                      const std::string& strTemplate);
 
+// The triangles that the fronds of the parts will draw at the model's current level of detail, with pictures of that
+// size, and those of the branches that they replace with all that grows on them.
+struct SFrondCost
+{
+    int64_t m_nFronds = 0;
+    int64_t m_nReplaced = 0;
+};
+SFrondCost CountFrondCost(const CTreeModel& model, const std::vector<SSimplifyPart>& vParts,
+                          const std::string& strTemplate, int nMapSize);
+
 // Of the selected branch generators, each one that grows somewhere other than below the others, in the model's order:
 // what grows only below them goes with them. Empty, with an alert that says why, when there is none, or when a
 // generator is selected that cannot give way to a frond.
@@ -70,6 +81,10 @@ std::string ResolveFolder(const std::string& strFolder);
 // holds characters that a material does not take, or a file's or a folder's name is longer than the system allows.
 // Nothing when they can. The folder is taken as it stands: resolve it first.
 std::string FindNamingFault(const SSimplifyChoice& choice, const std::vector<SSimplifyPart>& vParts);
+
+// Why a picture's file name, or a path that the run writes, would be longer than the system allows. Nothing when none
+// is; FindNamingFault says it too.
+std::string FindNameLengthFault(const SSimplifyChoice& choice, const std::vector<SSimplifyPart>& vParts);
 
 // The nodes, of the generators replaced and of those below them, whose edits by hand the replacement loses: edited,
 // or hidden or deleted where no frond and no node that grows again stays so.

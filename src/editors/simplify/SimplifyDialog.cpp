@@ -14,6 +14,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMessageBox>
 #include <QPainter>
 #include <QPushButton>
@@ -41,15 +42,23 @@ QString GetFrondKey(const std::vector<SSimplifyPart>& vParts)
 }
 
 // A name that nothing uses yet: no file of the folder, no file that an asset of an open model names, now or after an
-// undo, no asset. Without a whole folder, as for a model that was never saved, only the models are asked.
+// undo, no asset. Without a whole folder, as for a model that was never saved, only the models are asked. The name is
+// one that the dialog accepts: a long generator's name is cut short until the files' names and paths fit.
 std::string ProposeName(const std::vector<SSimplifyPart>& vParts, const std::string& strFolder,
                         const CTreeDocument& document)
 {
-    const std::string strBase = MakeFileName(vParts.front().m_pGenerator->GetName() + " frond");
+    const std::string strGenerator = vParts.front().m_pGenerator->GetName();
     for (int n = 0;; ++n)
     {
-        SSimplifyChoice choice{.m_strFolder = strFolder,
-                               .m_strName = n == 0 ? strBase : strBase + " " + std::to_string(n)};
+        const std::string strEnd = " frond" + (n == 0 ? std::string() : " " + std::to_string(n));
+        SSimplifyChoice choice{.m_strFolder = strFolder, .m_strName = MakeFileName(strGenerator + strEnd)};
+        for (size_t uiKept = strGenerator.size(); uiKept > 0 && !FindNameLengthFault(choice, vParts).empty();)
+        {
+            choice.m_strName = MakeFileName(strGenerator.substr(0, --uiKept) + strEnd);
+            // Where no cut name fits, the name stays whole, and the dialog says why.
+            if (uiKept == 0 && !FindNameLengthFault(choice, vParts).empty())
+                choice.m_strName = MakeFileName(strGenerator + strEnd);
+        }
         if (AreNamesFree(document, GetPicturePaths(choice, vParts)))
             return choice.m_strName;
     }
@@ -146,6 +155,11 @@ CSimplifyDialog::CSimplifyDialog(CTreeWindow& window, std::vector<SSimplifyPart>
     m_pwPreview->setAlignment(Qt::AlignCenter);
     m_pwPreview->setMinimumSize(c_nPreviewSide, c_nPreviewSide);
     pwLayout->addWidget(m_pwPreview);
+    m_pwCost = new QLabel(this);
+    m_pwCost->setObjectName("cost");
+    m_pwCost->setAlignment(Qt::AlignCenter);
+    m_pwCost->setWordWrap(true);
+    pwLayout->addWidget(m_pwCost);
 
     auto* pwForm = new QFormLayout;
     pwLayout->addLayout(pwForm);
@@ -199,6 +213,7 @@ CSimplifyDialog::CSimplifyDialog(CTreeWindow& window, std::vector<SSimplifyPart>
     connect(m_pwFolder, &QLineEdit::textChanged, this, &CSimplifyDialog::ProposeNameAgain);
     connect(m_pwFolder, &QLineEdit::textChanged, this, &CSimplifyDialog::UpdateOkButton);
     connect(m_pwTemplate, &QComboBox::currentIndexChanged, this, &CSimplifyDialog::ShowPreview);
+    connect(m_pwSize, &QComboBox::currentIndexChanged, this, &CSimplifyDialog::ShowCost);
     UpdateOkButton();
     ShowPreview();
 }
@@ -331,4 +346,15 @@ void CSimplifyDialog::ShowPreview()
         m_pwPreview->setText(tr("The picture could not be made."));
     else
         m_pwPreview->setPixmap(MakePreview(image));
+    ShowCost();
+}
+
+void CSimplifyDialog::ShowCost()
+{
+    const SSimplifyChoice choice = GetChoice();
+    const SFrondCost cost = CountFrondCost(m_window.m_cTreeModel, m_vParts, choice.m_strTemplate, choice.m_nMapSize);
+    const QLocale locale(QLocale::English);
+    m_pwCost->setText(
+        tr("The fronds will have %1 triangles in place of %2.")
+            .arg(locale.toString(qlonglong(cost.m_nFronds)), locale.toString(qlonglong(cost.m_nReplaced))));
 }

@@ -29,6 +29,8 @@ private:
     // OK is enabled when the choice can be carried out; the note beside the fields says why it cannot.
     void UpdateOkButton();
     void ShowPreview();
+    // How many triangles the fronds will have, against those of what they replace.
+    void ShowCost();
     // A run that fails may have taken the model back by undo, which brings back the generators as new objects: the
     // parts are planned again on the generators that the model now holds, or the dialog closes when they cannot be.
     // False when it closes.
@@ -43,6 +45,7 @@ private:
     QString m_strProposedName; // the name last proposed, which the user has not changed while the field holds it
 
     QLabel* m_pwPreview = nullptr;
+    QLabel* m_pwCost = nullptr;
     QComboBox* m_pwTemplate = nullptr;
     QComboBox* m_pwSize = nullptr;
     QLineEdit* m_pwName = nullptr;

@@ -90,6 +90,9 @@ public:
     void Redo();
     // Undoes the last step for good.
     void RevertToLastStep();
+    // Makes an edit that records a step of its own, of that label, and answers whether it is done. One that is not
+    // done is undone for good, and the redo steps are left as they were before it.
+    bool EditOrTakeBack(const std::function<bool()>& edit, const std::string& strLabel);
     void RevertCancelledEdit() override;
     void OnComputeCompleted() override;
     void OnNodeEditsForgotten(const CGenerator& generator, bool bAll) override;

@@ -106,6 +106,18 @@ void CTreeDocument::RevertToLastStep()
     ClearUndoStacks(/*bUndo=*/false, /*bRedo=*/true);
 }
 
+bool CTreeDocument::EditOrTakeBack(const std::function<bool()>& edit, const std::string& strLabel)
+{
+    CloseUndoStep();
+    CUndoHistory::SRedoAside aside = m_pUndoHistory->SetRedoAside();
+    const bool bDone = edit();
+    CloseUndoStepAs(strLabel);
+    if (!bDone && m_pUndoHistory->IsRecordedSince(aside))
+        RevertToLastStep();
+    m_pUndoHistory->PutRedoBack(std::move(aside));
+    return bDone;
+}
+
 void CTreeDocument::RevertCancelledEdit()
 {
     // A compute that is part of an undo step or of a save follows no edit of its own, and nor does one that follows a

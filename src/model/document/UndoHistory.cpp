@@ -140,6 +140,23 @@ void CUndoHistory::Clear(bool bUndo, bool bRedo)
         m_redo.clear();
 }
 
+CUndoHistory::SRedoAside CUndoHistory::SetRedoAside()
+{
+    SRedoAside aside{
+        .m_steps = std::move(m_redo), .m_bLatest = m_pLatestStack == &m_redo, .m_uiLastState = m_uiLastState};
+    m_redo.clear();
+    return aside;
+}
+
+void CUndoHistory::PutRedoBack(SRedoAside aside)
+{
+    // A step recorded since and kept has dropped them.
+    if (!m_redo.empty() || IsRecordedSince(aside))
+        return;
+    m_redo = std::move(aside.m_steps);
+    m_pLatestStack = aside.m_bLatest ? &m_redo : &m_undo;
+}
+
 std::vector<CAssets::SFileUse> CUndoHistory::ListFileUses(const Stack& stack)
 {
     std::vector<CAssets::SFileUse> vUses;

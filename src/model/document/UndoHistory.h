@@ -45,6 +45,21 @@ public:
     // before it changes a file need not count them.
     std::vector<CAssets::SFileUse> ListRedoableFileUses() const { return ListFileUses(m_redo); }
 
+    // The redo steps, set aside while an edit that may fail records a step of its own. When that step has been
+    // taken back for good, they are put back as they were; otherwise they are dropped, as the step dropped them.
+    struct SRedoAside
+    {
+        Stack m_steps;
+        bool m_bLatest = false; // the newest of them took back the latest change
+        uint64_t m_uiLastState = 0;
+    };
+    SRedoAside SetRedoAside();
+    void PutRedoBack(SRedoAside aside);
+    bool IsRecordedSince(const SRedoAside& aside) const
+    {
+        return !m_undo.empty() && m_undo.back().GetState() > aside.m_uiLastState;
+    }
+
     bool IsModified() const { return m_uiSavedState != GetState(); }
     void MarkSaved();
     void MarkUnsaved() { m_uiSavedState.reset(); }

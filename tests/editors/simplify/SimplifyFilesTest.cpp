@@ -6,12 +6,15 @@
 #include "framework/files/Paths.h"
 #include "framework/files/ProgramFiles.h"
 #include "framework/text/Format.h"
+#include "model/document/UndoHistory.h"
 #include "model/graph/Generator.h"
 #include "support/editors/TreeViews.h"
 #include "support/framework/TempFolder.h"
 #include "support/tree_window/ModalAnswer.h"
 #include "support/tree_window/WindowFixture.h"
+#include "widgets/Shell.h"
 
+#include <QAction>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
@@ -25,6 +28,7 @@
 #include <fcntl.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -256,6 +260,145 @@ TEST_F(SimplificationFiles, AFileMadeWhileThePicturesAreIsLeftAsItIs)
     EXPECT_EQ(m_window.GetUndoCount(), 0u);
 }
 
+// The user agreed to replace the files that the names led to when the run began, in the folders that were checked. A
+// name that leads elsewhere by the time the pictures go into place, as a link retargeted, a file turned into a link,
+// or a folder's link turned to the program's own files, stops the run: nothing is written there, and the folders are
+// left as they were.
+TEST_F(SimplificationFiles, ANameThatComesToLeadElsewhereStopsTheRun)
+{
+    const CTempFolder elsewhere;
+    const std::string strAgreedTarget = elsewhere.Write("agreed.png", "agreed");
+    const std::string strOther = elsewhere.Write("other.png", "another model's texture");
+    const std::string strPrograms = GetSamplesFolder() + "/simplify-" + std::to_string(getpid());
+    const CScopeExit removePrograms([&] { std::filesystem::remove_all(strPrograms); });
+    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(strPrograms)));
+    const QStringList vSamples = List(GetSamplesFolder());
+    const std::string strTwig = m_folder.Path("twig.png");
+    const auto Link = [](const std::string& strTarget, const std::string& strLink) {
+        std::filesystem::remove(strLink);
+        std::filesystem::create_symlink(strTarget, strLink);
+    };
+    // What the folder holds before the run, and what changes while the first pictures are made.
+    const struct
+    {
+        const char* m_pszCase;
+        std::string m_strFolder;
+        std::function<void()> m_fnBefore;
+        std::function<void()> m_fnMeanwhile;
+    } aCases[] = {
+        {"a link retargeted", m_folder.Path(), [&] { Link(strAgreedTarget, strTwig); },
+         [&] { Link(strOther, strTwig); }},
+        {"a file turned into a link", m_folder.Path(), [&] { m_folder.Write("twig.png", "agreed"); },
+         [&] { Link(strOther, strTwig); }},
+        {"a folder's link turned to the program's files", m_folder.Path("L"),
+         [&] { Link(elsewhere.Path(), m_folder.Path("L")); }, [&] { Link(strPrograms, m_folder.Path("L")); }},
+    };
+    for (const auto& c : aCases)
+    {
+        SCOPED_TRACE(c.m_pszCase);
+        c.m_fnBefore();
+        const std::vector<std::string> vAgreed =
+            ListFilesThere(ListWithCompanions({JoinPath(c.m_strFolder, "twig.png")}));
+        const QStringList vBefore = List(elsewhere.Path());
+        const std::vector<std::string> vNames = GeneratorNames();
+        bool bChanged = false;
+        m_app.m_fnOnUpdate = [&](const std::string& strText) {
+            if (strText.starts_with("Pictures of") && !std::exchange(bChanged, true))
+                c.m_fnMeanwhile();
+        };
+        EXPECT_FALSE(Simplify(m_window, PlanOnly("Branches"), Choice(c.m_strFolder, "twig", vAgreed)));
+        m_app.m_fnOnUpdate = nullptr;
+        EXPECT_TRUE(bChanged);
+        EXPECT_TRUE(m_app.Printed("has come to lead to")) << m_app.m_strOutput;
+        m_app.m_strOutput.clear();
+        EXPECT_EQ(GeneratorNames(), vNames);
+        EXPECT_EQ(m_window.GetUndoCount(), 0u);
+        EXPECT_EQ(List(elsewhere.Path()), vBefore);
+        EXPECT_TRUE(ReadWholeFile(strAgreedTarget) == "agreed");
+        EXPECT_TRUE(ReadWholeFile(strOther) == "another model's texture");
+        EXPECT_EQ(List(strPrograms), QStringList{});
+        EXPECT_EQ(List(GetSamplesFolder()), vSamples);
+        std::filesystem::remove(strTwig);
+        std::filesystem::remove(m_folder.Path("L"));
+    }
+}
+
+// The file that the user agreed to replace is the one that the name led to when asked: a name retargeted while the
+// user is asked whether the run may lose the edits of a node leads to a file that nobody agreed to replace.
+TEST_F(SimplificationFiles, AgreementHoldsForTheFileThatTheNameLedTo)
+{
+    const CTempFolder elsewhere;
+    const std::string strAgreedTarget = elsewhere.Write("agreed.png", "agreed");
+    const std::string strOther = elsewhere.Write("other.png", "another model's texture");
+    const std::string strTwig = m_folder.Path("twig.png");
+    std::filesystem::create_symlink(strAgreedTarget, strTwig);
+    CNode* pLeaf = (*std::ranges::find(m_model.m_vGenerators, "Leaf", &CGenerator::GetName))->GetNodes()[0];
+    pLeaf->EnsureNodeEdits();
+    SetProperty(pLeaf, "Common:Rotation", 0.25);
+    m_app.m_fnWhileAskedAboutNodeEdits = [&] {
+        std::filesystem::remove(strTwig);
+        std::filesystem::create_symlink(strOther, strTwig);
+    };
+    EXPECT_FALSE(Simplify(m_window, PlanOnly("Branches"), Choice(m_folder.Path(), "twig", {strTwig})));
+    m_app.m_fnWhileAskedAboutNodeEdits = nullptr;
+    EXPECT_EQ(m_app.m_nNodeEditsAskedAbout, 1);
+    EXPECT_TRUE(m_app.Printed("twig.png is there already")) << m_app.m_strOutput;
+    m_app.m_strOutput.clear();
+    EXPECT_EQ(m_window.GetUndoCount(), 0u);
+    EXPECT_EQ(List(elsewhere.Path()), (QStringList{"agreed.png", "other.png"}));
+    EXPECT_TRUE(ReadWholeFile(strAgreedTarget) == "agreed");
+    EXPECT_TRUE(ReadWholeFile(strOther) == "another model's texture");
+}
+
+// A file that a picture replaces keeps its permissions, as a file that the program saves again does.
+TEST_F(SimplificationFiles, AReplacedFileKeepsItsPermissions)
+{
+    const std::string strPrivate = m_folder.Write("twig_Normal.png", "the user's own");
+    ASSERT_EQ(chmod(strPrivate.c_str(), 0600), 0);
+    ASSERT_TRUE(Simplify(m_window, PlanOnly("Branches"), Choice(m_folder.Path(), "twig", {strPrivate})))
+        << m_app.m_strOutput;
+    EXPECT_FALSE(m_folder.Read("twig_Normal.png") == "the user's own");
+    EXPECT_EQ(std::filesystem::status(strPrivate).permissions(), std::filesystem::perms(0600));
+    // A new file is made as the safe writer makes one.
+    const std::string strSaved = m_folder.Write("saved.png", "saved");
+    EXPECT_EQ(std::filesystem::status(m_folder.Path("twig.png")).permissions(),
+              std::filesystem::status(strSaved).permissions());
+}
+
+// A run that fails once the replacement has begun, as on a frond template that cannot be read, takes back only its own
+// step: the redo of an earlier run stays, and brings that run's fronds back.
+TEST_F(SimplificationFiles, ARunThatFailsInTheReplacementKeepsTheRedo)
+{
+    ASSERT_TRUE(Simplify(m_window, PlanOnly("Branches"), Choice(m_folder.Path()))) << m_app.m_strOutput;
+    m_window.Undo();
+    ASSERT_EQ(m_window.GetRedoCount(), 1u);
+    const std::vector<std::string> vNames = GeneratorNames();
+    const CTempFolder templates;
+    SSimplifyChoice broken = Choice(m_folder.Path(), "other");
+    broken.m_strTemplate = templates.Write("Broken.qnp", "not a template");
+    EXPECT_FALSE(Simplify(m_window, PlanOnly("Others"), broken));
+    m_app.m_strOutput.clear();
+    EXPECT_EQ(GeneratorNames(), vNames);
+    EXPECT_EQ(m_window.GetUndoCount(), 0u);
+    ASSERT_EQ(m_window.GetRedoCount(), 1u);
+    m_window.Redo();
+    EXPECT_EQ(WornBy("twig"), ListWithCompanions({m_folder.Path("twig.png")}));
+
+    // With as many steps as the history keeps, the run's own step pushes out the oldest, and is taken back all the
+    // same.
+    for (size_t i = m_window.GetUndoCount(); i < CUndoHistory::c_uiMaxUndoSteps; ++i)
+    {
+        m_window.RecordUndo(m_pTrunk, "property change");
+        SetProperty(m_pTrunk, "Spine:Length", 7 + double(i % 2));
+        m_window.CloseUndoStep();
+    }
+    const std::vector<std::string> vFull = GeneratorNames();
+    EXPECT_FALSE(Simplify(m_window, PlanOnly("Others"), broken));
+    m_app.m_strOutput.clear();
+    EXPECT_EQ(GeneratorNames(), vFull);
+    EXPECT_EQ(m_window.GetUndoName(), "property change");
+}
+
 // A file is replaced only as the user agreed when asked: one that comes to a free place while the question is open
 // is not, and the run, which then changes nothing, asks again on the next OK. A run that is not told that it may
 // replace a file that is there replaces nothing.
@@ -373,6 +516,21 @@ TEST_F(SimplificationFiles, NamesOfOneFileAreKnownAsOne)
         EXPECT_TRUE(ReadWholeFile(strWorn) == picture);
         m_window.RevertToLastStep();
     }
+}
+
+// In an ordinary folder that lists two names differing only in capitals, they are two files: a run replaces the one
+// that the user agrees to and leaves the one that the fronds wear as it is.
+TEST_F(SimplificationFiles, NamesThatDifferOnlyInCapitalsAreTwoFilesWhereTheFolderListsBoth)
+{
+    ASSERT_TRUE(Simplify(m_window, PlanOnly("Branches"), Choice(m_folder.Path(), "twig"))) << m_app.m_strOutput;
+    const std::optional<std::string> worn = ReadWholeFile(m_folder.Path("twig.png"));
+    ASSERT_TRUE(worn);
+    const std::string strOwn = m_folder.Path("TWIG.png");
+    ASSERT_TRUE(WriteFileSafely(strOwn, "the user's own"));
+    ASSERT_TRUE(Simplify(m_window, PlanOnly("Others"), Choice(m_folder.Path(), "TWIG", {strOwn}))) << m_app.m_strOutput;
+    EXPECT_FALSE(ReadWholeFile(strOwn) == "the user's own");
+    EXPECT_TRUE(ReadWholeFile(m_folder.Path("twig.png")) == worn);
+    EXPECT_EQ(WornBy("TWIG"), ListWithCompanions({strOwn}));
 }
 
 // Pictures that fronds of the model wear are never written again by another run, whether the dialog is asked or not:
@@ -546,4 +704,45 @@ TEST_F(SimplificationFiles, TheLengthCheckCountsTheLongestPathThatTheRunWrites)
         m_app.m_strOutput.clear();
         EXPECT_EQ(FileExists(strFolder + "/twig_Normal.png"), bFits);
     }
+}
+
+namespace
+{
+// A file chooser that answers the file that the test picks.
+class CPickingShell : public CShell
+{
+public:
+    QString m_strPicked;
+    QString GetSaveFileName(QWidget*, const QString&, const QString&, const QString&, QString*) override
+    {
+        return m_strPicked;
+    }
+};
+} // namespace
+
+// The dialog proposes a name that it accepts, for a generator whose name is nearly as long as a file's may be, and
+// takes the folder picked with the chooser as it is, a space at the end of its name included.
+TEST_F(SimplificationFiles, TheDialogProposesWhatItAcceptsAndTakesThePickedFolderAsItIs)
+{
+    CGenerator* pOthers = *std::ranges::find(m_model.m_vGenerators, "Others", &CGenerator::GetName);
+    pOthers->SetName(std::string(240, 'g'));
+    RunDialog(pOthers->GetName(), m_folder.Path(), "", [&](QDialog& dialog) {
+        const QString strProposed = FindField<QLineEdit>(dialog, "Name").text();
+        EXPECT_TRUE(strProposed.endsWith(" frond")) << strProposed.toStdString();
+        EXPECT_TRUE(Ok(dialog).isEnabled()) << Note(dialog).toStdString();
+        dialog.reject();
+    });
+
+    const std::string strSpaced = m_folder.Path("pics ");
+    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(strSpaced)));
+    CPickingShell shell;
+    shell.m_strPicked = QString::fromStdString(strSpaced + "/twig.png");
+    RunDialog("Branches", m_folder.Path(), "", [&](QDialog& dialog) {
+        FindField<QLineEdit>(dialog, "Folder").actions().front()->trigger();
+        EXPECT_EQ(FindField<QLineEdit>(dialog, "Name").text(), "twig");
+        EXPECT_EQ(static_cast<CSimplifyDialog&>(dialog).GetChoice().m_strFolder, strSpaced);
+        Ok(dialog).click();
+    });
+    EXPECT_EQ(List(strSpaced), (QStringList{"twig.png", "twig_Normal.png", "twig_Spec.png"}));
+    EXPECT_EQ(List(m_folder.Path()), QStringList{"pics "});
 }

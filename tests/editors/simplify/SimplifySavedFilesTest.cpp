@@ -3,6 +3,7 @@
 #include "editors/simplify/SimplifyDialog.h"
 #include "framework/files/Files.h"
 #include "framework/files/Paths.h"
+#include "framework/text/Text.h"
 #include "model/document/TreeDocument.h"
 #include "model/graph/Generator.h"
 #include "support/framework/TempFolder.h"
@@ -223,4 +224,70 @@ TEST_F(SimplificationSavedFiles, EveryFolderThatTheDialogLetsThroughIsFoundAgain
         std::filesystem::remove_all(strMade);
         EXPECT_EQ(ListFolder(strModelFolder), QStringList{"tree.qzh"});
     }
+}
+
+// A model whose folder is reached through a link finds the pictures stored outside that folder however it is opened:
+// saved through the link and opened by the folder's own path, or saved by its own path and opened through the link.
+TEST_F(SimplificationSavedFiles, AModelReachedThroughALinkFindsThePicturesOutsideItsFolder)
+{
+    const CTempFolder root;
+    const std::string strRoot = std::filesystem::canonical(root.Path()).string();
+    const std::string strReal = strRoot + "/real/deep/model";
+    const std::string strLinked = strRoot + "/M";
+    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(strReal)));
+    std::filesystem::create_symlink(strReal, strLinked);
+    const std::string strPictures = strRoot + "/pics";
+    ASSERT_TRUE(
+        Simplify(m_window, Plan({Find("Branches 1")}), Quick({.m_strFolder = strPictures, .m_strName = "twig"})))
+        << m_app.m_strOutput;
+    for (const auto& [strSavedIn, strOpenedIn] : {std::pair(strLinked, strReal), std::pair(strReal, strLinked)})
+    {
+        SCOPED_TRACE(strSavedIn);
+        ASSERT_TRUE(m_window.Save(strSavedIn + "/tree.qzh"));
+        CTreeDocument reopened;
+        ASSERT_TRUE(reopened.Load(strOpenedIn + "/tree.qzh"));
+        const std::vector<const SAssetMaterial*> vMaterials = FrondMaterials(reopened.m_cTreeModel, "twig");
+        ASSERT_EQ(vMaterials.size(), 1u);
+        ASSERT_TRUE(vMaterials.front());
+        EXPECT_EQ(Layers(*vMaterials.front()), Written(JoinPath(strPictures, "twig.png")));
+        EXPECT_FALSE(m_app.Printed("missing")) << m_app.m_strOutput;
+        m_app.m_strOutput.clear();
+    }
+    // A model saved through the link by an earlier version stored the way up from the link as it is written, and
+    // still finds the pictures when it is opened so.
+    ASSERT_TRUE(m_window.Save(strLinked + "/tree.qzh"));
+    std::optional<std::string> text = ReadGzipFile(strLinked + "/tree.qzh");
+    ASSERT_TRUE(text && text->find("../../../pics/") != std::string::npos);
+    ASSERT_TRUE(WriteFileSafely(strLinked + "/tree.qzh", ReplaceAll(*text, "../../../pics/", "../pics/")));
+    CTreeDocument earlier;
+    ASSERT_TRUE(earlier.Load(strLinked + "/tree.qzh"));
+    const std::vector<const SAssetMaterial*> vMaterials = FrondMaterials(earlier.m_cTreeModel, "twig");
+    ASSERT_EQ(vMaterials.size(), 1u);
+    ASSERT_TRUE(vMaterials.front());
+    EXPECT_EQ(Layers(*vMaterials.front()), Written(JoinPath(strPictures, "twig.png")));
+}
+
+// A model in a folder so deep that the way from it to the pictures would be longer than a path that can be read back
+// stores their whole paths, and finds them again.
+TEST_F(SimplificationSavedFiles, APathTooLongToStoreRelativelyIsStoredWhole)
+{
+    const CTempFolder root;
+    const std::string strPictures = root.Path("pics");
+    ASSERT_TRUE(
+        Simplify(m_window, Plan({Find("Branches 1")}), Quick({.m_strFolder = strPictures, .m_strName = "twig"})))
+        << m_app.m_strOutput;
+    // Each folder of two bytes on the way down is three on the way up.
+    std::string strDeep = root.Path();
+    while (strDeep.size() < 2800)
+        strDeep += "/a";
+    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(strDeep)));
+    ASSERT_GT(RelativePathFrom(strDeep, strPictures + "/twig_Normal.png").size(), c_uiLongestPath);
+    ASSERT_TRUE(m_window.Save(strDeep + "/tree.qzh"));
+    CTreeDocument reopened;
+    ASSERT_TRUE(reopened.Load(strDeep + "/tree.qzh"));
+    const std::vector<const SAssetMaterial*> vMaterials = FrondMaterials(reopened.m_cTreeModel, "twig");
+    ASSERT_EQ(vMaterials.size(), 1u);
+    ASSERT_TRUE(vMaterials.front());
+    EXPECT_EQ(Layers(*vMaterials.front()), Written(JoinPath(strPictures, "twig.png")));
+    EXPECT_FALSE(m_app.Printed("left out")) << m_app.m_strOutput;
 }

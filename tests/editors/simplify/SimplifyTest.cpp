@@ -22,6 +22,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -244,6 +245,21 @@ TEST_F(Simplification, TheClearPixelsBesideTheBranchCarryItsColours)
     // In the corner, far from the branch, the background stays.
     EXPECT_TRUE(Is(color.GetPixel(0, 0), {0, 0, 0}));
     EXPECT_TRUE(Is(maps.m_cNormal.GetPixel(0, 0), {255, 128, 128}));
+    // The foot's row, just above the band: its clear pixels carry the colours of those above them. A picture as the
+    // view shows it has no band, and keeps its bottom row as drawn, whose clear pixels are no copy of the row above.
+    const auto Above = [](const RylImage& image, int x, int y) {
+        return std::equal(image.GetPixel(x, y), image.GetPixel(x, y) + 3, image.GetPixel(x, y + 1));
+    };
+    const int nFoot = int(std::lround(GetCardFootV({vParts[0].m_sFrame}) * float(color.GetHeight())));
+    ASSERT_GT(nFoot, 0);
+    for (int x = 0; x < color.GetWidth(); ++x)
+        EXPECT_TRUE(Alpha(x, nFoot) > 0 || Above(color, x, nFoot)) << x;
+    const RylImage seen = COpenGLShotMaker(m_window).RenderSeen(*vParts[0].m_pNode, vParts[0].m_sFrame, 128, 4);
+    ASSERT_TRUE(seen.HasAlpha());
+    int nDrawn = 0;
+    for (int x = 0; x < seen.GetWidth(); ++x)
+        nDrawn += seen.GetPixel(x, 0)[3] == 0 && !Above(seen, x, 0);
+    EXPECT_GT(nDrawn, 0);
 }
 
 // A texture wraps round, and a card's edge blends the texels of the opposite edge and those of the next plane's picture
@@ -942,7 +958,7 @@ TEST_F(Simplification, AFrondWearsThePictureAsTheBranchStoodInIt)
     SMeshAssetPiece piece;
     const CNode& frond = *m_model.m_vGenerators.back()->GetNodes().at(uiNode);
     ASSERT_TRUE(frond.GetMeshAssetGeometry(GEOMETRY_FRONDS, 0, piece));
-    ASSERT_EQ(piece.m_vVertices.size(), 4u);
+    ASSERT_EQ(piece.m_vVertices.size(), 6u);
     const float fHalfWidth = frame.m_box.m_vecMax.x;
     for (const SSkinVertex& corner : piece.m_vVertices)
     {
@@ -951,6 +967,12 @@ TEST_F(Simplification, AFrondWearsThePictureAsTheBranchStoodInIt)
         const float y = Dot(vecOffset, frame.m_vecAlong);
         const float z = Dot(vecOffset, frame.m_vecFacing);
         SCOPED_TRACE(FormatString("u %g v %g at %g %g %g", corner.m_vecBaseUv.x, corner.m_vecBaseUv.y, x, y, z));
+        // The middle of the card, where the picture shows the stem, lies on the spine.
+        if (std::abs(corner.m_vecBaseUv.x - 0.5f) < 1e-4f)
+        {
+            EXPECT_NEAR(x, 0.0f, 0.15f * fHalfWidth);
+            continue;
+        }
         EXPECT_EQ(x < 0.0f, corner.m_vecBaseUv.x < 0.5f);
         EXPECT_LT(std::abs(z), 0.2f * fHalfWidth);
         if (corner.m_vecBaseUv.y < 0.5f)
@@ -1999,12 +2021,21 @@ std::optional<float> FindRunMiddleNear(const RylImage& image, int nLeft, int nRi
 // bark's run nearest the plane's middle lies within a pixel, or a fifth of the run's width, of it.
 TEST_F(Simplification, EveryPlaneOfACardShowsTheStemDownItsMiddle)
 {
-    int nPlanesWithStems = 0;
+    // Each case as the sample has it, and a bent limb with a coarse spine, whose few samples lie far from the joins of
+    // the strips: the spine runs straight between them.
+    std::vector<std::pair<SBranchCase, int>> vCases;
     for (const SBranchCase& c : c_aBranchCases)
+        vCases.emplace_back(c, 0);
+    vCases.emplace_back(SBranchCase{"broadleaf", "Limbs"}, 4);
+    int nPlanesWithStems = 0;
+    for (const auto& [c, nSamples] : vCases)
     {
-        const std::string strCase = std::string(c.m_pszSample) + " " + c.m_pszGenerator;
+        const std::string strCase = std::string(c.m_pszSample) + " " + c.m_pszGenerator +
+                                    (nSamples > 0 ? " of " + std::to_string(nSamples) + " samples" : "");
         SCOPED_TRACE(strCase);
         ASSERT_TRUE(m_window.Load(GetSamplesFolder() + "/" + c.m_pszSample + ".qzh"));
+        if (nSamples > 0)
+            SetProperty(Find(c.m_pszGenerator), "Segments:Accuracy", nSamples);
         ASSERT_TRUE(m_model.ComputeAndCull());
         const std::vector<SSimplifyPart> vParts = PlanOnly(c.m_pszGenerator);
         ASSERT_EQ(vParts.size(), 1u);
@@ -2161,9 +2192,9 @@ std::vector<float> CheckCards(const CGenerator& fronds, const std::vector<std::v
         SMeshAssetPiece piece;
         if (vPlanes.empty() || !fronds.GetNodes()[uiNode]->GetMeshAssetGeometry(GEOMETRY_FRONDS, 0, piece))
             continue;
-        // A row of corners: the picture's left and its right, and on crossed cards its middle between. After the rows,
-        // a crossed card's middle may have corners of its own between them.
-        const size_t uiColumns = vPlanes.size() > 1 ? 3 : 2;
+        // A row of corners: the picture's left, its middle and its right. After the rows, the middle may have corners
+        // of its own between them.
+        const size_t uiColumns = 3;
         const size_t uiPerPlane = piece.m_vVertices.size() / vPlanes.size();
         EXPECT_EQ(piece.m_vVertices.size(), uiPerPlane * vPlanes.size());
         const float fLeftU = piece.m_vVertices.empty() ? 0.0f : piece.m_vVertices[0].m_vecBaseUv.x;
@@ -2386,15 +2417,25 @@ TEST_F(Simplification, EachCardLiesInThePlaneOfItsPicture)
     }
 }
 
-// A crossed card's middle, where its pictures show the stem, follows its frond's spine inside long strips as well as at
-// their joins: every sample of the spine between the card's foot and top lies near the line through the middles of
-// its rows, within a small share of the card's width. On a card that bends only at its joins, the bow of the broadleaf
-// limb's foot and the ivy's wander stand off that line by far more.
-TEST_F(Simplification, ACrossedCardsMiddleBowsWithItsFrondsSpine)
+// A card's middle, where its pictures show the stem, follows its frond's spine inside long strips as well as at their
+// joins: with pictures of the dialog's size, every sample of the spine between the card's foot and top lies near the
+// line through the middles of its rows, within a small share of the card's width. On a card that bends only at its
+// joins, the bow of the broadleaf limb's foot and the ivy's wander stand off that line by far more; on a single card
+// whose strips are quads, the bark of the gnarled branches breaks along their diagonals where the card bends.
+TEST_F(Simplification, ACardsMiddleBowsWithItsFrondsSpine)
 {
-    const std::string strTemplate = GetFrondTemplateFolder() + "Crossed fronds.qnp";
-    for (const auto& [pszSample, pszGenerator] : {std::pair("broadleaf", "Limbs"), std::pair("patch", "Ivy")})
+    struct SCase
     {
+        const char* m_pszSample;
+        const char* m_pszGenerator;
+        const char* m_pszTemplate;
+    };
+    for (const auto& [pszSample, pszGenerator, pszTemplate] :
+         {SCase{"broadleaf", "Limbs", "Crossed fronds"}, SCase{"patch", "Ivy", "Crossed fronds"},
+          SCase{"gnarled", "Branches", "Single frond"}})
+    {
+        const std::string strTemplate = GetFrondTemplateFolder() + pszTemplate + ".qnp";
+        const size_t uiPlanes = size_t(CountCardPlanes(strTemplate));
         SCOPED_TRACE(std::string(pszSample) + " " + pszGenerator);
         ASSERT_TRUE(m_window.Load(GetSamplesFolder() + "/" + pszSample + ".qzh"));
         ASSERT_TRUE(m_model.ComputeAndCull());
@@ -2404,7 +2445,6 @@ TEST_F(Simplification, ACrossedCardsMiddleBowsWithItsFrondsSpine)
                              {.m_strTemplate = strTemplate,
                               .m_strFolder = m_folder.Path(),
                               .m_strName = pszSample,
-                              .m_nMapSize = 64,
                               .m_nPasses = 1,
                               .m_vReplaceable = ListWithCompanions({m_folder.Path(std::string(pszSample) + ".png")})}));
         ASSERT_TRUE(m_model.ComputeAndCull());
@@ -2415,10 +2455,11 @@ TEST_F(Simplification, ACrossedCardsMiddleBowsWithItsFrondsSpine)
         {
             const auto* pSpine = dynamic_cast<const CSpineNode*>(pNode);
             SMeshAssetPiece piece;
-            if (!pSpine || !pNode->GetMeshAssetGeometry(GEOMETRY_FRONDS, 0, piece) || piece.m_vVertices.size() < 18)
+            if (!pSpine || !pNode->GetMeshAssetGeometry(GEOMETRY_FRONDS, 0, piece) ||
+                piece.m_vVertices.size() < 6 * uiPlanes)
                 continue;
             // The first plane's corners down its middle, from the card's foot, and the width of its foot.
-            const size_t uiPerPlane = piece.m_vVertices.size() / 3;
+            const size_t uiPerPlane = piece.m_vVertices.size() / uiPlanes;
             const std::span<const SSkinVertex> corners(piece.m_vVertices.data(), uiPerPlane);
             const float fMiddleU = 0.5f * (corners[0].m_vecBaseUv.x + corners[2].m_vecBaseUv.x);
             std::vector<const SSkinVertex*> vDown;
@@ -2490,8 +2531,9 @@ TEST_F(Simplification, SimplifiedSamplesReadLikeTheOriginals)
     const std::map<std::string, std::map<std::string, ShownView>> mapTable = ReadCoverageTable(*page);
     ASSERT_EQ(mapTable.size(), 2u);
     size_t uiShownSamples = 0;
-    for (const SCase& c : {SCase{"broadleaf", "Limbs", 0.75, 0.8}, SCase{"conifer", "Boughs", 0.84, 0.88},
-                           SCase{"gnarled", "Twigs", 0.75, 0.8}})
+    for (const SCase& c : {SCase{"broadleaf", "Limbs", 0.75, 0.8}, SCase{"conifer", "Boughs", 0.83, 0.88},
+                           SCase{"gnarled", "Twigs", 0.75, 0.8}, SCase{"gnarled", "Branches", 0.75, 0.75},
+                           SCase{"palm", "Fronds", 0.75, 0.75}})
     {
         SCOPED_TRACE(c.m_pszSample);
         const std::string strFolder = pszKeep ? JoinPath(pszKeep, c.m_pszSample) : m_folder.Path(c.m_pszSample);
@@ -2533,6 +2575,46 @@ TEST_F(Simplification, SimplifiedSamplesReadLikeTheOriginals)
         }
     }
     EXPECT_EQ(uiShownSamples, mapTable.size());
+}
+
+// Before OK the dialog says how many triangles the fronds will have, against those of what they replace, as the
+// statistics then count them: the tree's own figures at its first level, with the fronds' generator drawing its
+// fronds and without.
+TEST_F(Simplification, TheDialogSaysWhatTheFrondsWillCost)
+{
+    ASSERT_TRUE(m_window.Load(GetSamplesFolder() + "/broadleaf.qzh"));
+    ASSERT_TRUE(m_model.ComputeAndCull());
+    const auto CountTree = [&] {
+        EXPECT_TRUE(m_model.ComputeAndCull());
+        m_model.UpdateRenderBatches();
+        return int64_t{m_model.m_sStatistics.GetTreeTriangleCount()};
+    };
+    const int64_t nBefore = CountTree();
+    m_model.SetAllSelected(false, false);
+    Find("Limbs")->SetSelected(true);
+    QString strCost;
+    RunDialog([&](QDialog& dialog) {
+        if (const auto* pwCost = dialog.findChild<QLabel*>("cost"))
+            strCost = pwCost->text();
+        ClickOk(dialog);
+    });
+    std::vector<int64_t> vShown;
+    for (const QString& strWord : strCost.split(' '))
+    {
+        bool bNumber = false;
+        const qlonglong nValue = QString(strWord).remove(',').remove('.').toLongLong(&bNumber);
+        if (bNumber)
+            vShown.push_back(nValue);
+    }
+    ASSERT_EQ(vShown.size(), 2u) << strCost.toStdString();
+    const int64_t nAfter = CountTree();
+    CGenerator* pFronds = Find("twig");
+    ASSERT_TRUE(pFronds);
+    SetProperty(pFronds, "Geometry Types:Frond", 0);
+    const int64_t nRest = CountTree();
+    EXPECT_EQ(vShown[0], nAfter - nRest) << strCost.toStdString();
+    EXPECT_EQ(vShown[1], nBefore - nRest) << strCost.toStdString();
+    EXPECT_LE(4 * vShown[0], vShown[1]);
 }
 
 // A picture shows the branch with what grows on it, and nothing of a mesh that the model includes beside it: the

@@ -17,6 +17,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <span>
 
 namespace
 {
@@ -179,19 +180,30 @@ TEST_F(SimplifyWorn, ARunNeverWritesThePicturesOfFrondsThatAnUndoBringsBack)
 }
 
 // A name that only a record that an undo brings back has, or whose files only such a record wears, is not proposed:
-// here the user has deleted the first run's pictures as well.
+// the user has deleted the first run's pictures as well, or they went into another folder, where no file of the
+// dialog's folder takes the name.
 TEST_F(SimplifyWorn, TheDialogProposesNoNameThatAnUndoBringsBack)
 {
-    ASSERT_TRUE(Simplify(m_window, PlanOnly("Branches 1"), Choice("Branches 3 frond"))) << m_app.m_strOutput;
-    DeleteGenerator("Branches 3 frond");
-    RemoveUnusedAssets();
-    for (const char* pszSuffix : c_apszPictureSuffixes)
-        ASSERT_TRUE(std::filesystem::remove(m_folder.Path(std::string("Branches 3 frond") + pszSuffix + ".png")));
-    RunDialog("Branches 3", "", [&](QDialog& dialog) {
-        EXPECT_EQ(FindField<QLineEdit>(dialog, "Name").text().toStdString(), "Branches 3 frond 1");
-        EXPECT_EQ(Note(dialog), "");
-        dialog.reject();
-    });
+    for (const bool bElsewhere : {false, true})
+    {
+        SCOPED_TRACE(bElsewhere ? "elsewhere" : "deleted");
+        SSimplifyChoice choice = Choice("Branches 3 frond");
+        if (bElsewhere)
+            choice.m_strFolder = m_folder.Path("elsewhere");
+        ASSERT_TRUE(Simplify(m_window, PlanOnly("Branches 1"), choice)) << m_app.m_strOutput;
+        DeleteGenerator("Branches 3 frond");
+        RemoveUnusedAssets();
+        for (const char* pszSuffix : bElsewhere ? std::span<const char* const>() : c_apszPictureSuffixes)
+            ASSERT_TRUE(std::filesystem::remove(m_folder.Path(std::string("Branches 3 frond") + pszSuffix + ".png")));
+        RunDialog("Branches 3", "", [&](QDialog& dialog) {
+            ASSERT_EQ(FindField<QLineEdit>(dialog, "Folder").text().toStdString(), m_folder.Path() + "/");
+            EXPECT_EQ(FindField<QLineEdit>(dialog, "Name").text().toStdString(), "Branches 3 frond 1");
+            EXPECT_EQ(Note(dialog), "");
+            dialog.reject();
+        });
+        for (int i = 0; i < 3; ++i)
+            m_window.Undo();
+    }
 }
 
 // Another open model's fronds, or fronds that an undo or a redo of it brings back, wear the files: a run here would

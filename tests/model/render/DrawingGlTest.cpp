@@ -10,10 +10,13 @@
 #include "support/model/ModelRenderer.h"
 #include "support/model/ShapeNode.h"
 
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <optional>
+#include <string_view>
+#include <tuple>
 
 namespace
 {
@@ -52,6 +55,27 @@ int CountCovered(const RylImage& image)
 std::string GetShaderFolder()
 {
     return SysApp().GetApplicationFolder() + "/../standard_shaders/";
+}
+
+// Whether the program in use takes the straightening of the simplification's pictures along a bent spine.
+bool CurrentProgramBends()
+{
+    GLint nProgram = 0;
+    glGetIntegerv(GL_CURRENT_PROGRAM, &nProgram);
+    GLint nCount = 0;
+    glGetProgramiv(GLuint(nProgram), GL_ACTIVE_UNIFORMS, &nCount);
+    for (GLint i = 0; i < nCount; ++i)
+    {
+        std::array<char, 128> acName = {};
+        GLsizei nLength = 0;
+        GLint nSize = 0;
+        GLenum eType = 0;
+        glGetActiveUniform(GLuint(nProgram), GLuint(i), GLsizei(acName.size()), &nLength, &nSize, &eType,
+                           acName.data());
+        if (std::string_view(acName.data(), size_t(nLength)).starts_with("AA_avShotBendGLSL"))
+            return true;
+    }
+    return false;
 }
 
 // One node, seen squarely against black, with the light behind the camera.
@@ -154,6 +178,90 @@ TEST_F(Drawing, ThePlainProgramsDrawWhatTheFullOnesDraw)
                 mapFlat.emplace(eKind, full);
         }
     }
+}
+
+// The view draws by programs that leave out the straightening of the simplification's pictures, and binds none of it:
+// full, plain, plain with flat normal maps and density alike. While a picture is taken every program of the tree's
+// vertex stages draws by its twin that bends, and afterwards the view's own programs draw again, to the same pixels.
+TEST_F(Drawing, OnlyThePicturesOfTheSimplificationBendWhatTheyDraw)
+{
+    ShowOnly(GEOMETRY_BRANCHES);
+    const RylImage before = Render();
+    ASSERT_GT(CountCovered(before), 1000);
+    CShaderSet set;
+    CShaderManager& shaders = m_model.GetShaderManager();
+    ASSERT_TRUE(set.Build(shaders, GetShaderFolder(), {})) << shaders.GetLastError();
+
+    // How many of the programs bound bend, and how many of them are the tree's, whose vertices the bend moves.
+    const auto CountBending = [&] {
+        std::pair<int, int> counts;
+        for (int nFamily = 0; nFamily < int(EShaderFamily::Count); ++nFamily)
+        {
+            const auto eFamily = EShaderFamily(nFamily);
+            const bool bTree = eFamily >= EShaderFamily::Branch && eFamily <= EShaderFamily::Zone;
+            for (int nVariant = 0; nVariant < int(EShaderVariant::Count); ++nVariant)
+            {
+                const CShader* pShader = set.Get(eFamily, EShaderVariant(nVariant));
+                for (const auto& [fLevel, fFlat, bDensity] :
+                     {std::tuple{0.0f, 0.0f, false}, {1.0f, 0.0f, false}, {1.0f, 1.0f, false}, {0.0f, 0.0f, true}})
+                {
+                    shaders.SetFloat(EShaderUniformSlot::LevelOfDetail, fLevel);
+                    shaders.SetComponent(EShaderUniformSlot::NormalMapView, 3, fFlat);
+                    if (pShader && pShader->Bind(bDensity))
+                    {
+                        counts.first += CurrentProgramBends();
+                        counts.second += bTree;
+                    }
+                }
+            }
+        }
+        CShader::Unbind();
+        return counts;
+    };
+    const auto [nViewBending, nTree] = CountBending();
+    EXPECT_EQ(nViewBending, 0);
+    EXPECT_GT(nTree, 50);
+    shaders.SetShotBend({});
+    EXPECT_EQ(CountBending(), std::pair(nTree, nTree));
+    shaders.EndShotBend();
+    EXPECT_EQ(CountBending().first, 0);
+    set.Release();
+
+    // A bend of one straight strip along +z that moves the picture's origin 1.5 to the right.
+    std::vector<float> vShift(4 * 10, 0.0f);
+    const auto Slot = [&](int n, float x, float y, float z, float w) {
+        std::copy_n(std::array{x, y, z, w}.data(), 4, vShift.begin() + 4 * n);
+    };
+    Slot(0, 1, 0, 0, 0);
+    Slot(1, 1.5f, 0, 0, 0);
+    Slot(2, 1, 0, 0, 0);
+    Slot(3, 0, 0, 1, 0);
+    for (const float fEnd : {0.0f, 100.0f})
+    {
+        const int nJoin = fEnd > 0.0f ? 7 : 4;
+        Slot(nJoin, 0, 0, fEnd, fEnd);
+        Slot(nJoin + 1, 0, 0, 1, 0);
+        Slot(nJoin + 2, 1, 0, 0, 0);
+    }
+    const auto LeftmostCovered = [](const RylImage& image) {
+        for (int x = 0; x < c_nSize; ++x)
+            if (GetPixel(image, x) != SRgb{})
+                return x;
+        return c_nSize;
+    };
+    m_node.m_vShapes.clear();
+    m_node.AddSquare(GEOMETRY_BRANCHES, m_vecCentre + RylVector3(1.5f, 0.0f, 0.0f), 4.0f, 0);
+    const int nMoved = LeftmostCovered(Render());
+    ASSERT_GT(nMoved, LeftmostCovered(before) + 5);
+    ShowOnly(GEOMETRY_BRANCHES);
+
+    shaders.SetShotBend({});
+    EXPECT_TRUE(Render() == before);
+    shaders.SetShotBend(vShift);
+    EXPECT_NEAR(LeftmostCovered(Render()), nMoved, 1);
+    shaders.EndShotBend();
+    EXPECT_TRUE(Render() == before);
+    EXPECT_FALSE(shaders.ShotBendFailed());
 }
 
 TEST_F(Drawing, CardsFaceTheCameraUpright)

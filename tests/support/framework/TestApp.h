@@ -39,6 +39,7 @@ public:
     std::string m_strCancelOnText;   // when not empty: cancel from the first update whose text starts with it
     int m_nPollsBeforeCancel = -1;   // of a display that stays as it is; negative: never cancel
     std::function<void(const std::string&)> m_fnOnUpdate; // when set: called with every update's text, first
+    std::function<void()> m_fnWhileAskedAboutNodeEdits;   // when set: called while the question about them is open
     bool m_bInteractiveEditing = false;
     bool m_bVertexBuffers = false;
     bool m_bShaderVertexAttributes = true;
@@ -98,6 +99,8 @@ public:
     {
         Count(__func__);
         m_nNodeEditsAskedAbout = nCount;
+        if (m_fnWhileAskedAboutNodeEdits)
+            m_fnWhileAskedAboutNodeEdits();
         return m_bConfirmNodeEditLoss;
     }
     void OnHighSpeedRenderingFailed(const std::string&) override
