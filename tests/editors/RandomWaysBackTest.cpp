@@ -1206,18 +1206,18 @@ INSTANTIATE_TEST_SUITE_P(
         SFoundCase{"CancelledDeleteOfAGeneratorKeepsItsDeletedNode",
                    EModel::Patch,
                    {{EStep::DeleteNode, {{"Ground", 0}, {"Daisies", 40}}},
-                    {EStep::DeleteGenerator, {}, "Daisies", "", 0, 0, false, true}}}),
+                    {EStep::DeleteGenerator, {}, "Daisies", "", 0, 0, false, true}}},
+        // The question before a Delete counts only the edits that go.
+        SFoundCase{"DeletingAGeneratorAsksOnlyAboutTheEditsThatGo",
+                   EModel::GnarledTwoParents,
+                   {{EStep::EditNode, {{"Cage", 0}, {"Trunk", 0}, {"Twigs", 5}, {"Leaves", 3}}, "", "", 21},
+                    {EStep::DeleteGenerator, {}, "Limbs"}}}),
     NameCase);
 
 // Found, and not yet mended.
 INSTANTIATE_TEST_SUITE_P(
     DISABLED_Unmended, RandomWaysBackCases,
     testing::Values(
-        // The question before a Delete counts only the edits that go.
-        SFoundCase{"DeletingAGeneratorAsksOnlyAboutTheEditsThatGo",
-                   EModel::GnarledTwoParents,
-                   {{EStep::EditNode, {{"Cage", 0}, {"Trunk", 0}, {"Twigs", 5}, {"Leaves", 3}}, "", "", 21},
-                    {EStep::DeleteGenerator, {}, "Limbs"}}},
         SFoundCase{"CancelledUndoOfADeleteBelowAHiddenCage",
                    EModel::GnarledTwoParents,
                    {{EStep::Hide, {{"Cage", 0}}},
