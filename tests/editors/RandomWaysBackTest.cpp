@@ -1206,18 +1206,46 @@ INSTANTIATE_TEST_SUITE_P(
         SFoundCase{"CancelledDeleteOfAGeneratorKeepsItsDeletedNode",
                    EModel::Patch,
                    {{EStep::DeleteNode, {{"Ground", 0}, {"Daisies", 40}}},
-                    {EStep::DeleteGenerator, {}, "Daisies", "", 0, 0, false, true}}}),
+                    {EStep::DeleteGenerator, {}, "Daisies", "", 0, 0, false, true}}},
+        // The question before a Delete counts only the edits that go.
+        SFoundCase{"DeletingAGeneratorAsksOnlyAboutTheEditsThatGo",
+                   EModel::GnarledTwoParents,
+                   {{EStep::EditNode, {{"Cage", 0}, {"Trunk", 0}, {"Twigs", 5}, {"Leaves", 3}}, "", "", 21},
+                    {EStep::DeleteGenerator, {}, "Limbs"}}},
+        // An undo of a link in a reopened model with a hidden trunk reads its generators' curves as it wrote them.
+        SFoundCase{"UndoneLinkInAReopenedModelReportsNoError",
+                   EModel::Gnarled,
+                   {{EStep::Hide, {{"Cage", 0}, {"Trunk", 0}}},
+                    {EStep::SaveAndReopen},
+                    {EStep::AddLink, {}, "Cage", "Top twigs"},
+                    {EStep::Undo}}},
+        // What the user hid below a hidden node is hidden again when the steps that took it away are undone.
+        SFoundCase{"UndoneLinkDeleteBelowAHiddenTrunkKeepsATwigHidden",
+                   EModel::Gnarled,
+                   {{EStep::Hide, {{"Cage", 0}, {"Trunk", 0}}},
+                    {EStep::Hide, {{"Cage", 0}, {"Trunk", 0}, {"Limbs", 4}, {"Branches", 4}, {"Twigs", 5}}},
+                    {EStep::AddLink, {}, "Twigs", "Top branches"},
+                    {EStep::DeleteLink, {}, "Limbs", "Branches"}}},
+        SFoundCase{"UndoneLinkDeleteBelowAHiddenGroundKeepsAFernHidden",
+                   EModel::Patch,
+                   {{EStep::Hide, {{"Ground", 0}}},
+                    {EStep::Hide, {{"Ground", 0}, {"Fern", 7}}},
+                    {EStep::ChangeCount, {}, "Fern", "", 5},
+                    {EStep::DeleteLink, {}, "Tree", "Ground"}}},
+        // What the user hid below a hidden trunk is hidden again when the steps above it are undone.
+        SFoundCase{"UndoneDeleteBelowAHiddenTrunkKeepsALeafHidden",
+                   EModel::Broadleaf,
+                   {{EStep::Hide, {{"Trunk", 0}, {"Limbs", 6}, {"Branches", 5}, {"Twigs", 1}, {"Leaves", 0}}},
+                    {EStep::Hide, {{"Trunk", 0}}},
+                    {EStep::ChangeCount, {}, "Limbs", "", 3},
+                    {EStep::DeleteGenerator, {}, "Branches"}}}),
     NameCase);
 
 // Found, and not yet mended.
 INSTANTIATE_TEST_SUITE_P(
     DISABLED_Unmended, RandomWaysBackCases,
     testing::Values(
-        // The question before a Delete counts only the edits that go.
-        SFoundCase{"DeletingAGeneratorAsksOnlyAboutTheEditsThatGo",
-                   EModel::GnarledTwoParents,
-                   {{EStep::EditNode, {{"Cage", 0}, {"Trunk", 0}, {"Twigs", 5}, {"Leaves", 3}}, "", "", 21},
-                    {EStep::DeleteGenerator, {}, "Limbs"}}},
+        // A cancel of the undo of a Delete below a hidden cage.
         SFoundCase{"CancelledUndoOfADeleteBelowAHiddenCage",
                    EModel::GnarledTwoParents,
                    {{EStep::Hide, {{"Cage", 0}}},
@@ -1226,30 +1254,11 @@ INSTANTIATE_TEST_SUITE_P(
                     {EStep::Undo, {}, "", "", 0, 46},
                     {EStep::Hide, {{"Cage", 0}, {"Trunk", 0}, {"Twigs", 9}, {"Leaves", 2}}},
                     {EStep::Hide, {{"Cage", 0}}}}},
-        // An undo of a link in a reopened model with a hidden trunk reads its generators' curves as it wrote them.
-        SFoundCase{"UndoneLinkInAReopenedModelReportsNoError",
-                   EModel::Gnarled,
-                   {{EStep::Hide, {{"Cage", 0}, {"Trunk", 0}}},
-                    {EStep::SaveAndReopen},
-                    {EStep::AddLink, {}, "Cage", "Top twigs"},
-                    {EStep::Undo}}},
-        // What the user hid or deleted below a hidden node comes back so when the steps that took it away are
-        // undone, and when they are redone.
-        SFoundCase{"UndoneLinkDeleteBelowAHiddenTrunkKeepsATwigHidden",
-                   EModel::Gnarled,
-                   {{EStep::Hide, {{"Cage", 0}, {"Trunk", 0}}},
-                    {EStep::Hide, {{"Cage", 0}, {"Trunk", 0}, {"Limbs", 4}, {"Branches", 4}, {"Twigs", 5}}},
-                    {EStep::AddLink, {}, "Twigs", "Top branches"},
-                    {EStep::DeleteLink, {}, "Limbs", "Branches"}}},
+        // What the user hid or deleted below a hidden node comes back so when the steps that took it away
+        // are undone, and when they are redone.
         SFoundCase{"RedoneSimplificationKeepsATwigOnTheTrunkHidden",
                    EModel::GnarledTwoParents,
                    {{EStep::Simplify, {}, "Branches"}, {EStep::Hide, {{"Cage", 0}, {"Trunk", 0}, {"Twigs", 9}}}}},
-        SFoundCase{"UndoneLinkDeleteBelowAHiddenGroundKeepsAFernHidden",
-                   EModel::Patch,
-                   {{EStep::Hide, {{"Ground", 0}}},
-                    {EStep::Hide, {{"Ground", 0}, {"Fern", 7}}},
-                    {EStep::ChangeCount, {}, "Fern", "", 5},
-                    {EStep::DeleteLink, {}, "Tree", "Ground"}}},
         SFoundCase{"UndoneLinkDeleteBelowAHiddenTrunkKeepsASprayDeleted",
                    EModel::Conifer,
                    {{EStep::Hide, {{"Trunk", 0}}},
@@ -1260,14 +1269,7 @@ INSTANTIATE_TEST_SUITE_P(
                    EModel::Gnarled,
                    {{EStep::DeleteNode, {{"Cage", 0}, {"Trunk", 0}}},
                     {EStep::DeleteNode, {{"Cage", 0}, {"Trunk", 0}, {"Top branches", 2}, {"Top twigs", 7}}},
-                    {EStep::DeleteLink, {}, "Trunk", "Top branches", 0, 52}}},
-        // What the user hid below a hidden trunk is hidden again when the steps above it are undone.
-        SFoundCase{"UndoneDeleteBelowAHiddenTrunkKeepsALeafHidden",
-                   EModel::Broadleaf,
-                   {{EStep::Hide, {{"Trunk", 0}, {"Limbs", 6}, {"Branches", 5}, {"Twigs", 1}, {"Leaves", 0}}},
-                    {EStep::Hide, {{"Trunk", 0}}},
-                    {EStep::ChangeCount, {}, "Limbs", "", 3},
-                    {EStep::DeleteGenerator, {}, "Branches"}}}),
+                    {EStep::DeleteLink, {}, "Trunk", "Top branches", 0, 52}}}),
     NameCase);
 
 // Seeds from QUERCORIA_WAYS_BACK_SEED on, each on the next model, for QUERCORIA_WAYS_BACK_SECONDS; every sequence

@@ -148,13 +148,18 @@ void CUndoStep::DeleteCreatedObjects()
 
 void CUndoStep::RestoreObjects(CUndoStep& opposite)
 {
+    m_setGeneratorsBroughtBack.clear();
     using enum EObjectKind;
     CObjectReader reader(*m_pModel, EReadMode::Restore);
     for (const EObjectKind eKind : {Window, Assets, Light, Fan, Force, Generator, Link, CollisionObject})
     {
-        ForEachRecorded(eKind, [&](const SObjectGuid&) {
+        ForEachRecorded(eKind, [&](const SObjectGuid& guid) {
             if (const RylPropertyContainer* pCreated = reader.LoadObjects(m_snapshot))
+            {
                 opposite.RecordCreated(*pCreated);
+                if (eKind == Generator)
+                    m_setGeneratorsBroughtBack.insert(guid);
+            }
         });
         RestoreListOrder();
         // The generators need their settings for each force before these can be read.
@@ -260,6 +265,8 @@ std::vector<SObjectGuid> CUndoStep::ListParentsOfRestoredGenerators()
 {
     std::vector<SObjectGuid> vParents;
     ForEachRecorded(EObjectKind::Generator, [&](const SObjectGuid& guid) {
+        if (!m_setGeneratorsBroughtBack.contains(guid))
+            return;
         for (const CLink* pLink : m_pModel->m_vLinks)
         {
             if (!pLink->GetTarget() || pLink->GetTarget()->GetGuid() != guid || !pLink->GetSource())

@@ -74,6 +74,8 @@ private:
     void ForgetWhatTheUserHasUndone(CNode& node) const;
 
     CTreeModel* m_pModel;
+    // The generators that the step made again when it was applied: what grows on them grows anew.
+    GuidSet m_setGeneratorsBroughtBack;
     std::string m_strName;
     uint64_t m_uiState;
     RylXMLInterface m_snapshot; // empty while closed

@@ -180,24 +180,35 @@ void RequestCompute(CTreeModel& model)
 namespace
 {
 // The nodes edited by hand that grow again as new nodes, on what stays, once the generators go: those that stand
-// below a node of a generator that goes go with it.
+// below a node of a generator that goes go with it. A generator that stays and loses a link grows all its nodes
+// again, and with them what stands on them; a node that has none of those at or above it keeps its place.
 int32_t CountEditsRegrown(const std::vector<CGenerator*>& vRegrown, const SDoomedObjects& doomed)
 {
     if (!SysApp().GetWarnAboutNodeEditLosses())
         return 0;
-    const auto StandsOnWhatStays = [&](const CNode* pNode) {
-        for (const CNode* pAbove = pNode->GetParentNode(); pAbove; pAbove = pAbove->GetParentNode())
+    const auto IsGone = [&](const CGenerator* pGenerator) {
+        return std::ranges::find(doomed.m_vGenerators, pGenerator) != doomed.m_vGenerators.end();
+    };
+    const auto IsCut = [&](const CGenerator* pGenerator) {
+        return pGenerator && !IsGone(pGenerator) && std::ranges::any_of(doomed.m_vLinks, [&](const CLink* pLink) {
+                   return pLink->GetTarget() == pGenerator;
+               });
+    };
+    const auto GrowsAgain = [&](const CNode* pNode) {
+        bool bCut = false;
+        for (const CNode* pAt = pNode; pAt; pAt = pAt->GetParentNode())
         {
-            if (std::ranges::find(doomed.m_vGenerators, pAbove->GetGenerator()) != doomed.m_vGenerators.end())
+            if (pAt != pNode && IsGone(pAt->GetGenerator()))
                 return false;
+            bCut = bCut || IsCut(pAt->GetGenerator());
         }
-        return true;
+        return bCut;
     };
     int32_t nCount = 0;
     for (const CGenerator* pGenerator : vRegrown)
     {
         nCount += static_cast<int32_t>(std::ranges::count_if(pGenerator->GetNodes(), [&](const CNode* pNode) {
-            return pNode->IsEdited() && !pNode->IsDeleted() && StandsOnWhatStays(pNode);
+            return pNode->IsEdited() && !pNode->IsDeleted() && GrowsAgain(pNode);
         }));
     }
     return nCount;
