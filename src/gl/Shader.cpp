@@ -58,8 +58,7 @@ void BindShaderAttributes(unsigned int uiProgram)
 CShader::~CShader()
 {
     const bool bHeldPrograms =
-        std::ranges::any_of(std::array{m_sMain, m_sDensity, m_aPlain[0], m_aPlain[1]}, &SProgram::m_uiName) ||
-        std::ranges::any_of(m_aBent, &SProgram::m_uiName);
+        std::ranges::any_of(ListPrograms(), [](const SProgram* pProgram) { return pProgram->m_uiName != 0; });
     DeletePrograms();
     // An error that deleting them raised would otherwise be blamed on whatever checks for errors next.
     if (bHeldPrograms)
@@ -68,12 +67,16 @@ CShader::~CShader()
 
 void CShader::DeletePrograms()
 {
-    for (SProgram* pProgram : {&m_sMain, &m_sDensity, &m_aPlain[0], &m_aPlain[1]})
+    for (SProgram* pProgram : ListPrograms())
         DeleteProgram(*pProgram);
-    for (SProgram& program : m_aBent)
-        DeleteProgram(program);
     m_abPlainTried = {};
     m_abBentTried = {};
+}
+
+std::array<CShader::SProgram*, 4 + CShader::ProgramCount> CShader::ListPrograms()
+{
+    return {&m_sMain,       &m_sDensity,       &m_aPlain[0],    &m_aPlain[1],
+            &m_aBent[Main], &m_aBent[Density], &m_aBent[Plain], &m_aBent[FlatPlain]};
 }
 
 void CShader::DeleteProgram(SProgram& program)

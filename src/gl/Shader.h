@@ -64,6 +64,8 @@ private:
     static bool Link(SProgram& program, unsigned int uiVertexObject, unsigned int uiFragmentObject,
                      std::string& strError);
     void DeletePrograms();
+    // Every program that may be held: the main, density and plain ones, then the twins that bend.
+    std::array<SProgram*, 4 + ProgramCount> ListPrograms();
     static void DeleteProgram(SProgram& program);
     // None when that plain program cannot be had; the main program then draws.
     const SProgram* BuildPlain(bool bFlatNormals) const;

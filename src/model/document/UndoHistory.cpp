@@ -58,7 +58,6 @@ CUndoStep* CUndoHistory::GetLatestStep()
 
 void CUndoHistory::OpenStep(const std::string& strLabel)
 {
-
     m_undo.emplace_back(m_model, strLabel, ++m_uiLastState);
     for (; m_undo.size() > c_uiMaxUndoSteps; m_undo.pop_front())
         m_uiOldestState = m_undo.front().GetState();

@@ -10,6 +10,8 @@
 #include "model/graph/Link.h"
 #include "model/graph/Node.h"
 
+#include <unordered_set>
+
 namespace
 {
 void ForEachList(CTreeModel& model, const auto& visit)
@@ -246,18 +248,29 @@ void CUndoStep::RegrowAndRestoreNodes(CUndoStep& opposite, std::vector<SObjectGu
 void CUndoStep::ShowHiddenAbove(const std::vector<SObjectGuid>& vParents,
                                 std::vector<std::pair<SObjectGuid, bool>>& vShown) const
 {
+    for (CNode* pNode : ListHiddenAbove(vParents))
+    {
+        vShown.emplace_back(pNode->GetGuid(), pNode->IsHiddenByFocus());
+        pNode->SetHidden(false);
+    }
+}
+
+// Each node hidden, and not deleted, at or above those, once.
+std::vector<CNode*> CUndoStep::ListHiddenAbove(const std::vector<SObjectGuid>& vParents) const
+{
+    std::vector<CNode*> vHidden;
+    std::unordered_set<const CNode*> setListed;
     CObjectReader finder(*m_pModel, EReadMode::Restore);
     for (const SObjectGuid& parent : GuidSet(vParents.begin(), vParents.end()))
     {
-        auto* pNode = static_cast<CNode*>(finder.FindByGuid(EObjectKind::Node, parent));
-        for (; pNode; pNode = pNode->GetParentNode())
+        for (auto* pNode = static_cast<CNode*>(finder.FindByGuid(EObjectKind::Node, parent)); pNode;
+             pNode = pNode->GetParentNode())
         {
-            if (!pNode->GetHiddenFlag() || pNode->IsDeleted())
-                continue;
-            vShown.emplace_back(pNode->GetGuid(), pNode->IsHiddenByFocus());
-            pNode->SetHidden(false);
+            if (pNode->GetHiddenFlag() && !pNode->IsDeleted() && setListed.insert(pNode).second)
+                vHidden.push_back(pNode);
         }
     }
+    return vHidden;
 }
 
 // What grows on the generators that the step brings back grows on the nodes of their parents.
@@ -281,17 +294,7 @@ std::vector<SObjectGuid> CUndoStep::ListParentsOfRestoredGenerators()
 // Whether a node hidden at or above those stops what grows on them.
 bool CUndoStep::IsAnyHiddenAbove(const std::vector<SObjectGuid>& vParents) const
 {
-    CObjectReader finder(*m_pModel, EReadMode::Restore);
-    for (const SObjectGuid& parent : GuidSet(vParents.begin(), vParents.end()))
-    {
-        for (auto* pNode = static_cast<CNode*>(finder.FindByGuid(EObjectKind::Node, parent)); pNode;
-             pNode = pNode->GetParentNode())
-        {
-            if (pNode->GetHiddenFlag() && !pNode->IsDeleted())
-                return true;
-        }
-    }
-    return false;
+    return !ListHiddenAbove(vParents).empty();
 }
 
 // True when none is left. A node that stores its place is made anew once it is known not to have grown by itself.

@@ -70,6 +70,7 @@ private:
     void RegrowAndRestoreNodes(CUndoStep& opposite, std::vector<SObjectGuid>& vParentsAwaited);
     std::vector<SObjectGuid> ListParentsOfRestoredGenerators();
     bool IsAnyHiddenAbove(const std::vector<SObjectGuid>& vParents) const;
+    std::vector<CNode*> ListHiddenAbove(const std::vector<SObjectGuid>& vParents) const;
     bool RegrowNodes();
     void ForgetWhatTheUserHasUndone(CNode& node) const;
 
