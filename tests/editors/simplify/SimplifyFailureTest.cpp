@@ -55,6 +55,18 @@ protected:
                 .m_nPasses = 1};
     }
 
+    // Fills the dialog in as the user would for a run of the broken template at the smallest pictures; answers the
+    // field of the templates.
+    QComboBox& ChooseBrokenFrond(const QDialog& dialog) const
+    {
+        FindField<QLineEdit>(dialog, "Folder").setText(QString::fromStdString(m_folder.Path()));
+        FindField<QLineEdit>(dialog, "Name").setText("twig");
+        FindField<QComboBox>(dialog, "Picture size").setCurrentIndex(0);
+        auto& frond = FindField<QComboBox>(dialog, "Frond");
+        frond.setCurrentIndex(frond.findText("Broken frond"));
+        return frond;
+    }
+
     // Undo brings generators back as other objects: they are told by their names.
     std::vector<std::string> GeneratorNames(bool bSelectedOnly = false) const
     {
@@ -168,15 +180,11 @@ TEST_F(SimplificationAfterAFailure, TheDialogOffersTheChoiceAgainOnTheModelAsItN
         bool bAnswered = false;
         AnswerNextDialog([&](QDialog& dialog) {
             bAnswered = true;
-            auto& frond = FindField<QComboBox>(dialog, "Frond");
+            QComboBox& frond = ChooseBrokenFrond(dialog);
+            ASSERT_GE(frond.currentIndex(), 0);
             auto& folder = FindField<QLineEdit>(dialog, "Folder");
             QPushButton& ok = *dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok);
             const auto* pwPreview = dialog.findChild<QLabel*>("preview");
-            folder.setText(QString::fromStdString(m_folder.Path()));
-            FindField<QLineEdit>(dialog, "Name").setText("twig");
-            FindField<QComboBox>(dialog, "Picture size").setCurrentIndex(0);
-            frond.setCurrentIndex(frond.findText("Broken frond"));
-            ASSERT_GE(frond.currentIndex(), 0);
             ok.click();
 
             // The run failed, was reported, and took everything back; the dialog stays for another choice.
@@ -248,11 +256,7 @@ TEST_F(SimplificationAfterAFailure, ACancelAfterAFailureTakesBackNoEditOfTheUser
     bool bAnswered = false;
     AnswerNextDialog([&](QDialog& dialog) {
         bAnswered = true;
-        auto& frond = FindField<QComboBox>(dialog, "Frond");
-        FindField<QLineEdit>(dialog, "Folder").setText(QString::fromStdString(m_folder.Path()));
-        FindField<QLineEdit>(dialog, "Name").setText("twig");
-        FindField<QComboBox>(dialog, "Picture size").setCurrentIndex(0);
-        frond.setCurrentIndex(frond.findText("Broken frond"));
+        ChooseBrokenFrond(dialog);
         // The user cancels every compute once the branches are being replaced.
         m_app.m_fnOnUpdate = [&](const std::string& strText) {
             if (strText.starts_with("Replacing"))

@@ -6,9 +6,9 @@
 #include "framework/text/Text.h"
 #include "model/document/TreeDocument.h"
 #include "model/graph/Generator.h"
+#include "support/editors/SimplifyFixture.h"
 #include "support/framework/TempFolder.h"
 #include "support/tree_window/ModalAnswer.h"
-#include "support/tree_window/WindowFixture.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -23,7 +23,7 @@ namespace
 constexpr const char* c_apszMaps[] = {"", "_Normal", "_Spec"};
 
 // A trunk with three branch generators, each with leaves, in a model saved in a folder of its own.
-class SimplificationSavedFiles : public CTreeWindowTest
+class SimplificationSavedFiles : public CSimplifyTest
 {
 protected:
     SimplificationSavedFiles()
@@ -43,13 +43,6 @@ protected:
 
     std::string ModelPath() const { return m_folder.Path("tree.qzh"); }
 
-    // Generators that undo brings back are new objects: they are found by their names.
-    CGenerator* Find(const std::string& strName) const
-    {
-        const auto it = std::ranges::find(m_model.m_vGenerators, strName, &CGenerator::GetName);
-        return it == m_model.m_vGenerators.end() ? nullptr : *it;
-    }
-
     std::vector<SSimplifyPart> Plan(const std::vector<CGenerator*>& vGenerators)
     {
         EXPECT_TRUE(m_model.ComputeAndCull());
@@ -65,6 +58,12 @@ protected:
         choice.m_nMapSize = 64;
         choice.m_nPasses = 1;
         return choice;
+    }
+
+    // Simplifies the first generator of branches alone into fronds named "twig", their pictures in that folder.
+    bool SimplifyFirstInto(const std::string& strPictures)
+    {
+        return Simplify(m_window, PlanOnly("Branches 1"), Quick({.m_strFolder = strPictures, .m_strName = "twig"}));
     }
 
     // The frond generators of the model that the run made, by their names' start, with the material of each.
@@ -96,6 +95,20 @@ protected:
             vFiles.push_back(StripExtension(strColorPath) + pszMap + ".png");
         vFiles.resize(NUM_TEXTURE_LAYERS);
         return vFiles;
+    }
+
+    // The files on the layers of the material of the model's one frond generator whose name starts so; none when the
+    // model has not exactly one such generator with a material.
+    static std::vector<std::string> WornByTheOneFrond(CTreeModel& model, const std::string& strName)
+    {
+        const std::vector<const SAssetMaterial*> vMaterials = FrondMaterials(model, strName);
+        if (vMaterials.size() != 1 || !vMaterials.front())
+        {
+            ADD_FAILURE() << vMaterials.size() << " frond generators whose names start with " << strName
+                          << ", or one with no material";
+            return {};
+        }
+        return Layers(*vMaterials.front());
     }
 
     CGenerator* m_pTrunk;
@@ -173,7 +186,7 @@ TEST_F(SimplificationSavedFiles, EveryFolderThatTheDialogLetsThroughIsFoundAgain
         const std::string strBase = pBase ? pBase->Path() : strModelFolder;
         const std::string strShown = pBase ? JoinPath(strBase, strTyped) : strTyped;
         SCOPED_TRACE(strShown);
-        std::vector<SSimplifyPart> vParts = Plan({Find("Branches 1")});
+        std::vector<SSimplifyPart> vParts = PlanOnly("Branches 1");
         ASSERT_EQ(vParts.size(), 1u);
         CSimplifyDialog dialog(m_window, vParts);
         FindField<QLineEdit>(dialog, "Folder").setText(QString::fromStdString(strShown));
@@ -210,12 +223,10 @@ TEST_F(SimplificationSavedFiles, EveryFolderThatTheDialogLetsThroughIsFoundAgain
         ASSERT_TRUE(m_window.Save(ModelPath()));
         CTreeDocument reopened;
         ASSERT_TRUE(reopened.Load(ModelPath()));
-        const std::vector<const SAssetMaterial*> vMaterials = FrondMaterials(reopened.m_cTreeModel, "twig");
-        ASSERT_EQ(vMaterials.size(), 1u);
-        ASSERT_TRUE(vMaterials.front());
-        EXPECT_EQ(Layers(*vMaterials.front()), Written(JoinPath(strFolder, "twig.png")));
+        const std::vector<std::string> vWorn = WornByTheOneFrond(reopened.m_cTreeModel, "twig");
+        EXPECT_EQ(vWorn, Written(JoinPath(strFolder, "twig.png")));
         for (int nLayer : {LAYER_DIFFUSE, LAYER_NORMAL, LAYER_SPECULAR})
-            EXPECT_TRUE(FileExists(vMaterials.front()->Layers[nLayer].Filename));
+            EXPECT_TRUE(size_t(nLayer) < vWorn.size() && FileExists(vWorn[nLayer])) << nLayer;
         EXPECT_FALSE(m_app.Printed("missing")) << m_app.m_strOutput;
 
         // The next row starts from the model as it was.
@@ -237,19 +248,14 @@ TEST_F(SimplificationSavedFiles, AModelReachedThroughALinkFindsThePicturesOutsid
     ASSERT_TRUE(QDir().mkpath(QString::fromStdString(strReal)));
     std::filesystem::create_symlink(strReal, strLinked);
     const std::string strPictures = strRoot + "/pics";
-    ASSERT_TRUE(
-        Simplify(m_window, Plan({Find("Branches 1")}), Quick({.m_strFolder = strPictures, .m_strName = "twig"})))
-        << m_app.m_strOutput;
+    ASSERT_TRUE(SimplifyFirstInto(strPictures)) << m_app.m_strOutput;
     for (const auto& [strSavedIn, strOpenedIn] : {std::pair(strLinked, strReal), std::pair(strReal, strLinked)})
     {
         SCOPED_TRACE(strSavedIn);
         ASSERT_TRUE(m_window.Save(strSavedIn + "/tree.qzh"));
         CTreeDocument reopened;
         ASSERT_TRUE(reopened.Load(strOpenedIn + "/tree.qzh"));
-        const std::vector<const SAssetMaterial*> vMaterials = FrondMaterials(reopened.m_cTreeModel, "twig");
-        ASSERT_EQ(vMaterials.size(), 1u);
-        ASSERT_TRUE(vMaterials.front());
-        EXPECT_EQ(Layers(*vMaterials.front()), Written(JoinPath(strPictures, "twig.png")));
+        EXPECT_EQ(WornByTheOneFrond(reopened.m_cTreeModel, "twig"), Written(JoinPath(strPictures, "twig.png")));
         EXPECT_FALSE(m_app.Printed("missing")) << m_app.m_strOutput;
         m_app.m_strOutput.clear();
     }
@@ -261,10 +267,7 @@ TEST_F(SimplificationSavedFiles, AModelReachedThroughALinkFindsThePicturesOutsid
     ASSERT_TRUE(WriteFileSafely(strLinked + "/tree.qzh", ReplaceAll(*text, "../../../pics/", "../pics/")));
     CTreeDocument earlier;
     ASSERT_TRUE(earlier.Load(strLinked + "/tree.qzh"));
-    const std::vector<const SAssetMaterial*> vMaterials = FrondMaterials(earlier.m_cTreeModel, "twig");
-    ASSERT_EQ(vMaterials.size(), 1u);
-    ASSERT_TRUE(vMaterials.front());
-    EXPECT_EQ(Layers(*vMaterials.front()), Written(JoinPath(strPictures, "twig.png")));
+    EXPECT_EQ(WornByTheOneFrond(earlier.m_cTreeModel, "twig"), Written(JoinPath(strPictures, "twig.png")));
 }
 
 // A model in a folder so deep that the way from it to the pictures would be longer than a path that can be read back
@@ -273,9 +276,7 @@ TEST_F(SimplificationSavedFiles, APathTooLongToStoreRelativelyIsStoredWhole)
 {
     const CTempFolder root;
     const std::string strPictures = root.Path("pics");
-    ASSERT_TRUE(
-        Simplify(m_window, Plan({Find("Branches 1")}), Quick({.m_strFolder = strPictures, .m_strName = "twig"})))
-        << m_app.m_strOutput;
+    ASSERT_TRUE(SimplifyFirstInto(strPictures)) << m_app.m_strOutput;
     // Each folder of two bytes on the way down is three on the way up.
     std::string strDeep = root.Path();
     while (strDeep.size() < 2800)
@@ -285,9 +286,6 @@ TEST_F(SimplificationSavedFiles, APathTooLongToStoreRelativelyIsStoredWhole)
     ASSERT_TRUE(m_window.Save(strDeep + "/tree.qzh"));
     CTreeDocument reopened;
     ASSERT_TRUE(reopened.Load(strDeep + "/tree.qzh"));
-    const std::vector<const SAssetMaterial*> vMaterials = FrondMaterials(reopened.m_cTreeModel, "twig");
-    ASSERT_EQ(vMaterials.size(), 1u);
-    ASSERT_TRUE(vMaterials.front());
-    EXPECT_EQ(Layers(*vMaterials.front()), Written(JoinPath(strPictures, "twig.png")));
+    EXPECT_EQ(WornByTheOneFrond(reopened.m_cTreeModel, "twig"), Written(JoinPath(strPictures, "twig.png")));
     EXPECT_FALSE(m_app.Printed("left out")) << m_app.m_strOutput;
 }

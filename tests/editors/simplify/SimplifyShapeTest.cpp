@@ -11,8 +11,8 @@
 #include "model/nodes/branch/SpineNode.h"
 #include "model/wind/Fan.h"
 #include "model/wind/WindState.h"
+#include "support/editors/SimplifyFixture.h"
 #include "support/framework/TempFolder.h"
-#include "support/tree_window/WindowFixture.h"
 
 #include <algorithm>
 #include <cmath>
@@ -24,31 +24,16 @@
 
 namespace
 {
-class SimplifiedShape : public CTreeWindowTest
+class SimplifiedShape : public CSimplifyTest
 {
 protected:
     SimplifiedShape() { Show({320, 320}); }
-
-    CGenerator* Find(const std::string& strName) const
-    {
-        const auto it = std::ranges::find(m_model.m_vGenerators, strName, &CGenerator::GetName);
-        return it == m_model.m_vGenerators.end() ? nullptr : *it;
-    }
 
     // Loads the sample and plans the simplification of that generator alone.
     std::vector<SSimplifyPart> Plan(const std::string& strSample, const std::string& strGenerator)
     {
         EXPECT_TRUE(m_window.Load(GetSamplesFolder() + "/" + strSample + ".qzh"));
-        EXPECT_TRUE(m_model.ComputeAndCull());
-        CGenerator* pGenerator = Find(strGenerator);
-        if (!pGenerator)
-        {
-            ADD_FAILURE() << "The model has no generator " << strGenerator;
-            return {};
-        }
-        m_model.SetAllSelected(false, false);
-        pGenerator->SetSelected(true);
-        return PlanSimplification(m_model, ChooseGeneratorsToSimplify(m_model));
+        return PlanOnly(strGenerator);
     }
 
     // Simplifies with the template given, small pictures; the frond generator then is the model's last.

@@ -11,10 +11,10 @@
 #include "model/graph/Node.h"
 #include "model/graph/NodeGeometryTypes.h"
 #include "model/nodes/branch/SpineNode.h"
+#include "support/editors/SimplifyFixture.h"
 #include "support/editors/TreeViews.h"
 #include "support/framework/TempFolder.h"
 #include "support/tree_window/ModalAnswer.h"
-#include "support/tree_window/WindowFixture.h"
 #include "widgets/Shell.h"
 
 #include <QComboBox>
@@ -43,7 +43,7 @@
 namespace
 {
 // A trunk with two branches, each with leaves.
-class Simplification : public CTreeWindowTest
+class Simplification : public CSimplifyTest
 {
 protected:
     Simplification()
@@ -61,28 +61,6 @@ protected:
     {
         EXPECT_TRUE(m_model.ComputeAndCull());
         return PlanSimplification(m_model, ChooseGeneratorsToSimplify(m_model));
-    }
-
-    // Generators that undo brings back are new objects: they are found by their names.
-    CGenerator* Find(const std::string& strName) const
-    {
-        const auto it = std::ranges::find(m_model.m_vGenerators, strName, &CGenerator::GetName);
-        return it == m_model.m_vGenerators.end() ? nullptr : *it;
-    }
-
-    // Selects the generator of that name alone and plans its simplification; nothing when the model has no such
-    // generator.
-    std::vector<SSimplifyPart> PlanOnly(const std::string& strGenerator)
-    {
-        CGenerator* pGenerator = Find(strGenerator);
-        if (!pGenerator)
-        {
-            ADD_FAILURE() << "The model has no generator " << strGenerator;
-            return {};
-        }
-        m_model.SetAllSelected(false, false);
-        pGenerator->SetSelected(true);
-        return Plan();
     }
 
     // Opens the dialog on the selection as the user would, and lets the answer act on it.
