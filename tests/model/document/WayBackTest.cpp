@@ -341,17 +341,27 @@ TEST_F(WayBack, ACancelOfTheComputeOfAnUndoStepStillBringsTheNodesBack)
 }
 
 // What the user chooses after such a cancel, before the nodes have grown, holds over what the undo step restores:
-// showing the hidden nodes, or clearing the node edits.
+// showing the generator's hidden nodes, showing everything, or clearing the node edits.
 TEST_F(WayBack, WhatTheUserChoosesAfterACancelledUndoHoldsOverWhatItRestores)
 {
     m_document.Edit(m_pLeaves->GetNodes()[0], "Common:Rotation", 0.34);
     m_document.Idle();
     TakeAway({m_pLeaves->GetNodes()[1]}, /*bDelete=*/true);
-    TakeAway({m_pLeaves->GetNodes()[2]}, /*bDelete=*/false);
-    for (const bool bClear : {false, true})
+    enum class EChoice
     {
-        SCOPED_TRACE(bClear ? "node edits cleared" : "hidden nodes shown");
+        RevealHidden,
+        ShowAll,
+        ClearEdits
+    };
+    for (const EChoice eChoice : {EChoice::RevealHidden, EChoice::ShowAll, EChoice::ClearEdits})
+    {
+        const bool bClear = eChoice == EChoice::ClearEdits;
+        SCOPED_TRACE(bClear                        ? "node edits cleared"
+                     : eChoice == EChoice::ShowAll ? "everything shown"
+                                                   : "hidden nodes shown");
+        TakeAway({m_document.Find("Leaves")->GetNodes()[2]}, /*bDelete=*/false);
         const std::vector<std::string> vBefore = DescribeNodes(m_model);
+        ASSERT_TRUE(std::ranges::any_of(vBefore, [](const std::string& strNode) { return strNode.ends_with("n"); }));
         ASSERT_TRUE(std::ranges::any_of(vBefore, [](const std::string& strNode) { return strNode.ends_with("d"); }));
         m_document.SelectOnly({m_document.Find("Leaves")});
         m_document.DeleteSelection();
@@ -367,6 +377,8 @@ TEST_F(WayBack, WhatTheUserChoosesAfterACancelledUndoHoldsOverWhatItRestores)
             m_model.ClearNodeEditsOfSelected();
             m_document.SelectOnly({});
         }
+        else if (eChoice == EChoice::ShowAll)
+            m_model.ApplyVisibilityAction(EVisibilityAction::ShowAll);
         else
             pLeaves->RevealHiddenNodes();
         std::vector<std::string> vChosen = vBefore;
