@@ -120,23 +120,37 @@ TEST_F(WayBackWithTwigs, ADeleteAsksBeforeItLosesTheEditsOfWhatGrowsAgain)
     EXPECT_EQ(DescribeNodes(m_model), vBefore);
 }
 
-// Clearing a generator's node edits forgets what a cancelled Delete left to delete again once its nodes have grown.
+// Clearing a generator's node edits forgets what a cancelled Delete left to delete again once its nodes have grown, and
+// showing everything forgets what it left to hide again.
 TEST_F(WayBackWithTwigs, ClearingTheNodeEditsForgetsWhatACancelledDeleteLeftToDeleteAgain)
 {
     const std::vector<std::string> vWhole = DescribeNodes(m_model);
-    TakeAway({m_vOnTrunk[1]}, /*bDelete=*/true);
-    ASSERT_NE(DescribeNodes(m_model), vWhole);
-    m_document.SelectOnly({m_pLimbs});
-    m_app.m_nUpdatesBeforeCancel = 0;
-    m_document.DeleteSelection();
-    m_app.m_nUpdatesBeforeCancel = -1;
-    ASSERT_NE(m_document.Find("Limbs"), nullptr);
+    for (const bool bDelete : {true, false})
+    {
+        SCOPED_TRACE(bDelete ? "deleted, then node edits cleared" : "hidden, then everything shown");
+        std::vector<CNode*> vOnTrunk;
+        std::ranges::copy_if(m_pTwigs->GetNodes(), std::back_inserter(vOnTrunk),
+                             [&](const CNode* pNode) { return pNode->GetParentNode()->GetGenerator() == m_pTrunk; });
+        ASSERT_EQ(vOnTrunk.size(), 2u);
+        TakeAway({vOnTrunk[1]}, bDelete);
+        ASSERT_NE(DescribeNodes(m_model), vWhole);
+        m_document.SelectOnly({m_document.Find("Limbs")});
+        m_app.m_nUpdatesBeforeCancel = 0;
+        m_document.DeleteSelection();
+        m_app.m_nUpdatesBeforeCancel = -1;
+        ASSERT_NE(m_document.Find("Limbs"), nullptr);
 
-    m_document.SelectOnly({m_pTwigs});
-    m_model.ClearNodeEditsOfSelected();
-    m_document.SelectOnly({});
-    m_document.Idle();
-    EXPECT_EQ(DescribeNodes(m_model), vWhole);
+        if (bDelete)
+        {
+            m_document.SelectOnly({m_pTwigs});
+            m_model.ClearNodeEditsOfSelected();
+        }
+        else
+            m_model.ApplyVisibilityAction(EVisibilityAction::ShowAll);
+        m_document.SelectOnly({});
+        m_document.Idle();
+        EXPECT_EQ(DescribeNodes(m_model), vWhole);
+    }
 }
 
 // A compute that no edit started follows the last edit's own compute, which ended, whether it ran after the edit's
