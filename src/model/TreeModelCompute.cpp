@@ -9,6 +9,7 @@
 #include "geometry/Bone.h"
 #include "model/ComputeRun.h"
 #include "model/TreeModel.h"
+#include "model/forces/CollisionObject.h"
 #include "model/forces/ForceObject.h"
 #include "model/graph/Generator.h"
 #include "model/nodes/root/StartNode.h"
@@ -313,6 +314,14 @@ void CTreeModel::EndComputeFocus()
         pGenerator->EndComputeFocus();
         pGenerator->RebuildVisibleNodeList();
     }
+    // Its end shows the isolated nodes too, and the root node with them, which would otherwise keep every node from
+    // the computes: an isolation that leaves nothing hidden has ended.
+    if (m_pRootNode)
+        m_pRootNode->SetIsolateHidden(false);
+    const auto IsIsolated = [](const RylNode* pObject) { return pObject->IsIsolateHidden(); };
+    if (std::ranges::none_of(m_vGenerators, IsIsolated) && std::ranges::none_of(m_vForceObjects, IsIsolated) &&
+        std::ranges::none_of(m_vCollisionObjects, IsIsolated))
+        m_bIsolationActive = false;
     MarkBatchesForRebuild();
     RecomputeAll();
 }

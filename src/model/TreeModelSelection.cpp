@@ -186,6 +186,7 @@ void CTreeModel::ShowAll()
     std::ranges::for_each(m_vCollisionObjects, Show);
     for (CGenerator* pGenerator : m_vGenerators)
     {
+        pGenerator->ForgetHiddenNodesDue();
         std::ranges::for_each(pGenerator->GetNodes(), Show);
         pGenerator->RebuildVisibleNodeList();
         if (Show(pGenerator))

@@ -647,7 +647,10 @@ protected:
                 m_app.m_nUpdatesBeforeCancel = -1;
         };
         const SApplied applied = Apply(step);
-        const bool bRecorded = m_window.IsUndoStepOpen() || m_window.GetUndoCount() > uiUndo;
+        // A step that the compute inside the edit took back has gone again, but it emptied the redo, as only a new
+        // step does.
+        const bool bRecorded =
+            m_window.IsUndoStepOpen() || m_window.GetUndoCount() > uiUndo || m_window.GetRedoCount() < uiRedo;
         Idle();
         const bool bCancelled = bCancels && m_app.m_mapCalls["UpdateProgress"] > nUpdates + step.m_nCancelAt;
         m_app.m_fnOnUpdate = nullptr;
@@ -1238,7 +1241,21 @@ INSTANTIATE_TEST_SUITE_P(
                    {{EStep::Hide, {{"Trunk", 0}, {"Limbs", 6}, {"Branches", 5}, {"Twigs", 1}, {"Leaves", 0}}},
                     {EStep::Hide, {{"Trunk", 0}}},
                     {EStep::ChangeCount, {}, "Limbs", "", 3},
-                    {EStep::DeleteGenerator, {}, "Branches"}}}),
+                    {EStep::DeleteGenerator, {}, "Branches"}}},
+        // A cancel inside an edit after an undo takes the edit back, and the redo that its step emptied stays empty.
+        SFoundCase{
+            "CancelledDeleteAfterAnUndoIsTakenBackWhole",
+            EModel::Gnarled,
+            {{EStep::Hide, {{"Cage", 0}, {"Trunk", 0}, {"Limbs", 1}, {"Branches", 8}, {"Twigs", 3}, {"Leaves", 2}}},
+             {EStep::EditNode, {{"Cage", 0}, {"Trunk", 0}, {"Limbs", 0}, {"Branches", 9}}, "", "", 11},
+             {EStep::Undo},
+             {EStep::DeleteGenerator, {}, "Limbs", "", 0, 0}}},
+        SFoundCase{"CancelledLinkDeleteAfterAnUndoIsTakenBackWhole",
+                   EModel::Patch,
+                   {{EStep::EditNode, {{"Ivy", 2}}, "", "", 35},
+                    {EStep::Hide, {{"Ivy", 4}, {"Ivy leaves", 1}}},
+                    {EStep::Undo},
+                    {EStep::DeleteLink, {}, "Tree", "Ivy", 0, 0}}}),
     NameCase);
 
 // Found, and not yet mended.

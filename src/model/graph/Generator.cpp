@@ -107,6 +107,13 @@ void CGenerator::RebuildVisibleNodeList()
     std::erase_if(m_aShownNodes, [](const CNode* pNode) { return pNode->IsHidden(); });
 }
 
+void CGenerator::ForgetHiddenNodesDue()
+{
+    ForgetDue(&STakenAwayPlace::m_bHidden);
+    if (CTreeModel* pModel = GetTreeModel())
+        pModel->GetOwner().OnNodeEditsForgotten(*this, /*bAll=*/false);
+}
+
 void CGenerator::ReleaseAllNodes()
 {
     DeleteNodes(m_aNodes);

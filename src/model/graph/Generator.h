@@ -259,6 +259,9 @@ public:
     void ApplySelectionToNodes(std::vector<CNode*>& vNodes) const; // appends the remembered nodes
     void ForgetSelectedNodes() { m_vSelectedNodeIndices.clear(); }
     void RevealHiddenNodes();
+    // The user shows all its nodes: those still to be hidden again, by a Delete or an undo step whose compute was
+    // cancelled, are shown once they grow.
+    void ForgetHiddenNodesDue();
     std::vector<STakenAwayPlace> ListTakenAwayPlaces() const;
     // Hides and deletes this generator's nodes that grow at those places, as another generator's may have been there.
     // The model must be computed.

@@ -57,4 +57,30 @@ TEST_F(ComputeFocus, WhatTheUserHidStaysHidden)
     m_model.ComputeAndCull();
     EXPECT_EQ(ListHiddenNodes(m_model), vHidden);
 }
+
+// The end of a focus shows every node, the isolated ones too, the root node among them, and the model no longer takes
+// itself for isolated: the statistics and the Isolate command say so.
+TEST_F(ComputeFocus, ItsEndEndsAnIsolationOfNodes)
+{
+    CNode* pTarget = m_pLimbs->GetNodes()[0];
+    m_model.m_bNodeEditing = true;
+    m_document.SelectOnly({pTarget});
+    m_model.ApplyVisibilityAction(EVisibilityAction::ToggleIsolation);
+    m_document.SelectOnly({});
+    ASSERT_TRUE(m_model.m_bIsolationActive);
+    ASSERT_TRUE(m_pLimbs->GetNodes()[1]->IsIsolateHidden());
+
+    m_model.BeginComputeFocus({pTarget});
+    m_model.ComputeAndCull();
+    m_model.EndComputeFocus();
+    m_model.ComputeAndCull();
+    EXPECT_TRUE(ListHiddenNodes(m_model).empty());
+    EXPECT_FALSE(m_model.m_bIsolationActive);
+
+    // And the computes reach the whole tree again.
+    const float fLength = m_pLimbs->GetNodes()[1]->GetLength();
+    m_document.Edit(m_pLimbs, "Stick:Length", 0.4);
+    m_model.ComputeAndCull();
+    EXPECT_NE(m_pLimbs->GetNodes()[1]->GetLength(), fLength);
+}
 } // namespace

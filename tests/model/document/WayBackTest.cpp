@@ -120,23 +120,37 @@ TEST_F(WayBackWithTwigs, ADeleteAsksBeforeItLosesTheEditsOfWhatGrowsAgain)
     EXPECT_EQ(DescribeNodes(m_model), vBefore);
 }
 
-// Clearing a generator's node edits forgets what a cancelled Delete left to delete again once its nodes have grown.
+// Clearing a generator's node edits forgets what a cancelled Delete left to delete again once its nodes have grown, and
+// showing everything forgets what it left to hide again.
 TEST_F(WayBackWithTwigs, ClearingTheNodeEditsForgetsWhatACancelledDeleteLeftToDeleteAgain)
 {
     const std::vector<std::string> vWhole = DescribeNodes(m_model);
-    TakeAway({m_vOnTrunk[1]}, /*bDelete=*/true);
-    ASSERT_NE(DescribeNodes(m_model), vWhole);
-    m_document.SelectOnly({m_pLimbs});
-    m_app.m_nUpdatesBeforeCancel = 0;
-    m_document.DeleteSelection();
-    m_app.m_nUpdatesBeforeCancel = -1;
-    ASSERT_NE(m_document.Find("Limbs"), nullptr);
+    for (const bool bDelete : {true, false})
+    {
+        SCOPED_TRACE(bDelete ? "deleted, then node edits cleared" : "hidden, then everything shown");
+        std::vector<CNode*> vOnTrunk;
+        std::ranges::copy_if(m_pTwigs->GetNodes(), std::back_inserter(vOnTrunk),
+                             [&](const CNode* pNode) { return pNode->GetParentNode()->GetGenerator() == m_pTrunk; });
+        ASSERT_EQ(vOnTrunk.size(), 2u);
+        TakeAway({vOnTrunk[1]}, bDelete);
+        ASSERT_NE(DescribeNodes(m_model), vWhole);
+        m_document.SelectOnly({m_document.Find("Limbs")});
+        m_app.m_nUpdatesBeforeCancel = 0;
+        m_document.DeleteSelection();
+        m_app.m_nUpdatesBeforeCancel = -1;
+        ASSERT_NE(m_document.Find("Limbs"), nullptr);
 
-    m_document.SelectOnly({m_pTwigs});
-    m_model.ClearNodeEditsOfSelected();
-    m_document.SelectOnly({});
-    m_document.Idle();
-    EXPECT_EQ(DescribeNodes(m_model), vWhole);
+        if (bDelete)
+        {
+            m_document.SelectOnly({m_pTwigs});
+            m_model.ClearNodeEditsOfSelected();
+        }
+        else
+            m_model.ApplyVisibilityAction(EVisibilityAction::ShowAll);
+        m_document.SelectOnly({});
+        m_document.Idle();
+        EXPECT_EQ(DescribeNodes(m_model), vWhole);
+    }
 }
 
 // A compute that no edit started follows the last edit's own compute, which ended, whether it ran after the edit's
@@ -341,17 +355,27 @@ TEST_F(WayBack, ACancelOfTheComputeOfAnUndoStepStillBringsTheNodesBack)
 }
 
 // What the user chooses after such a cancel, before the nodes have grown, holds over what the undo step restores:
-// showing the hidden nodes, or clearing the node edits.
+// showing the generator's hidden nodes, showing everything, or clearing the node edits.
 TEST_F(WayBack, WhatTheUserChoosesAfterACancelledUndoHoldsOverWhatItRestores)
 {
     m_document.Edit(m_pLeaves->GetNodes()[0], "Common:Rotation", 0.34);
     m_document.Idle();
     TakeAway({m_pLeaves->GetNodes()[1]}, /*bDelete=*/true);
-    TakeAway({m_pLeaves->GetNodes()[2]}, /*bDelete=*/false);
-    for (const bool bClear : {false, true})
+    enum class EChoice
     {
-        SCOPED_TRACE(bClear ? "node edits cleared" : "hidden nodes shown");
+        RevealHidden,
+        ShowAll,
+        ClearEdits
+    };
+    for (const EChoice eChoice : {EChoice::RevealHidden, EChoice::ShowAll, EChoice::ClearEdits})
+    {
+        const bool bClear = eChoice == EChoice::ClearEdits;
+        SCOPED_TRACE(bClear                        ? "node edits cleared"
+                     : eChoice == EChoice::ShowAll ? "everything shown"
+                                                   : "hidden nodes shown");
+        TakeAway({m_document.Find("Leaves")->GetNodes()[2]}, /*bDelete=*/false);
         const std::vector<std::string> vBefore = DescribeNodes(m_model);
+        ASSERT_TRUE(std::ranges::any_of(vBefore, [](const std::string& strNode) { return strNode.ends_with("n"); }));
         ASSERT_TRUE(std::ranges::any_of(vBefore, [](const std::string& strNode) { return strNode.ends_with("d"); }));
         m_document.SelectOnly({m_document.Find("Leaves")});
         m_document.DeleteSelection();
@@ -367,6 +391,8 @@ TEST_F(WayBack, WhatTheUserChoosesAfterACancelledUndoHoldsOverWhatItRestores)
             m_model.ClearNodeEditsOfSelected();
             m_document.SelectOnly({});
         }
+        else if (eChoice == EChoice::ShowAll)
+            m_model.ApplyVisibilityAction(EVisibilityAction::ShowAll);
         else
             pLeaves->RevealHiddenNodes();
         std::vector<std::string> vChosen = vBefore;
