@@ -151,25 +151,6 @@ private:
     RylBoundingBox m_box;
 };
 
-// The view turned half about the vertical.
-SShotFrame FrameFromBehind(ETreeView eView, const RylBoundingBox& box)
-{
-    const SShotFrame ahead = FrameTreeView(eView, box);
-    SShotFrame frame = ahead;
-    frame.m_vecAcross = -ahead.m_vecAcross;
-    frame.m_vecFacing = -ahead.m_vecFacing;
-    frame.m_box = {};
-    for (int nCorner = 0; nCorner < 8; ++nCorner)
-    {
-        const RylVector3 vecCorner(nCorner & 1 ? box.m_vecMax.x : box.m_vecMin.x,
-                                   nCorner & 2 ? box.m_vecMax.y : box.m_vecMin.y,
-                                   nCorner & 4 ? box.m_vecMax.z : box.m_vecMin.z);
-        frame.m_box.Grow(RylVector3(Dot(vecCorner, frame.m_vecAcross), Dot(vecCorner, frame.m_vecAlong),
-                                    Dot(vecCorner, frame.m_vecFacing)));
-    }
-    return frame;
-}
-
 // A generator's row: at each level, the tree's triangles before and after, and those of what the fronds replace and
 // of the fronds.
 struct SBudgetRow
@@ -368,8 +349,7 @@ TEST_F(SimplifyBudget, FrondsThinOverTheWholeCrownAsTheBranchesDraw)
                 {
                     for (const ETreeView eView : {ETreeView::Front, ETreeView::Side})
                     {
-                        vPictures.push_back(RenderTreeView(
-                            m_window, bBack ? FrameFromBehind(eView, box) : FrameTreeView(eView, box), 256, 1));
+                        vPictures.push_back(RenderTreeView(m_window, FrameTreeView(eView, box, bBack), 256, 1));
                     }
                 }
             }
