@@ -76,6 +76,7 @@ constexpr float c_fFrondShare = 0.25f;
 
 constexpr char c_szFrondGeometry[] = "Geometry Types:Frond";
 constexpr char c_szFrondAreaThreshold[] = "Level of Detail:Frond area threshold";
+constexpr char c_szLodFrondCount[] = "Level of Detail:Frond count";
 constexpr char c_szFrondWidth[] = "Frond:Shape:Width";
 constexpr char c_szFrondMaterial[] = "Materials:Frond:0:Material";
 constexpr char c_szFrondMesh[] = "Materials:Frond:0:Geometry";
@@ -121,23 +122,40 @@ void ApplyPlacement(const std::vector<SPropertySnapshot>& vSnapshots, CGenerator
 // The least that a frond draws: one quad.
 constexpr int c_nLeastCard = 2;
 
-// Of sizes from the largest down, how many of the first stand apart from the rest: at most the number wanted, fewer
+// Of sizes from the largest down, how many of the first stand apart from the rest: at least the number wanted, more
 // where that number would part equal sizes.
 size_t CountStandingApart(const std::vector<float>& vSizes, size_t uiWanted)
 {
     size_t uiKept = std::min(uiWanted, vSizes.size());
     while (uiKept > 0 && uiKept < vSizes.size() && !(vSizes[uiKept - 1] > vSizes[uiKept]))
-        --uiKept;
+        ++uiKept;
     return uiKept;
 }
 
+// How many of sizes sorted from the smallest up lie below a share that parts them from the rest, and that share: at
+// most the number wanted, fewer where that number would part equal sizes; a share above them all when every one is.
+std::pair<size_t, float> FindShareBelow(const std::vector<float>& vSizes, size_t uiWanted)
+{
+    if (uiWanted >= vSizes.size())
+        return {vSizes.size(), 1.0f};
+    size_t uiBelow = uiWanted;
+    while (uiBelow > 0 && !(vSizes[uiBelow - 1] < vSizes[uiBelow]))
+        --uiBelow;
+    return {uiBelow, uiBelow > 0 ? 0.5f * (vSizes[uiBelow - 1] + vSizes[uiBelow]) : 0.0f};
+}
+
 // The branches of the part's generator, each of which a frond stands in for; at each level of detail, the triangles
-// that they draw with all that grows on them, and the fronds drawn there. A level draws a frond for each branch that
-// draws anything, the longest, but no more than the fronds' share of the triangles holds one quad each.
+// that they draw with all that grows on them, and the fronds drawn there. A level keeps a frond for each branch that
+// draws anything there, the longest, as level of detail leaves out the smallest; where the fronds' share of the
+// triangles cannot hold one quad for each of those, it draws them on a share of the nodes that the nodes' own draws
+// pick, so that they thin alike over the whole crown.
 struct SReplacedCost
 {
     int m_nFronds = 0;
-    std::vector<float> m_vLengths; // the branches' own, the longest first, as level of detail weighs them
+    std::vector<float> m_vLengths;    // the branches' own, the longest first, as level of detail weighs them
+    std::vector<float> m_vShareDraws; // of each of those branches, in the same order
+    std::array<size_t, c_nMeshLodCount> m_auiLongestKept{};
+    std::array<float, c_nMeshLodCount> m_afShares{}; // 1 where every one of the longest kept is drawn
     std::array<int, c_nMeshLodCount> m_anFrondsDrawn{};
     std::array<int64_t, c_nMeshLodCount> m_anTriangles{};
 };
@@ -147,14 +165,19 @@ SReplacedCost CountReplaced(const CTreeModel& model, const SSimplifyPart& part)
     SReplacedCost cost;
     const int nLevels = std::clamp(model.m_sLod.m_nComputedCount, 1, c_nMeshLodCount);
     std::array<int, c_nMeshLodCount> anDrawn{};
-    std::vector<float>& vLengths = cost.m_vLengths;
+    const RylProperty* pLodSeed = part.m_pGenerator->FindProperty(CSpineNode::c_szLodSeed);
+    const auto uiLodSeed = pLodSeed ? static_cast<uint32_t>(pLodSeed->GetInt()) : 0u;
+    std::vector<std::pair<float, float>> vBranches; // length and draw
     for (const CNode* pNode : part.m_pGenerator->GetNodes())
     {
         if (!pNode->IsPresent() || !pNode->AreAncestorsPresent())
             continue;
         ++cost.m_nFronds;
         const auto* pSpine = dynamic_cast<const CSpineNode*>(pNode);
-        vLengths.push_back(pSpine ? pSpine->ComputeCulledLength() : 0.0f);
+        vBranches.emplace_back(
+            pSpine ? pSpine->ComputeCulledLength() : 0.0f,
+            CSpineNode::DrawFrondShare(uiLodSeed, pNode->GetParentNode() ? pNode->GetParentNode()->GetSeedPathId() : 0u,
+                                       pNode->GetSeedId()));
         for (int nLod = 0; nLod < c_nMeshLodCount; ++nLod)
         {
             const int nTriangles = CountTriangles(*pNode, std::min(nLod, nLevels - 1));
@@ -162,11 +185,24 @@ SReplacedCost CountReplaced(const CTreeModel& model, const SSimplifyPart& part)
             cost.m_anTriangles[size_t(nLod)] += nTriangles;
         }
     }
-    std::ranges::sort(vLengths, std::greater<>());
+    std::ranges::sort(vBranches, std::greater<>());
+    for (const auto& [fLength, fDraw] : vBranches)
+    {
+        cost.m_vLengths.push_back(fLength);
+        cost.m_vShareDraws.push_back(fDraw);
+    }
     for (size_t i = 0; i < anDrawn.size(); ++i)
     {
+        // Branches as long as the last one kept are kept with it, and the share picks among them all.
+        const size_t uiKept = CountStandingApart(cost.m_vLengths, size_t(anDrawn[i]));
         const int64_t nQuads = int64_t(double(c_fFrondShare) * double(cost.m_anTriangles[i])) / c_nLeastCard;
-        cost.m_anFrondsDrawn[i] = int(CountStandingApart(vLengths, size_t(std::min(int64_t{anDrawn[i]}, nQuads))));
+        std::vector<float> vDraws(cost.m_vShareDraws.begin(), cost.m_vShareDraws.begin() + ptrdiff_t(uiKept));
+        std::ranges::sort(vDraws);
+        const auto [uiDrawn, fShare] =
+            FindShareBelow(vDraws, std::min(size_t(anDrawn[i]), size_t(std::max(nQuads, int64_t{0}))));
+        cost.m_auiLongestKept[i] = uiKept;
+        cost.m_afShares[i] = fShare;
+        cost.m_anFrondsDrawn[i] = int(uiDrawn);
     }
     return cost;
 }
@@ -183,17 +219,40 @@ std::array<int, c_nMeshLodCount> BudgetCard(const SReplacedCost& cost)
     return anBudgets;
 }
 
-// At each level of detail, the fronds thin as the branches that they replace did: as many are drawn as the cost
-// counted, the longest, and none where the branches drew nothing. A frond is as long as its branch, stretched as the
-// card is, and as wide as the frond generator makes all its fronds; the generator's area threshold at each level lies
-// between the smallest frond that is kept there and the largest that is left out.
+// A curve that holds each level's value flat about the level, so that it holds there however finely it is looked up.
+RylBezierSpline MakeLevelSteps(const std::vector<float>& vValues)
+{
+    RylBezierSpline profile;
+    const int nLevels = int(vValues.size());
+    const float fLevelWidth = 1.0f / float(std::max(nLevels - 1, 1));
+    for (int nLevel = 0; nLevel < nLevels; ++nLevel)
+    {
+        const float fValue = vValues[size_t(nLevel)];
+        const float fAt = float(nLevel) * fLevelWidth;
+        if (nLevel > 0)
+            profile.AddControlPoint(fAt - 0.25f * fLevelWidth, fValue, 1.0f, 0.0f, 0.0f);
+        profile.AddControlPoint(fAt, fValue, 1.0f, 0.0f, 0.0f);
+        if (nLevel + 1 < nLevels)
+            profile.AddControlPoint(fAt + 0.25f * fLevelWidth, fValue, 1.0f, 0.0f, 0.0f);
+    }
+    return profile;
+}
+
+// At each level of detail, the fronds thin as the branches that they replace did: as many are kept as the branches
+// that draw there, the longest, and none where the branches drew nothing; where the budget holds fewer, those are
+// drawn on the share of the nodes that the cost found. A frond is as long as its branch, stretched as the card is, and
+// as wide as the frond generator makes all its fronds; the generator's area threshold at each level lies between the
+// smallest frond that is kept there and the largest that is left out. A mesh frond is drawn on the share of the nodes
+// that a frond count below one gives.
 void FollowBranchLevels(CGenerator& frond, const SReplacedCost& cost, float fStretch, int nLevels)
 {
     auto* pThreshold = dynamic_cast<CSplineProperty*>(frond.FindProperty(c_szFrondAreaThreshold));
+    auto* pCount = dynamic_cast<CSplineProperty*>(frond.FindProperty(c_szLodFrondCount));
     const auto* pWidth = dynamic_cast<const CSplineProperty*>(frond.FindProperty(c_szFrondWidth));
+    const auto* pPlanes = dynamic_cast<const CSplineProperty*>(frond.FindProperty(c_szCardPlanes));
     frond.BuildLodBasis();
     const std::optional<SLodBasis>& basis = frond.GetLodBasis();
-    if (!pThreshold || !pWidth || !basis || basis->m_fFrondArea <= 0.0f || nLevels < 2)
+    if (!pThreshold || !pCount || !pWidth || !pPlanes || !basis || basis->m_fFrondArea <= 0.0f || nLevels < 2)
         return;
     // Each frond's area as a share of the largest.
     std::vector<float> vShares;
@@ -201,30 +260,28 @@ void FollowBranchLevels(CGenerator& frond, const SReplacedCost& cost, float fStr
         vShares.push_back(CSpineNode::MeasureFrondArea(pWidth->GetCurveValue(), fStretch * fLength) /
                           basis->m_fFrondArea);
 
-    // A frond is left out where its share is at most one less the threshold's profile. The profile is flat about each
-    // level, so that it holds there however finely the curve is looked up.
-    RylBezierSpline profile;
-    const float fLevelWidth = 1.0f / float(nLevels - 1);
+    // A frond is left out where its share is at most one less the threshold's profile.
+    std::vector<float> vProfile, vCounts;
+    // A node's count of fronds is a whole number of them.
+    const float fPlanes = std::max(std::trunc(pPlanes->GetCurveValue()), 1.0f);
     for (int nLevel = 0; nLevel < nLevels; ++nLevel)
     {
-        const size_t uiKept =
-            std::min(size_t(cost.m_anFrondsDrawn[size_t(std::min(nLevel, c_nMeshLodCount - 1))]), vShares.size());
+        const size_t uiLevel = size_t(std::min(nLevel, c_nMeshLodCount - 1));
+        const size_t uiKept = std::min(cost.m_auiLongestKept[uiLevel], vShares.size());
         float fProfile = 1.0f;
         if (uiKept == 0)
             fProfile = 0.0f;
         else if (uiKept < vShares.size())
             fProfile = 1.0f - 0.5f * (vShares[uiKept - 1] + vShares[uiKept]);
-        const float fAt = float(nLevel) * fLevelWidth;
-        if (nLevel > 0)
-            profile.AddControlPoint(fAt - 0.25f * fLevelWidth, fProfile, 1.0f, 0.0f, 0.0f);
-        profile.AddControlPoint(fAt, fProfile, 1.0f, 0.0f, 0.0f);
-        if (nLevel + 1 < nLevels)
-            profile.AddControlPoint(fAt + 0.25f * fLevelWidth, fProfile, 1.0f, 0.0f, 0.0f);
+        vProfile.push_back(fProfile);
+        vCounts.push_back(cost.m_afShares[uiLevel] < 1.0f ? cost.m_afShares[uiLevel] / fPlanes : 1.0f);
     }
-    pThreshold->SetProfileSpline(profile);
+    pThreshold->SetProfileSpline(MakeLevelSteps(vProfile));
     pThreshold->SetCurveValue(1.0f);
     pThreshold->SetVariance(0.0f);
     pThreshold->EnsureUpToDate();
+    pCount->SetProfileSpline(MakeLevelSteps(vCounts));
+    pCount->EnsureUpToDate();
 }
 
 // The name of each part's pictures and assets. The generators' names come from the document: they may hold what a

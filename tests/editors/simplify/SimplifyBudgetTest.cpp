@@ -5,16 +5,21 @@
 #include "editors/simplify/Simplification.h"
 #include "framework/app/RylSysApp.h"
 #include "framework/files/Files.h"
+#include "framework/files/Paths.h"
 #include "framework/files/ProgramFiles.h"
 #include "framework/text/Format.h"
+#include "model/TreeModel.h"
 #include "model/graph/Generator.h"
 #include "model/graph/Node.h"
+#include "support/editors/TreeViews.h"
 #include "support/framework/TempFolder.h"
 #include "support/model/ModelFixture.h"
 #include "support/tree_window/WindowFixture.h"
 
+#include <cstdlib>
 #include <iostream>
 #include <map>
+#include <numeric>
 #include <sstream>
 
 namespace
@@ -58,7 +63,92 @@ protected:
         return vDrawn;
     }
 
+    // The names of the samples' branch generators, each with its sample.
+    std::vector<std::pair<std::string, std::string>> ListBranchGenerators()
+    {
+        std::vector<std::pair<std::string, std::string>> vGenerators;
+        for (const char* pszSample : {"broadleaf", "conifer", "gnarled", "palm", "patch"})
+        {
+            EXPECT_TRUE(m_window.Load(GetSamplesFolder() + "/" + pszSample + ".qzh"));
+            for (const CGenerator* pGenerator : m_model.m_vGenerators)
+            {
+                if (!pGenerator->IsRootGenerator() && pGenerator->GetTemplateNode()->GetClassName() == "Spine")
+                    vGenerators.emplace_back(pszSample, pGenerator->GetName());
+            }
+        }
+        return vGenerators;
+    }
+
+    // Replaces the generator by fronds with the dialog's defaults; answers the fronds' generators, empty on failure.
+    std::vector<CGenerator*> SimplifyWithDefaults(CGenerator& generator, const std::string& strFolder)
+    {
+        m_model.SetAllSelected(false, false);
+        generator.SetSelected(true);
+        const std::vector<SSimplifyPart> vParts = PlanSimplification(m_model, ChooseGeneratorsToSimplify(m_model));
+        if (vParts.size() != 1)
+            return {};
+        const SSimplifyChoice choice{.m_strTemplate = GetFrondTemplateFolder() + ProposeFrondTemplate(vParts) + ".qnp",
+                                     .m_strFolder = strFolder,
+                                     .m_strName = generator.GetName() + " frond",
+                                     .m_nPasses = 1};
+        if (!Simplify(m_window, vParts, choice))
+            return {};
+        return m_model.GetSelectedGenerators();
+    }
+
     CTempFolder m_folder;
+};
+
+// Where a generator's nodes draw at each level of detail, as counts in the cells of a coarse grid over the box in
+// which all of them start.
+class CCrownCells
+{
+public:
+    static constexpr int c_nSide = 3;
+
+    explicit CCrownCells(const std::vector<CGenerator*>& vGenerators)
+    {
+        for (const CGenerator* pGenerator : vGenerators)
+        {
+            for (const CNode* pNode : pGenerator->GetNodes())
+            {
+                if (pNode->IsPresent() && pNode->AreAncestorsPresent())
+                    m_box.Grow(pNode->GetStartPosition());
+            }
+        }
+    }
+
+    // At each of that many levels, the nodes of the generators that draw anything there, cell by cell.
+    std::vector<std::vector<int>> Count(const std::vector<CGenerator*>& vGenerators, int nLevels) const
+    {
+        std::vector<std::vector<int>> vCounts(size_t(nLevels), std::vector<int>(c_nSide * c_nSide * c_nSide));
+        for (const CGenerator* pGenerator : vGenerators)
+        {
+            for (const CNode* pNode : pGenerator->GetNodes())
+            {
+                if (!pNode->IsPresent() || !pNode->AreAncestorsPresent())
+                    continue;
+                for (int nLod = 0; nLod < nLevels; ++nLod)
+                    vCounts[size_t(nLod)][FindCell(pNode->GetStartPosition())] += int(CountTriangles(*pNode, nLod) > 0);
+            }
+        }
+        return vCounts;
+    }
+
+private:
+    size_t FindCell(const RylVector3& vecAt) const
+    {
+        size_t uiCell = 0;
+        for (int nAxis = 0; nAxis < 3; ++nAxis)
+        {
+            const float fExtent = m_box.m_vecMax[nAxis] - m_box.m_vecMin[nAxis];
+            const float fShare = fExtent > 0.0f ? (vecAt[nAxis] - m_box.m_vecMin[nAxis]) / fExtent : 0.0f;
+            uiCell = uiCell * c_nSide + size_t(std::clamp(int(fShare * c_nSide), 0, c_nSide - 1));
+        }
+        return uiCell;
+    }
+
+    RylBoundingBox m_box;
 };
 
 // A generator's row: at each level, the tree's triangles before and after, and those of what the fronds replace and
@@ -225,4 +315,127 @@ TEST_F(SimplifyBudget, FrondsAreLeftOutWhereWhatTheyReplaceDrawsNothingAlsoOnceS
     ASSERT_TRUE(m_window.Save(m_folder.Path("tree.qzh")));
     ASSERT_TRUE(m_window.Load(m_folder.Path("tree.qzh")));
     EXPECT_EQ(CountLevels(), vAfter);
+}
+
+// Thinned to their budget at the lower levels of detail, the fronds stand over the crown as the branches that they
+// replace draw there: in each cell of a coarse grid of the crown that holds a fair share of the branches drawn at a
+// level, the fronds drawn there hold at least half that share of the fronds drawn, so that no part of the crown goes
+// bare where the branches still draw. QUERCORIA_SPREAD_VIEWS names a folder for pictures of every level from four
+// sides, before and after, of the generators whose fronds thin.
+TEST_F(SimplifyBudget, FrondsThinOverTheWholeCrownAsTheBranchesDraw)
+{
+    const char* pszKeep = std::getenv("QUERCORIA_SPREAD_VIEWS");
+    constexpr double c_dFairShare = 0.04;
+    constexpr int c_nFewest = 12;
+    for (const auto& [strSample, strGenerator] : ListBranchGenerators())
+    {
+        const std::string strName = strSample + " " + strGenerator;
+        SCOPED_TRACE(strName);
+        ASSERT_TRUE(m_window.Load(GetSamplesFolder() + "/" + strSample + ".qzh"));
+        ASSERT_TRUE(m_model.ComputeAndCull());
+        const int nLevels = std::max(m_model.m_sLod.m_nComputedCount, 1);
+        const auto it = std::ranges::find(m_model.m_vGenerators, strGenerator, &CGenerator::GetName);
+        ASSERT_NE(it, m_model.m_vGenerators.end());
+        const CCrownCells cells({*it});
+        const std::vector<std::vector<int>> vBranches = cells.Count({*it}, nLevels);
+        std::vector<RylImage> vBefore;
+        RylBoundingBox box = MeasureTree(m_model, 0);
+        const auto Picture = [&](std::vector<RylImage>& vPictures) {
+            m_model.m_sLod.m_ePreviewStyle = ELodPreviewStyle::Manual;
+            for (int nLod = 0; nLod < nLevels; ++nLod)
+            {
+                m_model.m_sLod.m_fManualFraction = nLevels > 1 ? float(nLod) / float(nLevels - 1) : 0.0f;
+                for (const bool bBack : {false, true})
+                {
+                    for (const ETreeView eView : {ETreeView::Front, ETreeView::Side})
+                    {
+                        vPictures.push_back(RenderTreeView(m_window, FrameTreeView(eView, box, bBack), 256, 1));
+                    }
+                }
+            }
+            m_model.m_sLod.m_fManualFraction = 0.0f;
+            Frame();
+        };
+        if (pszKeep)
+            Picture(vBefore);
+
+        const std::vector<CGenerator*> vFronds = SimplifyWithDefaults(**it, m_folder.Path(strName));
+        ASSERT_FALSE(vFronds.empty());
+        ASSERT_TRUE(m_model.ComputeAndCull());
+        const std::vector<std::vector<int>> vDrawn = cells.Count(vFronds, nLevels);
+        bool bThins = false;
+        for (int nLod = 0; nLod < nLevels; ++nLod)
+        {
+            SCOPED_TRACE("level " + std::to_string(nLod + 1));
+            const std::vector<int>& vB = vBranches[size_t(nLod)];
+            const std::vector<int>& vF = vDrawn[size_t(nLod)];
+            const int nB = std::accumulate(vB.begin(), vB.end(), 0);
+            const int nF = std::accumulate(vF.begin(), vF.end(), 0);
+            std::cout << strName << " level " << nLod + 1 << ": " << nF << " fronds for " << nB << " branches;";
+            bThins |= nF < nB;
+            for (size_t uiCell = 0; uiCell < vB.size(); ++uiCell)
+            {
+                if (vB[uiCell] == 0)
+                    continue;
+                const double dBranchShare = double(vB[uiCell]) / nB;
+                const double dFrondShare = nF > 0 ? double(vF[uiCell]) / nF : 0.0;
+                std::cout << ' ' << vF[uiCell] << '/' << vB[uiCell];
+                if (dBranchShare >= c_dFairShare && vB[uiCell] >= c_nFewest)
+                {
+                    EXPECT_GE(dFrondShare, 0.5 * dBranchShare)
+                        << "cell " << uiCell << ": " << vF[uiCell] << " of " << nF << " fronds, " << vB[uiCell]
+                        << " of " << nB << " branches";
+                }
+            }
+            std::cout << '\n';
+        }
+        if (!pszKeep || !bThins)
+            continue;
+        std::vector<RylImage> vAfter;
+        Picture(vAfter);
+        for (size_t i = 0; i < vAfter.size(); ++i)
+        {
+            const std::string strView = strName + " L" + std::to_string(i / 4 + 1) + " " + std::to_string(i % 4);
+            vBefore[i].Save(JoinPath(pszKeep, strView + " before.png"));
+            vAfter[i].Save(JoinPath(pszKeep, strView + " after.png"));
+        }
+    }
+}
+
+// Branches all of one length thin to what the fronds' share of their triangles holds, not to none: where each branch
+// draws only a few triangles, fewer fronds stand for them, yet some do at every level at which the branches draw. The
+// conifer's sprays, each of one length, draw two triangles apiece at the last level.
+TEST_F(SimplifyBudget, BranchesOfOneLengthThinToTheBudgetAndNotToNone)
+{
+    ASSERT_TRUE(m_window.Load(GetSamplesFolder() + "/conifer.qzh"));
+    const auto it = std::ranges::find(m_model.m_vGenerators, "Sprays", &CGenerator::GetName);
+    ASSERT_NE(it, m_model.m_vGenerators.end());
+    CGenerator* pBranches = *it;
+    CSplineProperty& length = GetCurve(pBranches, "Spine:Length");
+    length.SetVariance(0.0f);
+    length.SetParentPreset(ECurvePreset::Max);
+    const std::vector<int> vBefore = CountLevels();
+    const int nLevels = int(vBefore.size());
+    ASSERT_GE(nLevels, 2);
+    const std::vector<int> vBranchesDrawn = CountDrawnNodes({pBranches});
+    const std::vector<CGenerator*> vFronds = SimplifyWithDefaults(*pBranches, m_folder.Path());
+    ASSERT_FALSE(vFronds.empty());
+    const std::vector<int> vAfter = CountLevels();
+    const std::vector<int> vFrondsDrawn = CountDrawnNodes(vFronds);
+    for (CGenerator* pFrond : vFronds)
+        SetProperty(pFrond, "Geometry Types:Frond", 0);
+    const std::vector<int> vRest = CountLevels();
+    bool bThinned = false;
+    for (int nLod = 0; nLod < nLevels; ++nLod)
+    {
+        SCOPED_TRACE("level " + std::to_string(nLod + 1));
+        const int nReplaced = vBefore[size_t(nLod)] - vRest[size_t(nLod)];
+        const int nFronds = vAfter[size_t(nLod)] - vRest[size_t(nLod)];
+        std::cout << "level " << nLod + 1 << ": " << vFrondsDrawn[size_t(nLod)] << " fronds, "
+                  << vBranchesDrawn[size_t(nLod)] << " branches, " << nFronds << " triangles for " << nReplaced << '\n';
+        EXPECT_EQ(vFrondsDrawn[size_t(nLod)] > 0, vBranchesDrawn[size_t(nLod)] > 0);
+        EXPECT_LE(nFronds, nReplaced / 4);
+        bThinned |= vFrondsDrawn[size_t(nLod)] > 0 && vFrondsDrawn[size_t(nLod)] < vBranchesDrawn[size_t(nLod)];
+    }
+    EXPECT_TRUE(bThinned);
 }

@@ -61,7 +61,7 @@ RylBoundingBox MeasureTree(const CTreeModel& model, int nLod)
     return box;
 }
 
-SShotFrame FrameTreeView(ETreeView eView, const RylBoundingBox& box)
+SShotFrame FrameTreeView(ETreeView eView, const RylBoundingBox& box, bool bFromBehind)
 {
     SShotFrame frame;
     switch (eView)
@@ -79,6 +79,8 @@ SShotFrame FrameTreeView(ETreeView eView, const RylBoundingBox& box)
         frame.m_vecAlong = {0.0f, 1.0f, 0.0f};
         break;
     }
+    if (bFromBehind && eView != ETreeView::Above)
+        frame.m_vecAcross = -frame.m_vecAcross;
     frame.m_vecFacing = Cross(frame.m_vecAcross, frame.m_vecAlong);
     for (int nCorner = 0; nCorner < 8; ++nCorner)
     {

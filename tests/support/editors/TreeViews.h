@@ -20,8 +20,8 @@ const char* GetViewName(ETreeView eView);
 
 // The box of all the geometry that the model shows at that level of detail.
 RylBoundingBox MeasureTree(const CTreeModel& model, int nLod);
-// A view that holds the box.
-SShotFrame FrameTreeView(ETreeView eView, const RylBoundingBox& box);
+// A view that holds the box, or the same view turned half about the vertical.
+SShotFrame FrameTreeView(ETreeView eView, const RylBoundingBox& box, bool bFromBehind = false);
 // The whole tree in that view as the window shows it, in the scene's light, its longer side that many pixels, with
 // the share of each pixel covered as alpha.
 RylImage RenderTreeView(CTreeWindow& window, const SShotFrame& frame, int nLongSide, int nPasses);

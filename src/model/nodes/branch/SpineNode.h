@@ -88,6 +88,12 @@ public:
     // The area that level of detail weighs fronds of that width along that length by, against the largest that the
     // generator allows.
     static float MeasureFrondArea(float fWidth, float fLength) { return fWidth * 0.25f * fLength; }
+    // The draw, from 0 up to 1, that decides whether the node keeps its mesh fronds at a level that keeps only a
+    // share of them: it keeps them where the draw is below the share. The same for every node with the same number
+    // on the same parent under the same level-of-detail seed, whichever generator grows it.
+    static float DrawFrondShare(uint32_t uiLodSeed, uint32_t uiParentPathId, uint32_t uiSeedId);
+    float DrawFrondShare() const;
+    static constexpr char c_szLodSeed[] = "Random Seeds:LOD";
 
     // ---- What children and tools ask of the spine (SpineNodePlacement.cpp) ----
 

@@ -1,5 +1,6 @@
 // Brings a branch up to date: Compute places it and grows its spine, BuildGeometry builds every level of detail on that
 // spine. Both run on a worker and write only to the node.
+#include "framework/math/RandomTable.h"
 #include "framework/properties/EditChoices.h"
 #include "model/TreeModel.h"
 #include "model/graph/Generator.h"
@@ -9,6 +10,8 @@
 #include "model/nodes/branch/skin/Cap.h"
 
 #include <bit>
+#include <cmath>
+#include <optional>
 
 namespace
 {
@@ -297,6 +300,7 @@ void CSpineNode::CullLods()
     const COffsetProperty& volumeThreshold = Edit(EBranch::LodBranchVolumeThreshold);
     const COffsetProperty& areaThreshold = Edit(EBranch::LodFrondAreaThreshold);
     const COffsetProperty& keep = Edit(EBranch::LodKeepOverride);
+    std::optional<float> fShareDraw;
 
     for (int nLod = 0; nLod < std::ssize(m_vLods); ++nLod)
     {
@@ -304,17 +308,45 @@ void CSpineNode::CullLods()
         const float fVolumeShare = 1.0f - volumeThreshold.EvaluateCurve(fFraction);
         const float fAreaShare = 1.0f - std::max(areaThreshold.EvaluateCurve(fFraction), 0.0f);
         const bool bThin = basis && fVolumeShare * basis->m_fBranchVolume >= volumeThreshold.GetFloat() * fVolume;
-        const bool bSmall = basis && fAreaShare * basis->m_fFrondArea >= areaThreshold.GetFloat() * fArea;
+        bool bSmall = basis && fAreaShare * basis->m_fFrondArea >= areaThreshold.GetFloat() * fArea;
+
+        // A part draws one mesh frond whatever its count: where a level asks for less than one, that share of the
+        // nodes draws it, the same nodes at every level that asks for as little or less.
+        const float fFronds = static_cast<float>(Edit(EBranch::FrondCount).GetInt()) *
+                              Edit(EBranch::LodFrondCount).EvaluateCurve(fFraction);
+        if (fFronds < 1.0f && !bSmall && Edit(EBranch::FrondMaterial).GetInheritedChoice() != 0)
+        {
+            if (!fShareDraw)
+                fShareDraw = DrawFrondShare();
+            bSmall = *fShareDraw >= fFronds;
+        }
 
         SSpineLod& lod = m_vLods[nLod];
         lod.m_bBranchCulled = OverrideCulling(bThin, keep.GetOffsetInt(), nLod) || m_sShape.m_fBaseRadius == 0.0f;
         lod.m_bFrondsCulled = OverrideCulling(bSmall && !keep.GetBool(), keep.GetOffsetInt(), nLod);
-
-        const float fFronds = static_cast<float>(Edit(EBranch::FrondCount).GetInt()) *
-                              Edit(EBranch::LodFrondCount).EvaluateCurve(fFraction);
         for (const auto& pPart : GetParts(lod))
             pPart->m_nFrondCount = std::max(TruncateToInt(fFronds), 1);
     }
+}
+
+float CSpineNode::DrawFrondShare(uint32_t uiLodSeed, uint32_t uiParentPathId, uint32_t uiSeedId)
+{
+    // The siblings on one parent step by the golden ratio from a start that the parent draws: whatever the share,
+    // each parent keeps about that share of them, and of any run of them by number. The start lies half the table
+    // away from the draws of the node's values on the same seed.
+    constexpr double c_dGoldenStep = 0.6180339887498949;
+    CRandomStream stream(uiLodSeed * uiParentPathId);
+    stream.Skip(c_uiRandomTableSize / 2);
+    const double dDraw = double(stream.Draw()) + c_dGoldenStep * double(uiSeedId);
+    return static_cast<float>(dDraw - std::floor(dDraw));
+}
+
+float CSpineNode::DrawFrondShare() const
+{
+    const RylProperty* pSeed = m_pGenerator ? m_pGenerator->FindProperty(c_szLodSeed) : nullptr;
+    const CNode* pParent = GetParentNode();
+    return DrawFrondShare(pSeed ? static_cast<uint32_t>(pSeed->GetInt()) : 0u, pParent ? pParent->GetSeedPathId() : 0u,
+                          GetSeedId());
 }
 
 void CSpineNode::BuildSkins()

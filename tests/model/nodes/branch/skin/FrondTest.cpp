@@ -138,3 +138,52 @@ TEST_F(Frond, LeafStyleStoresTheSameFrondAboutItsAnchor)
         EXPECT_TRUE(IsNear(GetBox(skin).GetCenter() + skin.GetOrigin(), vecCentre));
     }
 }
+
+// A part draws one mesh frond whatever its count of fronds. Where the count that a level of detail asks for falls
+// below one, that share of the branches draws it, about as many on every stretch of the parent, and those that draw
+// it at a smaller share draw it at a larger one too; strips keep their one frond.
+TEST_F(Frond, AMeshFrondCountBelowOneDrawsTheFrondOnThatShareOfTheBranchesAlongTheParent)
+{
+    SetProperty(m_pTree, "Level of Detail:Enabled", 1);
+    const int nMesh = AddFrondMesh(m_model, /*fFold=*/0.0f);
+    CGenerator* pTrunk = AddPlainBranch(m_model, m_pTree, {{"Spine:Length", 100}});
+    constexpr int c_nFronds = 120;
+    for (const bool bMesh : {true, false})
+    {
+        SCOPED_TRACE(bMesh ? "mesh fronds" : "strips");
+        CGenerator* pFronds = m_model.Add("Spine", pTrunk, c_nFronds);
+        // One on each of as many steps up the parent.
+        Configure(pFronds, {{"Geometry Types:Frond", 1},
+                            {"Geometry Types:Branch", 0},
+                            {"Spine:Length", 3},
+                            {"Generation:Mode", 2},
+                            {"Generation:Proportional Steps:Steps", c_nFronds},
+                            {"Generation:Proportional Steps:Per Step:Number", 1},
+                            {"Generation:Proportional Steps:Jumble", 0}});
+        if (bMesh)
+            UseFrondMesh(pFronds, nMesh);
+        SetProfile(pFronds, "Level of Detail:Frond count", ECurvePreset::LinearDecay);
+        std::vector<CSpineNode*> vNodes = ComputeBranches(m_model, pFronds);
+        ASSERT_GE(vNodes.size(), size_t(c_nFronds));
+        const int nLevels = int(vNodes.front()->GetLods().size());
+        ASSERT_GE(nLevels, 3);
+        std::ranges::sort(vNodes, {}, [](const CSpineNode* pNode) { return pNode->GetRelativeStartPercent(); });
+        std::vector<bool> vDrawnBefore(vNodes.size(), true);
+        for (int nLod = 0; nLod < nLevels; ++nLod)
+        {
+            SCOPED_TRACE("level " + std::to_string(nLod));
+            const float fShare = bMesh ? 1.0f - float(nLod) / float(nLevels - 1) : 1.0f;
+            constexpr size_t c_uiStretches = 4;
+            std::array<int, c_uiStretches> anDrawn{};
+            for (size_t i = 0; i < vNodes.size(); ++i)
+            {
+                const bool bDrawn = !GetSkins(*vNodes[i], nLod).empty();
+                EXPECT_TRUE(vDrawnBefore[i] || !bDrawn) << "frond " << i;
+                vDrawnBefore[i] = bDrawn;
+                anDrawn[i * c_uiStretches / vNodes.size()] += int(bDrawn);
+            }
+            for (const int nDrawn : anDrawn)
+                EXPECT_NEAR(nDrawn, fShare * float(vNodes.size()) / c_uiStretches, 3.0);
+        }
+    }
+}
