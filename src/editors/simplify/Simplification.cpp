@@ -66,6 +66,10 @@ constexpr char c_szRowStyle[] = "Segments:Style";
 constexpr int c_nRowsCounted = 3; // absolute
 constexpr char c_szRows[] = "Segments:Length";
 
+// A frond wears its picture at every level of detail, the first among them: the picture, its plane and the card are
+// those of the branch at full detail, whichever level the view shows.
+constexpr int c_nFullDetail = 0;
+
 // The card's planes lift off the spine's frame: the strip's own folds on the inside of a sharp bend of a wide frond.
 constexpr char c_szFrondLift[] = "Frond:Mesh:Offset direction";
 constexpr int c_nLiftBySpine = 1;
@@ -548,7 +552,7 @@ bool ReplaceByFronds(CTreeWindow& window, const std::vector<SSimplifyPart>& vPar
     for (const SSimplifyPart& part : vParts)
     {
         vReplaced.push_back(CountReplaced(model, part));
-        vPicturedMaterials.push_back(FindLargestMaterial(*part.m_pNode, model.m_sLod.m_nCurrentIndex));
+        vPicturedMaterials.push_back(FindLargestMaterial(*part.m_pNode, c_nFullDetail));
         vPlacements.push_back(SnapshotPlacement(*part.m_pGenerator));
         vTakenAway.push_back(part.m_pGenerator->ListTakenAwayPlaces());
     }
@@ -636,9 +640,10 @@ std::string ProposeFrondTemplate(const std::vector<SSimplifyPart>& vParts)
     return bFlat ? c_szSingleFrond : c_szCrossedFronds;
 }
 
-std::vector<SShotFrame> MeasureCards(const CTreeModel& model, const SSimplifyPart& part, const std::string& strTemplate)
+std::vector<SShotFrame> MeasureCards(const CTreeModel& /*model*/, const SSimplifyPart& part,
+                                     const std::string& strTemplate)
 {
-    return MeasureCardShots(*part.m_pNode, model.m_sLod.m_nCurrentIndex, part.m_sFrame, CountCardPlanes(strTemplate));
+    return MeasureCardShots(*part.m_pNode, c_nFullDetail, part.m_sFrame, CountCardPlanes(strTemplate));
 }
 
 namespace
@@ -739,7 +744,7 @@ std::vector<SSimplifyPart> PlanSimplification(const CTreeModel& model, const std
             bAnyPresent = bAnyPresent || (pNode->IsPresent() && pNode->AreAncestorsPresent());
             if (pNode->IsPresent() && !pNode->IsHidden() && !pNode->IsCulled())
             {
-                if (const std::optional<SShotFrame> frame = MeasureShot(*pNode, model.m_sLod.m_nCurrentIndex))
+                if (const std::optional<SShotFrame> frame = MeasureShot(*pNode, c_nFullDetail))
                 {
                     part.m_pNode = pNode;
                     part.m_sFrame = *frame;
