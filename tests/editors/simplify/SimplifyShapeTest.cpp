@@ -142,7 +142,8 @@ TEST_F(SimplifiedShape, AFlatFrondIsPicturedFaceOnAndARoundBranchIsCrossed)
 
 // A frond wears its picture at every level of detail, the first among them: the picture and the card are those of the
 // branch at full detail, whichever level the view shows when the run is made, and however it chooses it. The view
-// keeps its level, at which the dialog counts what the fronds cost.
+// keeps its level, at which the dialog counts what the fronds cost. Branches that the view's level leaves out, as it
+// does the broadleaf's roots at the last, can be simplified there too.
 TEST_F(SimplifiedShape, ThePicturesShowTheBranchAtFullDetailWhateverLevelTheViewShows)
 {
     struct SShot
@@ -200,4 +201,14 @@ TEST_F(SimplifiedShape, ThePicturesShowTheBranchAtFullDetailWhateverLevelTheView
         const size_t uiBytes = size_t(picture.GetRowSize()) * size_t(picture.GetHeight());
         EXPECT_TRUE(std::equal(picture.GetData(), picture.GetData() + uiBytes, full.m_cPicture.GetData()));
     }
+
+    ASSERT_TRUE(m_window.Load(GetSamplesFolder() + "/broadleaf.qzh"));
+    m_model.m_sLod.m_ePreviewStyle = ELodPreviewStyle::Manual;
+    m_model.m_sLod.m_fManualFraction = 1.0f;
+    ASSERT_TRUE(m_model.ComputeAndCull());
+    Frame();
+    ASSERT_EQ(m_model.m_sLod.m_nCurrentIndex, 2);
+    m_model.SetAllSelected(false, false);
+    Find("Roots")->SetSelected(true);
+    EXPECT_EQ(PlanSimplification(m_model, ChooseGeneratorsToSimplify(m_model)).size(), 1u);
 }
