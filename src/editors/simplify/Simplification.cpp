@@ -79,6 +79,7 @@ constexpr int c_nLiftBySpine = 1;
 constexpr float c_fFrondShare = 0.25f;
 
 constexpr char c_szFrondGeometry[] = "Geometry Types:Frond";
+constexpr char c_szFrondMeshIndex[] = "Level of Detail:Frond mesh index";
 constexpr char c_szFrondAreaThreshold[] = "Level of Detail:Frond area threshold";
 constexpr char c_szFrondWidth[] = "Frond:Shape:Width";
 constexpr char c_szFrondMaterial[] = "Materials:Frond:0:Material";
@@ -229,6 +230,31 @@ void FollowBranchLevels(CGenerator& frond, const SReplacedCost& cost, float fStr
     pThreshold->SetCurveValue(1.0f);
     pThreshold->SetVariance(0.0f);
     pThreshold->EnsureUpToDate();
+}
+
+// At each level of detail the fronds wear the card's level of the same number, which has that level's budget: a model
+// of two levels would otherwise wear the card's last level at its second. A frond wears the mesh's level 2 (1 - the
+// curve's value x its profile), rounded, so the profile falls by a half at each level, and is flat about each level.
+void WearCardLevelsAtTheirOwn(CGenerator& frond, int nLevels)
+{
+    auto* pIndex = dynamic_cast<CSplineProperty*>(frond.FindProperty(c_szFrondMeshIndex));
+    if (!pIndex || nLevels < 2)
+        return;
+    RylBezierSpline profile;
+    const float fLevelWidth = 1.0f / float(nLevels - 1);
+    for (int nLevel = 0; nLevel < nLevels; ++nLevel)
+    {
+        const float fProfile = 1.0f - float(std::min(nLevel, c_nMeshLodCount - 1)) / float(c_nMeshLodCount - 1);
+        const float fAt = float(nLevel) * fLevelWidth;
+        if (nLevel > 0)
+            profile.AddControlPoint(fAt - 0.25f * fLevelWidth, fProfile, 1.0f, 0.0f, 0.0f);
+        profile.AddControlPoint(fAt, fProfile, 1.0f, 0.0f, 0.0f);
+        if (nLevel + 1 < nLevels)
+            profile.AddControlPoint(fAt + 0.25f * fLevelWidth, fProfile, 1.0f, 0.0f, 0.0f);
+    }
+    pIndex->SetProfileSpline(profile);
+    pIndex->SetCurveValue(1.0f);
+    pIndex->EnsureUpToDate();
 }
 
 // The name of each part's pictures and assets. The generators' names come from the document: they may hold what a
@@ -586,6 +612,7 @@ bool ReplaceByFronds(CTreeWindow& window, const std::vector<SSimplifyPart>& vPar
             return false;
         LayRowsAtEverySample(frond);
         FollowBranchLevels(frond, vReplaced[i], vParts[i].m_sFrame.m_fStretch, model.m_sLod.m_nComputedCount);
+        WearCardLevelsAtTheirOwn(frond, model.m_sLod.m_nComputedCount);
         frond.SetName(vNames[i]);
         frond.SetSelected(true);
     }
