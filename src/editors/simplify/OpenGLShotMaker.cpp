@@ -9,6 +9,7 @@
 #include "framework/ScopedValue.h"
 #include "framework/app/Messages.h"
 #include "gl/ShaderManager.h"
+#include "model/LodSelection.h"
 #include "model/forces/ForceObject.h"
 #include "model/graph/Generator.h"
 #include "model/graph/Node.h"
@@ -1379,6 +1380,45 @@ std::pair<int, int> COpenGLShotMaker::GetMapSize(const std::vector<SShotFrame>& 
     return SizeMaps(vPlanes, nLongSide, GetFootBand(vPlanes));
 }
 
+namespace
+{
+// The model draws at full detail until the end of the scope, whichever level the view shows and however it chooses
+// it: a frond wears its picture at every level, the first among them. Then the view's choice comes back, with what it
+// draws over the model at that level.
+class CFullDetail
+{
+public:
+    explicit CFullDetail(CTreeModel& model) : m_model(model), m_sKept(model.m_sLod)
+    {
+        SLodState& lod = m_model.m_sLod;
+        lod.m_ePreviewStyle = ELodPreviewStyle::Manual;
+        lod.m_fManualFraction = 0.0f;
+        ApplyLodFraction(lod, 0.0f);
+    }
+    ~CFullDetail()
+    {
+        SLodState& lod = m_model.m_sLod;
+        const bool bOtherLevel = lod.m_nCurrentIndex != m_sKept.m_nCurrentIndex;
+        lod.m_ePreviewStyle = m_sKept.m_ePreviewStyle;
+        lod.m_fManualFraction = m_sKept.m_fManualFraction;
+        lod.m_nCurrentIndex = m_sKept.m_nCurrentIndex;
+        lod.m_fFraction = m_sKept.m_fFraction;
+        lod.m_fTransitionBlend = m_sKept.m_fTransitionBlend;
+        lod.m_fCameraDistance = m_sKept.m_fCameraDistance;
+        lod.m_bValid = m_sKept.m_bValid;
+        if (bOtherLevel)
+            m_model.MarkOverlaysForRebuild();
+    }
+
+    CFullDetail(const CFullDetail&) = delete;
+    CFullDetail& operator=(const CFullDetail&) = delete;
+
+private:
+    CTreeModel& m_model;
+    const SLodState m_sKept;
+};
+} // namespace
+
 int COpenGLShotMaker::CountShots(const std::vector<SShotFrame>& vPlanes)
 {
     return int(vPlanes.size()) * c_nFrondMaps;
@@ -1398,6 +1438,9 @@ std::vector<RylImage> COpenGLShotMaker::Render(CNode& node, const std::vector<SS
 
     const CKeptSelection selection(model);
     const CIsolation isolation(model, node);
+    std::optional<CFullDetail> fullDetail;
+    if (eColor == EColor::Own)
+        fullDetail.emplace(model);
     // Light from the camera shows every leaf of the picture alike, wherever the scene's light stands.
     const CScopedValue lightFromCamera(model.m_bLightFromCamera, eColor == EColor::Own);
 

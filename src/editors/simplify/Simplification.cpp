@@ -66,6 +66,10 @@ constexpr char c_szRowStyle[] = "Segments:Style";
 constexpr int c_nRowsCounted = 3; // absolute
 constexpr char c_szRows[] = "Segments:Length";
 
+// A frond wears its picture at every level of detail, the first among them: the picture, its plane and the card are
+// those of the branch at full detail, whichever level the view shows.
+constexpr int c_nFullDetail = 0;
+
 // The card's planes lift off the spine's frame: the strip's own folds on the inside of a sharp bend of a wide frond.
 constexpr char c_szFrondLift[] = "Frond:Mesh:Offset direction";
 constexpr int c_nLiftBySpine = 1;
@@ -75,6 +79,7 @@ constexpr int c_nLiftBySpine = 1;
 constexpr float c_fFrondShare = 0.25f;
 
 constexpr char c_szFrondGeometry[] = "Geometry Types:Frond";
+constexpr char c_szFrondMeshIndex[] = "Level of Detail:Frond mesh index";
 constexpr char c_szFrondAreaThreshold[] = "Level of Detail:Frond area threshold";
 constexpr char c_szLodFrondCount[] = "Level of Detail:Frond count";
 constexpr char c_szFrondWidth[] = "Frond:Shape:Width";
@@ -282,6 +287,31 @@ void FollowBranchLevels(CGenerator& frond, const SReplacedCost& cost, float fStr
     pThreshold->EnsureUpToDate();
     pCount->SetProfileSpline(MakeLevelSteps(vCounts));
     pCount->EnsureUpToDate();
+}
+
+// At each level of detail the fronds wear the card's level of the same number, which has that level's budget: a model
+// of two levels would otherwise wear the card's last level at its second. A frond wears the mesh's level 2 (1 - the
+// curve's value x its profile), rounded, so the profile falls by a half at each level, and is flat about each level.
+void WearCardLevelsAtTheirOwn(CGenerator& frond, int nLevels)
+{
+    auto* pIndex = dynamic_cast<CSplineProperty*>(frond.FindProperty(c_szFrondMeshIndex));
+    if (!pIndex || nLevels < 2)
+        return;
+    RylBezierSpline profile;
+    const float fLevelWidth = 1.0f / float(nLevels - 1);
+    for (int nLevel = 0; nLevel < nLevels; ++nLevel)
+    {
+        const float fProfile = 1.0f - float(std::min(nLevel, c_nMeshLodCount - 1)) / float(c_nMeshLodCount - 1);
+        const float fAt = float(nLevel) * fLevelWidth;
+        if (nLevel > 0)
+            profile.AddControlPoint(fAt - 0.25f * fLevelWidth, fProfile, 1.0f, 0.0f, 0.0f);
+        profile.AddControlPoint(fAt, fProfile, 1.0f, 0.0f, 0.0f);
+        if (nLevel + 1 < nLevels)
+            profile.AddControlPoint(fAt + 0.25f * fLevelWidth, fProfile, 1.0f, 0.0f, 0.0f);
+    }
+    pIndex->SetProfileSpline(profile);
+    pIndex->SetCurveValue(1.0f);
+    pIndex->EnsureUpToDate();
 }
 
 // The name of each part's pictures and assets. The generators' names come from the document: they may hold what a
@@ -605,7 +635,7 @@ bool ReplaceByFronds(CTreeWindow& window, const std::vector<SSimplifyPart>& vPar
     for (const SSimplifyPart& part : vParts)
     {
         vReplaced.push_back(CountReplaced(model, part));
-        vPicturedMaterials.push_back(FindLargestMaterial(*part.m_pNode, model.m_sLod.m_nCurrentIndex));
+        vPicturedMaterials.push_back(FindLargestMaterial(*part.m_pNode, c_nFullDetail));
         vPlacements.push_back(SnapshotPlacement(*part.m_pGenerator));
         vTakenAway.push_back(part.m_pGenerator->ListTakenAwayPlaces());
     }
@@ -639,6 +669,7 @@ bool ReplaceByFronds(CTreeWindow& window, const std::vector<SSimplifyPart>& vPar
             return false;
         LayRowsAtEverySample(frond);
         FollowBranchLevels(frond, vReplaced[i], vParts[i].m_sFrame.m_fStretch, model.m_sLod.m_nComputedCount);
+        WearCardLevelsAtTheirOwn(frond, model.m_sLod.m_nComputedCount);
         frond.SetName(vNames[i]);
         frond.SetSelected(true);
     }
@@ -693,9 +724,10 @@ std::string ProposeFrondTemplate(const std::vector<SSimplifyPart>& vParts)
     return bFlat ? c_szSingleFrond : c_szCrossedFronds;
 }
 
-std::vector<SShotFrame> MeasureCards(const CTreeModel& model, const SSimplifyPart& part, const std::string& strTemplate)
+std::vector<SShotFrame> MeasureCards(const CTreeModel& /*model*/, const SSimplifyPart& part,
+                                     const std::string& strTemplate)
 {
-    return MeasureCardShots(*part.m_pNode, model.m_sLod.m_nCurrentIndex, part.m_sFrame, CountCardPlanes(strTemplate));
+    return MeasureCardShots(*part.m_pNode, c_nFullDetail, part.m_sFrame, CountCardPlanes(strTemplate));
 }
 
 namespace
@@ -796,7 +828,7 @@ std::vector<SSimplifyPart> PlanSimplification(const CTreeModel& model, const std
             bAnyPresent = bAnyPresent || (pNode->IsPresent() && pNode->AreAncestorsPresent());
             if (pNode->IsPresent() && !pNode->IsHidden() && !pNode->IsCulled())
             {
-                if (const std::optional<SShotFrame> frame = MeasureShot(*pNode, model.m_sLod.m_nCurrentIndex))
+                if (const std::optional<SShotFrame> frame = MeasureShot(*pNode, c_nFullDetail))
                 {
                     part.m_pNode = pNode;
                     part.m_sFrame = *frame;

@@ -43,7 +43,8 @@ std::vector<std::string> ListFrondTemplates();
 int CountCardPlanes(const std::string& strTemplate);
 // The name of the template that suits the branches: crossed cards unless every branch spreads in a plane.
 std::string ProposeFrondTemplate(const std::vector<SSimplifyPart>& vParts);
-// The pictures of the part's card for a frond of that template.
+// The pictures of the part's card for a frond of that template, of the branch at full detail whichever level the
+// model shows.
 std::vector<SShotFrame> MeasureCards(const CTreeModel& model, const SSimplifyPart& part,
                                      const std::string& strTemplate);
 

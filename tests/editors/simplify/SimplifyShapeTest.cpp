@@ -124,3 +124,76 @@ TEST_F(SimplifiedShape, AFlatFrondIsPicturedFaceOnAndARoundBranchIsCrossed)
         EXPECT_GT(frame.GetWidth(), frame.GetHeight() / 3.0f) << frame.GetWidth() << " by " << frame.GetHeight();
     }
 }
+
+// A frond wears its picture at every level of detail, the first among them: the picture and the card are those of the
+// branch at full detail, whichever level the view shows when the run is made, and however it chooses it. The view
+// keeps its level, at which the dialog counts what the fronds cost. Branches that the view's level leaves out, as it
+// does the broadleaf's roots at the last, can be simplified there too.
+TEST_F(SimplifiedShape, ThePicturesShowTheBranchAtFullDetailWhateverLevelTheViewShows)
+{
+    struct SShot
+    {
+        int m_nShown = -1;
+        std::vector<SShotFrame> m_vPlanes;
+        RylImage m_cPicture;
+    };
+    const auto Take = [&](ELodPreviewStyle eStyle, float fManualFraction, float fAreaScale) {
+        SShot shot;
+        if (Plan("broadleaf", "Limbs").empty())
+            return shot;
+        m_model.m_sLod.m_ePreviewStyle = eStyle;
+        m_model.m_sLod.m_fManualFraction = fManualFraction;
+        m_model.m_sLod.m_fScreenAreaScale = fAreaScale;
+        Frame();
+        shot.m_nShown = m_model.m_sLod.m_nCurrentIndex;
+        const std::vector<SSimplifyPart> vParts = PlanSimplification(m_model, ChooseGeneratorsToSimplify(m_model));
+        if (vParts.size() != 1)
+            return shot;
+        shot.m_vPlanes = MeasureCards(m_model, vParts[0], GetFrondTemplateFolder() + "Crossed fronds.qnp");
+        shot.m_cPicture = COpenGLShotMaker(m_window).RenderColor(*vParts[0].m_pNode, shot.m_vPlanes, 64, 1);
+        EXPECT_EQ(m_model.m_sLod.m_nCurrentIndex, shot.m_nShown);
+        return shot;
+    };
+    const SShot full = Take(ELodPreviewStyle::Manual, 0.0f, 1.0f);
+    ASSERT_EQ(full.m_nShown, 0);
+    ASSERT_FALSE(full.m_cPicture.IsEmpty());
+    struct SCase
+    {
+        const char* m_pszWhat;
+        ELodPreviewStyle m_eStyle;
+        float m_fManualFraction;
+        float m_fAreaScale; // large enough, the tree is small on screen
+    };
+    for (const SCase& c :
+         {SCase{"the last level chosen by hand", ELodPreviewStyle::Manual, 1.0f, 1.0f},
+          SCase{"the last level for the tree's size on screen", ELodPreviewStyle::ScreenArea, 0.0f, 10.0f}})
+    {
+        SCOPED_TRACE(c.m_pszWhat);
+        const SShot shot = Take(c.m_eStyle, c.m_fManualFraction, c.m_fAreaScale);
+        EXPECT_EQ(shot.m_nShown, 2);
+        EXPECT_EQ(shot.m_vPlanes.size(), full.m_vPlanes.size());
+        for (size_t k = 0; k < std::min(shot.m_vPlanes.size(), full.m_vPlanes.size()); ++k)
+        {
+            const RylBoundingBox& box = full.m_vPlanes[k].m_box;
+            EXPECT_NEAR(Distance(shot.m_vPlanes[k].m_box.m_vecMin, box.m_vecMin), 0.0f, 1e-4f * box.GetSize().y);
+            EXPECT_NEAR(Distance(shot.m_vPlanes[k].m_box.m_vecMax, box.m_vecMax), 0.0f, 1e-4f * box.GetSize().y);
+        }
+        const RylImage& picture = shot.m_cPicture;
+        EXPECT_EQ(picture.GetWidth(), full.m_cPicture.GetWidth());
+        EXPECT_EQ(picture.GetHeight(), full.m_cPicture.GetHeight());
+        if (picture.GetWidth() != full.m_cPicture.GetWidth() || picture.GetHeight() != full.m_cPicture.GetHeight())
+            continue;
+        const size_t uiBytes = size_t(picture.GetRowSize()) * size_t(picture.GetHeight());
+        EXPECT_TRUE(std::equal(picture.GetData(), picture.GetData() + uiBytes, full.m_cPicture.GetData()));
+    }
+
+    ASSERT_TRUE(m_window.Load(GetSamplesFolder() + "/broadleaf.qzh"));
+    m_model.m_sLod.m_ePreviewStyle = ELodPreviewStyle::Manual;
+    m_model.m_sLod.m_fManualFraction = 1.0f;
+    ASSERT_TRUE(m_model.ComputeAndCull());
+    Frame();
+    ASSERT_EQ(m_model.m_sLod.m_nCurrentIndex, 2);
+    m_model.SetAllSelected(false, false);
+    Find("Roots")->SetSelected(true);
+    EXPECT_EQ(PlanSimplification(m_model, ChooseGeneratorsToSimplify(m_model)).size(), 1u);
+}

@@ -2556,43 +2556,62 @@ TEST_F(Simplification, SimplifiedSamplesReadLikeTheOriginals)
 }
 
 // Before OK the dialog says how many triangles the fronds will have, against those of what they replace, as the
-// statistics then count them: the tree's own figures at its first level, with the fronds' generator drawing its
-// fronds and without.
+// statistics then count them at the level that the view shows: the tree's own figures, with the fronds' generator
+// drawing its fronds and without.
 TEST_F(Simplification, TheDialogSaysWhatTheFrondsWillCost)
 {
-    ASSERT_TRUE(m_window.Load(GetSamplesFolder() + "/broadleaf.qzh"));
-    ASSERT_TRUE(m_model.ComputeAndCull());
-    const auto CountTree = [&] {
-        EXPECT_TRUE(m_model.ComputeAndCull());
-        m_model.UpdateRenderBatches();
-        return int64_t{m_model.m_sStatistics.GetTreeTriangleCount()};
-    };
-    const int64_t nBefore = CountTree();
-    m_model.SetAllSelected(false, false);
-    Find("Limbs")->SetSelected(true);
-    QString strCost;
-    RunDialog([&](QDialog& dialog) {
-        if (const auto* pwCost = dialog.findChild<QLabel*>("cost"))
-            strCost = pwCost->text();
-        ClickOk(dialog);
-    });
-    std::vector<int64_t> vShown;
-    for (const QString& strWord : strCost.split(' '))
+    struct SCase
     {
-        bool bNumber = false;
-        const qlonglong nValue = QString(strWord).remove(',').remove('.').toLongLong(&bNumber);
-        if (bNumber)
-            vShown.push_back(nValue);
+        int m_nLevels;
+        float m_fViewFraction;
+        int m_nShown;
+    };
+    // The first level of three; the second of two, which is the last, where the fronds wear the card's coarsest.
+    for (const SCase& c : {SCase{3, 0.0f, 0}, SCase{2, 1.0f, 1}})
+    {
+        SCOPED_TRACE(std::to_string(c.m_nShown + 1) + " of " + std::to_string(c.m_nLevels) + " levels");
+        ASSERT_TRUE(m_window.Load(GetSamplesFolder() + "/broadleaf.qzh"));
+        SetProperty(m_model.GetTreeGenerator(), "Level of Detail:Count", c.m_nLevels);
+        m_model.m_sLod.m_ePreviewStyle = ELodPreviewStyle::Manual;
+        m_model.m_sLod.m_fManualFraction = c.m_fViewFraction;
+        ASSERT_TRUE(m_model.ComputeAndCull());
+        Frame();
+        ASSERT_EQ(m_model.m_sLod.m_nCurrentIndex, c.m_nShown);
+        const auto CountTree = [&] {
+            EXPECT_TRUE(m_model.ComputeAndCull());
+            m_model.UpdateRenderBatches();
+            return int64_t{m_model.m_sStatistics.GetTreeTriangleCount()};
+        };
+        const int64_t nBefore = CountTree();
+        m_model.SetAllSelected(false, false);
+        Find("Limbs")->SetSelected(true);
+        QString strCost;
+        RunDialog([&](QDialog& dialog) {
+            if (const auto* pwCost = dialog.findChild<QLabel*>("cost"))
+                strCost = pwCost->text();
+            ClickOk(dialog);
+        });
+        std::vector<int64_t> vShown;
+        for (const QString& strWord : strCost.split(' '))
+        {
+            bool bNumber = false;
+            const qlonglong nValue = QString(strWord).remove(',').remove('.').toLongLong(&bNumber);
+            if (bNumber)
+                vShown.push_back(nValue);
+        }
+        ASSERT_EQ(vShown.size(), 2u) << strCost.toStdString();
+        const int64_t nAfter = CountTree();
+        CGenerator* pFronds = Find("twig");
+        ASSERT_TRUE(pFronds);
+        SetProperty(pFronds, "Geometry Types:Frond", 0);
+        const int64_t nRest = CountTree();
+        EXPECT_EQ(vShown[0], nAfter - nRest) << strCost.toStdString();
+        EXPECT_EQ(vShown[1], nBefore - nRest) << strCost.toStdString();
+        EXPECT_LE(4 * vShown[0], vShown[1]);
+        // The next run writes pictures of the same name.
+        for (const std::string& strFile : ListWithCompanions({m_folder.Path("twig.png")}))
+            std::filesystem::remove(strFile);
     }
-    ASSERT_EQ(vShown.size(), 2u) << strCost.toStdString();
-    const int64_t nAfter = CountTree();
-    CGenerator* pFronds = Find("twig");
-    ASSERT_TRUE(pFronds);
-    SetProperty(pFronds, "Geometry Types:Frond", 0);
-    const int64_t nRest = CountTree();
-    EXPECT_EQ(vShown[0], nAfter - nRest) << strCost.toStdString();
-    EXPECT_EQ(vShown[1], nBefore - nRest) << strCost.toStdString();
-    EXPECT_LE(4 * vShown[0], vShown[1]);
 }
 
 // A picture shows the branch with what grows on it, and nothing of a mesh that the model includes beside it: the
