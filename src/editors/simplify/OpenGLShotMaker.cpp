@@ -1156,6 +1156,42 @@ std::vector<float> PlaceMiddles(const std::vector<SShotFrame>& vPlanes, const st
     return vInside;
 }
 
+// Of a card's half-width, how far its middle may bow off the line between the rows on either side before a whole row
+// takes the place of the middle's corner: a frond lays each row of the card across its own spine, and the faces that
+// fan out from the rows' edges to a middle that bows far would stand up off the card, or turn over, where the frond
+// bows more than the pictured branch.
+constexpr float c_fMostMiddleBow = 0.25f;
+
+// The heights of those corners of the middle, taken out of the list, whose bow asks for a whole row.
+std::vector<float> TakeBowedMiddles(const std::vector<SShotFrame>& vPlanes, const std::vector<float>& vRows,
+                                    std::vector<float>& vMiddles)
+{
+    std::vector<float> vBowed;
+    if (vPlanes.empty() || vRows.size() < 2 || vMiddles.empty())
+        return vBowed;
+    const std::vector<std::pair<float, RylVector3>> vPoints = PlaceSpinePoints(vPlanes.front());
+    if (vPoints.empty())
+        return vBowed;
+    float fHalfWidth = std::numeric_limits<float>::max();
+    for (const SShotFrame& plane : vPlanes)
+        fHalfWidth = std::min(fHalfWidth, 0.5f * plane.GetWidth());
+    const float fStretch = std::max(vPlanes.front().m_fStretch, 1.0f);
+    std::erase_if(vMiddles, [&](float y) {
+        const auto it = std::ranges::upper_bound(vRows, y);
+        if (it == vRows.begin() || it == vRows.end())
+            return false;
+        const float fBelow = *(it - 1), fAbove = *it;
+        const float t = (y - fBelow) / std::max(fAbove - fBelow, 1e-20f);
+        const float fBow =
+            fStretch * Distance(SpineAt(vPoints, y), Lerp(SpineAt(vPoints, fBelow), SpineAt(vPoints, fAbove), t));
+        if (!(fBow > c_fMostMiddleBow * fHalfWidth))
+            return false;
+        vBowed.push_back(y);
+        return true;
+    });
+    return vBowed;
+}
+
 std::vector<float> GetRowHeights(const std::vector<SCardRow>& vRows)
 {
     std::vector<float> vHeights;
@@ -1191,7 +1227,8 @@ std::vector<float> PlaceCardMiddles(const std::vector<SShotFrame>& vPlanes, floa
     return PlaceMiddles(vPlanes, PlaceCardRows(vPlanes, fTolerance), fTolerance);
 }
 
-SAssetMeshLod MakeCard(const std::vector<SShotFrame>& vPlanes, float fTolerance, size_t uiPlanes, float fStemTolerance)
+SAssetMeshLod MakeCard(const std::vector<SShotFrame>& vPlanes, float fTolerance, size_t uiPlanes, float fStemTolerance,
+                       bool bBowRows)
 {
     const std::vector<float> vAtlas = GetCardAtlas(vPlanes);
     // In the units of the branch over the frond's length, the mesh's own scale is 1, so that its z lifts as far as
@@ -1204,7 +1241,8 @@ SAssetMeshLod MakeCard(const std::vector<SShotFrame>& vPlanes, float fTolerance,
     const std::vector<SCardRow> vCardRows = KeepCardRows(vPlanes, fTolerance);
     const std::vector<float> vHeights = GetRowHeights(vCardRows);
     const float fStem = fStemTolerance >= 0.0f ? std::min(fStemTolerance, fTolerance) : fTolerance;
-    const std::vector<float> vMiddles = PlaceMiddles(vPlanes, vHeights, fStem);
+    std::vector<float> vMiddles = PlaceMiddles(vPlanes, vHeights, fStem);
+    const std::vector<float> vBowRows = bBowRows ? TakeBowedMiddles(vPlanes, vHeights, vMiddles) : std::vector<float>{};
 
     SAssetMeshLod lod;
     for (size_t k = 0; k < std::min(uiPlanes, vPlanes.size()); ++k)
@@ -1228,6 +1266,15 @@ SAssetMeshLod MakeCard(const std::vector<SShotFrame>& vPlanes, float fTolerance,
         }
         vRows.push_back(1.0f);
         vRowsOf.push_back(&vCardRows.back());
+        for (const float y : vBowRows)
+        {
+            if (y <= fFoot || y >= fTop)
+                continue;
+            const float v = (y - fFoot) / (fTop - fFoot);
+            const auto it = std::ranges::upper_bound(vRows, v);
+            vRowsOf.insert(vRowsOf.begin() + (it - vRows.begin()), nullptr);
+            vRows.insert(it, v);
+        }
         // Every row has a corner in the middle of the plane, on the frond's spine, where the picture shows the stem:
         // a plane's row turns about the spine from one row of corners to the next, and its middle then runs straight
         // between the two, as the picture's stem does, in every plane of a crossed card, so that their stems lie on
@@ -1275,10 +1322,11 @@ SAssetMeshLod MakeCard(const std::vector<SShotFrame>& vPlanes, float fTolerance,
             }
             vMiddle.push_back(uiHead + 1);
             // The quad's diagonal halves the turn of the edges about the spine from one row to the next.
-            const SCardRow& foot = *vRowsOf[uiRow];
-            const SCardRow& head = *vRowsOf[uiRow + 1];
-            const bool bTurns = fStem <= 0.0f || foot.m_vEdges.size() <= k || head.m_vEdges.size() <= k ||
-                                0.5f * Distance(foot.m_vEdges[k], head.m_vEdges[k]) > fStem;
+            const SCardRow* pFoot = vRowsOf[uiRow];
+            const SCardRow* pHead = vRowsOf[uiRow + 1];
+            const bool bTurns = fStem <= 0.0f || !pFoot || !pHead || pFoot->m_vEdges.size() <= k ||
+                                pHead->m_vEdges.size() <= k ||
+                                0.5f * Distance(pFoot->m_vEdges[k], pHead->m_vEdges[k]) > fStem;
             if (vMiddle.size() == 2 && !bTurns)
             {
                 lod.Indices.insert(lod.Indices.end(), {uiFoot, uiHead, uiFoot + 2, uiHead, uiHead + 2, uiFoot + 2});
@@ -1297,7 +1345,19 @@ SAssetMeshLod MakeCard(const std::vector<SShotFrame>& vPlanes, float fTolerance,
             lod.Indices.insert(lod.Indices.end(), {vMiddle[uiRight], uiHead + 2, uiFoot + 2});
         }
     }
+    // A frond spreads the mesh's extents over its strip: a card of fewer planes keeps the extents of all of them, so
+    // that it lies on its frond as those planes do on the whole card.
     lod.OrigExtents = lod.ComputeExtents();
+    for (const SShotFrame& plane : vPlanes)
+    {
+        const float fRadians = plane.m_fTurn * std::numbers::pi_v<float> / 180.0f;
+        const RylVector3 vecAcross(-std::cos(fRadians), 0.0f, std::sin(fRadians));
+        for (const float x : {plane.m_box.m_vecMin.x, plane.m_box.m_vecMax.x})
+        {
+            for (const float y : {plane.m_box.m_vecMin.y, plane.m_box.m_vecMax.y})
+                lod.OrigExtents.Grow(vecAcross * (x * fUnit) + c_vecUnitY * (y * fUnit));
+        }
+    }
     MeasureOrigScale(lod);
     lod.Extents = lod.OrigExtents;
     lod.Scale(lod.OrigScale > 0.0f ? 1.0f / lod.OrigScale : 0.0f);
@@ -1323,9 +1383,17 @@ std::array<SAssetMeshLod, c_nMeshLodCount> MakeCardLevels(const std::vector<SSho
         float fRowPixels = c_afCardLevelPixels[i];
         float fStemPixels = std::min(fRowPixels, fRowPixels * fStemShare);
         const auto Make = [&](size_t uiPlanes) {
-            return MakeCard(vPlanes, fPixel * fRowPixels, uiPlanes, fPixel * fStemPixels);
+            return MakeCard(vPlanes, fPixel * fRowPixels, uiPlanes, fPixel * fStemPixels, false);
         };
-        aLevels[i] = Make(vPlanes.size());
+        // Rows where the middle bows far come first, as the budget pays for them with the picture's rows merged.
+        for (float fMerged = fRowPixels; fPixel > 0.0f; fMerged = std::max(2.0f * fMerged, 0.25f))
+        {
+            aLevels[i] = MakeCard(vPlanes, fPixel * fMerged, vPlanes.size(), fPixel * fStemPixels, true);
+            if (Fits(aLevels[i]) || fMerged >= c_afCardLevelPixels.back())
+                break;
+        }
+        if (!Fits(aLevels[i]))
+            aLevels[i] = Make(vPlanes.size());
         for (int nDoubled = 0; !Fits(aLevels[i]) && fPixel > 0.0f && nDoubled < 64; ++nDoubled)
         {
             if (fRowPixels < c_afCardLevelPixels.back())

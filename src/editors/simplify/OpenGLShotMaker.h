@@ -97,11 +97,13 @@ float GetCardFootV(const std::vector<SShotFrame>& vPlanes);
 // A card of the planes' shapes that wears their pictures side by side, for a frond that grows along the planes' y: a
 // frond lays the mesh's x across its strip, from the far side, and lifts its z. It has a row of corners at each height
 // that PlaceCardRows gives, where it bends with its frond, and corners down its middle at those that PlaceCardMiddles
-// gives, where its stem bows with the frond's spine. Nothing of the frond lies farther than the tolerance, in the
-// branch's units, from where the card puts it; with none, the card bends at every strip and every sample of the spine.
-// The card has the first planes alone when fewer are given; its stem keeps to the stem's tolerance where that is less.
+// gives, where its stem bows with the frond's spine; where the middle bows off the line between two rows by more than
+// a share of the card's half-width, with bBowRows, the card has a whole row there in place of the middle's corner.
+// Nothing of the frond lies farther than the tolerance, in the branch's units, from where the card puts it; with none,
+// the card bends at every strip and every sample of the spine. The card has the first planes alone when fewer are
+// given; its stem keeps to the stem's tolerance where that is less.
 SAssetMeshLod MakeCard(const std::vector<SShotFrame>& vPlanes, float fTolerance = 0.0f, size_t uiPlanes = ~size_t{0},
-                       float fStemTolerance = -1.0f);
+                       float fStemTolerance = -1.0f, bool bBowRows = true);
 
 // The card's levels of detail for pictures whose longer side has that many pixels, each with at most the triangles
 // of its budget: within as many of their pixels as c_afCardLevelPixels gives where that keeps to the budget, and else

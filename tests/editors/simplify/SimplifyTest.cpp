@@ -11,6 +11,7 @@
 #include "model/graph/Node.h"
 #include "model/graph/NodeGeometryTypes.h"
 #include "model/nodes/branch/SpineNode.h"
+#include "model/nodes/branch/skin/SkinMath.h"
 #include "support/editors/SimplifyFixture.h"
 #include "support/editors/TreeViews.h"
 #include "support/framework/TempFolder.h"
@@ -2155,10 +2156,11 @@ std::vector<std::vector<SExpectedPlane>> ExpectPlanes(const CGenerator& branches
     return vNodes;
 }
 
-// Each plane of each frond's card: every row of its corners within 10 degrees of the picture's across at that share of
-// the spine, from the picture's left on the branch's left to its right, so that the card lies in the picture's plane
-// there; the picture's foot at the branch's start and its top along the frond's spine. Answers the angles, and counts
-// the rows.
+// Each plane of each frond's card: every row of its corners within 10 degrees of the picture's plane at that share of
+// the spine and within 30 of its across there, turned square to the chord between the rows about it, from the
+// picture's left on the branch's left to its right, so that the card lies in the picture's plane there; the picture's
+// foot at the branch's start and its top along the frond's spine. Answers the angles out of the plane, and counts the
+// rows.
 std::vector<float> CheckCards(const CGenerator& fronds, const std::vector<std::vector<SExpectedPlane>>& vExpected,
                               size_t* pRows = nullptr)
 {
@@ -2217,15 +2219,31 @@ std::vector<float> CheckCards(const CGenerator& fronds, const std::vector<std::v
                     EXPECT_LT(Distance(corners[r + 1].m_vecPosition, piece.m_vVertices[r + 1].m_vecPosition),
                               1e-3f * plane.m_fHeight);
                 }
+                // Each row is turned, the least way, to lie square to the chord of the spine from the row before it
+                // (the foot: from itself) to the row after it (the top: to itself).
                 const float v = Share(corners[r].m_vecBaseUv.y);
                 const float fStep = 0.01f;
+                const auto [vecLocalAcross, vecLocal] =
+                    plane.GetAxesBetween(std::max(v - fStep, 0.0f), std::min(v + fStep, 1.0f));
+                const float fBefore = r > 0 ? Share(corners[r - uiColumns].m_vecBaseUv.y) : v;
+                const float fAfter = r + uiColumns < corners.size() ? Share(corners[r + uiColumns].m_vecBaseUv.y) : v;
                 const RylVector3 vecAcross =
-                    plane.GetAxesBetween(std::max(v - fStep, 0.0f), std::min(v + fStep, 1.0f)).first;
+                    vecLocalAcross * RotationToward(vecLocal, plane.GetAxesBetween(fBefore, fAfter).second, 1.0f);
+                // Where rows square to the spine would cross, on the inside of a turn sharper than the card is wide,
+                // they turn toward one another within the plane.
                 const RylVector3 vecRow = Normalized(right.m_vecPosition - corners[r].m_vecPosition);
+                const RylVector3 vecOut = Normalized(Cross(vecLocalAcross, vecLocal));
+                const float fOut =
+                    std::asin(std::clamp(std::abs(Dot(vecRow, vecOut)), 0.0f, 1.0f)) * 180.0f / 3.14159265f;
                 const float fAngle = std::acos(std::clamp(Dot(vecRow, vecAcross), -1.0f, 1.0f)) * 180.0f / 3.14159265f;
-                vAngles.push_back(fAngle);
-                EXPECT_LT(fAngle, 10.0f) << "at v " << v;
+                vAngles.push_back(fOut);
+                EXPECT_LT(fOut, 10.0f) << "at v " << v;
+                EXPECT_LT(fAngle, 30.0f) << "at v " << v;
             }
+            // The foot lies square to the chord of the spine up to the next row.
+            const RylVector3 vecFootAlong =
+                plane.GetAxesBetween(0.0f, Share(corners[std::min(uiColumns, corners.size() - 1)].m_vecBaseUv.y))
+                    .second;
             for (const SSkinVertex& corner : corners)
             {
                 const RylVector3 vecOffset = corner.m_vecPosition - plane.m_vecOrigin;
@@ -2235,7 +2253,7 @@ std::vector<float> CheckCards(const CGenerator& fronds, const std::vector<std::v
                     {
                         EXPECT_EQ(Dot(vecOffset, plane.m_vecAcross) < 0.0f, corner.m_vecBaseUv.x < fMiddleU);
                     }
-                    EXPECT_NEAR(Dot(vecOffset, plane.m_vecAlong), 0.0f, 0.1f * plane.m_fHeight);
+                    EXPECT_NEAR(Dot(vecOffset, vecFootAlong), 0.0f, 0.1f * plane.m_fHeight);
                 }
                 else if (corner.m_vecBaseUv.y == 1.0f)
                 {

@@ -9,6 +9,8 @@
 #include "model/nodes/shared/SpineMath.h"
 #include "model/nodes/shared/WindValues.h"
 
+#include <array>
+
 namespace
 {
 enum class EOffsetDirection
@@ -20,6 +22,10 @@ enum class EOffsetDirection
 constexpr float c_fLeastFrameTurn = 0.1f;    // in degrees
 constexpr float c_fFarSideRippleLag = 0.75f; // the two halves of the frond ripple out of step
 constexpr float c_fAnchorClearance = 1e-7f;  // of the frond's length
+constexpr float c_fSameRow = 1e-5f;          // of the mesh's length
+constexpr float c_fMostRowSqueeze = 0.7f;    // of the spine's step between two rows, that their ends may draw nearer
+constexpr int c_nMostRowSweeps = 64;
+constexpr float c_fRowTurnStep = 0.2f; // of the angle between two squeezed rows, that each turns toward the other
 
 float LerpDirectionKey(float fFrom, float fTo, float t)
 {
@@ -117,6 +123,7 @@ public:
             m_boxMesh.m_vecMax.x = std::max(m_boxMesh.m_vecMax.x, std::abs(m_boxMesh.m_vecMin.x));
             m_boxMesh.m_vecMin.x = -m_boxMesh.m_vecMax.x;
         }
+        FindMeshRows();
     }
 
     void CopyFaces() const
@@ -140,24 +147,12 @@ public:
         const SAssetMeshVertex& source = m_sLevel.Vertices[uiVertex];
         const float fAlong = GetShareOfMesh(source.Position, 1);
         const SSpineSegment segment = FindRows(fAlong * m_fLength);
-        const float t = segment.m_fWeight;
-        if (!(t >= 0.0f))
+        if (!(segment.m_fWeight >= 0.0f))
             return false;
-
         const float fMeshAcross = GetShareOfMesh(source.Position, 0);
         const float fAcross = m_bMirrored ? fMeshAcross : 1.0f - fMeshAcross;
-        const SRowPoint lower = SampleFrondRow(*segment.m_pBefore, fAcross);
-        const SRowPoint upper = SampleFrondRow(*segment.m_pAfter, fAcross);
         SSkinVertex& vertex = m_cSkin.Vertices()[uiVertex];
-        vertex = LerpStripVertex(lower.m_sVertex, upper.m_sVertex, t, m_sBuild.m_bLeafStyle);
-        vertex.m_vecWind.x = LerpWindWeight(lower.m_sVertex.m_vecWind.x, upper.m_sVertex.m_vecWind.x, t);
-        vertex.m_vecWind.z = LerpWindWeight(lower.m_sVertex.m_vecWind.z, upper.m_sVertex.m_vecWind.z, t);
-
-        const RylMatrix3 matFrond = m_bLiftsBySpine ? GetSpineFrame(segment, fAlong) : GetStripFrame(lower, upper);
-        vertex.m_vecPosition +=
-            matFrond.Row(2) * (source.Position.z * m_fLift * Profile(EBranch::FrondMeshZScale, fAlong));
-        BlendFrame(source, matFrond, vertex);
-
+        vertex = Lay(source, fAlong, fAcross);
         const RylVector3 vecOnSpine = segment.Interpolate(&SSpinePoint::m_vecPosition);
         SSkinVertexExtra& extra = m_extras[uiVertex];
         extra.m_vecOcclusion = {vecOnSpine, 0.0f};
@@ -175,6 +170,156 @@ public:
     }
 
 private:
+    // The vertex of the mesh at that height and share across, its rows turned to the chords of the spine.
+    SSkinVertex Lay(const SAssetMeshVertex& source, float fAlong, float fAcross) const
+    {
+        const SSpineSegment segment = FindRows(fAlong * m_fLength);
+        const float t = segment.m_fWeight;
+        const SRowPoint lower = SampleFrondRow(*segment.m_pBefore, fAcross);
+        const SRowPoint upper = SampleFrondRow(*segment.m_pAfter, fAcross);
+        SSkinVertex vertex = LerpStripVertex(lower.m_sVertex, upper.m_sVertex, t, m_sBuild.m_bLeafStyle);
+        vertex.m_vecWind.x = LerpWindWeight(lower.m_sVertex.m_vecWind.x, upper.m_sVertex.m_vecWind.x, t);
+        vertex.m_vecWind.z = LerpWindWeight(lower.m_sVertex.m_vecWind.z, upper.m_sVertex.m_vecWind.z, t);
+
+        const RylMatrix3 matFrond = m_bLiftsBySpine ? GetSpineFrame(segment, fAlong) : GetStripFrame(lower, upper);
+        vertex.m_vecPosition +=
+            matFrond.Row(2) * (source.Position.z * m_fLift * Profile(EBranch::FrondMeshZScale, fAlong));
+        BlendFrame(source, matFrond, vertex);
+        TurnToChords(segment, fAlong, segment.Interpolate(&SSpinePoint::m_vecPosition), vertex);
+        return vertex;
+    }
+
+    // The mesh runs straight from one of its rows to the next, where the frond's spine may turn many times: laid
+    // square to the spine just where it crosses, the rows of a sparse mesh would lean against one another on the
+    // inside of a turn, cross where the mesh is wide against it, and its flat faces would turn away from the normals
+    // of their corners. A card that the document keeps (made from the pictures of a branch) lies on its rows (the
+    // heights at which it has corners off its middle): each lies square to the chord of the spine from the row before
+    // it to the row after it (the foot's from itself, the top's to itself), and between two rows the card turns evenly
+    // from the one to the other; its corners then face as its faces do (FaceCorners). Where the spine turns so sharply
+    // against the card's width that rows square to it would cross, the rows turn toward one another until their ends
+    // keep a share of the spine's step apart. A mesh from a file follows the spine as it lies.
+    void FindMeshRows()
+    {
+        m_vRows.clear();
+        if (!m_sMesh.Embedded)
+            return;
+        std::vector<float> vRows;
+        float fMostZ = 0.0f;
+        for (const SAssetMeshVertex& source : m_sLevel.Vertices)
+        {
+            fMostZ = std::max(fMostZ, std::abs(source.Position.z));
+            if (std::abs(GetShareOfMesh(source.Position, 0) - 0.5f) > c_fSameRow ||
+                std::abs(source.Position.z * m_fLift) > c_fSameRow * m_fLength)
+                vRows.push_back(GetShareOfMesh(source.Position, 1));
+        }
+        std::ranges::sort(vRows);
+        const auto vSame = std::ranges::unique(vRows, [](float a, float b) { return b - a <= c_fSameRow; });
+        vRows.erase(vSame.begin(), vSame.end());
+        if (vRows.size() < 2)
+            return;
+        // The points of each row that reach farthest from the spine, across the strip and lifted off it, as they lie
+        // square to the spine.
+        SAssetMeshVertex flat, lifted, sunk;
+        lifted.Position.z = fMostZ;
+        sunk.Position.z = -fMostZ;
+        std::vector<RylVector3> vPoints, vSquare;
+        std::vector<std::array<RylVector3, 4>> vReach;
+        for (const float fRow : vRows)
+        {
+            const RylVector3 vecOnSpine = GetSpinePoint(fRow);
+            vPoints.push_back(vecOnSpine);
+            vSquare.push_back(GetSpineDirection(FindRows(fRow * m_fLength)));
+            vReach.push_back(
+                {Lay(flat, fRow, 0.0f).m_vecPosition - vecOnSpine, Lay(flat, fRow, 1.0f).m_vecPosition - vecOnSpine,
+                 Lay(lifted, fRow, 0.5f).m_vecPosition - vecOnSpine, Lay(sunk, fRow, 0.5f).m_vecPosition - vecOnSpine});
+        }
+        std::vector<SMeshRow> vMeshRows;
+        for (size_t r = 0; r < vRows.size(); ++r)
+        {
+            const RylVector3 vecChord = vPoints[std::min(r + 1, vPoints.size() - 1)] - vPoints[r > 0 ? r - 1 : 0];
+            vMeshRows.push_back({vRows[r], NormalizedOr(vecChord, {})});
+        }
+        // How much nearer than the spine's step the farthest points of two rows lie, along the step.
+        const auto MeasureSqueeze = [&](size_t r) {
+            const RylVector3 vecStep = vPoints[r + 1] - vPoints[r];
+            const float fStep = vecStep.Length();
+            if (!(fStep > 0.0f) || vMeshRows[r].m_vecDirection.IsZero() || vMeshRows[r + 1].m_vecDirection.IsZero())
+                return 0.0f;
+            const RylMatrix3 matBelow = RotationToward(vSquare[r], vMeshRows[r].m_vecDirection, 1.0f);
+            const RylMatrix3 matAbove = RotationToward(vSquare[r + 1], vMeshRows[r + 1].m_vecDirection, 1.0f);
+            float fCloser = 0.0f;
+            for (size_t k = 0; k < vReach[r].size(); ++k)
+                fCloser = std::max(fCloser, -Dot(vReach[r + 1][k] * matAbove - vReach[r][k] * matBelow, vecStep));
+            return fCloser / (fStep * fStep);
+        };
+        for (int nSweep = 0; nSweep < c_nMostRowSweeps; ++nSweep)
+        {
+            bool bSqueezed = false;
+            for (size_t r = 0; r + 1 < vMeshRows.size(); ++r)
+            {
+                const float fReach =
+                    std::max({vReach[r][0].Length(), vReach[r][1].Length(), vReach[r][2].Length(),
+                              vReach[r + 1][0].Length(), vReach[r + 1][1].Length(), vReach[r + 1][2].Length()});
+                const float fMost =
+                    fReach > 0.0f ? RadToDeg((1.0f - c_fMostRowSqueeze) * Distance(vPoints[r + 1], vPoints[r]) / fReach)
+                                  : 180.0f;
+                if (!(AngleBetweenVectors(vMeshRows[r].m_vecDirection, vMeshRows[r + 1].m_vecDirection) >
+                      fMost + c_fLeastFrameTurn) &&
+                    !(MeasureSqueeze(r) > c_fMostRowSqueeze))
+                    continue;
+                bSqueezed = true;
+                RylVector3& vecBelow = vMeshRows[r].m_vecDirection;
+                RylVector3& vecAbove = vMeshRows[r + 1].m_vecDirection;
+                const RylVector3 vecFrom = vecBelow;
+                vecBelow = NormalizedOr(vecBelow * RotationToward(vecBelow, vecAbove, c_fRowTurnStep), vecBelow);
+                vecAbove = NormalizedOr(vecAbove * RotationToward(vecAbove, vecFrom, c_fRowTurnStep), vecAbove);
+            }
+            if (!bSqueezed)
+                break;
+        }
+        m_vRows = std::move(vMeshRows);
+    }
+
+    RylVector3 GetSpinePoint(float fAlong) const
+    {
+        return FindRows(fAlong * m_fLength).Interpolate(&SSpinePoint::m_vecPosition);
+    }
+
+    // Where the mesh's rows about that height lead the spine's direction.
+    RylVector3 GetRowDirection(float fAlong) const
+    {
+        const auto it = std::ranges::lower_bound(m_vRows, fAlong - c_fSameRow, {}, &SMeshRow::m_fAlong);
+        if (it == m_vRows.end())
+            return m_vRows.empty() ? RylVector3{} : m_vRows.back().m_vecDirection;
+        if (it == m_vRows.begin() || it->m_fAlong - fAlong <= c_fSameRow)
+            return it->m_vecDirection;
+        const SMeshRow& below = *(it - 1);
+        const float t = Clamp01(DivideOrZero(fAlong - below.m_fAlong, it->m_fAlong - below.m_fAlong));
+        return NormalizedOr(Lerp(below.m_vecDirection, it->m_vecDirection, t), {});
+    }
+
+    void TurnToChords(const SSpineSegment& segment, float fAlong, const RylVector3& vecOnSpine,
+                      SSkinVertex& vertex) const
+    {
+        const RylVector3 vecTo = GetRowDirection(fAlong);
+        const RylVector3 vecFrom = GetSpineDirection(segment);
+        if (vecTo.IsZero() || vecFrom.IsZero())
+            return;
+        const RylMatrix3 matTurn = RotationToward(vecFrom, vecTo, 1.0f);
+        vertex.m_vecPosition = vecOnSpine + (vertex.m_vecPosition - vecOnSpine) * matTurn;
+        vertex.m_vecNormal = vertex.m_vecNormal * matTurn;
+        vertex.m_vecBinormal = vertex.m_vecBinormal * matTurn;
+        vertex.m_vecTangent = vertex.m_vecTangent * matTurn;
+    }
+
+    // To which the strip's rows lie square.
+    static RylVector3 GetSpineDirection(const SSpineSegment& segment)
+    {
+        return NormalizedOr(
+            Lerp(segment.m_pBefore->m_matFrame.Row(2), segment.m_pAfter->m_matFrame.Row(2), Clamp01(segment.m_fWeight)),
+            {});
+    }
+
     float Profile(EBranch eRecord, float fX) const { return m_sBuild.Edit(eRecord).EvaluateCurve(fX); }
 
     // What one unit of the mesh's z comes to.
@@ -193,14 +338,17 @@ private:
             DivideOrZero(m_fMeshScale * vecPosition[nAxis] - m_boxMesh.m_vecMin[nAxis], m_boxMesh.GetSize()[nAxis]));
     }
 
-    // The rows on either side of a distance from the frond's start. At the very start they are the first and the last.
+    // The rows on either side of a distance from the frond's start. At the very start they are the first two: the
+    // strip's frame there is square to the frond's first stretch, not to the chord to its far end, which a frond that
+    // curls turns far away from the spine at its foot.
     SSpineSegment FindRows(float fDistance) const
     {
         const std::vector<float>& vReach = m_sGuides.m_vReach;
-        const auto nAfter = std::lower_bound(vReach.begin(), vReach.end() - 1, fDistance) - vReach.begin();
+        const auto nFound = std::lower_bound(vReach.begin(), vReach.end() - 1, fDistance) - vReach.begin();
+        const auto nAfter = std::max<std::ptrdiff_t>(nFound, m_range.size() > 1 ? 1 : 0);
         SSpineSegment segment;
         segment.m_pBefore = nAfter > 0 ? &m_range[nAfter - 1] : &m_range.front();
-        segment.m_pAfter = nAfter > 0 ? &m_range[nAfter] : &m_range.back();
+        segment.m_pAfter = &m_range[nAfter];
         const float fSpan = segment.m_pAfter->m_fDistance - segment.m_pBefore->m_fDistance;
         const float fBeyond = fDistance - (segment.m_pBefore->m_fDistance - m_range[0].m_fDistance);
         segment.m_fWeight = fSpan != 0.0f ? fBeyond / fSpan : 1.0f;
@@ -301,7 +449,47 @@ private:
     bool m_bLiftsBySpine;
     CRandomStream m_cStream;
     float m_fFrondPhase;
+    struct SMeshRow
+    {
+        float m_fAlong;            // a share of the mesh's length
+        RylVector3 m_vecDirection; // to which the row lies square
+    };
+    std::vector<SMeshRow> m_vRows;
 };
+
+// A card lies flat between its corners, which a frond bends along its spine: each corner faces as the faces about it
+// do, so that none of them turns away from the normals of its corners by more than half the bend between it and the
+// next. The tangent and the binormal stay as near as they were, square to the new normal.
+void FaceCorners(CSkin& skin)
+{
+    const std::span<SSkinVertex> vertices = skin.Vertices();
+    std::vector<RylVector3> vFacing(vertices.size());
+    const auto indices = skin.Indices();
+    for (size_t i = 0; i + 2 < indices.size(); i += 3)
+    {
+        const RylVector3& a = vertices[indices[i]].m_vecPosition;
+        const RylVector3 vecFace =
+            Cross(vertices[indices[i + 1]].m_vecPosition - a, vertices[indices[i + 2]].m_vecPosition - a);
+        for (size_t k = i; k < i + 3; ++k)
+        {
+            // Each face counts on its corner's side, whichever way round its corners run.
+            const RylVector3& vecNormal = vertices[indices[k]].m_vecNormal;
+            vFacing[indices[k]] += Dot(vecFace, vecNormal) < 0.0f ? -vecFace : vecFace;
+        }
+    }
+    for (size_t i = 0; i < vertices.size(); ++i)
+    {
+        SSkinVertex& vertex = vertices[i];
+        const RylVector3 vecNormal = NormalizedOr(vFacing[i], {});
+        if (vecNormal.IsZero())
+            continue;
+        vertex.m_vecNormal = vecNormal;
+        vertex.m_vecTangent =
+            NormalizedOr(vertex.m_vecTangent - vecNormal * Dot(vertex.m_vecTangent, vecNormal), vertex.m_vecTangent);
+        const RylVector3 vecSquare = Cross(vecNormal, vertex.m_vecTangent);
+        vertex.m_vecBinormal = Dot(vecSquare, vertex.m_vecBinormal) < 0.0f ? -vecSquare : vecSquare;
+    }
+}
 
 bool BendMesh(const SFrondBuild& build, const SAssetMeshLod& level, CSkin& skin)
 {
@@ -316,6 +504,8 @@ bool BendMesh(const SFrondBuild& build, const SAssetMeshLod& level, CSkin& skin)
         if (!bender.PlaceVertex(i))
             return false;
     }
+    if (build.m_pMesh->Embedded)
+        FaceCorners(skin);
     return true;
 }
 } // namespace
