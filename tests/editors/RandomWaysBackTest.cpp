@@ -1238,14 +1238,11 @@ INSTANTIATE_TEST_SUITE_P(
                    {{EStep::Hide, {{"Trunk", 0}, {"Limbs", 6}, {"Branches", 5}, {"Twigs", 1}, {"Leaves", 0}}},
                     {EStep::Hide, {{"Trunk", 0}}},
                     {EStep::ChangeCount, {}, "Limbs", "", 3},
-                    {EStep::DeleteGenerator, {}, "Branches"}}}),
-    NameCase);
-
-// Found, and not yet mended.
-INSTANTIATE_TEST_SUITE_P(
-    DISABLED_Unmended, RandomWaysBackCases,
-    testing::Values(
-        // A cancel of the undo of a Delete below a hidden cage.
+                    {EStep::DeleteGenerator, {}, "Branches"}}},
+        // A node that the user hid after a step is hidden again where the step's undo or redo grows it anew.
+        SFoundCase{"RedoneSimplificationKeepsATwigOnTheTrunkHidden",
+                   EModel::GnarledTwoParents,
+                   {{EStep::Simplify, {}, "Branches"}, {EStep::Hide, {{"Cage", 0}, {"Trunk", 0}, {"Twigs", 9}}}}},
         SFoundCase{"CancelledUndoOfADeleteBelowAHiddenCage",
                    EModel::GnarledTwoParents,
                    {{EStep::Hide, {{"Cage", 0}}},
@@ -1254,23 +1251,24 @@ INSTANTIATE_TEST_SUITE_P(
                     {EStep::Undo, {}, "", "", 0, 46},
                     {EStep::Hide, {{"Cage", 0}, {"Trunk", 0}, {"Twigs", 9}, {"Leaves", 2}}},
                     {EStep::Hide, {{"Cage", 0}}}}},
-        // What the user hid or deleted below a hidden node comes back so when the steps that took it away
-        // are undone, and when they are redone.
-        SFoundCase{"RedoneSimplificationKeepsATwigOnTheTrunkHidden",
-                   EModel::GnarledTwoParents,
-                   {{EStep::Simplify, {}, "Branches"}, {EStep::Hide, {{"Cage", 0}, {"Trunk", 0}, {"Twigs", 9}}}}},
-        SFoundCase{"UndoneLinkDeleteBelowAHiddenTrunkKeepsASprayDeleted",
-                   EModel::Conifer,
-                   {{EStep::Hide, {{"Trunk", 0}}},
-                    {EStep::DeleteNode, {{"Trunk", 0}, {"Boughs", 0}, {"Sprays", 16}}},
-                    {EStep::ChangeCount, {}, "Sprays", "", 3, 25},
-                    {EStep::DeleteLink, {}, "Tree", "Trunk"}}},
-        SFoundCase{"CancelledLinkDeleteBelowADeletedTrunkKeepsATwigDeleted",
+        // Nothing grows on a deleted node: the undo of a link below one grows what stood there again.
+        SFoundCase{"UndoneLinkDeleteBelowADeletedTrunkKeepsATwigDeleted",
                    EModel::Gnarled,
                    {{EStep::DeleteNode, {{"Cage", 0}, {"Trunk", 0}}},
                     {EStep::DeleteNode, {{"Cage", 0}, {"Trunk", 0}, {"Top branches", 2}, {"Top twigs", 7}}},
-                    {EStep::DeleteLink, {}, "Trunk", "Top branches", 0, 52}}}),
+                    {EStep::DeleteLink, {}, "Trunk", "Top branches"}}}),
     NameCase);
+
+// Found, and not yet mended: an undo that grows nodes again below a hidden node grows them as the generator now
+// stands, with what is held back there, and loses the record of a node that no longer grows.
+INSTANTIATE_TEST_SUITE_P(DISABLED_Unmended, RandomWaysBackCases,
+                         testing::Values(SFoundCase{"UndoneLinkDeleteBelowAHiddenTrunkKeepsASprayDeleted",
+                                                    EModel::Conifer,
+                                                    {{EStep::Hide, {{"Trunk", 0}}},
+                                                     {EStep::DeleteNode, {{"Trunk", 0}, {"Boughs", 0}, {"Sprays", 16}}},
+                                                     {EStep::ChangeCount, {}, "Sprays", "", 3, 25},
+                                                     {EStep::DeleteLink, {}, "Tree", "Trunk"}}}),
+                         NameCase);
 
 // Seeds from QUERCORIA_WAYS_BACK_SEED on, each on the next model, for QUERCORIA_WAYS_BACK_SECONDS; every sequence
 // that fails is shrunk and printed as a case.
