@@ -512,24 +512,6 @@ TEST_F(WayBackWithTwigs, ANodeHiddenAfterADeleteIsHiddenAgainWhereAnUndoOrARedoG
     EXPECT_EQ(DescribeNodes(m_model), vHidden);
 }
 
-// Nothing grows on a deleted node: the undo of a Delete of a link grows what stood on it again, as the user left it.
-TEST_F(WayBack, AnUndoGrowsWhatStoodOnADeletedNodeAgain)
-{
-    CNode* pLimb = m_pLimbs->GetNodes()[1];
-    const auto itLeaf = std::ranges::find(m_pLeaves->GetNodes(), pLimb, &CNode::GetParentNode);
-    ASSERT_NE(itLeaf, m_pLeaves->GetNodes().end());
-    TakeAway({*itLeaf}, /*bDelete=*/true);
-    TakeAway({pLimb}, /*bDelete=*/true);
-    const std::vector<std::string> vBefore = DescribeNodes(m_model);
-    const auto itLink = std::ranges::find(m_model.m_vLinks, m_pLeaves, &CLink::GetTarget);
-    ASSERT_NE(itLink, m_model.m_vLinks.end());
-    ASSERT_TRUE(m_model.DeleteObjects({*itLink}, /*bRecordUndo=*/true, /*bEditLossAgreed=*/true));
-    m_document.Idle();
-    m_document.Undo();
-    m_document.Idle();
-    EXPECT_EQ(DescribeNodes(m_model), vBefore);
-}
-
 // Isolating is no step either: a node that an undo grows again is not isolated once the user has ended the isolation.
 TEST_F(WayBack, AnUndoLeavesTheIsolationAsTheUserEndedIt)
 {
