@@ -1256,7 +1256,26 @@ INSTANTIATE_TEST_SUITE_P(
                    EModel::Gnarled,
                    {{EStep::DeleteNode, {{"Cage", 0}, {"Trunk", 0}}},
                     {EStep::DeleteNode, {{"Cage", 0}, {"Trunk", 0}, {"Top branches", 2}, {"Top twigs", 7}}},
-                    {EStep::DeleteLink, {}, "Trunk", "Top branches"}}}),
+                    {EStep::DeleteLink, {}, "Trunk", "Top branches"}}},
+        // A cancel that takes an edit back leaves the redo that the edit dropped.
+        SFoundCase{"CancelledDeleteOfAGeneratorKeepsTheRedo",
+                   EModel::Broadleaf,
+                   {{EStep::ChangeCount, {}, "Branches", "", 5},
+                    {EStep::Hide, {{"Trunk", 0}, {"Limbs", 4}, {"Branches", 1}, {"Twigs", 2}, {"Leaves", 0}}},
+                    {EStep::Undo},
+                    {EStep::DeleteGenerator, {}, "Branches", "", 0, 0}}},
+        SFoundCase{"CancelledDeleteOfALinkKeepsTheRedo",
+                   EModel::Patch,
+                   {{EStep::DeleteNode, {{"Ground", 0}, {"Grass", 1461}}},
+                    {EStep::DeleteNode, {{"Ivy", 4}, {"Ivy leaves", 47}}},
+                    {EStep::Undo},
+                    {EStep::DeleteLink, {}, "Tree", "Ground", 0, 0}}},
+        // A cancelled Delete in a reopened model grows what stands on a limb hidden since it was opened, as it was.
+        SFoundCase{"CancelledDeleteInAReopenedModelWithAHiddenLimbReportsNoError",
+                   EModel::Broadleaf,
+                   {{EStep::Hide, {{"Trunk", 0}, {"Limbs", 0}}},
+                    {EStep::SaveAndReopen},
+                    {EStep::DeleteGenerator, {}, "Leaves", "", 0, 0}}}),
     NameCase);
 
 // Found, and not yet mended: an undo that grows nodes again below a hidden node grows them as the generator now

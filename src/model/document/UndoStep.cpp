@@ -300,7 +300,12 @@ void CUndoStep::OpenUpAbove(const std::vector<SObjectGuid>& vParents, std::vecto
                            .m_bByFocus = pNode->IsHiddenByFocus(),
                            .m_bDeleted = pNode->IsDeleted()});
         if (pNode->GetHiddenFlag())
+        {
             pNode->SetHidden(false);
+            // As when the user shows it: a node that has been hidden since the model was opened was never made up.
+            if (const CGenerator* pGenerator = pNode->GetGenerator())
+                pGenerator->InitializeNode(pNode);
+        }
         if (pNode->IsDeleted())
             pNode->LiftDeletion();
     }
