@@ -647,7 +647,9 @@ protected:
                 m_app.m_nUpdatesBeforeCancel = -1;
         };
         const SApplied applied = Apply(step);
-        const bool bRecorded = m_window.IsUndoStepOpen() || m_window.GetUndoCount() > uiUndo;
+        // A step taken back within the step itself shows only as the redo that it dropped.
+        const bool bRecorded =
+            m_window.IsUndoStepOpen() || m_window.GetUndoCount() > uiUndo || m_window.GetRedoCount() < uiRedo;
         Idle();
         const bool bCancelled = bCancels && m_app.m_mapCalls["UpdateProgress"] > nUpdates + step.m_nCancelAt;
         m_app.m_fnOnUpdate = nullptr;
@@ -1257,37 +1259,63 @@ INSTANTIATE_TEST_SUITE_P(
                    {{EStep::DeleteNode, {{"Cage", 0}, {"Trunk", 0}}},
                     {EStep::DeleteNode, {{"Cage", 0}, {"Trunk", 0}, {"Top branches", 2}, {"Top twigs", 7}}},
                     {EStep::DeleteLink, {}, "Trunk", "Top branches"}}},
-        // A cancel that takes an edit back leaves the redo that the edit dropped.
-        SFoundCase{"CancelledDeleteOfAGeneratorKeepsTheRedo",
-                   EModel::Broadleaf,
-                   {{EStep::ChangeCount, {}, "Branches", "", 5},
-                    {EStep::Hide, {{"Trunk", 0}, {"Limbs", 4}, {"Branches", 1}, {"Twigs", 2}, {"Leaves", 0}}},
-                    {EStep::Undo},
-                    {EStep::DeleteGenerator, {}, "Branches", "", 0, 0}}},
-        SFoundCase{"CancelledDeleteOfALinkKeepsTheRedo",
-                   EModel::Patch,
-                   {{EStep::DeleteNode, {{"Ground", 0}, {"Grass", 1461}}},
-                    {EStep::DeleteNode, {{"Ivy", 4}, {"Ivy leaves", 47}}},
-                    {EStep::Undo},
-                    {EStep::DeleteLink, {}, "Tree", "Ground", 0, 0}}},
         // A cancelled Delete in a reopened model grows what stands on a limb hidden since it was opened, as it was.
         SFoundCase{"CancelledDeleteInAReopenedModelWithAHiddenLimbReportsNoError",
                    EModel::Broadleaf,
                    {{EStep::Hide, {{"Trunk", 0}, {"Limbs", 0}}},
                     {EStep::SaveAndReopen},
-                    {EStep::DeleteGenerator, {}, "Leaves", "", 0, 0}}}),
+                    {EStep::DeleteGenerator, {}, "Leaves", "", 0, 0}}},
+        SFoundCase{
+            "RedoneLinkDeleteKeepsALeafHiddenAfterIt",
+            EModel::GnarledTwoParents,
+            {{EStep::DeleteLink, {}, "Trunk", "Twigs"},
+             {EStep::Hide, {{"Cage", 0}, {"Trunk", 0}, {"Limbs", 1}, {"Branches", 8}, {"Twigs", 0}, {"Leaves", 0}}}}},
+        // What stood below a deleted trunk grows again as the user left it, after a Delete declined or cancelled.
+        SFoundCase{"UndoneDeletionBelowADeletedTrunkKeepsALeafEdited",
+                   EModel::GnarledTwoParents,
+                   {{EStep::EditNode,
+                     {{"Cage", 0}, {"Trunk", 0}, {"Top branches", 1}, {"Top twigs", 4}, {"Top leaves", 0}},
+                     "",
+                     "",
+                     16},
+                    {EStep::DeleteNode, {{"Cage", 0}, {"Trunk", 0}}},
+                    {EStep::DeleteGenerator, {}, "Top branches", "", 0, 51, true},
+                    {EStep::Undo}}},
+        SFoundCase{"UndoneLinkDeleteBelowADeletedTrunkKeepsALeafEdited",
+                   EModel::GnarledTwoParents,
+                   {{EStep::DeleteNode, {{"Cage", 0}, {"Trunk", 0}}, "", "", 0, 8},
+                    {EStep::EditNode, {{"Cage", 0}, {"Trunk", 0}, {"Twigs", 2}, {"Leaves", 3}}, "", "", 34, 42},
+                    {EStep::DeleteLink, {}, "Branches", "Twigs", 0, 46},
+                    {EStep::Undo}}}),
     NameCase);
 
-// Found, and not yet mended: an undo that grows nodes again below a hidden node grows them as the generator now
-// stands, with what is held back there, and loses the record of a node that no longer grows.
-INSTANTIATE_TEST_SUITE_P(DISABLED_Unmended, RandomWaysBackCases,
-                         testing::Values(SFoundCase{"UndoneLinkDeleteBelowAHiddenTrunkKeepsASprayDeleted",
-                                                    EModel::Conifer,
-                                                    {{EStep::Hide, {{"Trunk", 0}}},
-                                                     {EStep::DeleteNode, {{"Trunk", 0}, {"Boughs", 0}, {"Sprays", 16}}},
-                                                     {EStep::ChangeCount, {}, "Sprays", "", 3, 25},
-                                                     {EStep::DeleteLink, {}, "Tree", "Trunk"}}}),
-                         NameCase);
+// Found, and not yet mended. An undo that grows nodes again below a hidden node grows them as the generator now
+// stands, with what is held back there, and loses the record of a node that no longer grows; a cancelled Delete of a
+// link loses the edit of a node that its compute removed.
+INSTANTIATE_TEST_SUITE_P(
+    DISABLED_Unmended, RandomWaysBackCases,
+    testing::Values(SFoundCase{"UndoneLinkDeleteBelowAHiddenTrunkKeepsASprayDeleted",
+                               EModel::Conifer,
+                               {{EStep::Hide, {{"Trunk", 0}}},
+                                {EStep::DeleteNode, {{"Trunk", 0}, {"Boughs", 0}, {"Sprays", 16}}},
+                                {EStep::ChangeCount, {}, "Sprays", "", 3, 25},
+                                {EStep::DeleteLink, {}, "Tree", "Trunk"}}},
+                    SFoundCase{
+                        "UndoneLinkDeleteBelowAHiddenCageKeepsALeafDeleted",
+                        EModel::Gnarled,
+                        {{EStep::DeleteNode,
+                          {{"Cage", 0}, {"Trunk", 0}, {"Limbs", 3}, {"Branches", 3}, {"Twigs", 1}, {"Leaves", 0}}},
+                         {EStep::DeleteGenerator, {}, "Top twigs"},
+                         {EStep::DeleteLink, {}, "Trunk", "Limbs"},
+                         {EStep::Hide, {{"Cage", 0}}},
+                         {EStep::Undo},
+                         {EStep::Undo}}},
+                    SFoundCase{"CancelledLinkDeleteBesideAHiddenBladeKeepsAnEditedBlade",
+                               EModel::Patch,
+                               {{EStep::Hide, {{"Ground", 0}, {"Grass", 916}}},
+                                {EStep::EditNode, {{"Ground", 0}, {"Grass", 1578}}, "", "", 26},
+                                {EStep::DeleteLink, {}, "Ground", "Grass", 0, 42, false, true}}}),
+    NameCase);
 
 // Seeds from QUERCORIA_WAYS_BACK_SEED on, each on the next model, for QUERCORIA_WAYS_BACK_SECONDS; every sequence
 // that fails is shrunk and printed as a case.

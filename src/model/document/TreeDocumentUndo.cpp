@@ -102,11 +102,8 @@ void CTreeDocument::OnUndoStepApplied(size_t uiGeneratorsBefore)
 
 void CTreeDocument::RevertToLastStep()
 {
-    // The edit is taken back whole: what it dropped from the redo comes back with it.
-    const size_t uiGenerators = m_cTreeModel.m_vGenerators.size();
-    m_bComputeFollowsEdit = false;
-    m_pUndoHistory->TakeBackLatest();
-    OnUndoStepApplied(uiGenerators);
+    Undo();
+    ClearUndoStacks(/*bUndo=*/false, /*bRedo=*/true);
 }
 
 bool CTreeDocument::EditOrTakeBack(const std::function<bool()>& edit, const std::string& strLabel)

@@ -58,11 +58,10 @@ CUndoStep* CUndoHistory::GetLatestStep()
 
 void CUndoHistory::OpenStep(const std::string& strLabel)
 {
-    SRedoAside dropped = SetRedoAside();
     m_undo.emplace_back(m_model, strLabel, ++m_uiLastState);
-    m_droppedRedo.emplace(m_uiLastState, std::move(dropped));
     for (; m_undo.size() > c_uiMaxUndoSteps; m_undo.pop_front())
         m_uiOldestState = m_undo.front().GetState();
+    m_redo.clear();
     m_pLatestStack = &m_undo;
     m_bStepOpen = true;
 }
@@ -99,17 +98,6 @@ void CUndoHistory::ApplyUndoStep(Stack& from, Stack& to)
     m_pLatestStack = &to;
     if (step.HasNodesDue())
         m_vNodesDue.push_back(std::move(step));
-}
-
-void CUndoHistory::TakeBackLatest()
-{
-    CloseStep();
-    const uint64_t uiState = GetState();
-    Undo();
-    m_redo.clear();
-    if (m_droppedRedo && m_droppedRedo->first == uiState)
-        PutRedoBack(std::move(m_droppedRedo->second));
-    m_droppedRedo.reset();
 }
 
 void CUndoHistory::ForgetNodeEditsOf(const SObjectGuid& generator, bool bAll)
@@ -149,7 +137,6 @@ void CUndoHistory::Clear(bool bUndo, bool bRedo)
     }
     if (bRedo)
         m_redo.clear();
-    m_droppedRedo.reset();
 }
 
 CUndoHistory::SRedoAside CUndoHistory::SetRedoAside()

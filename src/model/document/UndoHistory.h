@@ -31,8 +31,6 @@ public:
     // These close the open step first.
     void Undo() { ApplyUndoStep(m_undo, m_redo); }
     void Redo() { ApplyUndoStep(m_redo, m_undo); }
-    // Undoes the latest step for good, as when its compute is cancelled: the redo that it dropped comes back.
-    void TakeBackLatest();
     bool IsApplying() const { return m_pOpposite != nullptr; }
     // Restores the nodes that an applied step could not, because the user cancelled their compute, once a later
     // compute has grown them. What still cannot grow then is given up.
@@ -80,8 +78,6 @@ private:
     Stack* m_pLatestStack = &m_undo;    // its newest step takes back the latest change
     CUndoStep* m_pOpposite = nullptr;   // the step being built while another is applied
     std::vector<CUndoStep> m_vNodesDue; // steps applied with nodes left to restore
-    // The redo steps that the newest step dropped when it opened, until another opens.
-    std::optional<std::pair<uint64_t, SRedoAside>> m_droppedRedo;
 
     uint64_t m_uiLastState = 0;
     uint64_t m_uiOldestState = 0; // the state that undoing everything leads to
