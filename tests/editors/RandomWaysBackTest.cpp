@@ -647,8 +647,7 @@ protected:
                 m_app.m_nUpdatesBeforeCancel = -1;
         };
         const SApplied applied = Apply(step);
-        // A step that the compute inside the edit took back has gone again, but it emptied the redo, as only a new
-        // step does.
+        // A step taken back within the step itself shows only as the redo that it dropped.
         const bool bRecorded =
             m_window.IsUndoStepOpen() || m_window.GetUndoCount() > uiUndo || m_window.GetRedoCount() < uiRedo;
         Idle();
@@ -1242,6 +1241,52 @@ INSTANTIATE_TEST_SUITE_P(
                     {EStep::Hide, {{"Trunk", 0}}},
                     {EStep::ChangeCount, {}, "Limbs", "", 3},
                     {EStep::DeleteGenerator, {}, "Branches"}}},
+        // A node that the user hid after a step is hidden again where the step's undo or redo grows it anew.
+        SFoundCase{"RedoneSimplificationKeepsATwigOnTheTrunkHidden",
+                   EModel::GnarledTwoParents,
+                   {{EStep::Simplify, {}, "Branches"}, {EStep::Hide, {{"Cage", 0}, {"Trunk", 0}, {"Twigs", 9}}}}},
+        SFoundCase{"CancelledUndoOfADeleteBelowAHiddenCage",
+                   EModel::GnarledTwoParents,
+                   {{EStep::Hide, {{"Cage", 0}}},
+                    {EStep::DeleteGenerator, {}, "Branches"},
+                    {EStep::DeleteGenerator, {}, "Cage"},
+                    {EStep::Undo, {}, "", "", 0, 46},
+                    {EStep::Hide, {{"Cage", 0}, {"Trunk", 0}, {"Twigs", 9}, {"Leaves", 2}}},
+                    {EStep::Hide, {{"Cage", 0}}}}},
+        // Nothing grows on a deleted node: the undo of a link below one grows what stood there again.
+        SFoundCase{"UndoneLinkDeleteBelowADeletedTrunkKeepsATwigDeleted",
+                   EModel::Gnarled,
+                   {{EStep::DeleteNode, {{"Cage", 0}, {"Trunk", 0}}},
+                    {EStep::DeleteNode, {{"Cage", 0}, {"Trunk", 0}, {"Top branches", 2}, {"Top twigs", 7}}},
+                    {EStep::DeleteLink, {}, "Trunk", "Top branches"}}},
+        // A cancelled Delete in a reopened model grows what stands on a limb hidden since it was opened, as it was.
+        SFoundCase{"CancelledDeleteInAReopenedModelWithAHiddenLimbReportsNoError",
+                   EModel::Broadleaf,
+                   {{EStep::Hide, {{"Trunk", 0}, {"Limbs", 0}}},
+                    {EStep::SaveAndReopen},
+                    {EStep::DeleteGenerator, {}, "Leaves", "", 0, 0}}},
+        SFoundCase{
+            "RedoneLinkDeleteKeepsALeafHiddenAfterIt",
+            EModel::GnarledTwoParents,
+            {{EStep::DeleteLink, {}, "Trunk", "Twigs"},
+             {EStep::Hide, {{"Cage", 0}, {"Trunk", 0}, {"Limbs", 1}, {"Branches", 8}, {"Twigs", 0}, {"Leaves", 0}}}}},
+        // What stood below a deleted trunk grows again as the user left it, after a Delete declined or cancelled.
+        SFoundCase{"UndoneDeletionBelowADeletedTrunkKeepsALeafEdited",
+                   EModel::GnarledTwoParents,
+                   {{EStep::EditNode,
+                     {{"Cage", 0}, {"Trunk", 0}, {"Top branches", 1}, {"Top twigs", 4}, {"Top leaves", 0}},
+                     "",
+                     "",
+                     16},
+                    {EStep::DeleteNode, {{"Cage", 0}, {"Trunk", 0}}},
+                    {EStep::DeleteGenerator, {}, "Top branches", "", 0, 51, true},
+                    {EStep::Undo}}},
+        SFoundCase{"UndoneLinkDeleteBelowADeletedTrunkKeepsALeafEdited",
+                   EModel::GnarledTwoParents,
+                   {{EStep::DeleteNode, {{"Cage", 0}, {"Trunk", 0}}, "", "", 0, 8},
+                    {EStep::EditNode, {{"Cage", 0}, {"Trunk", 0}, {"Twigs", 2}, {"Leaves", 3}}, "", "", 34, 42},
+                    {EStep::DeleteLink, {}, "Branches", "Twigs", 0, 46},
+                    {EStep::Undo}}},
         // A cancel inside an edit after an undo takes the edit back, and the redo that its step emptied stays empty.
         SFoundCase{
             "CancelledDeleteAfterAnUndoIsTakenBackWhole",
@@ -1258,35 +1303,32 @@ INSTANTIATE_TEST_SUITE_P(
                     {EStep::DeleteLink, {}, "Tree", "Ivy", 0, 0}}}),
     NameCase);
 
-// Found, and not yet mended.
+// Found, and not yet mended. An undo that grows nodes again below a hidden node grows them as the generator now
+// stands, with what is held back there, and loses the record of a node that no longer grows; a cancelled Delete of a
+// link loses the edit of a node that its compute removed.
 INSTANTIATE_TEST_SUITE_P(
     DISABLED_Unmended, RandomWaysBackCases,
-    testing::Values(
-        // A cancel of the undo of a Delete below a hidden cage.
-        SFoundCase{"CancelledUndoOfADeleteBelowAHiddenCage",
-                   EModel::GnarledTwoParents,
-                   {{EStep::Hide, {{"Cage", 0}}},
-                    {EStep::DeleteGenerator, {}, "Branches"},
-                    {EStep::DeleteGenerator, {}, "Cage"},
-                    {EStep::Undo, {}, "", "", 0, 46},
-                    {EStep::Hide, {{"Cage", 0}, {"Trunk", 0}, {"Twigs", 9}, {"Leaves", 2}}},
-                    {EStep::Hide, {{"Cage", 0}}}}},
-        // What the user hid or deleted below a hidden node comes back so when the steps that took it away
-        // are undone, and when they are redone.
-        SFoundCase{"RedoneSimplificationKeepsATwigOnTheTrunkHidden",
-                   EModel::GnarledTwoParents,
-                   {{EStep::Simplify, {}, "Branches"}, {EStep::Hide, {{"Cage", 0}, {"Trunk", 0}, {"Twigs", 9}}}}},
-        SFoundCase{"UndoneLinkDeleteBelowAHiddenTrunkKeepsASprayDeleted",
-                   EModel::Conifer,
-                   {{EStep::Hide, {{"Trunk", 0}}},
-                    {EStep::DeleteNode, {{"Trunk", 0}, {"Boughs", 0}, {"Sprays", 16}}},
-                    {EStep::ChangeCount, {}, "Sprays", "", 3, 25},
-                    {EStep::DeleteLink, {}, "Tree", "Trunk"}}},
-        SFoundCase{"CancelledLinkDeleteBelowADeletedTrunkKeepsATwigDeleted",
-                   EModel::Gnarled,
-                   {{EStep::DeleteNode, {{"Cage", 0}, {"Trunk", 0}}},
-                    {EStep::DeleteNode, {{"Cage", 0}, {"Trunk", 0}, {"Top branches", 2}, {"Top twigs", 7}}},
-                    {EStep::DeleteLink, {}, "Trunk", "Top branches", 0, 52}}}),
+    testing::Values(SFoundCase{"UndoneLinkDeleteBelowAHiddenTrunkKeepsASprayDeleted",
+                               EModel::Conifer,
+                               {{EStep::Hide, {{"Trunk", 0}}},
+                                {EStep::DeleteNode, {{"Trunk", 0}, {"Boughs", 0}, {"Sprays", 16}}},
+                                {EStep::ChangeCount, {}, "Sprays", "", 3, 25},
+                                {EStep::DeleteLink, {}, "Tree", "Trunk"}}},
+                    SFoundCase{
+                        "UndoneLinkDeleteBelowAHiddenCageKeepsALeafDeleted",
+                        EModel::Gnarled,
+                        {{EStep::DeleteNode,
+                          {{"Cage", 0}, {"Trunk", 0}, {"Limbs", 3}, {"Branches", 3}, {"Twigs", 1}, {"Leaves", 0}}},
+                         {EStep::DeleteGenerator, {}, "Top twigs"},
+                         {EStep::DeleteLink, {}, "Trunk", "Limbs"},
+                         {EStep::Hide, {{"Cage", 0}}},
+                         {EStep::Undo},
+                         {EStep::Undo}}},
+                    SFoundCase{"CancelledLinkDeleteBesideAHiddenBladeKeepsAnEditedBlade",
+                               EModel::Patch,
+                               {{EStep::Hide, {{"Ground", 0}, {"Grass", 916}}},
+                                {EStep::EditNode, {{"Ground", 0}, {"Grass", 1578}}, "", "", 26},
+                                {EStep::DeleteLink, {}, "Ground", "Grass", 0, 42, false, true}}}),
     NameCase);
 
 // Seeds from QUERCORIA_WAYS_BACK_SEED on, each on the next model, for QUERCORIA_WAYS_BACK_SECONDS; every sequence

@@ -98,6 +98,7 @@ void CUndoStep::RecordListOrder()
 
 void CUndoStep::Apply(CUndoStep& opposite)
 {
+    const auto vHidden = ListHiddenPlaces();
     const CScopedActivity undoing({.m_bApplyingUndo = true, .m_strFolder = GetSnapshotFolder()});
     SDocumentActivity& sActivity = SysApp().GetDocumentActivity();
     {
@@ -106,10 +107,57 @@ void CUndoStep::Apply(CUndoStep& opposite)
         DeleteCreatedObjects();
     }
 
-    const CScopedValue restoring(sActivity.m_bRestoringObjects, true);
-    m_pModel->m_sAoSettings = m_sOcclusionSettings;
-    RestoreObjects(opposite);
-    RestoreNodes(opposite);
+    {
+        const CScopedValue restoring(sActivity.m_bRestoringObjects, true);
+        m_pModel->m_sAoSettings = m_sOcclusionSettings;
+        RestoreObjects(opposite);
+        RestoreNodes(opposite);
+    }
+    HideAgain(vHidden);
+}
+
+std::vector<std::pair<SObjectGuid, std::vector<STakenAwayPlace>>> CUndoStep::ListHiddenPlaces() const
+{
+    std::vector<std::pair<SObjectGuid, std::vector<STakenAwayPlace>>> vHidden;
+    for (const auto& [pGenerator, vPlaces] : ListTakenAwayPlaces(m_pModel->m_vGenerators.Get()))
+    {
+        std::vector<STakenAwayPlace> vHiddenPlaces;
+        for (STakenAwayPlace place : vPlaces)
+        {
+            // Deletions are steps of the history, which the step's own records bring back.
+            place.m_bDeleted = false;
+            if (place.m_bHidden)
+                vHiddenPlaces.push_back(std::move(place));
+        }
+        if (!vHiddenPlaces.empty())
+            vHidden.emplace_back(pGenerator->GetGuid(), std::move(vHiddenPlaces));
+    }
+    return vHidden;
+}
+
+// The generators are found again: the step may have deleted some.
+void CUndoStep::HideAgain(const std::vector<std::pair<SObjectGuid, std::vector<STakenAwayPlace>>>& vHidden)
+{
+    TakenAwayPlaces vTakenAway;
+    for (const auto& [guid, vPlaces] : vHidden)
+    {
+        const auto it = std::ranges::find(m_pModel->m_vGenerators, guid, &CGenerator::GetGuid);
+        if (it != m_pModel->m_vGenerators.end())
+            vTakenAway.emplace_back(*it, vPlaces);
+    }
+    if (vTakenAway.empty())
+        return;
+    // Nodes still to be restored are hidden again once they are, after the compute that grows them: what they
+    // replace is then no longer in the way.
+    if (m_bNodesDue)
+    {
+        m_vHiddenDue = vHidden;
+        return;
+    }
+    // The nodes that grow again do so in the compute that follows the step, whose cancel takes back nothing.
+    const CScopedActivity computing({});
+    const CScopedValue enabled(m_pModel->m_bComputeDisabled, false);
+    TakeAwayAgain(*m_pModel, vTakenAway);
 }
 
 // Visits the elements of one kind with their identities. An object that the step itself created has no earlier state.
@@ -151,6 +199,7 @@ void CUndoStep::DeleteCreatedObjects()
 void CUndoStep::RestoreObjects(CUndoStep& opposite)
 {
     m_setGeneratorsBroughtBack.clear();
+    m_setLinksBroughtBack.clear();
     using enum EObjectKind;
     CObjectReader reader(*m_pModel, EReadMode::Restore);
     for (const EObjectKind eKind : {Window, Assets, Light, Fan, Force, Generator, Link, CollisionObject})
@@ -161,6 +210,8 @@ void CUndoStep::RestoreObjects(CUndoStep& opposite)
                 opposite.RecordCreated(*pCreated);
                 if (eKind == Generator)
                     m_setGeneratorsBroughtBack.insert(guid);
+                if (eKind == Link)
+                    m_setLinksBroughtBack.insert(guid);
             }
         });
         RestoreListOrder();
@@ -183,15 +234,16 @@ void CUndoStep::RestoreListOrder() const
 
 // A generated node that is missing cannot just be made: its place follows from its siblings. It grows again instead,
 // with the identity that it had. Restoring one node can bring others within reach, so this takes several rounds. A
-// node that stands below a hidden one grows only while that is shown, so those are shown for the rounds and hidden
-// again after, unless the step itself restores them.
+// node that stands below a hidden or deleted one grows only while that is shown and brought back, so those are opened
+// up for the rounds and closed again after, unless the step itself restores them.
 void CUndoStep::RestoreNodes(CUndoStep& opposite)
 {
     m_setNodesRestored.clear();
     std::vector<SObjectGuid> vParentsAwaited;
     m_bNodesDue = false;
     if (!RestoreNodesAtHand(opposite, m_setNodesRestored, /*bGrown=*/false, vParentsAwaited) ||
-        IsAnyHiddenAbove(ListParentsOfRestoredGenerators()))
+        IsAnyClosedAbove(ListParentsOfRestoredGenerators(), /*bHidden=*/true) ||
+        IsAnyClosedAbove(ListParentsThroughRestoredLinks(), /*bHidden=*/false))
         RegrowAndRestoreNodes(opposite, vParentsAwaited);
 }
 
@@ -202,26 +254,29 @@ void CUndoStep::ResumeRestoringNodes(CUndoStep& opposite)
     std::vector<SObjectGuid> vParentsAwaited;
     RestoreNodesAtHand(opposite, m_setNodesRestored, /*bGrown=*/true, vParentsAwaited);
     RegrowAndRestoreNodes(opposite, vParentsAwaited);
+    HideAgain(std::exchange(m_vHiddenDue, {}));
 }
 
 void CUndoStep::RegrowAndRestoreNodes(CUndoStep& opposite, std::vector<SObjectGuid>& vParentsAwaited)
 {
     GuidSet& setDone = m_setNodesRestored;
-    // The nodes that this shows, with whether a focus had hidden them. One whose record the step loads after it was
-    // shown is as the record has it, hidden or not.
-    std::vector<std::pair<SObjectGuid, bool>> vShown;
+    // The nodes that this opens up. One whose record the step loads after that is as the record has it.
+    std::vector<SOpenedNode> vShown;
     std::ranges::copy(ListParentsOfRestoredGenerators(), std::back_inserter(vParentsAwaited));
     std::ranges::copy(setDone, std::back_inserter(vParentsAwaited));
+    // A node that a restored link grows on is only brought back where deleted: a shown node would grow all that stands
+    // below it, with what is held back there (as above a generator that the step changes).
+    OpenUpAbove(ListParentsThroughRestoredLinks(), vShown, /*bHidden=*/false);
     bool bCancelled = false;
     for (bool bGoOn = true; bGoOn;)
     {
-        ShowHiddenAbove(vParentsAwaited, vShown);
+        OpenUpAbove(vParentsAwaited, vShown, /*bHidden=*/true);
         vParentsAwaited.clear();
         const GuidSet setDoneBefore = setDone;
         bCancelled = !RegrowNodes();
         const bool bLeft = !RestoreNodesAtHand(opposite, setDone, /*bGrown=*/true, vParentsAwaited);
         std::erase_if(vShown, [&](const auto& shown) {
-            return setDone.contains(shown.first) && !setDoneBefore.contains(shown.first);
+            return setDone.contains(shown.m_guid) && !setDoneBefore.contains(shown.m_guid);
         });
         for (const SObjectGuid& guid : setDone)
         {
@@ -232,31 +287,51 @@ void CUndoStep::RegrowAndRestoreNodes(CUndoStep& opposite, std::vector<SObjectGu
     }
     // A cancel leaves the rest to the next compute that ends; nodes that cannot grow are given up.
     m_bNodesDue = bCancelled;
-    CObjectReader finder(*m_pModel, EReadMode::Restore);
-    for (const auto& [guid, bByFocus] : vShown)
+    CloseAgain(vShown);
+}
+
+void CUndoStep::OpenUpAbove(const std::vector<SObjectGuid>& vParents, std::vector<SOpenedNode>& vOpened,
+                            bool bHidden) const
+{
+    for (CNode* pNode : ListClosedAbove(vParents, bHidden))
     {
-        auto* pNode = static_cast<CNode*>(finder.FindByGuid(EObjectKind::Node, guid));
-        if (!pNode || pNode->GetHiddenFlag())
+        vOpened.push_back({.m_guid = pNode->GetGuid(),
+                           .m_bHidden = pNode->GetHiddenFlag(),
+                           .m_bByFocus = pNode->IsHiddenByFocus(),
+                           .m_bDeleted = pNode->IsDeleted()});
+        if (pNode->GetHiddenFlag())
+        {
+            pNode->SetHidden(false);
+            // As when the user shows it: a node that has been hidden since the model was opened was never made up.
+            if (const CGenerator* pGenerator = pNode->GetGenerator())
+                pGenerator->InitializeNode(pNode);
+        }
+        if (pNode->IsDeleted())
+            pNode->LiftDeletion();
+    }
+}
+
+void CUndoStep::CloseAgain(const std::vector<SOpenedNode>& vOpened) const
+{
+    CObjectReader finder(*m_pModel, EReadMode::Restore);
+    for (const SOpenedNode& opened : vOpened)
+    {
+        auto* pNode = static_cast<CNode*>(finder.FindByGuid(EObjectKind::Node, opened.m_guid));
+        if (!pNode)
             continue;
-        if (bByFocus)
+        if (opened.m_bDeleted && !pNode->IsDeleted())
+            pNode->MarkDeleted();
+        if (!opened.m_bHidden || pNode->GetHiddenFlag())
+            continue;
+        if (opened.m_bByFocus)
             pNode->HideForFocus();
         else
             pNode->SetHidden(true);
     }
 }
 
-void CUndoStep::ShowHiddenAbove(const std::vector<SObjectGuid>& vParents,
-                                std::vector<std::pair<SObjectGuid, bool>>& vShown) const
-{
-    for (CNode* pNode : ListHiddenAbove(vParents))
-    {
-        vShown.emplace_back(pNode->GetGuid(), pNode->IsHiddenByFocus());
-        pNode->SetHidden(false);
-    }
-}
-
-// Each node hidden, and not deleted, at or above those, once.
-std::vector<CNode*> CUndoStep::ListHiddenAbove(const std::vector<SObjectGuid>& vParents) const
+// Each node deleted, or with bHidden hidden, at or above those, once.
+std::vector<CNode*> CUndoStep::ListClosedAbove(const std::vector<SObjectGuid>& vParents, bool bHidden) const
 {
     std::vector<CNode*> vHidden;
     std::unordered_set<const CNode*> setListed;
@@ -266,7 +341,7 @@ std::vector<CNode*> CUndoStep::ListHiddenAbove(const std::vector<SObjectGuid>& v
         for (auto* pNode = static_cast<CNode*>(finder.FindByGuid(EObjectKind::Node, parent)); pNode;
              pNode = pNode->GetParentNode())
         {
-            if (pNode->GetHiddenFlag() && !pNode->IsDeleted() && setListed.insert(pNode).second)
+            if (((bHidden && pNode->GetHiddenFlag()) || pNode->IsDeleted()) && setListed.insert(pNode).second)
                 vHidden.push_back(pNode);
         }
     }
@@ -274,27 +349,34 @@ std::vector<CNode*> CUndoStep::ListHiddenAbove(const std::vector<SObjectGuid>& v
 }
 
 // What grows on the generators that the step brings back grows on the nodes of their parents.
-std::vector<SObjectGuid> CUndoStep::ListParentsOfRestoredGenerators()
+std::vector<SObjectGuid> CUndoStep::ListParentsOfRestoredGenerators() const
+{
+    return ListSourceNodes(
+        [&](const CLink& link) { return m_setGeneratorsBroughtBack.contains(link.GetTarget()->GetGuid()); });
+}
+
+std::vector<SObjectGuid> CUndoStep::ListParentsThroughRestoredLinks() const
+{
+    return ListSourceNodes([&](const CLink& link) { return m_setLinksBroughtBack.contains(link.GetGuid()); });
+}
+
+std::vector<SObjectGuid> CUndoStep::ListSourceNodes(const std::function<bool(const CLink&)>& isWanted) const
 {
     std::vector<SObjectGuid> vParents;
-    ForEachRecorded(EObjectKind::Generator, [&](const SObjectGuid& guid) {
-        if (!m_setGeneratorsBroughtBack.contains(guid))
-            return;
-        for (const CLink* pLink : m_pModel->m_vLinks)
-        {
-            if (!pLink->GetTarget() || pLink->GetTarget()->GetGuid() != guid || !pLink->GetSource())
-                continue;
-            for (const CNode* pNode : pLink->GetSource()->GetNodes())
-                vParents.push_back(pNode->GetGuid());
-        }
-    });
+    for (const CLink* pLink : m_pModel->m_vLinks)
+    {
+        if (!pLink->GetTarget() || !pLink->GetSource() || !isWanted(*pLink))
+            continue;
+        for (const CNode* pNode : pLink->GetSource()->GetNodes())
+            vParents.push_back(pNode->GetGuid());
+    }
     return vParents;
 }
 
-// Whether a node hidden at or above those stops what grows on them.
-bool CUndoStep::IsAnyHiddenAbove(const std::vector<SObjectGuid>& vParents) const
+// Whether a node deleted, or with bHidden hidden, at or above those stops what grows on them.
+bool CUndoStep::IsAnyClosedAbove(const std::vector<SObjectGuid>& vParents, bool bHidden) const
 {
-    return !ListHiddenAbove(vParents).empty();
+    return !ListClosedAbove(vParents, bHidden).empty();
 }
 
 // True when none is left. A node that stores its place is made anew once it is known not to have grown by itself.
@@ -311,9 +393,11 @@ bool CUndoStep::RestoreNodesAtHand(CUndoStep& opposite, GuidSet& setDone, bool b
         {
             // Hiding is no step of its own: a node that stayed keeps what the user last chose, one that grew again
             // takes what was recorded.
+            // Nor is isolating: what grew again is isolated only while the isolation that stands now goes on.
             auto& node = static_cast<CNode&>(*pNode);
             const bool bHidden = node.GetHiddenFlag();
             const bool bHiddenByFocus = node.IsHiddenByFocus();
+            const bool bIsolated = node.IsIsolateHidden();
             opposite.Record(*pNode);
             reader.LoadObjects(m_snapshot);
             if (!bGrown && (node.GetHiddenFlag() != bHidden || node.IsHiddenByFocus() != bHiddenByFocus))
@@ -322,6 +406,8 @@ bool CUndoStep::RestoreNodesAtHand(CUndoStep& opposite, GuidSet& setDone, bool b
                 if (bHiddenByFocus)
                     node.HideForFocus();
             }
+            if (!bGrown ? node.IsIsolateHidden() != bIsolated : node.IsIsolateHidden() && !m_pModel->m_bIsolationActive)
+                node.SetIsolateHidden(!bGrown && bIsolated);
             setDone.insert(guid);
             ForgetWhatTheUserHasUndone(static_cast<CNode&>(*pNode));
         }
@@ -343,6 +429,7 @@ bool CUndoStep::RestoreNodesAtHand(CUndoStep& opposite, GuidSet& setDone, bool b
 void CUndoStep::ForgetNodeEditsOf(const SObjectGuid& generator, bool bAll)
 {
     m_mapForgotten[generator] = m_mapForgotten[generator] || bAll;
+    std::erase_if(m_vHiddenDue, [&](const auto& hidden) { return hidden.first == generator; });
 }
 
 void CUndoStep::ForgetWhatTheUserHasUndone(CNode& node) const

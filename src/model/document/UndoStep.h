@@ -5,10 +5,13 @@
 #include "assets/Assets.h"
 #include "model/ModelSettings.h"
 #include "model/document/DocumentFormat.h"
+#include "model/graph/Generator.h"
 
+#include <functional>
 #include <unordered_map>
 #include <unordered_set>
 
+class CLink;
 class CNode;
 
 class CUndoStep
@@ -64,19 +67,35 @@ private:
     // Adds the parents named by the nodes that are still missing.
     bool RestoreNodesAtHand(CUndoStep& opposite, GuidSet& setDone, bool bGrown,
                             std::vector<SObjectGuid>& vParentsAwaited);
-    // Shows each hidden node at or above those parents, and lists it.
-    void ShowHiddenAbove(const std::vector<SObjectGuid>& vParents,
-                         std::vector<std::pair<SObjectGuid, bool>>& vShown) const;
+    // A node that stops what grows below it, opened up while the step grows that again.
+    struct SOpenedNode
+    {
+        SObjectGuid m_guid;
+        bool m_bHidden = false;
+        bool m_bByFocus = false;
+        bool m_bDeleted = false;
+    };
+    // Brings back each node at or above those parents that is deleted, and with bHidden shows each that is hidden,
+    // and lists it.
+    void OpenUpAbove(const std::vector<SObjectGuid>& vParents, std::vector<SOpenedNode>& vOpened, bool bHidden) const;
+    void CloseAgain(const std::vector<SOpenedNode>& vOpened) const;
+    // What the user has hid since the step was recorded is no step of the history: a node that grows again where one
+    // was hidden is hidden again.
+    std::vector<std::pair<SObjectGuid, std::vector<STakenAwayPlace>>> ListHiddenPlaces() const;
+    void HideAgain(const std::vector<std::pair<SObjectGuid, std::vector<STakenAwayPlace>>>& vHidden);
     void RegrowAndRestoreNodes(CUndoStep& opposite, std::vector<SObjectGuid>& vParentsAwaited);
-    std::vector<SObjectGuid> ListParentsOfRestoredGenerators();
-    bool IsAnyHiddenAbove(const std::vector<SObjectGuid>& vParents) const;
-    std::vector<CNode*> ListHiddenAbove(const std::vector<SObjectGuid>& vParents) const;
+    std::vector<SObjectGuid> ListParentsOfRestoredGenerators() const;
+    std::vector<SObjectGuid> ListParentsThroughRestoredLinks() const;
+    std::vector<SObjectGuid> ListSourceNodes(const std::function<bool(const CLink&)>& isWanted) const;
+    bool IsAnyClosedAbove(const std::vector<SObjectGuid>& vParents, bool bHidden) const;
+    std::vector<CNode*> ListClosedAbove(const std::vector<SObjectGuid>& vParents, bool bHidden) const;
     bool RegrowNodes();
     void ForgetWhatTheUserHasUndone(CNode& node) const;
 
     CTreeModel* m_pModel;
-    // The generators that the step made again when it was applied: what grows on them grows anew.
+    // The generators and links that the step made again when it was applied: what grows on them grows anew.
     GuidSet m_setGeneratorsBroughtBack;
+    GuidSet m_setLinksBroughtBack;
     std::string m_strName;
     uint64_t m_uiState;
     RylXMLInterface m_snapshot; // empty while closed
@@ -86,6 +105,7 @@ private:
     GuidSet m_setCreated;
     GuidSet m_setNodesRestored; // while the step is applied
     bool m_bNodesDue = false;
+    std::vector<std::pair<SObjectGuid, std::vector<STakenAwayPlace>>> m_vHiddenDue; // once the nodes are restored
     std::unordered_map<SObjectGuid, bool> m_mapForgotten; // by generator: whether all edits are forgotten
     // Where each generator, link, force and collision object stood in its list: the tree depends on that order.
     std::unordered_map<SObjectGuid, size_t> m_mapPositions;

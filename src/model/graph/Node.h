@@ -184,6 +184,13 @@ public:
     void SetCollisionMark(bool bPruned) { m_bPruned = bPruned; }
     // The user's deletion, which clearing the node edits takes back.
     void MarkDeleted();
+    // Nothing grows on a deleted node: an undo step that must grow what stood on it lifts the deletion for as long as
+    // that takes, and marks it again after.
+    void LiftDeletion()
+    {
+        m_bDeleted = false;
+        SetDirty();
+    }
     bool IsSelfOrGeneratorSelected() const;
     bool IsSelfOrGeneratorHidden() const;
     // A compute focus hides what lies outside it, and its end shows only that again: what the user hid stays hidden,

@@ -67,6 +67,19 @@ protected:
     {
         return CancelledAt(nUpdate, [&] { return m_model.ComputeAndCull(); });
     }
+
+    // The user's work on the leaves: the first edited, the second deleted, the third hidden; with bHideALimb also a
+    // limb hidden, which stops what grows below it. Answers the nodes as they then are.
+    std::vector<std::string> WorkOnTheLeaves(bool bHideALimb)
+    {
+        m_document.Edit(m_pLeaves->GetNodes()[0], "Common:Rotation", 0.34);
+        m_document.Idle();
+        TakeAway({m_pLeaves->GetNodes()[1]}, /*bDelete=*/true);
+        TakeAway({m_pLeaves->GetNodes()[2]}, /*bDelete=*/false);
+        if (bHideALimb)
+            TakeAway({m_pLimbs->GetNodes()[2]}, /*bDelete=*/false);
+        return DescribeNodes(m_model);
+    }
 };
 // Twigs that grow on the limbs and on the trunk, as in the fixture's tree: those on the trunk grow again when the limbs
 // go.
@@ -327,12 +340,7 @@ TEST_F(WayBack, ACancelledDeleteOfAGeneratorBringsItsNodesBackAsTheUserLeftThem)
 // nodes come back as the user left them.
 TEST_F(WayBack, ACancelOfTheComputeOfAnUndoStepStillBringsTheNodesBack)
 {
-    m_document.Edit(m_pLeaves->GetNodes()[0], "Common:Rotation", 0.34);
-    m_document.Idle();
-    TakeAway({m_pLeaves->GetNodes()[1]}, /*bDelete=*/true);
-    TakeAway({m_pLeaves->GetNodes()[2]}, /*bDelete=*/false);
-    TakeAway({m_pLimbs->GetNodes()[2]}, /*bDelete=*/false);
-    const std::vector<std::string> vBefore = DescribeNodes(m_model);
+    const std::vector<std::string> vBefore = WorkOnTheLeaves(/*bHideALimb=*/true);
     m_document.SelectOnly({m_pLeaves});
     m_document.DeleteSelection();
     m_document.Idle();
@@ -469,12 +477,7 @@ TEST_F(WayBack, AnUndoKeepsANodeHiddenOrShownAsTheUserLastLeftIt)
 // nodes that this brings back still come back as the user left them, once a later compute has grown them.
 TEST_F(WayBack, ACancelOfTheComputeThatTakesAnEditBackStillBringsTheNodesBack)
 {
-    m_document.Edit(m_pLeaves->GetNodes()[0], "Common:Rotation", 0.34);
-    m_document.Idle();
-    TakeAway({m_pLeaves->GetNodes()[1]}, /*bDelete=*/true);
-    TakeAway({m_pLeaves->GetNodes()[2]}, /*bDelete=*/false);
-    TakeAway({m_pLimbs->GetNodes()[2]}, /*bDelete=*/false);
-    const std::vector<std::string> vBefore = DescribeNodes(m_model);
+    const std::vector<std::string> vBefore = WorkOnTheLeaves(/*bHideALimb=*/true);
     const size_t uiSteps = m_document.GetUndoCount();
     const struct
     {
@@ -512,4 +515,51 @@ TEST_F(WayBack, ACancelOfTheComputeThatTakesAnEditBackStillBringsTheNodesBack)
             EXPECT_EQ(DescribeNodes(m_model), vBefore);
         }
     }
+}
+
+// Hiding is no step of its own: a node that the user hid after a Delete is hidden again where the Delete's undo or
+// redo grows it anew.
+TEST_F(WayBackWithTwigs, ANodeHiddenAfterADeleteIsHiddenAgainWhereAnUndoOrARedoGrowsItAnew)
+{
+    m_document.SelectOnly({m_pLimbs});
+    m_document.DeleteSelection();
+    m_document.Idle();
+    ASSERT_EQ(m_pTwigs->GetNodes().size(), 2u);
+    TakeAway({m_pTwigs->GetNodes()[1]}, /*bDelete=*/false);
+    const std::vector<std::string> vHidden = DescribeNodes(m_model);
+    const auto itTwig = std::ranges::find_if(vHidden, [](const std::string& strNode) {
+        return strNode.starts_with("/Trunk#0/Twigs#") && strNode.ends_with(" hidden");
+    });
+    ASSERT_NE(itTwig, vHidden.end());
+
+    m_document.Undo();
+    m_document.Idle();
+    const std::vector<std::string> vUndone = DescribeNodes(m_model);
+    EXPECT_NE(std::ranges::find(vUndone, *itTwig), vUndone.end());
+    m_document.Redo();
+    m_document.Idle();
+    EXPECT_EQ(DescribeNodes(m_model), vHidden);
+}
+
+// Isolating is no step either: a node that an undo grows again is not isolated once the user has ended the isolation.
+TEST_F(WayBack, AnUndoLeavesTheIsolationAsTheUserEndedIt)
+{
+    m_document.Edit(m_pLeaves->GetNodes()[0], "Common:Rotation", 0.34);
+    m_document.Idle();
+    m_model.m_bNodeEditing = true;
+    m_document.SelectOnly({m_pLimbs->GetNodes()[2]});
+    m_model.ApplyVisibilityAction(EVisibilityAction::ToggleIsolation);
+    m_model.m_bNodeEditing = false;
+    ASSERT_TRUE(m_pLeaves->GetNodes()[0]->IsIsolateHidden());
+    m_document.SelectOnly({m_pLeaves});
+    m_document.DeleteSelection();
+    m_document.Idle();
+    m_document.SelectOnly({});
+    m_model.ApplyVisibilityAction(EVisibilityAction::ToggleIsolation);
+    ASSERT_FALSE(m_model.m_bIsolationActive);
+
+    m_document.Undo();
+    m_document.Idle();
+    for (const CNode* pNode : m_document.Find("Leaves")->GetNodes())
+        EXPECT_FALSE(pNode->IsIsolateHidden());
 }
