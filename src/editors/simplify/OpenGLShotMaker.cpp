@@ -1333,8 +1333,23 @@ SAssetMeshLod MakeCard(const std::vector<SShotFrame>& vPlanes, float fTolerance,
                 continue;
             }
             // On each side the lower half of the middle fans from the foot's corner, the upper from the head's, and
-            // one triangle joins the two; without corners of its own the middle makes the two triangles of a quad.
-            const size_t uiLeft = (vMiddle.size() - 1) / 2, uiRight = uiLeft + 1;
+            // one triangle joins the two at the middle's corner nearest half-way up the strip, the same on both
+            // sides: no face reaches from one row's edge past that corner toward the other row, where a frond that
+            // bows more than the pictured branch would turn it over. Without corners of its own the middle makes the
+            // two triangles of a quad.
+            size_t uiLeft = 0, uiRight = 1;
+            if (vMiddle.size() > 2)
+            {
+                const auto GetV = [&](size_t i) { return lod.Vertices[vMiddle[i]].TexCoord.y; };
+                const float fHalfway = std::lerp(fFootV, 1.0f, 0.5f * (vRows[uiRow] + vRows[uiRow + 1]));
+                uiLeft = 1;
+                for (size_t i = 2; i + 1 < vMiddle.size(); ++i)
+                {
+                    if (std::abs(GetV(i) - fHalfway) < std::abs(GetV(uiLeft) - fHalfway))
+                        uiLeft = i;
+                }
+                uiRight = uiLeft;
+            }
             for (size_t i = 0; i + 1 < vMiddle.size(); ++i)
             {
                 lod.Indices.insert(lod.Indices.end(), {i < uiLeft ? uiFoot : uiHead, vMiddle[i + 1], vMiddle[i]});

@@ -129,24 +129,15 @@ struct SBranchCase
     bool m_bSingleTurnsOver = false;
     bool m_bCrossedTurnsOver = false;
 };
-constexpr SBranchCase c_aBranches[] = {{"broadleaf", "Trunk"},
-                                       {"broadleaf", "Roots", true, true},
-                                       {"broadleaf", "Limbs"},
-                                       {"broadleaf", "Branches"},
-                                       {"broadleaf", "Twigs"},
-                                       {"conifer", "Trunk"},
-                                       {"conifer", "Boughs"},
-                                       {"conifer", "Sprays"},
-                                       {"gnarled", "Branches", false, true},
-                                       {"gnarled", "Twigs"},
-                                       {"gnarled", "Top branches"},
-                                       {"gnarled", "Top twigs"},
-                                       {"palm", "Trunk"},
-                                       {"palm", "Fronds", false, true},
-                                       {"palm", "Dry fronds", false, true},
-                                       {"patch", "Fern"},
-                                       {"patch", "Fern fronds"},
-                                       {"patch", "Ivy", false, true}};
+constexpr SBranchCase c_aBranches[] = {{"broadleaf", "Trunk"},      {"broadleaf", "Roots", true, true},
+                                       {"broadleaf", "Limbs"},      {"broadleaf", "Branches"},
+                                       {"broadleaf", "Twigs"},      {"conifer", "Trunk"},
+                                       {"conifer", "Boughs"},       {"conifer", "Sprays"},
+                                       {"gnarled", "Branches"},     {"gnarled", "Twigs"},
+                                       {"gnarled", "Top branches"}, {"gnarled", "Top twigs"},
+                                       {"palm", "Trunk"},           {"palm", "Fronds"},
+                                       {"palm", "Dry fronds"},      {"patch", "Fern"},
+                                       {"patch", "Fern fronds"},    {"patch", "Ivy", false, true}};
 
 // Each branch generator of the samples, simplified alone with the dialog's pictures, with a single card and with
 // crossed ones, every frond that the model grows at every level of detail: how far the worst triangle turns from the
