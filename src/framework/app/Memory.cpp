@@ -77,6 +77,11 @@ int64_t GetReadBudgetBytes()
     return nForTests > 0 ? nForTests : GetMemoryBudgetBytes() / 4;
 }
 
+int64_t GetXmlBuildBudgetBytes()
+{
+    return 3 * GetReadBudgetBytes();
+}
+
 void SetReadBudgetBytes(int64_t nBytes)
 {
     g_nReadBudgetForTests.store(nBytes, std::memory_order_relaxed);

@@ -17,6 +17,10 @@ int64_t GetMemoryBudgetBytes();
 int64_t GetReadBudgetBytes();
 // For tests, which cannot fill a quarter of the machine; 0 returns to the rule above.
 void SetReadBudgetBytes(int64_t nBytes);
+// What the elements and attributes built of one XML text may take: three times the read budget, so that they fit the
+// memory budget beside the text. A document that the program writes builds about twice its text, so any that the
+// read budget holds opens again, while a text of bare tags, which builds many times its size, is stopped.
+int64_t GetXmlBuildBudgetBytes();
 
 // A number of bytes for a message, such as "2.9 GB".
 std::string DescribeMemorySize(int64_t nBytes);

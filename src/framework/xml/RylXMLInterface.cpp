@@ -595,7 +595,7 @@ void RylXMLInterface::WriteFinishedChildren(bool bAll)
 
 bool RylXMLInterface::LoadFile(const std::string& strPath, const ReadProgress& progress)
 {
-    const CXmlMemoryBound bound(GetReadBudgetBytes());
+    const CXmlMemoryBound bound(GetXmlBuildBudgetBytes());
     // A read that failed, or that the caller stopped and so tells no more, leaves nothing to parse.
     SGzipExtras extras;
     std::optional<std::string> bytes = ReadGzipFile(strPath, &extras, progress);

@@ -331,8 +331,9 @@ bool CTreeDocument::Load(const std::string& strPath)
         Printf("<alert>File [%s] is invalid or corrupt.\n", strPath);
         return false;
     }
-    // What the parser builds of a text, and what is kept of it unread, may take as much as the text may.
-    const CXmlMemoryBound bound(GetReadBudgetBytes());
+    // What the parser builds of a text, and what is kept of it unread, may take what the memory budget leaves beside
+    // the text: a saved model builds about twice its text.
+    const CXmlMemoryBound bound(GetXmlBuildBudgetBytes());
     // A document may hold one fault many times over: a few of each kind say what it is.
     const CRepeatedMessageLimit repeats;
     try

@@ -49,7 +49,7 @@ void ReportBadFile(const std::string& strProblem, const std::string& strPath, bo
 
 bool ReadTemplateFile(const std::string& strPath, bool bInternal, RylXMLInterface& xml)
 {
-    const CXmlMemoryBound bound(GetReadBudgetBytes());
+    const CXmlMemoryBound bound(GetXmlBuildBudgetBytes());
     if (!FileExists(strPath))
         ReportBadFile("cannot be found", strPath, bInternal);
     else if (!xml.LoadFile(strPath))

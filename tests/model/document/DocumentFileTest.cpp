@@ -310,8 +310,8 @@ TEST_F(DocumentFile, ADocumentTooLargeToReadIsReportedWithTheLimit)
 }
 
 // A text within the read budget may hold elements that take many times its size, and the part of it that a load keeps
-// without reading it is copied once more.
-TEST_F(DocumentFile, ADocumentWhoseElementsWouldTakeMoreThanTheReadBudgetIsRefused)
+// without reading it is copied once more: they may take three times the read budget.
+TEST_F(DocumentFile, ADocumentWhoseElementsWouldTakeMoreThanThriceTheReadBudgetIsRefused)
 {
     const auto restore = CScopeExit([] { SetReadBudgetBytes(0); });
     SetReadBudgetBytes(int64_t(1) << 20);
@@ -327,7 +327,7 @@ TEST_F(DocumentFile, ADocumentWhoseElementsWouldTakeMoreThanTheReadBudgetIsRefus
     const std::pair<std::string, std::string> aCases[] = {
         {"elements", Unread(Repeat("<x/>", 100000))},
         {"attributes", Unread(Repeat("<x a='1' b='2' c='3' d='4'/>", 20000))},
-        {"copy", Unread(Repeat("<x/>", 12000))},
+        {"copy", Unread(Repeat("<x/>", 36000))},
     };
     for (const auto& [strCase, strText] : aCases)
     {
@@ -337,7 +337,7 @@ TEST_F(DocumentFile, ADocumentWhoseElementsWouldTakeMoreThanTheReadBudgetIsRefus
         m_app.m_strOutput.clear();
         EXPECT_FALSE(m_document.Load(strPath));
         EXPECT_EQ(m_app.m_strOutput, "[ALERT]There was not enough memory to open the file [" + strPath +
-                                         "]: its elements would take more than the 1.0 MB that the program builds of "
+                                         "]: its elements would take more than the 3.0 MB that the program builds of "
                                          "one file.\n");
     }
 
