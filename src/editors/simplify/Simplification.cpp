@@ -297,19 +297,10 @@ void WearCardLevelsAtTheirOwn(CGenerator& frond, int nLevels)
     auto* pIndex = dynamic_cast<CSplineProperty*>(frond.FindProperty(c_szFrondMeshIndex));
     if (!pIndex || nLevels < 2)
         return;
-    RylBezierSpline profile;
-    const float fLevelWidth = 1.0f / float(nLevels - 1);
+    std::vector<float> vProfile;
     for (int nLevel = 0; nLevel < nLevels; ++nLevel)
-    {
-        const float fProfile = 1.0f - float(std::min(nLevel, c_nMeshLodCount - 1)) / float(c_nMeshLodCount - 1);
-        const float fAt = float(nLevel) * fLevelWidth;
-        if (nLevel > 0)
-            profile.AddControlPoint(fAt - 0.25f * fLevelWidth, fProfile, 1.0f, 0.0f, 0.0f);
-        profile.AddControlPoint(fAt, fProfile, 1.0f, 0.0f, 0.0f);
-        if (nLevel + 1 < nLevels)
-            profile.AddControlPoint(fAt + 0.25f * fLevelWidth, fProfile, 1.0f, 0.0f, 0.0f);
-    }
-    pIndex->SetProfileSpline(profile);
+        vProfile.push_back(1.0f - float(std::min(nLevel, c_nMeshLodCount - 1)) / float(c_nMeshLodCount - 1));
+    pIndex->SetProfileSpline(MakeLevelSteps(vProfile));
     pIndex->SetCurveValue(1.0f);
     pIndex->EnsureUpToDate();
 }

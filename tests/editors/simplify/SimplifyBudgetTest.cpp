@@ -11,10 +11,10 @@
 #include "model/TreeModel.h"
 #include "model/graph/Generator.h"
 #include "model/graph/Node.h"
+#include "support/editors/SimplifyFixture.h"
 #include "support/editors/TreeViews.h"
 #include "support/framework/TempFolder.h"
 #include "support/model/ModelFixture.h"
-#include "support/tree_window/WindowFixture.h"
 
 #include <cstdlib>
 #include <iostream>
@@ -24,7 +24,7 @@
 
 namespace
 {
-class SimplifyBudget : public CTreeWindowTest
+class SimplifyBudget : public CSimplifyTest
 {
 protected:
     SimplifyBudget() { Show({320, 320}); }
@@ -233,12 +233,10 @@ TEST_F(SimplifyBudget, FrondsCostAFractionOfWhatTheyReplaceAtEveryLevel)
             SCOPED_TRACE(row.m_strName);
             ASSERT_TRUE(m_window.Load(strModel));
             row.m_vBefore = CountLevels();
-            const auto it = std::ranges::find(m_model.m_vGenerators, strGenerator, &CGenerator::GetName);
-            ASSERT_NE(it, m_model.m_vGenerators.end());
-            row.m_vBranchesDrawn = CountDrawnNodes({*it});
-            m_model.SetAllSelected(false, false);
-            (*it)->SetSelected(true);
-            const std::vector<SSimplifyPart> vParts = PlanSimplification(m_model, ChooseGeneratorsToSimplify(m_model));
+            CGenerator* pGenerator = Find(strGenerator);
+            ASSERT_TRUE(pGenerator);
+            row.m_vBranchesDrawn = CountDrawnNodes({pGenerator});
+            const std::vector<SSimplifyPart> vParts = PlanOnly(strGenerator);
             ASSERT_EQ(vParts.size(), 1u);
             const std::string strFolder = m_folder.Path(std::to_string(vRows.size()));
             const SSimplifyChoice choice{.m_strTemplate =
@@ -297,11 +295,7 @@ TEST_F(SimplifyBudget, FrondsAreLeftOutWhereWhatTheyReplaceDrawsNothingAlsoOnceS
     ASSERT_TRUE(m_window.Load(GetSamplesFolder() + "/broadleaf.qzh"));
     const std::vector<int> vBefore = CountLevels();
     ASSERT_EQ(vBefore.size(), 3u);
-    m_model.SetAllSelected(false, false);
-    const auto it = std::ranges::find(m_model.m_vGenerators, "Roots", &CGenerator::GetName);
-    ASSERT_NE(it, m_model.m_vGenerators.end());
-    (*it)->SetSelected(true);
-    const std::vector<SSimplifyPart> vParts = PlanSimplification(m_model, ChooseGeneratorsToSimplify(m_model));
+    const std::vector<SSimplifyPart> vParts = PlanOnly("Roots");
     ASSERT_EQ(vParts.size(), 1u);
     ASSERT_TRUE(Simplify(m_window, vParts,
                          {.m_strTemplate = GetFrondTemplateFolder() + ProposeFrondTemplate(vParts) + ".qnp",
@@ -334,10 +328,10 @@ TEST_F(SimplifyBudget, FrondsThinOverTheWholeCrownAsTheBranchesDraw)
         ASSERT_TRUE(m_window.Load(GetSamplesFolder() + "/" + strSample + ".qzh"));
         ASSERT_TRUE(m_model.ComputeAndCull());
         const int nLevels = std::max(m_model.m_sLod.m_nComputedCount, 1);
-        const auto it = std::ranges::find(m_model.m_vGenerators, strGenerator, &CGenerator::GetName);
-        ASSERT_NE(it, m_model.m_vGenerators.end());
-        const CCrownCells cells({*it});
-        const std::vector<std::vector<int>> vBranches = cells.Count({*it}, nLevels);
+        CGenerator* pGenerator = Find(strGenerator);
+        ASSERT_TRUE(pGenerator);
+        const CCrownCells cells({pGenerator});
+        const std::vector<std::vector<int>> vBranches = cells.Count({pGenerator}, nLevels);
         std::vector<RylImage> vBefore;
         RylBoundingBox box = MeasureTree(m_model, 0);
         const auto Picture = [&](std::vector<RylImage>& vPictures) {
@@ -359,7 +353,7 @@ TEST_F(SimplifyBudget, FrondsThinOverTheWholeCrownAsTheBranchesDraw)
         if (pszKeep)
             Picture(vBefore);
 
-        const std::vector<CGenerator*> vFronds = SimplifyWithDefaults(**it, m_folder.Path(strName));
+        const std::vector<CGenerator*> vFronds = SimplifyWithDefaults(*pGenerator, m_folder.Path(strName));
         ASSERT_FALSE(vFronds.empty());
         ASSERT_TRUE(m_model.ComputeAndCull());
         const std::vector<std::vector<int>> vDrawn = cells.Count(vFronds, nLevels);
@@ -408,9 +402,8 @@ TEST_F(SimplifyBudget, FrondsThinOverTheWholeCrownAsTheBranchesDraw)
 TEST_F(SimplifyBudget, BranchesOfOneLengthThinToTheBudgetAndNotToNone)
 {
     ASSERT_TRUE(m_window.Load(GetSamplesFolder() + "/conifer.qzh"));
-    const auto it = std::ranges::find(m_model.m_vGenerators, "Sprays", &CGenerator::GetName);
-    ASSERT_NE(it, m_model.m_vGenerators.end());
-    CGenerator* pBranches = *it;
+    CGenerator* pBranches = Find("Sprays");
+    ASSERT_TRUE(pBranches);
     CSplineProperty& length = GetCurve(pBranches, "Spine:Length");
     length.SetVariance(0.0f);
     length.SetParentPreset(ECurvePreset::Max);

@@ -5,9 +5,9 @@
 #include "framework/ScopedValue.h"
 #include "framework/files/Files.h"
 #include "model/graph/Generator.h"
+#include "support/editors/SimplifyFixture.h"
 #include "support/framework/TempFolder.h"
 #include "support/tree_window/ModalAnswer.h"
-#include "support/tree_window/WindowFixture.h"
 
 #include <QDir>
 #include <QLineEdit>
@@ -15,7 +15,7 @@
 namespace
 {
 // A trunk with branches that carry leaves, never saved.
-class SimplifyCallers : public CTreeWindowTest
+class SimplifyCallers : public CSimplifyTest
 {
 protected:
     SimplifyCallers()
@@ -28,14 +28,6 @@ protected:
         m_pLeaves->SetName("Leaves");
         Show({320, 320});
         EXPECT_TRUE(m_model.ComputeAndCull());
-    }
-
-    std::vector<std::string> GeneratorNames() const
-    {
-        std::vector<std::string> vNames;
-        for (const CGenerator* pGenerator : m_model.m_vGenerators)
-            vNames.push_back(pGenerator->GetName());
-        return vNames;
     }
 
     CGenerator* m_pTrunk;

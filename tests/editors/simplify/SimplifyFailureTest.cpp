@@ -5,9 +5,9 @@
 #include "framework/app/RylSysApp.h"
 #include "framework/files/Files.h"
 #include "model/graph/Generator.h"
+#include "support/editors/SimplifyFixture.h"
 #include "support/framework/TempFolder.h"
 #include "support/tree_window/ModalAnswer.h"
-#include "support/tree_window/WindowFixture.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -22,7 +22,7 @@
 namespace
 {
 // A trunk with two branches, each with leaves; the branches and their leaves are selected.
-class SimplificationAfterAFailure : public CTreeWindowTest
+class SimplificationAfterAFailure : public CSimplifyTest
 {
 protected:
     SimplificationAfterAFailure()
@@ -65,18 +65,6 @@ protected:
         auto& frond = FindField<QComboBox>(dialog, "Frond");
         frond.setCurrentIndex(frond.findText("Broken frond"));
         return frond;
-    }
-
-    // Undo brings generators back as other objects: they are told by their names.
-    std::vector<std::string> GeneratorNames(bool bSelectedOnly = false) const
-    {
-        std::vector<std::string> vNames;
-        for (const CGenerator* pGenerator : m_model.m_vGenerators)
-        {
-            if (!bSelectedOnly || pGenerator->IsSelected())
-                vNames.push_back(pGenerator->GetName());
-        }
-        return vNames;
     }
 
     // Its files, hidden ones among them.
@@ -280,7 +268,7 @@ TEST_F(SimplificationAfterAFailure, ACancelAfterAFailureTakesBackNoEditOfTheUser
     EXPECT_EQ(m_window.GetUndoName(), "property change");
     EXPECT_EQ(GeneratorNames(), vNames);
     ASSERT_TRUE(m_model.ComputeAndCull());
-    const auto it = std::ranges::find(m_model.m_vGenerators, "Trunk", &CGenerator::GetName);
-    ASSERT_NE(it, m_model.m_vGenerators.end());
-    EXPECT_EQ(GetCurve(*it, "Spine:Length").GetCurveValue(), 7.0f);
+    CGenerator* pTrunk = Find("Trunk");
+    ASSERT_TRUE(pTrunk);
+    EXPECT_EQ(GetCurve(pTrunk, "Spine:Length").GetCurveValue(), 7.0f);
 }

@@ -8,10 +8,10 @@
 #include "framework/text/Format.h"
 #include "model/document/UndoHistory.h"
 #include "model/graph/Generator.h"
+#include "support/editors/SimplifyFixture.h"
 #include "support/editors/TreeViews.h"
 #include "support/framework/TempFolder.h"
 #include "support/tree_window/ModalAnswer.h"
-#include "support/tree_window/WindowFixture.h"
 #include "widgets/Shell.h"
 
 #include <QAction>
@@ -38,7 +38,7 @@
 namespace
 {
 // A trunk with two generators of branches, "Branches" with leaves and "Others", and a folder for their pictures.
-class SimplificationFiles : public CTreeWindowTest
+class SimplificationFiles : public CSimplifyTest
 {
 protected:
     SimplificationFiles()
@@ -52,18 +52,6 @@ protected:
         Show({320, 320});
     }
 
-    std::vector<SSimplifyPart> PlanOnly(const std::string& strGenerator)
-    {
-        m_model.SetAllSelected(false, false);
-        const auto it = std::ranges::find(m_model.m_vGenerators, strGenerator, &CGenerator::GetName);
-        EXPECT_NE(it, m_model.m_vGenerators.end()) << strGenerator;
-        if (it == m_model.m_vGenerators.end())
-            return {};
-        (*it)->SetSelected(true);
-        EXPECT_TRUE(m_model.ComputeAndCull());
-        return PlanSimplification(m_model, ChooseGeneratorsToSimplify(m_model));
-    }
-
     SSimplifyChoice Choice(const std::string& strFolder, const std::string& strName = "twig",
                            std::vector<std::string> vReplaceable = {}) const
     {
@@ -73,24 +61,6 @@ protected:
                 .m_nMapSize = 64,
                 .m_nPasses = 1,
                 .m_vReplaceable = std::move(vReplaceable)};
-    }
-
-    // Opens the dialog on the generator as the user would, with the folder and the name typed in, and lets the answer
-    // act on it.
-    void RunDialog(const std::string& strGenerator, const std::string& strFolder, const std::string& strName,
-                   const std::function<void(QDialog&)>& answer)
-    {
-        std::vector<SSimplifyPart> vParts = PlanOnly(strGenerator);
-        ASSERT_EQ(vParts.size(), 1u);
-        AnswerNextDialog([&](QDialog& dialog) {
-            if (!strFolder.empty())
-                FindField<QLineEdit>(dialog, "Folder").setText(QString::fromStdString(strFolder));
-            if (!strName.empty())
-                FindField<QLineEdit>(dialog, "Name").setText(QString::fromStdString(strName));
-            answer(dialog);
-        });
-        CSimplifyDialog dialog(m_window, std::move(vParts));
-        dialog.exec();
     }
 
     static QString Note(const QDialog& dialog) { return dialog.findChild<QLabel*>("note")->text(); }
@@ -105,22 +75,14 @@ protected:
             .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     }
 
-    std::vector<std::string> GeneratorNames() const
-    {
-        std::vector<std::string> vNames;
-        for (const CGenerator* pGenerator : m_model.m_vGenerators)
-            vNames.push_back(pGenerator->GetName());
-        return vNames;
-    }
-
     // The picture files that the material of the frond generator of that name wears.
     std::vector<std::string> WornBy(const std::string& strFrond)
     {
-        const auto it = std::ranges::find(m_model.m_vGenerators, strFrond, &CGenerator::GetName);
-        if (it == m_model.m_vGenerators.end())
+        const CGenerator* pFrond = Find(strFrond);
+        if (!pFrond)
             return {};
         const SAssetMaterial* pMaterial =
-            m_model.GetAssets().FindMaterial((*it)->FindProperty("Materials:Frond:0:Material")->GetInt());
+            m_model.GetAssets().FindMaterial(pFrond->FindProperty("Materials:Frond:0:Material")->GetInt());
         if (!pMaterial)
             return {};
         std::vector<std::string> vFiles;
@@ -332,7 +294,7 @@ TEST_F(SimplificationFiles, AgreementHoldsForTheFileThatTheNameLedTo)
     const std::string strOther = elsewhere.Write("other.png", "another model's texture");
     const std::string strTwig = m_folder.Path("twig.png");
     std::filesystem::create_symlink(strAgreedTarget, strTwig);
-    CNode* pLeaf = (*std::ranges::find(m_model.m_vGenerators, "Leaf", &CGenerator::GetName))->GetNodes()[0];
+    CNode* pLeaf = Find("Leaf")->GetNodes()[0];
     pLeaf->EnsureNodeEdits();
     SetProperty(pLeaf, "Common:Rotation", 0.25);
     m_app.m_fnWhileAskedAboutNodeEdits = [&] {
@@ -724,7 +686,7 @@ public:
 // takes the folder picked with the chooser as it is, a space at the end of its name included.
 TEST_F(SimplificationFiles, TheDialogProposesWhatItAcceptsAndTakesThePickedFolderAsItIs)
 {
-    CGenerator* pOthers = *std::ranges::find(m_model.m_vGenerators, "Others", &CGenerator::GetName);
+    CGenerator* pOthers = Find("Others");
     pOthers->SetName(std::string(240, 'g'));
     RunDialog(pOthers->GetName(), m_folder.Path(), "", [&](QDialog& dialog) {
         const QString strProposed = FindField<QLineEdit>(dialog, "Name").text();

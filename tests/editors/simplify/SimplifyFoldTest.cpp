@@ -6,8 +6,8 @@
 #include "model/graph/Generator.h"
 #include "model/graph/Node.h"
 #include "model/graph/NodeGeometryTypes.h"
+#include "support/editors/SimplifyFixture.h"
 #include "support/framework/TempFolder.h"
-#include "support/tree_window/WindowFixture.h"
 
 #include <algorithm>
 #include <cmath>
@@ -19,7 +19,7 @@
 
 namespace
 {
-class CardFolds : public CTreeWindowTest
+class CardFolds : public CSimplifyTest
 {
 protected:
     CardFolds() { Show({320, 320}); }
@@ -28,14 +28,9 @@ protected:
     // one pass, and grows the fronds.
     bool Simplify(const std::string& strSample, const std::string& strGenerator, const std::string& strTemplate)
     {
-        if (!m_window.Load(GetSamplesFolder() + "/" + strSample + ".qzh") || !m_model.ComputeAndCull())
+        if (!m_window.Load(GetSamplesFolder() + "/" + strSample + ".qzh"))
             return false;
-        const auto it = std::ranges::find(m_model.m_vGenerators, strGenerator, &CGenerator::GetName);
-        if (it == m_model.m_vGenerators.end())
-            return false;
-        m_model.SetAllSelected(false, false);
-        (*it)->SetSelected(true);
-        const std::vector<SSimplifyPart> vParts = PlanSimplification(m_model, ChooseGeneratorsToSimplify(m_model));
+        const std::vector<SSimplifyPart> vParts = PlanOnly(strGenerator);
         return vParts.size() == 1 &&
                ::Simplify(m_window, vParts,
                           {.m_strTemplate = GetFrondTemplateFolder() + strTemplate + ".qnp",

@@ -7,9 +7,9 @@
 #include "model/graph/Link.h"
 #include "model/graph/Node.h"
 #include "model/operations/SelectionActions.h"
+#include "support/editors/SimplifyFixture.h"
 #include "support/framework/TempFolder.h"
 #include "support/tree_window/ModalAnswer.h"
-#include "support/tree_window/WindowFixture.h"
 
 #include <QDialogButtonBox>
 #include <QLabel>
@@ -22,7 +22,7 @@
 namespace
 {
 // A trunk with three branches, each with leaves.
-class SimplifyWhatTheUserDid : public CTreeWindowTest
+class SimplifyWhatTheUserDid : public CSimplifyTest
 {
 protected:
     SimplifyWhatTheUserDid()
@@ -67,13 +67,6 @@ protected:
                 .m_nPasses = 1,
                 // The runs of a test write the same files, as a user does who agrees to replace them.
                 .m_vReplaceable = ListWithCompanions({m_folder.Path("twig.png")})};
-    }
-
-    // Undo brings generators back as new objects.
-    CGenerator* Find(const std::string& strName) const
-    {
-        const auto it = std::ranges::find(m_model.m_vGenerators, strName, &CGenerator::GetName);
-        return it == m_model.m_vGenerators.end() ? nullptr : *it;
     }
 
     // As the user does it: in node editing, on the selected node.

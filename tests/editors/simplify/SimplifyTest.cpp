@@ -95,14 +95,6 @@ protected:
             m_model.m_vGenerators[i]->SetSelected(vSelected[i]);
     }
 
-    std::vector<std::string> GeneratorNames() const
-    {
-        std::vector<std::string> vNames;
-        for (const CGenerator* pGenerator : m_model.m_vGenerators)
-            vNames.push_back(pGenerator->GetName());
-        return vNames;
-    }
-
     // The states that a picture changes for a while: what is hidden and what is selected.
     std::vector<bool> VisibilityAndSelection() const
     {

@@ -5,9 +5,9 @@
 #include "framework/files/Files.h"
 #include "model/document/TreeDocument.h"
 #include "model/graph/Generator.h"
+#include "support/editors/SimplifyFixture.h"
 #include "support/framework/TempFolder.h"
 #include "support/tree_window/ModalAnswer.h"
-#include "support/tree_window/WindowFixture.h"
 #include "widgets/Shell.h"
 
 #include <QDialogButtonBox>
@@ -22,7 +22,7 @@
 namespace
 {
 // A trunk with three generators of branches, each with leaves of its own count, so that their pictures differ.
-class SimplifyWorn : public CTreeWindowTest
+class SimplifyWorn : public CSimplifyTest
 {
 protected:
     SimplifyWorn()
@@ -37,24 +37,6 @@ protected:
         }
         Show({320, 320});
         EXPECT_TRUE(m_window.Save(m_folder.Path("tree.qzh")));
-    }
-
-    CGenerator* Find(const std::string& strName) const
-    {
-        const auto it = std::ranges::find(m_model.m_vGenerators, strName, &CGenerator::GetName);
-        return it == m_model.m_vGenerators.end() ? nullptr : *it;
-    }
-
-    std::vector<SSimplifyPart> PlanOnly(const std::string& strGenerator)
-    {
-        m_model.SetAllSelected(false, false);
-        CGenerator* pGenerator = Find(strGenerator);
-        EXPECT_TRUE(pGenerator) << strGenerator;
-        if (!pGenerator)
-            return {};
-        pGenerator->SetSelected(true);
-        EXPECT_TRUE(m_model.ComputeAndCull());
-        return PlanSimplification(m_model, ChooseGeneratorsToSimplify(m_model));
     }
 
     SSimplifyChoice Choice(const std::string& strName) const
@@ -81,20 +63,6 @@ protected:
         m_window.CloseUndoStep();
     }
 
-    // Opens the dialog on the generator, types the name in unless it is empty, and hands it to the answer.
-    void RunDialog(const std::string& strGenerator, const std::string& strName,
-                   const std::function<void(QDialog&)>& answer)
-    {
-        std::vector<SSimplifyPart> vParts = PlanOnly(strGenerator);
-        ASSERT_EQ(vParts.size(), 1u);
-        AnswerNextDialog([&](QDialog& dialog) {
-            if (!strName.empty())
-                FindField<QLineEdit>(dialog, "Name").setText(QString::fromStdString(strName));
-            answer(dialog);
-        });
-        CSimplifyDialog dialog(m_window, std::move(vParts));
-        dialog.exec();
-    }
     static std::string Note(const QDialog& dialog) { return dialog.findChild<QLabel*>("note")->text().toStdString(); }
     static QPushButton& Ok(const QDialog& dialog)
     {
@@ -121,7 +89,7 @@ protected:
         EXPECT_TRUE(m_app.Printed(strCause)) << m_app.m_strOutput;
         m_app.m_strOutput.clear();
         EXPECT_EQ(m_window.GetUndoCount(), uiSteps);
-        RunDialog(strGenerator, strName, [&](QDialog& dialog) {
+        RunDialog(strGenerator, "", strName, [&](QDialog& dialog) {
             EXPECT_NE(Note(dialog).find(strCause), std::string::npos) << Note(dialog);
             EXPECT_FALSE(Ok(dialog).isEnabled());
             dialog.reject();
@@ -159,7 +127,7 @@ TEST_F(SimplifyWorn, ARunNeverWritesThePicturesOfFrondsThatAnUndoBringsBack)
 
     // The dialog's own proposal is free, and its run goes ahead.
     std::string strProposed;
-    RunDialog("Branches 3", "", [&](QDialog& dialog) {
+    RunDialog("Branches 3", "", "", [&](QDialog& dialog) {
         strProposed = FindField<QLineEdit>(dialog, "Name").text().toStdString();
         EXPECT_EQ(Note(dialog), "");
         Ok(dialog).click();
@@ -195,7 +163,7 @@ TEST_F(SimplifyWorn, TheDialogProposesNoNameThatAnUndoBringsBack)
         RemoveUnusedAssets();
         for (const char* pszSuffix : bElsewhere ? std::span<const char* const>() : c_apszPictureSuffixes)
             ASSERT_TRUE(std::filesystem::remove(m_folder.Path(std::string("Branches 3 frond") + pszSuffix + ".png")));
-        RunDialog("Branches 3", "", [&](QDialog& dialog) {
+        RunDialog("Branches 3", "", "", [&](QDialog& dialog) {
             ASSERT_EQ(FindField<QLineEdit>(dialog, "Folder").text().toStdString(), m_folder.Path() + "/");
             EXPECT_EQ(FindField<QLineEdit>(dialog, "Name").text().toStdString(), "Branches 3 frond 1");
             EXPECT_EQ(Note(dialog), "");
@@ -243,7 +211,7 @@ TEST_F(SimplifyWorn, ARunNeverWritesThePicturesThatAnotherOpenModelWears)
     other.ClearUndoStacks(/*bUndo=*/true, /*bRedo=*/true);
 
     // Nothing wears them any more: the dialog lets the run go ahead, to replace them as the user agrees.
-    RunDialog("Branches 3", "twig", [&](QDialog& dialog) {
+    RunDialog("Branches 3", "", "twig", [&](QDialog& dialog) {
         EXPECT_EQ(Note(dialog), "");
         EXPECT_TRUE(Ok(dialog).isEnabled());
         dialog.reject();
