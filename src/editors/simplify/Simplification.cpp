@@ -82,6 +82,7 @@ constexpr char c_szFrondGeometry[] = "Geometry Types:Frond";
 constexpr char c_szFrondMeshIndex[] = "Level of Detail:Frond mesh index";
 constexpr char c_szFrondAreaThreshold[] = "Level of Detail:Frond area threshold";
 constexpr char c_szLodFrondCount[] = "Level of Detail:Frond count";
+constexpr char c_szLodFrondSize[] = "Level of Detail:Frond size scalar";
 constexpr char c_szFrondWidth[] = "Frond:Shape:Width";
 constexpr char c_szFrondMaterial[] = "Materials:Frond:0:Material";
 constexpr char c_szFrondMesh[] = "Materials:Frond:0:Geometry";
@@ -243,6 +244,47 @@ RylBezierSpline MakeLevelSteps(const std::vector<float>& vValues)
     return profile;
 }
 
+// Where a level draws only a share of the fronds that stand for the branches drawn there, the fronds drawn grow wider
+// about their spines, so that together they cover about what all of those would: as a tree keeps the density of its
+// crown by thinning its leaves and enlarging the rest. A frond's width grows by 1 + (scalar - 1) x the level's
+// fraction, and only on the fronds that are drawn at every level (one that some level leaves out keeps its size), so
+// one scalar serves all levels: the one that comes nearest, over the levels, to the area of the fronds kept there.
+// Areas are those of each frond, in the order of the branches' lengths.
+float FindFrondSizeScalar(const SReplacedCost& cost, const std::vector<float>& vAreas, int nLevels)
+{
+    const auto LevelOf = [](int nLevel) { return size_t(std::min(nLevel, c_nMeshLodCount - 1)); };
+    const auto IsDrawn = [&](size_t uiFrond, int nLevel) {
+        const size_t uiLevel = LevelOf(nLevel);
+        return uiFrond < cost.m_auiLongestKept[uiLevel] &&
+               (cost.m_afShares[uiLevel] >= 1.0f || cost.m_vShareDraws[uiFrond] < cost.m_afShares[uiLevel]);
+    };
+    double dToward = 0.0, dWeight = 0.0;
+    for (int nLevel = 1; nLevel < nLevels; ++nLevel)
+    {
+        const double dFraction = double(nLevel) / double(nLevels - 1);
+        double dKept = 0.0, dDrawn = 0.0, dGrowing = 0.0;
+        for (size_t i = 0; i < vAreas.size() && i < cost.m_auiLongestKept[LevelOf(nLevel)]; ++i)
+        {
+            dKept += vAreas[i];
+            if (!IsDrawn(i, nLevel))
+                continue;
+            dDrawn += vAreas[i];
+            bool bAlways = true;
+            for (int nOther = 0; nOther < nLevels && bAlways; ++nOther)
+                bAlways = IsDrawn(i, nOther);
+            if (bAlways)
+                dGrowing += vAreas[i];
+        }
+        if (dKept <= 0.0)
+            continue;
+        // The fronds' area there is (drawn + growing x fraction x (scalar - 1)) against the kept ones'.
+        const double dPerScalar = dGrowing * dFraction / dKept;
+        dToward += dPerScalar * (1.0 - dDrawn / dKept);
+        dWeight += dPerScalar * dPerScalar;
+    }
+    return dWeight > 0.0 ? float(1.0 + std::max(dToward / dWeight, 0.0)) : 1.0f;
+}
+
 // At each level of detail, the fronds thin as the branches that they replace did: as many are kept as the branches
 // that draw there, the longest, and none where the branches drew nothing; where the budget holds fewer, those are
 // drawn on the share of the nodes that the cost found. A frond is as long as its branch, stretched as the card is, and
@@ -287,6 +329,14 @@ void FollowBranchLevels(CGenerator& frond, const SReplacedCost& cost, float fStr
     pThreshold->EnsureUpToDate();
     pCount->SetProfileSpline(MakeLevelSteps(vCounts));
     pCount->EnsureUpToDate();
+
+    if (auto* pSize = dynamic_cast<CSplineProperty*>(frond.FindProperty(c_szLodFrondSize)))
+    {
+        pSize->SetCurveValue(FindFrondSizeScalar(cost, vShares, nLevels));
+        pSize->SetVariance(0.0f);
+        pSize->SetParentPreset(ECurvePreset::Max);
+        pSize->EnsureUpToDate();
+    }
 }
 
 // At each level of detail the fronds wear the card's level of the same number, which has that level's budget: a model
