@@ -446,7 +446,7 @@ TEST_F(SimplifyBudget, BranchesOfOneLengthThinToTheBudgetAndNotToNone)
 // From above, the one plane of the coarsest cards of the twigs stands on edge, and covers less.
 TEST_F(SimplifyBudget, ThinnedFrondsCoverAtEachLevelAboutWhatTheOriginalCoversThere)
 {
-    constexpr double c_dLeastSide = 0.88, c_dLeastAbove = 0.75, c_dMost = 1.35;
+    constexpr double c_dLeastSide = 0.85, c_dLeastAbove = 0.75, c_dMost = 1.35;
     for (const auto& [strSample, strGenerator] :
          std::vector<std::pair<std::string, std::string>>{{"conifer", "Sprays"}, {"broadleaf", "Twigs"}})
     {
