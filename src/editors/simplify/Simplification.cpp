@@ -36,7 +36,9 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <limits>
 #include <memory>
+#include <numbers>
 #include <set>
 #include <unordered_map>
 #include <unordered_set>
@@ -82,6 +84,7 @@ constexpr char c_szFrondGeometry[] = "Geometry Types:Frond";
 constexpr char c_szFrondMeshIndex[] = "Level of Detail:Frond mesh index";
 constexpr char c_szFrondAreaThreshold[] = "Level of Detail:Frond area threshold";
 constexpr char c_szLodFrondCount[] = "Level of Detail:Frond count";
+constexpr char c_szLodFrondSize[] = "Level of Detail:Frond size scalar";
 constexpr char c_szFrondWidth[] = "Frond:Shape:Width";
 constexpr char c_szFrondMaterial[] = "Materials:Frond:0:Material";
 constexpr char c_szFrondMesh[] = "Materials:Frond:0:Geometry";
@@ -243,13 +246,86 @@ RylBezierSpline MakeLevelSteps(const std::vector<float>& vValues)
     return profile;
 }
 
+// How much a level of a card covers, as its width seen from across its spine on the mean over a half turn about it: a
+// lone plane covers nothing edge-on, crossed planes much of their width from every side.
+float MeasureCardCover(const SAssetMeshLod& level)
+{
+    constexpr int c_nTurns = 16;
+    double dSum = 0.0;
+    for (int nTurn = 0; nTurn < c_nTurns; ++nTurn)
+    {
+        const double dAngle = std::numbers::pi * double(nTurn) / double(c_nTurns);
+        const RylVector3 vecAcross(float(std::cos(dAngle)), 0.0f, float(std::sin(dAngle)));
+        float fLeast = std::numeric_limits<float>::max(), fMost = std::numeric_limits<float>::lowest();
+        for (const uint32_t uiCorner : level.Indices)
+        {
+            const float fAt = Dot(level.Vertices[uiCorner].Position, vecAcross);
+            fLeast = std::min(fLeast, fAt);
+            fMost = std::max(fMost, fAt);
+        }
+        if (fMost > fLeast)
+            dSum += double(fMost - fLeast);
+    }
+    return float(dSum / c_nTurns);
+}
+
+// Wider than this, a frond would no longer read as the branch that its picture shows, and would reach out of the
+// crown into the gaps between its neighbours.
+constexpr float c_fMostFrondGrowth = 2.0f;
+
+// Where a level draws only a share of the fronds that stand for the branches drawn there, or its card covers less than
+// the first level's, the fronds drawn grow wider about their spines, so that together they cover about what all of
+// those would with the first level's card: as a tree keeps the density of its crown at its lower levels by thinning
+// its leaves and enlarging the rest. A frond's width grows by 1 + (scalar - 1) x the level's fraction, and only on the
+// fronds that are drawn at every level (one that some level leaves out keeps its size), so one scalar serves all
+// levels: the one that comes nearest over them to the cover of the fronds kept there, up to the most a frond may grow.
+// Areas are those of each frond, in the order of the branches' lengths; covers those of each level of the card.
+float FindFrondSizeScalar(const SReplacedCost& cost, const std::vector<float>& vAreas,
+                          const std::array<float, c_nMeshLodCount>& afCardCovers, int nLevels)
+{
+    const auto LevelOf = [](int nLevel) { return size_t(std::min(nLevel, c_nMeshLodCount - 1)); };
+    const auto IsDrawn = [&](size_t uiFrond, int nLevel) {
+        const size_t uiLevel = LevelOf(nLevel);
+        return uiFrond < cost.m_auiLongestKept[uiLevel] &&
+               (cost.m_afShares[uiLevel] >= 1.0f || cost.m_vShareDraws[uiFrond] < cost.m_afShares[uiLevel]);
+    };
+    double dToward = 0.0, dWeight = 0.0;
+    for (int nLevel = 1; nLevel < nLevels && afCardCovers[0] > 0.0f; ++nLevel)
+    {
+        const double dFraction = double(nLevel) / double(nLevels - 1);
+        const double dCardShare = double(afCardCovers[LevelOf(nLevel)]) / double(afCardCovers[0]);
+        double dKept = 0.0, dDrawn = 0.0, dGrowing = 0.0;
+        for (size_t i = 0; i < vAreas.size() && i < cost.m_auiLongestKept[LevelOf(nLevel)]; ++i)
+        {
+            dKept += vAreas[i];
+            if (!IsDrawn(i, nLevel))
+                continue;
+            dDrawn += vAreas[i];
+            bool bAlways = true;
+            for (int nOther = 0; nOther < nLevels && bAlways; ++nOther)
+                bAlways = IsDrawn(i, nOther);
+            if (bAlways)
+                dGrowing += vAreas[i];
+        }
+        if (dKept <= 0.0 || dCardShare <= 0.0)
+            continue;
+        // There the fronds cover the card's share x (drawn + growing x fraction x (scalar - 1)) of the kept ones.
+        const double dPerScalar = dCardShare * dGrowing * dFraction / dKept;
+        dToward += dPerScalar * (1.0 - dCardShare * dDrawn / dKept);
+        dWeight += dPerScalar * dPerScalar;
+    }
+    const double dScalar = dWeight > 0.0 ? 1.0 + std::max(dToward / dWeight, 0.0) : 1.0;
+    return float(std::min(dScalar, double(c_fMostFrondGrowth)));
+}
+
 // At each level of detail, the fronds thin as the branches that they replace did: as many are kept as the branches
 // that draw there, the longest, and none where the branches drew nothing; where the budget holds fewer, those are
 // drawn on the share of the nodes that the cost found. A frond is as long as its branch, stretched as the card is, and
 // as wide as the frond generator makes all its fronds; the generator's area threshold at each level lies between the
 // smallest frond that is kept there and the largest that is left out. A mesh frond is drawn on the share of the nodes
 // that a frond count below one gives.
-void FollowBranchLevels(CGenerator& frond, const SReplacedCost& cost, float fStretch, int nLevels)
+void FollowBranchLevels(CGenerator& frond, const SReplacedCost& cost, const SAssetMesh& card, float fStretch,
+                        int nLevels)
 {
     auto* pThreshold = dynamic_cast<CSplineProperty*>(frond.FindProperty(c_szFrondAreaThreshold));
     auto* pCount = dynamic_cast<CSplineProperty*>(frond.FindProperty(c_szLodFrondCount));
@@ -287,6 +363,17 @@ void FollowBranchLevels(CGenerator& frond, const SReplacedCost& cost, float fStr
     pThreshold->EnsureUpToDate();
     pCount->SetProfileSpline(MakeLevelSteps(vCounts));
     pCount->EnsureUpToDate();
+
+    if (auto* pSize = dynamic_cast<CSplineProperty*>(frond.FindProperty(c_szLodFrondSize)))
+    {
+        std::array<float, c_nMeshLodCount> afCardCovers{};
+        for (size_t i = 0; i < afCardCovers.size(); ++i)
+            afCardCovers[i] = MeasureCardCover(card.Lods[i]);
+        pSize->SetCurveValue(FindFrondSizeScalar(cost, vShares, afCardCovers, nLevels));
+        pSize->SetVariance(0.0f);
+        pSize->SetParentPreset(ECurvePreset::Max);
+        pSize->EnsureUpToDate();
+    }
 }
 
 // At each level of detail the fronds wear the card's level of the same number, which has that level's budget: a model
@@ -659,7 +746,10 @@ bool ReplaceByFronds(CTreeWindow& window, const std::vector<SSimplifyPart>& vPar
             !SetInt(frond, c_szFrondLift, c_nLiftBySpine))
             return false;
         LayRowsAtEverySample(frond);
-        FollowBranchLevels(frond, vReplaced[i], vParts[i].m_sFrame.m_fStretch, model.m_sLod.m_nComputedCount);
+        const SAssetMesh* pCard = assets.GetMesh(vAssets[i].second);
+        if (!pCard)
+            return false;
+        FollowBranchLevels(frond, vReplaced[i], *pCard, vParts[i].m_sFrame.m_fStretch, model.m_sLod.m_nComputedCount);
         WearCardLevelsAtTheirOwn(frond, model.m_sLod.m_nComputedCount);
         frond.SetName(vNames[i]);
         frond.SetSelected(true);

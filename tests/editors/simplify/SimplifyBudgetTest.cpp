@@ -432,3 +432,86 @@ TEST_F(SimplifyBudget, BranchesOfOneLengthThinToTheBudgetAndNotToNone)
     }
     EXPECT_TRUE(bThinned);
 }
+
+// Where a level draws only a share of the fronds, those drawn grow wider, as the tree's own leaves thin and grow, so
+// that the crown covers about as much of each view at the lower levels, against the original at the same level, as
+// at the first: the conifer's sprays keep a quarter of their fronds at the last level, the broadleaf's twigs a half.
+// From above, the one plane of the coarsest cards of the twigs stands on edge, and covers less.
+TEST_F(SimplifyBudget, ThinnedFrondsCoverAtEachLevelAboutWhatTheOriginalCoversThere)
+{
+    constexpr double c_dLeastSide = 0.85, c_dLeastAbove = 0.75, c_dMost = 1.35;
+    for (const auto& [strSample, strGenerator] :
+         std::vector<std::pair<std::string, std::string>>{{"conifer", "Sprays"}, {"broadleaf", "Twigs"}})
+    {
+        SCOPED_TRACE(strSample + " " + strGenerator);
+        ASSERT_TRUE(m_window.Load(GetSamplesFolder() + "/" + strSample + ".qzh"));
+        ASSERT_TRUE(m_model.ComputeAndCull());
+        const int nLevels = std::max(m_model.m_sLod.m_nComputedCount, 1);
+        ASSERT_EQ(nLevels, 3);
+        const RylBoundingBox box = MeasureTree(m_model, 0);
+        const auto Picture = [&]() {
+            std::vector<RylImage> vPictures;
+            m_model.m_sLod.m_ePreviewStyle = ELodPreviewStyle::Manual;
+            for (int nLod = 0; nLod < nLevels; ++nLod)
+            {
+                m_model.m_sLod.m_fManualFraction = float(nLod) / float(nLevels - 1);
+                for (const ETreeView eView : c_aeTreeViews)
+                    vPictures.push_back(RenderTreeView(m_window, FrameTreeView(eView, box), 256, 1));
+            }
+            m_model.m_sLod.m_fManualFraction = 0.0f;
+            Frame();
+            return vPictures;
+        };
+        const std::vector<RylImage> vBefore = Picture();
+        const auto it = std::ranges::find(m_model.m_vGenerators, strGenerator, &CGenerator::GetName);
+        ASSERT_NE(it, m_model.m_vGenerators.end());
+        ASSERT_FALSE(SimplifyWithDefaults(**it, m_folder.Path(strSample)).empty());
+        ASSERT_TRUE(m_model.ComputeAndCull());
+        const std::vector<RylImage> vAfter = Picture();
+        const size_t uiViews = c_aeTreeViews.size();
+        for (size_t i = uiViews; i < vAfter.size(); ++i)
+        {
+            const ETreeView eView = c_aeTreeViews[i % uiViews];
+            SCOPED_TRACE("level " + std::to_string(i / uiViews + 1) + ", " + GetViewName(eView));
+            const SViewCoverage first = CompareCoverage(vBefore[i % uiViews], vAfter[i % uiViews]);
+            const SViewCoverage level = CompareCoverage(vBefore[i], vAfter[i]);
+            const double dKept = (level.m_dAfter / level.m_dBefore) / (first.m_dAfter / first.m_dBefore);
+            std::cout << strSample << " " << strGenerator << " level " << i / uiViews + 1 << " " << GetViewName(eView)
+                      << ": covers " << level.m_dBefore << " -> " << level.m_dAfter << ", " << dKept
+                      << " of the first level's share\n";
+            EXPECT_GE(dKept, eView == ETreeView::Above ? c_dLeastAbove : c_dLeastSide);
+            EXPECT_LE(dKept, c_dMost);
+        }
+    }
+}
+
+// With the degradation's "Use lowest LOD mesh" on, every level wears the coarsest card level that draws anything: the
+// broadleaf's roots draw nothing at the last level, where their card keeps no face, and their fronds still show at the
+// first level, as the roots do, and at no other.
+TEST_F(SimplifyBudget, TheLowestCardLevelThatDrawsServesEveryLevelUnderDegradation)
+{
+    ASSERT_TRUE(m_window.Load(GetSamplesFolder() + "/broadleaf.qzh"));
+    ASSERT_TRUE(m_model.ComputeAndCull());
+    const auto it = std::ranges::find(m_model.m_vGenerators, "Roots", &CGenerator::GetName);
+    ASSERT_NE(it, m_model.m_vGenerators.end());
+    const std::vector<CGenerator*> vFronds = SimplifyWithDefaults(**it, m_folder.Path());
+    ASSERT_EQ(vFronds.size(), 1u);
+    const auto CountFronds = [&](int nLod) {
+        int nTriangles = 0;
+        for (const CNode* pNode : vFronds[0]->GetNodes())
+            nTriangles += CountTriangles(*pNode, nLod);
+        return nTriangles;
+    };
+    ASSERT_TRUE(m_model.ComputeAndCull());
+    const int nFull = CountFronds(0);
+    ASSERT_GT(nFull, 0);
+    CGenerator* pTree = m_model.GetTreeGenerator();
+    SetProperty(pTree, "Degradation:Enabled", 1);
+    SetProperty(pTree, "Degradation:Use lowest LOD mesh", 1);
+    ASSERT_TRUE(m_model.ComputeAndCull());
+    const int nCoarsest = CountFronds(0);
+    EXPECT_GT(nCoarsest, 0);
+    EXPECT_LE(nCoarsest, nFull);
+    EXPECT_EQ(CountFronds(1), 0);
+    EXPECT_EQ(CountFronds(2), 0);
+}

@@ -84,19 +84,31 @@ struct SRowPoint
     RylVector3 m_vecSegment; // the edge of the row that it lies on
 };
 
+// Degradation draws every level of detail with the mesh's coarsest level.
+bool WearsCoarsestMesh(const SFrondBuild& build)
+{
+    const SDegradationSettings& degradation = build.m_cNode.GetComputeState();
+    return degradation.m_bEnabled && degradation.m_bUseLowestLodMesh;
+}
+
 // 1 for the mesh's last level; beyond that there is no frond.
 float GetMeshCoarseness(const SFrondBuild& build)
 {
-    const SDegradationSettings& degradation = build.m_cNode.GetComputeState();
-    if (degradation.m_bEnabled && degradation.m_bUseLowestLodMesh)
+    if (WearsCoarsestMesh(build))
         return 1.0f;
     return 1.0f - build.Value(EBranch::LodFrondMeshIndex) * build.LodCurve(EBranch::LodFrondMeshIndex);
 }
 
-const SAssetMeshLod& ChooseMeshLevel(const SAssetMesh& mesh, float fCoarseness)
+// A level without vertices falls back on the next finer one. One that keeps its corners and no faces draws nothing
+// at its own level of detail, where its frond stands for nothing drawn; worn for the coarsest, the finer level that
+// draws something stands in for it, or every level of detail would show nothing of the frond.
+const SAssetMeshLod& ChooseMeshLevel(const SAssetMesh& mesh, float fCoarseness, bool bCoarsest)
 {
     int nLevel = Clamp(TruncateToInt(2.0f * fCoarseness + 0.5f), 0, c_nMeshLodCount - 1);
-    while (nLevel > 0 && mesh.Lods[nLevel].Vertices.empty())
+    const auto IsPassedOver = [&](const SAssetMeshLod& level) {
+        return level.Vertices.empty() || (bCoarsest && level.Indices.empty());
+    };
+    while (nLevel > 0 && IsPassedOver(mesh.Lods[nLevel]))
         --nLevel;
     return mesh.Lods[nLevel];
 }
@@ -516,7 +528,8 @@ bool BuildMeshFronds(const SFrondBuild& build)
     node.SetFrondMeshId(build.m_nMeshId);
     CSkin& skin = StartSkin(build.m_sPart.m_pFrondMeshSkin, node.GetStartPosition(), build.m_bLeafStyle);
     const float fCoarseness = GetMeshCoarseness(build);
-    const bool bMapped = fCoarseness > 1.0f || BendMesh(build, ChooseMeshLevel(*build.m_pMesh, fCoarseness), skin);
+    const bool bMapped = fCoarseness > 1.0f ||
+                         BendMesh(build, ChooseMeshLevel(*build.m_pMesh, fCoarseness, WearsCoarsestMesh(build)), skin);
     build.m_sPart.m_pFrondSkin->Clear();
     if (!bMapped)
         Printf("<warning> Failed to map mesh to frond for node '%s'.\n", node.GetName());

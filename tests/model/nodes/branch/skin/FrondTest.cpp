@@ -1,5 +1,6 @@
 #include "support/framework/MathMatchers.h"
 #include "support/model/BranchSkins.h"
+#include "support/model/ModelFixture.h"
 
 namespace
 {
@@ -184,6 +185,59 @@ TEST_F(Frond, AMeshFrondCountBelowOneDrawsTheFrondOnThatShareOfTheBranchesAlongT
             }
             for (const int nDrawn : anDrawn)
                 EXPECT_NEAR(nDrawn, fShare * float(vNodes.size()) / c_uiStretches, 3.0);
+        }
+    }
+}
+
+// At the lower levels of detail fronds grow about their spines, step by step, to the size scalar at the last level,
+// and each level's fronds blend toward the next level's size; fronds that some level drops keep their size at every
+// level, strips and meshes alike.
+TEST_F(Frond, FrondsGrowOverTheLevelsToTheirSizeScalarUnlessALevelDropsThem)
+{
+    SetProperty(m_pTree, "Level of Detail:Enabled", 1);
+    const int nMesh = AddFrondMesh(m_model, /*fFold=*/0.0f);
+    const auto Width = [](const CSkin& skin, bool bNextLevel) {
+        RylBoundingBox box;
+        for (uint32_t i = 0; i < skin.GetVertexCount(); ++i)
+            box.Grow(bNextLevel ? skin.GetLodPosition(i) : skin.Vertices()[i].m_vecPosition);
+        return std::max(box.GetSize().x, box.GetSize().y);
+    };
+    for (const int nMeshId : {0, nMesh})
+    {
+        for (const bool bDropped : {false, true})
+        {
+            SCOPED_TRACE(std::string(nMeshId ? "mesh" : "strip") + (bDropped ? ", dropped at the last level" : ""));
+            CGenerator* pFrond = AddFrond({{"Level of Detail:Frond size scalar", 3}});
+            UseFrondMesh(pFrond, nMeshId);
+            if (bDropped)
+            {
+                // Only the last level drops small fronds.
+                RylBezierSpline profile;
+                profile.AddControlPoint(0.0f, 1.0f, 1.0f, 0.0f, 0.0f);
+                profile.AddControlPoint(0.75f, 1.0f, 1.0f, 0.0f, 0.0f);
+                profile.AddControlPoint(1.0f, 0.0f, 1.0f, 0.0f, 0.0f);
+                CSplineProperty& threshold = GetCurve(pFrond, "Level of Detail:Frond area threshold");
+                threshold.SetProfileSpline(profile);
+                threshold.EnsureUpToDate();
+            }
+            const CSpineNode& node = ComputeBranch(pFrond);
+            const int nLevels = int(node.GetLods().size());
+            ASSERT_EQ(nLevels, 3);
+            const float fFull = Width(*GetSkins(node, 0).at(0), false);
+            for (int nLod = 0; nLod < nLevels; ++nLod)
+            {
+                SCOPED_TRACE("level " + std::to_string(nLod));
+                const std::vector<const CSkin*> vSkins = GetSkins(node, nLod);
+                const bool bLast = nLod + 1 == nLevels;
+                ASSERT_EQ(vSkins.empty(), bDropped && bLast);
+                if (vSkins.empty())
+                    continue;
+                EXPECT_NEAR(Width(*vSkins[0], false), bDropped ? fFull : fFull * float(1 + nLod), 1e-3f * fFull);
+                if (!bDropped && !bLast)
+                {
+                    EXPECT_NEAR(Width(*vSkins[0], true), fFull * float(2 + nLod), 1e-3f * fFull);
+                }
+            }
         }
     }
 }
