@@ -12,6 +12,8 @@
 #include "editors/simplify/Simplification.h"
 #include "framework/files/Files.h"
 #include "framework/files/ProgramFiles.h"
+#include "model/forces/CollisionObject.h"
+#include "model/forces/ForceObject.h"
 #include "model/graph/Generator.h"
 #include "model/graph/Link.h"
 #include "model/graph/Node.h"
@@ -118,11 +120,15 @@ enum class EStep
     EndFocus,
     Simplify, // a generator, with the template that the dialog proposes and small pictures
     SaveAndReopen,
+    ShowAll,      // "Show all" of the view
+    Isolate,      // a node, in node editing: every other node is hidden while the isolation lasts
+    EndIsolation, // the isolation toggled with nothing selected
 };
 
-constexpr const char* c_apszSteps[] = {"Hide",        "ShowHidden",      "DeleteNode", "EditNode", "ClearNodeEdits",
-                                       "ChangeCount", "DeleteGenerator", "DeleteLink", "AddLink",  "Undo",
-                                       "Redo",        "BeginFocus",      "EndFocus",   "Simplify", "SaveAndReopen"};
+constexpr const char* c_apszSteps[] = {"Hide",        "ShowHidden",      "DeleteNode",  "EditNode", "ClearNodeEdits",
+                                       "ChangeCount", "DeleteGenerator", "DeleteLink",  "AddLink",  "Undo",
+                                       "Redo",        "BeginFocus",      "EndFocus",    "Simplify", "SaveAndReopen",
+                                       "ShowAll",     "Isolate",         "EndIsolation"};
 
 struct SStep
 {
@@ -289,6 +295,36 @@ protected:
 
     bool Exists(const Place& place) const { return FindNode(place) != nullptr; }
 
+    bool IsAnythingIsolateHidden() const
+    {
+        const auto IsIsolateHidden = [](const RylNode* pObject) { return pObject->IsIsolateHidden(); };
+        return std::ranges::any_of(m_model.m_vGenerators, IsIsolateHidden) ||
+               std::ranges::any_of(m_model.m_vForceObjects.Get(), IsIsolateHidden) ||
+               std::ranges::any_of(m_model.m_vCollisionObjects.Get(), IsIsolateHidden) ||
+               std::ranges::any_of(m_model.m_vGenerators, [&](const CGenerator* pGenerator) {
+                   return std::ranges::any_of(pGenerator->GetNodes(), IsIsolateHidden);
+               });
+    }
+
+    // What the isolation hides, by place, with the generators by name: once it ends, nothing is hidden by it.
+    std::string DescribeIsolateHidden() const
+    {
+        std::string strText;
+        for (const CGenerator* pGenerator : m_model.m_vGenerators)
+        {
+            if (pGenerator->IsIsolateHidden())
+                strText += (strText.empty() ? "" : ", ") + pGenerator->GetName();
+            for (const CNode* pNode : pGenerator->GetNodes())
+                if (pNode->IsIsolateHidden() && strText.size() < 400)
+                    strText += (strText.empty() ? "" : ", ") + Describe(PlaceOf(*pNode));
+        }
+        const auto IsIsolateHidden = [](const RylNode* pObject) { return pObject->IsIsolateHidden(); };
+        if (std::ranges::any_of(m_model.m_vForceObjects.Get(), IsIsolateHidden) ||
+            std::ranges::any_of(m_model.m_vCollisionObjects.Get(), IsIsolateHidden))
+            strText += (strText.empty() ? "" : ", ") + std::string("a force or a collision object");
+        return strText;
+    }
+
     // Of the places, those that a compute reaches: a node below a hidden one grows only once that is shown.
     MarkedPlaces WithinReach(MarkedPlaces mapPlaces) const
     {
@@ -345,7 +381,9 @@ protected:
             for (const char* pszDerived : {" Copy=\"true\"", " Copy=\"false\"", " Atlas=\"true\"", " Atlas=\"false\""})
                 if (const size_t uiAt = strLine.find(pszDerived); uiAt != std::string::npos)
                     strLine.erase(uiAt, std::strlen(pszDerived));
-            if (strLine.find("<UnwrappedUVs>") == std::string::npos)
+            // What an isolation hides is no step of the history, as what the user hides is not.
+            if (strLine.find("<UnwrappedUVs>") == std::string::npos &&
+                strLine.find("<IsolateHidden>") == std::string::npos)
                 vLines.push_back(strLine);
         }
         return vLines;
@@ -402,7 +440,7 @@ protected:
     SStep DrawStep(std::mt19937& random)
     {
         // The weights of the steps, in their order.
-        constexpr int c_anWeights[] = {6, 3, 4, 4, 2, 3, 2, 2, 2, 5, 3, 1, 1, 1, 1};
+        constexpr int c_anWeights[] = {6, 3, 4, 4, 2, 3, 2, 2, 2, 5, 3, 1, 1, 1, 1, 1, 1, 1};
         std::vector<int> vWeights(std::begin(c_anWeights), std::end(c_anWeights));
         SStep step{.m_eStep = EStep(std::discrete_distribution<int>(vWeights.begin(), vWeights.end())(random))};
         step.m_nCancelAt = Pick(random, 4) == 0 && step.m_eStep != EStep::SaveAndReopen ? Pick(random, 60) : -1;
@@ -505,15 +543,31 @@ protected:
         {
         case EStep::Hide:
         case EStep::DeleteNode:
-            // What a compute focus hides cannot be picked.
-            if (!pNode || (pNode->GetHiddenFlag() && !pNode->IsHiddenByUser()))
+        case EStep::Isolate:
+            // What a compute focus or an isolation hides cannot be picked, nor can a hidden node be isolated.
+            if (!pNode || (pNode->GetHiddenFlag() && !pNode->IsHiddenByUser()) || pNode->IsIsolateHidden() ||
+                (step.m_eStep == EStep::Isolate && pNode->IsHidden()))
                 return applied;
             OnNode(*pNode, [&] {
                 if (step.m_eStep == EStep::Hide)
                     m_model.ApplyVisibilityAction(EVisibilityAction::ToggleHidden);
+                else if (step.m_eStep == EStep::Isolate)
+                    m_model.ApplyVisibilityAction(EVisibilityAction::ToggleIsolation);
                 else
                     m_window.DeleteSelection();
             });
+            break;
+        case EStep::EndIsolation:
+            if (!IsAnythingIsolateHidden() && !m_model.m_bIsolationActive)
+                return applied;
+            LeaveNodeEditing(m_model);
+            m_model.SetAllSelected(/*bSelect=*/false, /*bDeselectModelFirst=*/false);
+            m_app.OnSelectionChanged();
+            m_model.ApplyVisibilityAction(EVisibilityAction::ToggleIsolation);
+            break;
+        case EStep::ShowAll:
+            LeaveNodeEditing(m_model);
+            m_model.ApplyVisibilityAction(EVisibilityAction::ShowAll);
             break;
         case EStep::EditNode:
             if (!pNode)
@@ -617,7 +671,8 @@ protected:
     {
         return eStep != EStep::Hide && eStep != EStep::ShowHidden && eStep != EStep::BeginFocus &&
                eStep != EStep::EndFocus && eStep != EStep::SaveAndReopen && eStep != EStep::Undo &&
-               eStep != EStep::Redo;
+               eStep != EStep::Redo && eStep != EStep::ShowAll && eStep != EStep::Isolate &&
+               eStep != EStep::EndIsolation;
     }
 
     // Applies the step, its computes cancelled where it says, and checks what holds. Answers what went wrong, empty
@@ -683,6 +738,21 @@ protected:
                 m_mapHidden.erase(step.m_place);
             else
                 m_mapHidden[step.m_place] = true;
+        }
+        if (step.m_eStep == EStep::ShowAll)
+        {
+            m_mapHidden.clear();
+            for (const auto& [place, marks] : mapAfter)
+                if (marks.m_bHidden)
+                    Fault("all shown, " + Describe(place) + " is still hidden");
+        }
+        // An isolation lasts until it is ended, and what it hid shows again then.
+        if (step.m_eStep == EStep::EndIsolation && m_model.m_bIsolationActive)
+            Fault("the isolation was ended, and it lasts");
+        if (!m_model.m_bIsolationActive)
+        {
+            if (const std::string strIsolated = DescribeIsolateHidden(); !strIsolated.empty())
+                Fault("nothing is isolated, and the isolation hides " + strIsolated);
         }
         if (step.m_eStep == EStep::ShowHidden)
         {
