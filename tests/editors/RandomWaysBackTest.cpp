@@ -1448,8 +1448,9 @@ INSTANTIATE_TEST_SUITE_P(
     NameCase);
 
 // Found, and not yet mended. An undo that grows nodes again below a hidden node grows them as the generator now
-// stands, with what is held back there, and loses the record of a node that no longer grows; a cancelled Delete of a
-// link loses the edit of a node that its compute removed.
+// stands, with what is held back there, and loses the record of a node that no longer grows; an undo or a redo of a
+// node's edit or deletion is not applied to a node that stands below a hidden node or outside the focus; a cancelled
+// Delete of a link loses the edit of a node that its compute removed.
 INSTANTIATE_TEST_SUITE_P(
     DISABLED_Unmended, RandomWaysBackCases,
     testing::Values(
