@@ -12,6 +12,8 @@
 #include "editors/simplify/Simplification.h"
 #include "framework/files/Files.h"
 #include "framework/files/ProgramFiles.h"
+#include "model/forces/CollisionObject.h"
+#include "model/forces/ForceObject.h"
 #include "model/graph/Generator.h"
 #include "model/graph/Link.h"
 #include "model/graph/Node.h"
@@ -118,11 +120,15 @@ enum class EStep
     EndFocus,
     Simplify, // a generator, with the template that the dialog proposes and small pictures
     SaveAndReopen,
+    ShowAll,      // "Show all" of the view
+    Isolate,      // a node, in node editing: every other node is hidden while the isolation lasts
+    EndIsolation, // the isolation toggled with nothing selected
 };
 
-constexpr const char* c_apszSteps[] = {"Hide",        "ShowHidden",      "DeleteNode", "EditNode", "ClearNodeEdits",
-                                       "ChangeCount", "DeleteGenerator", "DeleteLink", "AddLink",  "Undo",
-                                       "Redo",        "BeginFocus",      "EndFocus",   "Simplify", "SaveAndReopen"};
+constexpr const char* c_apszSteps[] = {"Hide",        "ShowHidden",      "DeleteNode",  "EditNode", "ClearNodeEdits",
+                                       "ChangeCount", "DeleteGenerator", "DeleteLink",  "AddLink",  "Undo",
+                                       "Redo",        "BeginFocus",      "EndFocus",    "Simplify", "SaveAndReopen",
+                                       "ShowAll",     "Isolate",         "EndIsolation"};
 
 struct SStep
 {
@@ -289,14 +295,47 @@ protected:
 
     bool Exists(const Place& place) const { return FindNode(place) != nullptr; }
 
+    bool IsAnythingIsolateHidden() const
+    {
+        const auto IsIsolateHidden = [](const RylNode* pObject) { return pObject->IsIsolateHidden(); };
+        return std::ranges::any_of(m_model.m_vGenerators, IsIsolateHidden) ||
+               std::ranges::any_of(m_model.m_vForceObjects.Get(), IsIsolateHidden) ||
+               std::ranges::any_of(m_model.m_vCollisionObjects.Get(), IsIsolateHidden) ||
+               std::ranges::any_of(m_model.m_vGenerators, [&](const CGenerator* pGenerator) {
+                   return std::ranges::any_of(pGenerator->GetNodes(), IsIsolateHidden);
+               });
+    }
+
+    // What the isolation hides, by place, with the generators by name: once it ends, nothing is hidden by it.
+    std::string DescribeIsolateHidden() const
+    {
+        std::string strText;
+        for (const CGenerator* pGenerator : m_model.m_vGenerators)
+        {
+            if (pGenerator->IsIsolateHidden())
+                strText += (strText.empty() ? "" : ", ") + pGenerator->GetName();
+            for (const CNode* pNode : pGenerator->GetNodes())
+                if (pNode->IsIsolateHidden() && strText.size() < 400)
+                    strText += (strText.empty() ? "" : ", ") + Describe(PlaceOf(*pNode));
+        }
+        const auto IsIsolateHidden = [](const RylNode* pObject) { return pObject->IsIsolateHidden(); };
+        if (std::ranges::any_of(m_model.m_vForceObjects.Get(), IsIsolateHidden) ||
+            std::ranges::any_of(m_model.m_vCollisionObjects.Get(), IsIsolateHidden))
+            strText += (strText.empty() ? "" : ", ") + std::string("a force or a collision object");
+        return strText;
+    }
+
     // Of the places, those that a compute reaches: a node below a hidden one grows only once that is shown.
     MarkedPlaces WithinReach(MarkedPlaces mapPlaces) const
     {
         std::erase_if(mapPlaces, [&](const auto& entry) {
             const Place& place = entry.first;
+            // An isolation hides the root node too, and what stands below it then misses the computes.
             for (size_t uiLength = place.size(); uiLength-- > 0;)
             {
-                if (const CNode* pAbove = FindNode(Place(place.begin(), place.begin() + ptrdiff_t(uiLength))))
+                if (const CNode* pAbove = uiLength == 0
+                                              ? m_model.m_pRootNode
+                                              : FindNode(Place(place.begin(), place.begin() + ptrdiff_t(uiLength))))
                 {
                     if (uiLength + 1 == place.size() && Exists(place))
                         return false;
@@ -322,8 +361,22 @@ protected:
         // the tree's size, and the window holds the view, which no step of the history changes.
         static const std::set<std::string> c_setLeftOut = {"Nodes", "Statistics", "Wind", "Window"};
         std::string strLeftOut;
+        bool bInForce = false;
+        bool bInForceGeometry = false;
         for (std::string strLine; std::getline(text, strLine);)
         {
+            // A force writes its mesh's geometry only while it shows, and an isolation may hide it.
+            bInForce = (bInForce || strLine == "\t\t<Force>") && strLine != "\t\t</Force>";
+            if (bInForce && strLine == "\t\t\t<Extra>")
+            {
+                bInForceGeometry = true;
+                strLine = "\t\t\t<Extra />";
+            }
+            else if (bInForceGeometry)
+            {
+                bInForceGeometry = strLine != "\t\t\t</Extra>";
+                continue;
+            }
             const auto IsSection = [&](const char* pszOpening) {
                 return strLine.starts_with(pszOpening) && strLine.ends_with(">") &&
                        c_setLeftOut.contains(
@@ -345,7 +398,14 @@ protected:
             for (const char* pszDerived : {" Copy=\"true\"", " Copy=\"false\"", " Atlas=\"true\"", " Atlas=\"false\""})
                 if (const size_t uiAt = strLine.find(pszDerived); uiAt != std::string::npos)
                     strLine.erase(uiAt, std::strlen(pszDerived));
-            if (strLine.find("<UnwrappedUVs>") == std::string::npos)
+            // What an isolation hides is no step of the history, as what the user hides is not: an element that
+            // held only that is empty.
+            if (strLine.find("<IsolateHidden>") != std::string::npos)
+                continue;
+            if (!vLines.empty() && strLine.ends_with("</Extra>") && vLines.back().ends_with("<Extra>") &&
+                strLine.size() == vLines.back().size() + 1)
+                vLines.back().replace(vLines.back().size() - 1, 1, " />");
+            else if (strLine.find("<UnwrappedUVs>") == std::string::npos)
                 vLines.push_back(strLine);
         }
         return vLines;
@@ -402,7 +462,7 @@ protected:
     SStep DrawStep(std::mt19937& random)
     {
         // The weights of the steps, in their order.
-        constexpr int c_anWeights[] = {6, 3, 4, 4, 2, 3, 2, 2, 2, 5, 3, 1, 1, 1, 1};
+        constexpr int c_anWeights[] = {6, 3, 4, 4, 2, 3, 2, 2, 2, 5, 3, 1, 1, 1, 1, 1, 1, 1};
         std::vector<int> vWeights(std::begin(c_anWeights), std::end(c_anWeights));
         SStep step{.m_eStep = EStep(std::discrete_distribution<int>(vWeights.begin(), vWeights.end())(random))};
         step.m_nCancelAt = Pick(random, 4) == 0 && step.m_eStep != EStep::SaveAndReopen ? Pick(random, 60) : -1;
@@ -505,15 +565,31 @@ protected:
         {
         case EStep::Hide:
         case EStep::DeleteNode:
-            // What a compute focus hides cannot be picked.
-            if (!pNode || (pNode->GetHiddenFlag() && !pNode->IsHiddenByUser()))
+        case EStep::Isolate:
+            // What a compute focus or an isolation hides cannot be picked, nor can a hidden node be isolated.
+            if (!pNode || (pNode->GetHiddenFlag() && !pNode->IsHiddenByUser()) || pNode->IsIsolateHidden() ||
+                (step.m_eStep == EStep::Isolate && pNode->IsHidden()))
                 return applied;
             OnNode(*pNode, [&] {
                 if (step.m_eStep == EStep::Hide)
                     m_model.ApplyVisibilityAction(EVisibilityAction::ToggleHidden);
+                else if (step.m_eStep == EStep::Isolate)
+                    m_model.ApplyVisibilityAction(EVisibilityAction::ToggleIsolation);
                 else
                     m_window.DeleteSelection();
             });
+            break;
+        case EStep::EndIsolation:
+            if (!IsAnythingIsolateHidden() && !m_model.m_bIsolationActive)
+                return applied;
+            LeaveNodeEditing(m_model);
+            m_model.SetAllSelected(/*bSelect=*/false, /*bDeselectModelFirst=*/false);
+            m_app.OnSelectionChanged();
+            m_model.ApplyVisibilityAction(EVisibilityAction::ToggleIsolation);
+            break;
+        case EStep::ShowAll:
+            LeaveNodeEditing(m_model);
+            m_model.ApplyVisibilityAction(EVisibilityAction::ShowAll);
             break;
         case EStep::EditNode:
             if (!pNode)
@@ -617,7 +693,8 @@ protected:
     {
         return eStep != EStep::Hide && eStep != EStep::ShowHidden && eStep != EStep::BeginFocus &&
                eStep != EStep::EndFocus && eStep != EStep::SaveAndReopen && eStep != EStep::Undo &&
-               eStep != EStep::Redo;
+               eStep != EStep::Redo && eStep != EStep::ShowAll && eStep != EStep::Isolate &&
+               eStep != EStep::EndIsolation;
     }
 
     // Applies the step, its computes cancelled where it says, and checks what holds. Answers what went wrong, empty
@@ -683,6 +760,21 @@ protected:
                 m_mapHidden.erase(step.m_place);
             else
                 m_mapHidden[step.m_place] = true;
+        }
+        if (step.m_eStep == EStep::ShowAll)
+        {
+            m_mapHidden.clear();
+            for (const auto& [place, marks] : mapAfter)
+                if (marks.m_bHidden)
+                    Fault("all shown, " + Describe(place) + " is still hidden");
+        }
+        // An isolation lasts until it is ended, and what it hid shows again then.
+        if (step.m_eStep == EStep::EndIsolation && m_model.m_bIsolationActive)
+            Fault("the isolation was ended, and it lasts");
+        if (!m_model.m_bIsolationActive)
+        {
+            if (const std::string strIsolated = DescribeIsolateHidden(); !strIsolated.empty())
+                Fault("nothing is isolated, and the isolation hides " + strIsolated);
         }
         if (step.m_eStep == EStep::ShowHidden)
         {
@@ -755,6 +847,12 @@ protected:
         }
         if (bDeclined || bTakenBack || !bRecorded)
         {
+            // A step of the history held back below a hidden node or outside the focus is applied once the nodes
+            // there show: what it removes goes now, and comes back with the step's undo.
+            if (!IsStepOfHistory(step.m_eStep) && uiUndo < m_vStates.size())
+                std::erase_if(m_vStates[uiUndo].m_mapMarks, [&](const auto& entry) {
+                    return setBefore.contains(entry.first) && !Exists(entry.first);
+                });
             if (uiUndoAfter != uiUndo || (!bRecorded && uiRedoAfter != uiRedo))
                 Fault("the history holds " + std::to_string(uiUndoAfter) + " + " + std::to_string(uiRedoAfter) +
                       " steps, where it held " + std::to_string(uiUndo) + " + " + std::to_string(uiRedo) +
@@ -802,9 +900,11 @@ protected:
             nRegrownEdits += bEditLost && bExists;
             nLostMarks +=
                 !bExists || bEditLost || is.m_bHidden != wanted.m_bHidden || is.m_bDeleted != wanted.m_bDeleted;
-            if (bExists &&
-                (is.m_bHidden != wanted.m_bHidden || is.m_bDeleted != wanted.m_bDeleted ||
-                 (is.m_bEdited && !wanted.m_bEdited) || (!bEditLost && is.m_nRotation != wanted.m_nRotation)))
+            // A frond in the place of a deleted branch shows nothing of what was edited on it.
+            const bool bOnlyMarks = now != place && wanted.m_bDeleted;
+            if (bExists && (is.m_bHidden != wanted.m_bHidden || is.m_bDeleted != wanted.m_bDeleted ||
+                            (!bOnlyMarks && ((is.m_bEdited && !wanted.m_bEdited) ||
+                                             (!bEditLost && is.m_nRotation != wanted.m_nRotation)))))
             {
                 if (applied.m_strNewFrond.empty() || !bAsked)
                     Fault(Describe(now) + " is " + (std::ostringstream() << is).str() + ", was to be " +
@@ -1295,6 +1395,50 @@ INSTANTIATE_TEST_SUITE_P(
              {EStep::EditNode, {{"Cage", 0}, {"Trunk", 0}, {"Limbs", 0}, {"Branches", 9}}, "", "", 11},
              {EStep::Undo},
              {EStep::DeleteGenerator, {}, "Limbs", "", 0, 0}}},
+        // What an isolation hid shows again when it ends, also where an undo brings it back.
+        SFoundCase{
+            "AnUndoAfterAnIsolationEndedHidesNothing",
+            EModel::Broadleaf,
+            {{EStep::EditNode, {{"Trunk", 0}, {"Limbs", 6}, {"Branches", 5}, {"Twigs", 1}, {"Leaves", 0}}, "", "", 34},
+             {EStep::Isolate, {{"Trunk", 0}, {"Limbs", 2}}},
+             {EStep::DeleteGenerator, {}, "Leaves"},
+             {EStep::EndIsolation},
+             {EStep::Undo},
+             {EStep::ShowAll}}},
+        // A frond that takes the place of a deleted branch is deleted, and hidden where the branch was.
+        SFoundCase{"AFrondInThePlaceOfADeletedTrunkIsDeletedAndHidden",
+                   EModel::Palm,
+                   {{EStep::EditNode, {{"Trunk", 0}}, "Trunk", "", 8, -1, false},
+                    {EStep::Hide, {{"Trunk", 0}}, "Trunk", "", 0, -1, false},
+                    {EStep::DeleteNode, {{"Trunk", 0}}, "Trunk", "", 0, -1, false},
+                    {EStep::ChangeCount, {{"Trunk", 0}}, "Trunk", "", 4, -1, false},
+                    {EStep::Simplify, {{"Trunk", 1}}, "Trunk", "", 0, -1, false}}},
+        // A change of a count below a hidden node removes what it removes once the nodes there show, and its undo
+        // brings them back.
+        SFoundCase{"ShowingAHiddenTrunkAfterACountChangeBelowItRemovesWhatTheCountRemoves",
+                   EModel::Conifer,
+                   {{EStep::Hide, {{"Trunk", 0}}, "Trunk", "", 0, -1, false},
+                    {EStep::EditNode, {{"Trunk", 0}, {"Boughs", 2}}, "Boughs", "", 17, -1, false},
+                    {EStep::ChangeCount, {{"Trunk", 0}, {"Boughs", 0}}, "Boughs", "", 2, -1, false},
+                    {EStep::Hide, {{"Trunk", 0}}, "Trunk", "", 0, -1, false}}},
+        SFoundCase{"ShowingAllAfterACountChangeBelowAHiddenTrunkRemovesWhatTheCountRemoves",
+                   EModel::GnarledTwoParents,
+                   {{EStep::Hide, {{"Cage", 0}, {"Trunk", 0}}, "Trunk", "", 0, -1, false},
+                    {EStep::EditNode,
+                     {{"Cage", 0}, {"Trunk", 0}, {"Limbs", 2}, {"Branches", 4}, {"Twigs", 0}},
+                     "Twigs",
+                     "",
+                     26,
+                     38,
+                     false},
+                    {EStep::ChangeCount,
+                     {{"Cage", 0}, {"Trunk", 0}, {"Limbs", 4}, {"Branches", 3}},
+                     "Branches",
+                     "",
+                     2,
+                     -1,
+                     false},
+                    {EStep::ShowAll, {{"Cage", 0}, {"Trunk", 0}, {"Limbs", 1}}, "Limbs", "", 0, -1, false}}},
         SFoundCase{"CancelledLinkDeleteAfterAnUndoIsTakenBackWhole",
                    EModel::Patch,
                    {{EStep::EditNode, {{"Ivy", 2}}, "", "", 35},
@@ -1304,31 +1448,184 @@ INSTANTIATE_TEST_SUITE_P(
     NameCase);
 
 // Found, and not yet mended. An undo that grows nodes again below a hidden node grows them as the generator now
-// stands, with what is held back there, and loses the record of a node that no longer grows; a cancelled Delete of a
-// link loses the edit of a node that its compute removed.
+// stands, with what is held back there, and loses the record of a node that no longer grows; an undo or a redo of a
+// node's edit or deletion is not applied to a node that stands below a hidden node or outside the focus; a cancelled
+// Delete of a link loses the edit of a node that its compute removed.
 INSTANTIATE_TEST_SUITE_P(
     DISABLED_Unmended, RandomWaysBackCases,
-    testing::Values(SFoundCase{"UndoneLinkDeleteBelowAHiddenTrunkKeepsASprayDeleted",
-                               EModel::Conifer,
-                               {{EStep::Hide, {{"Trunk", 0}}},
-                                {EStep::DeleteNode, {{"Trunk", 0}, {"Boughs", 0}, {"Sprays", 16}}},
-                                {EStep::ChangeCount, {}, "Sprays", "", 3, 25},
-                                {EStep::DeleteLink, {}, "Tree", "Trunk"}}},
-                    SFoundCase{
-                        "UndoneLinkDeleteBelowAHiddenCageKeepsALeafDeleted",
-                        EModel::Gnarled,
-                        {{EStep::DeleteNode,
-                          {{"Cage", 0}, {"Trunk", 0}, {"Limbs", 3}, {"Branches", 3}, {"Twigs", 1}, {"Leaves", 0}}},
-                         {EStep::DeleteGenerator, {}, "Top twigs"},
-                         {EStep::DeleteLink, {}, "Trunk", "Limbs"},
-                         {EStep::Hide, {{"Cage", 0}}},
-                         {EStep::Undo},
-                         {EStep::Undo}}},
-                    SFoundCase{"CancelledLinkDeleteBesideAHiddenBladeKeepsAnEditedBlade",
-                               EModel::Patch,
-                               {{EStep::Hide, {{"Ground", 0}, {"Grass", 916}}},
-                                {EStep::EditNode, {{"Ground", 0}, {"Grass", 1578}}, "", "", 26},
-                                {EStep::DeleteLink, {}, "Ground", "Grass", 0, 42, false, true}}}),
+    testing::Values(
+        SFoundCase{"UndoneLinkDeleteBelowAHiddenTrunkKeepsASprayDeleted",
+                   EModel::Conifer,
+                   {{EStep::Hide, {{"Trunk", 0}}},
+                    {EStep::DeleteNode, {{"Trunk", 0}, {"Boughs", 0}, {"Sprays", 16}}},
+                    {EStep::ChangeCount, {}, "Sprays", "", 3, 25},
+                    {EStep::DeleteLink, {}, "Tree", "Trunk"}}},
+        SFoundCase{"UndoneLinkDeleteBelowAHiddenCageKeepsALeafDeleted",
+                   EModel::Gnarled,
+                   {{EStep::DeleteNode,
+                     {{"Cage", 0}, {"Trunk", 0}, {"Limbs", 3}, {"Branches", 3}, {"Twigs", 1}, {"Leaves", 0}}},
+                    {EStep::DeleteGenerator, {}, "Top twigs"},
+                    {EStep::DeleteLink, {}, "Trunk", "Limbs"},
+                    {EStep::Hide, {{"Cage", 0}}},
+                    {EStep::Undo},
+                    {EStep::Undo}}},
+        SFoundCase{"CancelledLinkDeleteBesideAHiddenBladeKeepsAnEditedBlade",
+                   EModel::Patch,
+                   {{EStep::Hide, {{"Ground", 0}, {"Grass", 916}}},
+                    {EStep::EditNode, {{"Ground", 0}, {"Grass", 1578}}, "", "", 26},
+                    {EStep::DeleteLink, {}, "Ground", "Grass", 0, 42, false, true}}},
+        SFoundCase{
+            "RedoneSimplificationBelowAHiddenTrunkKeepsATopLeafEdited",
+            EModel::Gnarled,
+            {{EStep::Simplify,
+              {{"Cage", 0}, {"Trunk", 0}, {"Top branches", 5}, {"Top twigs", 4}, {"Top leaves", 3}},
+              "Branches",
+              "",
+              0,
+              -1,
+              false},
+             {EStep::Hide, {{"Cage", 0}, {"Trunk", 0}}, "Trunk", "", 0, -1, false},
+             {EStep::EditNode,
+              {{"Cage", 0}, {"Trunk", 0}, {"Top branches", 5}, {"Top twigs", 4}, {"Top leaves", 0}},
+              "Top leaves",
+              "",
+              7,
+              -1,
+              false},
+             {EStep::ChangeCount, {{"Cage", 0}, {"Trunk", 0}, {"Top branches", 4}}, "Top branches", "", 4, -1, false},
+             {EStep::DeleteGenerator,
+              {{"Cage", 0}, {"Trunk", 0}, {"Top branches", 4}, {"Top twigs", 0}, {"Top leaves", 0}},
+              "Top leaves",
+              "",
+              0,
+              -1,
+              false}}},
+        SFoundCase{"UndoneCountChangeBelowAHiddenTrunkKeepsABranchHidden",
+                   EModel::Broadleaf,
+                   {{EStep::Hide, {{"Trunk", 0}, {"Limbs", 4}, {"Branches", 4}}, "Branches", "", 0, -1, false},
+                    {EStep::ChangeCount, {{"Trunk", 0}, {"Limbs", 6}, {"Branches", 7}}, "Branches", "", 4, -1, false},
+                    {EStep::Hide, {{"Trunk", 0}}, "Trunk", "", 0, -1, false},
+                    {EStep::Undo, {{"Trunk", 0}}, "Trunk", "", 0, -1, false},
+                    {EStep::ShowHidden, {{"Trunk", 0}}, "Trunk", "", 0, -1, false}}},
+        SFoundCase{"UndoAfterACancelledDeleteOfAGeneratorUndeletesALeaf",
+                   EModel::GnarledTwoParents,
+                   {{EStep::DeleteNode,
+                     {{"Cage", 0}, {"Trunk", 0}, {"Top branches", 5}, {"Top twigs", 2}, {"Top leaves", 2}},
+                     "Top leaves",
+                     "",
+                     0,
+                     -1,
+                     false},
+                    {EStep::Hide,
+                     {{"Cage", 0}, {"Trunk", 0}, {"Limbs", 2}, {"Branches", 7}, {"Twigs", 2}, {"Leaves", 4}},
+                     "Leaves",
+                     "",
+                     0,
+                     -1,
+                     false},
+                    {EStep::DeleteGenerator,
+                     {{"Cage", 0}, {"Trunk", 0}, {"Top branches", 5}},
+                     "Top branches",
+                     "",
+                     0,
+                     0,
+                     false},
+                    {EStep::Undo, {{"Cage", 0}, {"Trunk", 0}, {"Twigs", 9}}, "Twigs", "", 0, -1, false}}},
+        SFoundCase{"CancelledLinkDeleteBesideAHiddenBoughKeepsAnEditedBough",
+                   EModel::Conifer,
+                   {{EStep::Hide, {{"Trunk", 0}, {"Boughs", 131}}, "Boughs", "", 0, -1, false},
+                    {EStep::EditNode, {{"Trunk", 0}, {"Boughs", 1}}, "Boughs", "", 13, -1, false},
+                    {EStep::DeleteLink, {{"Trunk", 0}}, "Trunk", "Boughs", 0, 1, false, true}}},
+        SFoundCase{"UndoneLinkDeleteAfterACountChangeBelowADeletedTrunkKeepsALeafDeleted",
+                   EModel::GnarledTwoParents,
+                   {{EStep::DeleteNode, {{"Cage", 0}, {"Trunk", 0}}, "Trunk", "", 0, -1, false},
+                    {EStep::DeleteNode,
+                     {{"Cage", 0}, {"Trunk", 0}, {"Limbs", 1}, {"Branches", 4}, {"Twigs", 5}, {"Leaves", 1}},
+                     "Leaves",
+                     "",
+                     0,
+                     -1,
+                     false},
+                    {EStep::ChangeCount,
+                     {{"Cage", 0}, {"Trunk", 0}, {"Limbs", 2}, {"Branches", 2}, {"Twigs", 2}},
+                     "Twigs",
+                     "",
+                     5,
+                     -1,
+                     false},
+                    {EStep::DeleteLink,
+                     {{"Cage", 0}, {"Trunk", 0}, {"Top branches", 1}},
+                     "Top branches",
+                     "Top twigs",
+                     0,
+                     -1,
+                     false}}},
+        SFoundCase{"RedoneEditBeforeAFocusKeepsALeafOutsideItEdited",
+                   EModel::GnarledTwoParents,
+                   {{EStep::EditNode,
+                     {{"Cage", 0}, {"Trunk", 0}, {"Limbs", 3}, {"Branches", 6}, {"Twigs", 1}, {"Leaves", 4}},
+                     "Leaves",
+                     "",
+                     11,
+                     -1,
+                     false},
+                    {EStep::ChangeCount,
+                     {{"Cage", 0}, {"Trunk", 0}, {"Limbs", 3}, {"Branches", 8}, {"Twigs", 4}, {"Leaves", 1}},
+                     "Leaves",
+                     "",
+                     4,
+                     -1,
+                     false},
+                    {EStep::BeginFocus,
+                     {{"Cage", 0}, {"Trunk", 0}, {"Limbs", 0}, {"Branches", 0}, {"Twigs", 5}},
+                     "Twigs",
+                     "",
+                     0,
+                     -1,
+                     false}}},
+        SFoundCase{"RedoneEditBeforeAHiddenTrunkKeepsASprayEdited",
+                   EModel::Conifer,
+                   {{EStep::EditNode, {{"Trunk", 0}, {"Boughs", 39}, {"Sprays", 3}}, "Sprays", "", 27, -1, false},
+                    {EStep::ChangeCount, {{"Trunk", 0}, {"Boughs", 14}, {"Sprays", 10}}, "Sprays", "", 3, -1, false},
+                    {EStep::Hide, {{"Trunk", 0}}, "Trunk", "", 0, -1, false}}},
+        SFoundCase{
+            "UndoneCountChangeBelowAHiddenGroundKeepsAFrondDeleted",
+            EModel::Patch,
+            {{EStep::DeleteNode, {{"Ground", 0}, {"Fern", 3}, {"Fern fronds", 7}}, "Fern fronds", "", 0, -1, false},
+             {EStep::DeleteGenerator, {{"Ground", 0}, {"Grass", 79}}, "Grass", "", 0, -1, false},
+             {EStep::ChangeCount, {{"Ground", 0}, {"Fern", 7}}, "Fern", "", 1, -1, false},
+             {EStep::Hide, {{"Ground", 0}}, "Ground", "", 0, -1, false}}},
+        SFoundCase{"RedoneDeletionBeforeAHiddenGroundKeepsABladeDeleted",
+                   EModel::Patch,
+                   {{EStep::DeleteNode, {{"Ground", 0}, {"Grass", 606}}, "Grass", "", 0, -1, false},
+                    {EStep::ChangeCount, {{"Ground", 0}, {"Grass", 172}}, "Grass", "", 5, -1, false},
+                    {EStep::Hide, {{"Ground", 0}}, "Ground", "", 0, -1, false}}},
+        SFoundCase{
+            "ShowingAllAfterAnUndoneCancelledLinkKeepsALimbDeleted",
+            EModel::Broadleaf,
+            {{EStep::DeleteNode, {{"Trunk", 0}, {"Limbs", 7}}, "Limbs", "", 0, -1, false},
+             {EStep::Isolate, {{"Trunk", 0}, {"Limbs", 4}, {"Branches", 0}, {"Twigs", 6}}, "Twigs", "", 0, -1, false},
+             {EStep::AddLink, {{"Trunk", 0}, {"Limbs", 10}}, "Roots", "Limbs", 0, 31, true},
+             {EStep::Undo, {{"Trunk", 0}, {"Roots", 1}}, "Roots", "", 0, -1, false},
+             {EStep::ShowAll, {}, "Leaves", "", 0, -1, false}}},
+        SFoundCase{"UndoneCancelledCountChangeKeepsASprayHidden",
+                   EModel::Conifer,
+                   {{EStep::EditNode, {{"Trunk", 0}, {"Boughs", 122}}, "Boughs", "", 25, -1, false},
+                    {EStep::Hide, {{"Trunk", 0}, {"Boughs", 44}, {"Sprays", 7}}, "Sprays", "", 0, 0, false},
+                    {EStep::ChangeCount, {{"Trunk", 0}, {"Boughs", 133}}, "Boughs", "", 4, 43, true},
+                    {EStep::Hide, {{"Trunk", 0}}, "Trunk", "", 0, -1, false}}},
+        SFoundCase{"RedoneDeletionBeforeAHiddenTrunkKeepsALimbDeleted",
+                   EModel::GnarledTwoParents,
+                   {{EStep::DeleteNode, {{"Cage", 0}, {"Trunk", 0}, {"Limbs", 4}}, "Limbs", "", 0, -1, false},
+                    {EStep::ChangeCount, {{"Cage", 0}, {"Trunk", 0}, {"Limbs", 2}}, "Limbs", "", 2, -1, false},
+                    {EStep::Hide, {{"Cage", 0}, {"Trunk", 0}}, "Trunk", "", 0, -1, false}}},
+        SFoundCase{"UndoneSimplificationBelowAHiddenTrunkKeepsAFrondHiddenAndAnotherDeleted",
+                   EModel::Palm,
+                   {{EStep::DeleteNode, {{"Trunk", 0}, {"Fronds", 16}}, "Fronds", "", 0, -1, false},
+                    {EStep::Hide, {{"Trunk", 0}, {"Fronds", 11}}, "Fronds", "", 0, -1, false},
+                    {EStep::Simplify, {{"Trunk", 0}, {"Fronds", 15}}, "Dry fronds", "", 0, -1, false},
+                    {EStep::ChangeCount, {{"Trunk", 0}, {"Fronds", 16}}, "Fronds", "", 1, -1, false},
+                    {EStep::Hide, {{"Trunk", 0}}, "Trunk", "", 0, -1, false}}}),
     NameCase);
 
 // Seeds from QUERCORIA_WAYS_BACK_SEED on, each on the next model, for QUERCORIA_WAYS_BACK_SECONDS; every sequence

@@ -1,6 +1,7 @@
 #include "app/documents/Backups.h"
 
 #include "framework/app/Messages.h"
+#include "framework/files/Files.h"
 #include "framework/files/ProgramFiles.h"
 #include "model/document/TreeDocument.h"
 
@@ -68,7 +69,7 @@ bool CBackups::Write(CTreeDocument& document)
     const QString strPath = itKnown != m_mapBackups.end() ? itKnown->second.m_strPath : ChoosePath(strModelPath);
     if (!document.AutoSave(strPath.toStdString()))
     {
-        Printf("<warning>Auto-save could not write [%s].\n", strPath.toStdString());
+        Printf("<warning>Auto-save could not write [%s]%s.\n", strPath.toStdString(), TakeWriteFailureNote());
         return false;
     }
     if (itKnown != m_mapBackups.end())

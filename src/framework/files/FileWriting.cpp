@@ -193,7 +193,9 @@ bool Produce(int nFile, bool bPipe, const std::function<bool(const FileSink&)>& 
     });
     if (nError != 0)
         return FailWithError(nError);
-    return bProduced || Fail("the bytes could not be made");
+    if (bProduced)
+        return true;
+    return !t_strWriteFailure.empty() ? false : Fail("the bytes could not be made");
 }
 
 // ---- Names ----
@@ -545,6 +547,11 @@ bool CreateFolders(const std::string& strPath)
         if (uiEnd == std::string::npos)
             return true;
     }
+}
+
+bool RefuseWrite(std::string strWhy)
+{
+    return Fail(std::move(strWhy));
 }
 
 std::string TakeWriteFailureNote()

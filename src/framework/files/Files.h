@@ -27,6 +27,9 @@ bool AppendToFile(const std::string& strPath, std::string_view bytes);
 // left on the device"), or nothing when it succeeded. Taking the note forgets it, so that a later failure that wrote
 // nothing does not seem to have the same cause.
 std::string TakeWriteFailureNote();
+// For a writer or a producer that gives up for a reason of its own: the reason becomes the note of the write. Answers
+// false, for it to return.
+bool RefuseWrite(std::string strWhy);
 // Makes the folder and those above it that are missing, and leaves a note of why when it fails.
 bool CreateFolders(const std::string& strPath);
 

@@ -510,9 +510,27 @@ bool RylXMLInterface::SaveFile(const std::string& strPath, bool bCompressed) con
 }
 
 bool RylXMLInterface::SaveFileAsWritten(const std::string& strPath, bool bCompressed,
-                                        const std::function<void()>& write)
+                                        const std::function<void()>& write, int64_t nMostTextBytes)
 {
-    const auto Produce = [&](const FileSink& sink) {
+    const auto Produce = [&](const FileSink& fileSink) {
+        // The text is counted as it goes out; past the bound, nothing more is passed on.
+        const auto uiMostBytes = static_cast<uint64_t>(nMostTextBytes);
+        uint64_t uiWritten = 0;
+        bool bTooLong = false;
+        const FileSink sink = [&](std::string_view bytes) {
+            bTooLong = bTooLong || (nMostTextBytes > 0 && bytes.size() > uiMostBytes - uiWritten);
+            if (bTooLong)
+                return false;
+            uiWritten += bytes.size();
+            return fileSink(bytes);
+        };
+        const auto Finish = [&](bool bProduced) {
+            if (!bTooLong)
+                return bProduced;
+            return RefuseWrite(FormatString("its text would take more than the %s that the program reads of one "
+                                            "file, so it could not be opened again",
+                                            DescribeMemorySize(nMostTextBytes)));
+        };
         CSinkWriter writer(sink);
         SState::SStream& stream = m_pState->m_stream;
         stream = {.m_pWriter = &writer};
@@ -521,13 +539,13 @@ bool RylXMLInterface::SaveFileAsWritten(const std::string& strPath, bool bCompre
         if (!stream.m_bRootOpen)
         {
             WriteDocument(m_pState->m_document, sink);
-            return IsValid();
+            return Finish(IsValid());
         }
         WriteFinishedChildren(/*bAll=*/true);
         WriteEndTag(writer, m_pState->m_root, 0);
         for (pugi::xml_node after = m_pState->m_root.next_sibling(); after; after = after.next_sibling())
             WriteNode(writer, after, 0);
-        return true;
+        return Finish(true);
     };
     return bCompressed ? WriteGzipFileSafely(strPath, Produce) : WriteFileSafely(strPath, Produce);
 }

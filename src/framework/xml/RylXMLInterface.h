@@ -38,8 +38,10 @@ public:
     // The same, for a document that write builds from nothing. Each FlushFinished that it calls on the way writes out
     // what the root holds and lets go of it, so that the document never holds much more than the object being
     // written. The text is that of SaveFile. Only the root's last element may take children after a flush, and write
-    // must leave the cursor on the root or in that element when it flushes.
-    bool SaveFileAsWritten(const std::string& strPath, bool bCompressed, const std::function<void()>& write);
+    // must leave the cursor on the root or in that element when it flushes. A text that would be longer than
+    // nMostTextBytes (0: no bound) stops the save, which fails with a note that says so and leaves the old file whole.
+    bool SaveFileAsWritten(const std::string& strPath, bool bCompressed, const std::function<void()>& write,
+                           int64_t nMostTextBytes = 0);
     void FlushFinished();
     // Reads gzip and plain files alike. The progress hears how far the read has come, and when the parse begins, which
     // it cannot follow; its false stops the load, which then fails.

@@ -86,12 +86,22 @@ std::string FindContradiction(RylXMLInterface& xml)
 }
 
 // A generator takes memory for each record of its kind, whatever it holds, and a few bytes of text make one: a
-// document's generators may take half of the read budget, an eighth of the memory budget. Answers why they would take
-// more, or nothing.
-std::string ExplainTooManyGenerators(RylXMLInterface& xml, const CTreeModel& model)
+// document's generators may take half of the read budget, an eighth of the memory budget. Answers why generators of
+// so many records would take more, or nothing.
+std::string ExplainTooManyGenerators(int nGenerators, int64_t nRecords)
 {
     constexpr int64_t c_nBytesPerRecord = 640;
-    int64_t nBytes = 0;
+    const int64_t nBudget = GetReadBudgetBytes() / 2;
+    if (nRecords * c_nBytesPerRecord <= nBudget)
+        return {};
+    return FormatString("its %d generators would take more than the %s of memory that the program gives to the "
+                        "generators of one document",
+                        nGenerators, DescribeMemorySize(nBudget));
+}
+
+std::string ExplainTooManyGenerators(RylXMLInterface& xml, const CTreeModel& model)
+{
+    int64_t nRecords = 0;
     int nGenerators = 0;
     std::map<std::string, int64_t, std::less<>> mapRecords;
     ForEachElement(xml, EObjectKind::Generator, [&] {
@@ -102,15 +112,22 @@ std::string ExplainTooManyGenerators(RylXMLInterface& xml, const CTreeModel& mod
             const CNode* pTemplate = model.FindNodeTemplate(strType);
             it = mapRecords.emplace(strType, pTemplate ? std::ssize(pTemplate->GetPropertyRecords()) : 0).first;
         }
-        nBytes += it->second * c_nBytesPerRecord;
+        nRecords += it->second;
         ++nGenerators;
     });
-    const int64_t nBudget = GetReadBudgetBytes() / 2;
-    if (nBytes <= nBudget)
-        return {};
-    return FormatString("its %d generators would take more than the %s of memory that the program gives to the "
-                        "generators of one document",
-                        nGenerators, DescribeMemorySize(nBudget));
+    return ExplainTooManyGenerators(nGenerators, nRecords);
+}
+
+// The same of the model, which a save would write.
+std::string ExplainTooManyGenerators(const CTreeModel& model)
+{
+    int64_t nRecords = 0;
+    for (const CGenerator* pGenerator : model.m_vGenerators)
+    {
+        const CNode* pTemplate = model.FindNodeTemplate(pGenerator->GetTemplateNode()->GetClassName());
+        nRecords += pTemplate ? std::ssize(pTemplate->GetPropertyRecords()) : 0;
+    }
+    return ExplainTooManyGenerators(int(model.m_vGenerators.size()), nRecords);
 }
 
 // Reading a large model takes a while: it shows how far it has come, first through the file and then object by
@@ -269,8 +286,13 @@ bool CTreeDocument::SaveIncremental()
 
 bool CTreeDocument::WriteFile(const std::string& strPath, bool bWithAssets, bool bAutoSave)
 {
+    TakeWriteFailureNote(); // a note of an earlier write would say why this one failed where it wrote nothing
     if (strPath.empty() || !IsSerializerFree() || m_cTreeModel.IsComputing())
         return false;
+
+    // A model that the program would refuse to open is not saved, and the file that was there stays.
+    if (const std::string strTooMany = ExplainTooManyGenerators(m_cTreeModel); !strTooMany.empty())
+        return RefuseWrite(strTooMany + ", so it could not be opened again");
 
     // The file holds the nodes and their triangle count, so these must be those of the last edit.
     const CScopedValue busy(m_bSerializerBusy, true);
@@ -282,9 +304,12 @@ bool CTreeDocument::WriteFile(const std::string& strPath, bool bWithAssets, bool
 
         const CScopedActivity saving(
             {.m_bSerializing = true, .m_bAutoSaving = bAutoSave, .m_strFolder = GetFolderOf(strPath)});
+        // A text that the read budget would not hold could not be opened again: such a save fails, and the file
+        // that was there stays.
         RylXMLInterface xml;
-        return xml.SaveFileAsWritten(ToForwardSlashes(strPath), /*bCompressed=*/true,
-                                     [&] { WriteContents(xml, bWithAssets); });
+        return xml.SaveFileAsWritten(
+            ToForwardSlashes(strPath), /*bCompressed=*/true, [&] { WriteContents(xml, bWithAssets); },
+            GetReadBudgetBytes());
     }
     catch (const std::bad_alloc&)
     {

@@ -309,6 +309,42 @@ TEST(Xml, AFileWrittenAsItIsBuiltIsTheWholeDocument)
     EXPECT_EQ(ReadGzipFile(folder.Path("streamed.qzh")), whole.SaveToString());
 }
 
+// A text written as it is built may have a bound: one that would pass it is not written, the old file stays and the
+// note says why, and one of just the bound is written whole.
+TEST(Xml, AFileWrittenAsItIsBuiltStopsAtItsBound)
+{
+    const auto Build = [](RylXMLInterface& xml) {
+        xml.NewDocument("Tree");
+        for (int i = 0; i < 50; ++i)
+        {
+            {
+                const auto object = CXmlScope::Add(xml, "Object");
+                xml.WriteAttributeInt("ID", i);
+            }
+            xml.FlushFinished();
+        }
+    };
+    RylXMLInterface whole;
+    Build(whole);
+    const int64_t nText = std::ssize(whole.SaveToString());
+    const CTempFolder folder;
+    for (const bool bCompressed : {true, false})
+    {
+        SCOPED_TRACE(bCompressed);
+        const std::string strPath = folder.Write("tree.qzh", "old");
+        RylXMLInterface streamed;
+        EXPECT_FALSE(streamed.SaveFileAsWritten(
+            strPath, bCompressed, [&] { Build(streamed); }, nText - 1));
+        EXPECT_EQ(TakeWriteFailureNote(), ": its text would take more than the " + std::to_string(nText - 1) +
+                                              " bytes that the program reads of one file, so it could not be opened "
+                                              "again");
+        EXPECT_EQ(folder.Read("tree.qzh"), "old");
+        EXPECT_TRUE(streamed.SaveFileAsWritten(
+            strPath, bCompressed, [&] { Build(streamed); }, nText));
+        EXPECT_EQ(ReadGzipFile(strPath), whole.SaveToString());
+    }
+}
+
 // Letting go of what has been written must not recurse once a level: a kept element nested a million deep would
 // overflow the stack.
 TEST(Xml, AFileWrittenAsItIsBuiltLetsGoOfDeepNesting)

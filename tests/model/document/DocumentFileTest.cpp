@@ -12,6 +12,7 @@
 #include "model/forces/CollisionObject.h"
 #include "model/forces/ForceObject.h"
 #include "model/forces/RylLight.h"
+#include "model/graph/PropertyRecord.h"
 #include "model/wind/Fan.h"
 #include "support/assets/AssetFiles.h"
 #include "support/model/DocumentFixture.h"
@@ -309,6 +310,60 @@ TEST_F(DocumentFile, ADocumentTooLargeToReadIsReportedWithTheLimit)
     }
 }
 
+// A save writes nothing that the program would refuse to open: a model whose text would pass the read budget is not
+// saved, by a save or by an auto-save, and the file that was there stays as it was and opens.
+TEST_F(DocumentFile, AModelWhoseTextTheReadBudgetWouldNotHoldIsNotSaved)
+{
+    m_document.Add("Spine", m_pTree, 2, "Stem");
+    m_document.Idle();
+    const std::string strPath = m_folder.Path("model.qzh");
+    ASSERT_TRUE(m_document.Save(strPath));
+    const std::string strKept = ReadWholeFile(strPath).value();
+    const int64_t nKeptText = std::ssize(ReadGzipFile(strPath).value());
+    SetCount(m_document.Find("Stem"), 20);
+    m_document.Add("Leaf", m_document.Find("Stem"), 25, "Leaves");
+    m_document.Idle();
+    const std::vector<std::string> vGrown = m_document.Describe();
+    ASSERT_TRUE(m_document.Save(m_folder.Path("measured.qzh")));
+    ASSERT_TRUE(m_document.AutoSave(m_folder.Path("auto.qzh")));
+    // A save's text can differ by a few bytes from the last one's. The elements of a small model take more than
+    // three times its text: the budget that holds the kept file is half as much again as its text.
+    const int64_t nText = std::ssize(ReadGzipFile(m_folder.Path("measured.qzh")).value());
+    const int64_t nAutoText = std::ssize(ReadGzipFile(m_folder.Path("auto.qzh")).value());
+    const int64_t nBudget = nKeptText * 3 / 2;
+    ASSERT_GT(nText, nBudget + 1000);
+
+    const auto restore = CScopeExit([] { SetReadBudgetBytes(0); });
+    SetReadBudgetBytes(nBudget);
+    const std::string strWhy = ": its text would take more than the " + DescribeMemorySize(nBudget) +
+                               " that the program reads of one file, so it could not be opened again";
+    m_app.m_strOutput.clear();
+    EXPECT_FALSE(m_document.Save(strPath));
+    EXPECT_EQ(m_app.m_strOutput, "[ALERT]There was an error saving to the file [" + strPath + "]" + strWhy + "\n");
+    EXPECT_EQ(m_document.GetName(), "measured.qzh");
+    EXPECT_TRUE(ReadWholeFile(strPath) == strKept);
+    CTestDocument kept;
+    EXPECT_TRUE(kept.Load(strPath)) << m_app.m_strOutput;
+
+    // An auto-save leaves the nodes' geometry out: its text is shorter.
+    SetReadBudgetBytes(nAutoText - 1000);
+    EXPECT_FALSE(m_document.AutoSave(strPath));
+    EXPECT_EQ(TakeWriteFailureNote(), ": its text would take more than the " + DescribeMemorySize(nAutoText - 1000) +
+                                          " that the program reads of one file, so it could not be opened again");
+    EXPECT_TRUE(ReadWholeFile(strPath) == strKept);
+    EXPECT_FALSE(m_document.AutoSave(m_folder.Path("backup.qzh")));
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(m_folder.Path("backup.qzh"))));
+
+    SetReadBudgetBytes(nText + 100);
+    m_app.m_strOutput.clear();
+    ASSERT_TRUE(m_document.Save(strPath)) << m_app.m_strOutput;
+    EXPECT_EQ(m_document.GetName(), "model.qzh");
+    CTestDocument again;
+    ASSERT_TRUE(again.Load(strPath)) << m_app.m_strOutput;
+    again.Idle();
+    EXPECT_TRUE(IsSameTree(again.Describe(), vGrown));
+}
+
 // A text within the read budget may hold elements that take many times its size, and the part of it that a load keeps
 // without reading it is copied once more: they may take three times the read budget.
 TEST_F(DocumentFile, ADocumentWhoseElementsWouldTakeMoreThanThriceTheReadBudgetIsRefused)
@@ -370,6 +425,36 @@ TEST_F(DocumentFile, ADocumentOfMoreGeneratorsThanTheBudgetHoldsIsRefusedAtOnce)
 
     EXPECT_TRUE(m_document.Load(Bare(3)));
     EXPECT_EQ(m_model.m_vGenerators.size(), 4u);
+}
+
+// Nor does a save write more generators than a load takes: the same bound stops both.
+TEST_F(DocumentFile, AModelOfMoreGeneratorsThanTheBudgetHoldsIsNotSaved)
+{
+    for (int i = 0; i < 3; ++i)
+        m_document.Add("Spine", m_pTrunk, 1, "S" + std::to_string(i));
+    m_document.Idle();
+    int64_t nRecords = 0;
+    for (const CGenerator* pGenerator : m_model.m_vGenerators)
+        nRecords += std::ssize(pGenerator->GetTemplateNode()->GetPropertyRecords());
+    const int64_t nLeast = 2 * 640 * nRecords; // the budget that holds them
+    const auto restore = CScopeExit([] { SetReadBudgetBytes(0); });
+
+    SetReadBudgetBytes(nLeast - 2);
+    const std::string strPath = m_folder.Path("many.qzh");
+    m_app.m_strOutput.clear();
+    EXPECT_FALSE(m_document.Save(strPath));
+    EXPECT_EQ(m_app.m_strOutput, "[ALERT]There was an error saving to the file [" + strPath + "]: its " +
+                                     std::to_string(m_model.m_vGenerators.size()) +
+                                     " generators would take more than the " + DescribeMemorySize((nLeast - 2) / 2) +
+                                     " of memory that the program gives to the generators of one document, so it "
+                                     "could not be opened again\n");
+    EXPECT_FALSE(m_document.AutoSave(strPath));
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(strPath)));
+
+    SetReadBudgetBytes(nLeast);
+    ASSERT_TRUE(m_document.Save(strPath)) << m_app.m_strOutput;
+    CTestDocument again;
+    EXPECT_TRUE(again.Load(strPath)) << m_app.m_strOutput;
 }
 
 TEST_F(DocumentFile, OnlyASuccessfulSaveByTheUserChangesPathAndModifiedMark)
