@@ -119,25 +119,18 @@ SCardLie MeasureCardLie(const SMeshAssetPiece& piece)
     return lie;
 }
 
-// Every branch generator of the samples. A card whose budget pays for too few corners to follow a frond that bows far
-// off the line between its rows still turns some faces over, crossed or single: those cases are held to the bars of
-// the second test alone.
+// Every branch generator of the samples.
 struct SBranchCase
 {
     const char* m_pszSample;
     const char* m_pszGenerator;
-    bool m_bSingleTurnsOver = false;
-    bool m_bCrossedTurnsOver = false;
 };
-constexpr SBranchCase c_aBranches[] = {{"broadleaf", "Trunk"},      {"broadleaf", "Roots", true, true},
-                                       {"broadleaf", "Limbs"},      {"broadleaf", "Branches"},
-                                       {"broadleaf", "Twigs"},      {"conifer", "Trunk"},
-                                       {"conifer", "Boughs"},       {"conifer", "Sprays"},
-                                       {"gnarled", "Branches"},     {"gnarled", "Twigs"},
-                                       {"gnarled", "Top branches"}, {"gnarled", "Top twigs"},
-                                       {"palm", "Trunk"},           {"palm", "Fronds"},
-                                       {"palm", "Dry fronds"},      {"patch", "Fern"},
-                                       {"patch", "Fern fronds"},    {"patch", "Ivy", false, true}};
+constexpr SBranchCase c_aBranches[] = {{"broadleaf", "Trunk"},    {"broadleaf", "Roots"},      {"broadleaf", "Limbs"},
+                                       {"broadleaf", "Branches"}, {"broadleaf", "Twigs"},      {"conifer", "Trunk"},
+                                       {"conifer", "Boughs"},     {"conifer", "Sprays"},       {"gnarled", "Branches"},
+                                       {"gnarled", "Twigs"},      {"gnarled", "Top branches"}, {"gnarled", "Top twigs"},
+                                       {"palm", "Trunk"},         {"palm", "Fronds"},          {"palm", "Dry fronds"},
+                                       {"patch", "Fern"},         {"patch", "Fern fronds"},    {"patch", "Ivy"}};
 
 // Each branch generator of the samples, simplified alone with the dialog's pictures, with a single card and with
 // crossed ones, every frond that the model grows at every level of detail: how far the worst triangle turns from the
@@ -145,7 +138,7 @@ constexpr SBranchCase c_aBranches[] = {{"broadleaf", "Trunk"},      {"broadleaf"
 class CardFoldsTable : public CardFolds
 {
 protected:
-    void CheckEvery(float fMostTilt, float fMostSqueeze, bool bAll)
+    void CheckEvery(float fMostTilt, float fMostSqueeze)
     {
         for (const SBranchCase& c : c_aBranches)
         {
@@ -169,28 +162,26 @@ protected:
                           << ", of " << worst.m_uiTriangles << " triangles\n";
                 EXPECT_GT(worst.m_uiTriangles, 0u);
                 EXPECT_LT(worst.m_fSqueeze, fMostSqueeze);
-                if (bAll || !(bSingle ? c.m_bSingleTurnsOver : c.m_bCrossedTurnsOver))
-                {
-                    EXPECT_LT(worst.m_fTilt, fMostTilt);
-                }
+                EXPECT_LT(worst.m_fTilt, fMostTilt);
             }
         }
     }
 };
 } // namespace
 
-// No triangle of any card turns over on its frond, where the card has the corners to follow it, and none is squeezed
-// along the frond to less than a quarter of what its picture shows.
+// No triangle of any card turns over on its frond, not even where the budget leaves a card few corners to follow a
+// frond that bows far off the line between its rows, and none is squeezed along the frond to less than a quarter of
+// what its picture shows.
 TEST_F(CardFoldsTable, NoCardTurnsOverOnTheFrondsAsTheyGrow)
 {
-    CheckEvery(90.0f, 0.75f, false);
+    CheckEvery(90.0f, 0.75f);
 }
 
 // What the cards are to come to: every triangle within a few degrees of its corners' normals, on every frond, and
 // none squeezed to less than half of its picture.
 TEST_F(CardFoldsTable, DISABLED_NoCardCreasesOnTheFrondsAsTheyGrow)
 {
-    CheckEvery(8.0f, 0.5f, true);
+    CheckEvery(8.0f, 0.5f);
 }
 
 // A level of a card that keeps fewer planes than the first, where its budget pays for no more, spreads over its frond
