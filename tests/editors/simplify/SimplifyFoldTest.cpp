@@ -1,6 +1,7 @@
 // How the cards lie on the fronds that the model grows from them: no card folds over or creases where its frond
 // turns, on any branch generator of the samples, with either template.
 #include "assets/Assets.h"
+#include "editors/simplify/OpenGLShotMaker.h"
 #include "editors/simplify/Simplification.h"
 #include "framework/files/ProgramFiles.h"
 #include "model/graph/Generator.h"
@@ -14,6 +15,7 @@
 #include <iostream>
 #include <numbers>
 #include <ranges>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -208,4 +210,50 @@ TEST_F(CardFolds, ACardLevelOfFewerPlanesKeepsTheWidthOfTheWholeCard)
         }
     }
     EXPECT_TRUE(bFewer);
+}
+
+// A branch that bends a quarter turn toward its lift, about its picture's across, in two strips: inside each the spine
+// bows off the chord by more than a quarter of the card's half-width, so the card has whole rows there in place of
+// its middle's corners. Such a row turns as the picture's rows about it do, here not at all about the spine, so the
+// strips beside it are single quads, and the card costs less than the one that keeps its middle's corners, where a
+// row put in without the picture's turn counted as turning, and cost four triangles a strip.
+TEST(CardRows, ARowWhereTheMiddleBowsCostsNoMoreThanTheMiddlesCorners)
+{
+    constexpr float c_fRadius = 1.0f, c_fHalfWidth = 0.2f;
+    const auto At = [&](float fAngle) {
+        return RylVector3(0.0f, c_fRadius * (1.0f - std::cos(fAngle)), c_fRadius * std::sin(fAngle));
+    };
+    SShotFrame plane;
+    constexpr float c_fQuarter = 0.5f * std::numbers::pi_v<float>;
+    for (int i = 0; i <= 32; ++i)
+        plane.m_vSpine.push_back(At(c_fQuarter * float(i) / 32.0f));
+    float fFrom = 0.0f;
+    for (const auto& [fFoot, fHead] : {std::pair{0.0f, 0.5f * c_fQuarter}, std::pair{0.5f * c_fQuarter, c_fQuarter}})
+    {
+        SShotStrip& strip = plane.m_vStrips.emplace_back();
+        strip.m_fFrom = fFrom;
+        strip.m_vecOrigin = At(fFoot);
+        strip.m_vecAlong = Normalized(At(fHead) - At(fFoot));
+        strip.m_vecStripAcross = {1.0f, 0.0f, 0.0f};
+        strip.m_vecStripLift = Cross(strip.m_vecAlong, strip.m_vecStripAcross);
+        strip.m_fReach = c_fHalfWidth;
+        fFrom += Distance(At(fHead), At(fFoot));
+    }
+    plane.m_box.Grow({-c_fHalfWidth, 0.0f, 0.0f});
+    plane.m_box.Grow({c_fHalfWidth, fFrom, 0.0f});
+    const std::vector<SShotFrame> vPlanes{plane};
+
+    const SAssetMeshLod middles = MakeCard(vPlanes, 0.01f, 1, 0.01f, false);
+    const SAssetMeshLod rows = MakeCard(vPlanes, 0.01f, 1, 0.01f, true);
+    const auto CountRows = [](const SAssetMeshLod& card) {
+        std::set<float> setRows;
+        for (const SAssetMeshVertex& vertex : card.Vertices)
+        {
+            if (vertex.TexCoord.x == 0.0f)
+                setRows.insert(vertex.TexCoord.y);
+        }
+        return setRows.size();
+    };
+    EXPECT_GT(CountRows(rows), CountRows(middles));
+    EXPECT_LT(rows.Indices.size(), middles.Indices.size());
 }
