@@ -986,6 +986,35 @@ std::vector<SCardRow> ListCardRows(const std::vector<SShotFrame>& vPlanes)
     return vRows;
 }
 
+// A row of the card at a height inside a strip, where its middle bows: its plane turns from the strip's foot to its
+// head as the picture's rows there do, and so do its edges.
+SCardRow MakeRowInside(const std::vector<SShotFrame>& vPlanes, float y)
+{
+    SCardRow row{.m_fY = y};
+    if (vPlanes.empty())
+        return row;
+    std::vector<std::vector<SJoinBend>> vBends;
+    for (const SShotFrame& plane : vPlanes)
+        vBends.push_back(MakeBends(plane));
+    const std::vector<SJoinBend>& vJoins = vBends.front();
+    if (vJoins.size() < 2)
+        return row;
+    const auto it = std::ranges::upper_bound(vJoins, y, {}, &SJoinBend::m_fY);
+    const auto j = size_t(std::clamp<std::ptrdiff_t>(it - vJoins.begin() - 1, 0, std::ssize(vJoins) - 2));
+    const float s =
+        std::clamp((y - vJoins[j].m_fY) / std::max(vJoins[j + 1].m_fY - vJoins[j].m_fY, 1e-20f), 0.0f, 1.0f);
+    row.m_vecSpine = Lerp(vJoins[j].m_vecOrigin, vJoins[j + 1].m_vecOrigin, s);
+    for (size_t k = 0; k < vPlanes.size(); ++k)
+    {
+        const SJoinBend &foot = vBends[k][j], &head = vBends[k][j + 1];
+        const RylVector3 vecAlong = UnitOr(Lerp(foot.m_vecNormal, head.m_vecNormal, s), foot.m_vecNormal);
+        const RylVector3 vecRow = Lerp(foot.m_vecAcross, head.m_vecAcross, s);
+        const RylVector3 vecAcross = UnitOr(vecRow - vecAlong * Dot(vecRow, vecAlong), foot.m_vecAcross);
+        row.m_vEdges.push_back(vecAcross * vPlanes[k].m_box.m_vecMax.x);
+    }
+    return row;
+}
+
 // How far the row's spine and edges lie from where a card straight from one row to the other puts them.
 float MeasureRowOff(const SCardRow& row, const SCardRow& foot, const SCardRow& head)
 {
@@ -1243,6 +1272,9 @@ SAssetMeshLod MakeCard(const std::vector<SShotFrame>& vPlanes, float fTolerance,
     const float fStem = fStemTolerance >= 0.0f ? std::min(fStemTolerance, fTolerance) : fTolerance;
     std::vector<float> vMiddles = PlaceMiddles(vPlanes, vHeights, fStem);
     const std::vector<float> vBowRows = bBowRows ? TakeBowedMiddles(vPlanes, vHeights, vMiddles) : std::vector<float>{};
+    std::vector<SCardRow> vBowCardRows;
+    for (const float y : vBowRows)
+        vBowCardRows.push_back(MakeRowInside(vPlanes, y));
 
     SAssetMeshLod lod;
     for (size_t k = 0; k < std::min(uiPlanes, vPlanes.size()); ++k)
@@ -1266,13 +1298,13 @@ SAssetMeshLod MakeCard(const std::vector<SShotFrame>& vPlanes, float fTolerance,
         }
         vRows.push_back(1.0f);
         vRowsOf.push_back(&vCardRows.back());
-        for (const float y : vBowRows)
+        for (const SCardRow& row : vBowCardRows)
         {
-            if (y <= fFoot || y >= fTop)
+            if (row.m_fY <= fFoot || row.m_fY >= fTop)
                 continue;
-            const float v = (y - fFoot) / (fTop - fFoot);
+            const float v = (row.m_fY - fFoot) / (fTop - fFoot);
             const auto it = std::ranges::upper_bound(vRows, v);
-            vRowsOf.insert(vRowsOf.begin() + (it - vRows.begin()), nullptr);
+            vRowsOf.insert(vRowsOf.begin() + (it - vRows.begin()), &row);
             vRows.insert(it, v);
         }
         // Every row has a corner in the middle of the plane, on the frond's spine, where the picture shows the stem:
@@ -1398,7 +1430,7 @@ std::array<SAssetMeshLod, c_nMeshLodCount> MakeCardLevels(const std::vector<SSho
         float fRowPixels = c_afCardLevelPixels[i];
         float fStemPixels = std::min(fRowPixels, fRowPixels * fStemShare);
         const auto Make = [&](size_t uiPlanes) {
-            return MakeCard(vPlanes, fPixel * fRowPixels, uiPlanes, fPixel * fStemPixels, false);
+            return MakeCard(vPlanes, fPixel * fRowPixels, uiPlanes, fPixel * fStemPixels, true);
         };
         // Rows where the middle bows far come first, as the budget pays for them with the picture's rows merged.
         for (float fMerged = fRowPixels; fPixel > 0.0f; fMerged = std::max(2.0f * fMerged, 0.25f))

@@ -98,7 +98,9 @@ float GetCardFootV(const std::vector<SShotFrame>& vPlanes);
 // frond lays the mesh's x across its strip, from the far side, and lifts its z. It has a row of corners at each height
 // that PlaceCardRows gives, where it bends with its frond, and corners down its middle at those that PlaceCardMiddles
 // gives, where its stem bows with the frond's spine; where the middle bows off the line between two rows by more than
-// a share of the card's half-width, with bBowRows, the card has a whole row there in place of the middle's corner.
+// a share of the card's half-width, with bBowRows, the card has a whole row there in place of the middle's corner. Such
+// a row turns as the picture's rows about it do, and the strips beside it are single quads where the plane turns little
+// about the spine, as between the picture's own rows.
 // Nothing of the frond lies farther than the tolerance, in the branch's units, from where the card puts it; with none,
 // the card bends at every strip and every sample of the spine. The card has the first planes alone when fewer are
 // given; its stem keeps to the stem's tolerance where that is less.

@@ -1,6 +1,7 @@
 // How the cards lie on the fronds that the model grows from them: no card folds over or creases where its frond
 // turns, on any branch generator of the samples, with either template.
 #include "assets/Assets.h"
+#include "editors/simplify/OpenGLShotMaker.h"
 #include "editors/simplify/Simplification.h"
 #include "framework/files/ProgramFiles.h"
 #include "model/graph/Generator.h"
@@ -14,6 +15,7 @@
 #include <iostream>
 #include <numbers>
 #include <ranges>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -114,25 +116,18 @@ SCardLie MeasureCardLie(const SMeshAssetPiece& piece)
     return lie;
 }
 
-// Every branch generator of the samples. A card whose budget pays for too few corners to follow a frond that bows far
-// off the line between its rows still turns some faces over, crossed or single: those cases are held to the bars of
-// the second test alone.
+// Every branch generator of the samples.
 struct SBranchCase
 {
     const char* m_pszSample;
     const char* m_pszGenerator;
-    bool m_bSingleTurnsOver = false;
-    bool m_bCrossedTurnsOver = false;
 };
-constexpr SBranchCase c_aBranches[] = {{"broadleaf", "Trunk"},      {"broadleaf", "Roots", true, true},
-                                       {"broadleaf", "Limbs"},      {"broadleaf", "Branches"},
-                                       {"broadleaf", "Twigs"},      {"conifer", "Trunk"},
-                                       {"conifer", "Boughs"},       {"conifer", "Sprays"},
-                                       {"gnarled", "Branches"},     {"gnarled", "Twigs"},
-                                       {"gnarled", "Top branches"}, {"gnarled", "Top twigs"},
-                                       {"palm", "Trunk"},           {"palm", "Fronds"},
-                                       {"palm", "Dry fronds"},      {"patch", "Fern"},
-                                       {"patch", "Fern fronds"},    {"patch", "Ivy", false, true}};
+constexpr SBranchCase c_aBranches[] = {{"broadleaf", "Trunk"},    {"broadleaf", "Roots"},      {"broadleaf", "Limbs"},
+                                       {"broadleaf", "Branches"}, {"broadleaf", "Twigs"},      {"conifer", "Trunk"},
+                                       {"conifer", "Boughs"},     {"conifer", "Sprays"},       {"gnarled", "Branches"},
+                                       {"gnarled", "Twigs"},      {"gnarled", "Top branches"}, {"gnarled", "Top twigs"},
+                                       {"palm", "Trunk"},         {"palm", "Fronds"},          {"palm", "Dry fronds"},
+                                       {"patch", "Fern"},         {"patch", "Fern fronds"},    {"patch", "Ivy"}};
 
 // Each branch generator of the samples, simplified alone with the dialog's pictures, with a single card and with
 // crossed ones, every frond that the model grows at every level of detail: how far the worst triangle turns from the
@@ -140,7 +135,7 @@ constexpr SBranchCase c_aBranches[] = {{"broadleaf", "Trunk"},      {"broadleaf"
 class CardFoldsTable : public CardFolds
 {
 protected:
-    void CheckEvery(float fMostTilt, float fMostSqueeze, bool bAll)
+    void CheckEvery(float fMostTilt, float fMostSqueeze)
     {
         for (const SBranchCase& c : c_aBranches)
         {
@@ -164,28 +159,26 @@ protected:
                           << ", of " << worst.m_uiTriangles << " triangles\n";
                 EXPECT_GT(worst.m_uiTriangles, 0u);
                 EXPECT_LT(worst.m_fSqueeze, fMostSqueeze);
-                if (bAll || !(bSingle ? c.m_bSingleTurnsOver : c.m_bCrossedTurnsOver))
-                {
-                    EXPECT_LT(worst.m_fTilt, fMostTilt);
-                }
+                EXPECT_LT(worst.m_fTilt, fMostTilt);
             }
         }
     }
 };
 } // namespace
 
-// No triangle of any card turns over on its frond, where the card has the corners to follow it, and none is squeezed
-// along the frond to less than a quarter of what its picture shows.
+// No triangle of any card turns over on its frond, not even where the budget leaves a card few corners to follow a
+// frond that bows far off the line between its rows, and none is squeezed along the frond to less than a quarter of
+// what its picture shows.
 TEST_F(CardFoldsTable, NoCardTurnsOverOnTheFrondsAsTheyGrow)
 {
-    CheckEvery(90.0f, 0.75f, false);
+    CheckEvery(90.0f, 0.75f);
 }
 
 // What the cards are to come to: every triangle within a few degrees of its corners' normals, on every frond, and
 // none squeezed to less than half of its picture.
 TEST_F(CardFoldsTable, DISABLED_NoCardCreasesOnTheFrondsAsTheyGrow)
 {
-    CheckEvery(8.0f, 0.5f, true);
+    CheckEvery(8.0f, 0.5f);
 }
 
 // A level of a card that keeps fewer planes than the first, where its budget pays for no more, spreads over its frond
@@ -212,4 +205,50 @@ TEST_F(CardFolds, ACardLevelOfFewerPlanesKeepsTheWidthOfTheWholeCard)
         }
     }
     EXPECT_TRUE(bFewer);
+}
+
+// A branch that bends a quarter turn toward its lift, about its picture's across, in two strips: inside each the spine
+// bows off the chord by more than a quarter of the card's half-width, so the card has whole rows there in place of
+// its middle's corners. Such a row turns as the picture's rows about it do, here not at all about the spine, so the
+// strips beside it are single quads, and the card costs less than the one that keeps its middle's corners, where a
+// row put in without the picture's turn counted as turning, and cost four triangles a strip.
+TEST(CardRows, ARowWhereTheMiddleBowsCostsNoMoreThanTheMiddlesCorners)
+{
+    constexpr float c_fRadius = 1.0f, c_fHalfWidth = 0.2f;
+    const auto At = [&](float fAngle) {
+        return RylVector3(0.0f, c_fRadius * (1.0f - std::cos(fAngle)), c_fRadius * std::sin(fAngle));
+    };
+    SShotFrame plane;
+    constexpr float c_fQuarter = 0.5f * std::numbers::pi_v<float>;
+    for (int i = 0; i <= 32; ++i)
+        plane.m_vSpine.push_back(At(c_fQuarter * float(i) / 32.0f));
+    float fFrom = 0.0f;
+    for (const auto& [fFoot, fHead] : {std::pair{0.0f, 0.5f * c_fQuarter}, std::pair{0.5f * c_fQuarter, c_fQuarter}})
+    {
+        SShotStrip& strip = plane.m_vStrips.emplace_back();
+        strip.m_fFrom = fFrom;
+        strip.m_vecOrigin = At(fFoot);
+        strip.m_vecAlong = Normalized(At(fHead) - At(fFoot));
+        strip.m_vecStripAcross = {1.0f, 0.0f, 0.0f};
+        strip.m_vecStripLift = Cross(strip.m_vecAlong, strip.m_vecStripAcross);
+        strip.m_fReach = c_fHalfWidth;
+        fFrom += Distance(At(fHead), At(fFoot));
+    }
+    plane.m_box.Grow({-c_fHalfWidth, 0.0f, 0.0f});
+    plane.m_box.Grow({c_fHalfWidth, fFrom, 0.0f});
+    const std::vector<SShotFrame> vPlanes{plane};
+
+    const SAssetMeshLod middles = MakeCard(vPlanes, 0.01f, 1, 0.01f, false);
+    const SAssetMeshLod rows = MakeCard(vPlanes, 0.01f, 1, 0.01f, true);
+    const auto CountRows = [](const SAssetMeshLod& card) {
+        std::set<float> setRows;
+        for (const SAssetMeshVertex& vertex : card.Vertices)
+        {
+            if (vertex.TexCoord.x == 0.0f)
+                setRows.insert(vertex.TexCoord.y);
+        }
+        return setRows.size();
+    };
+    EXPECT_GT(CountRows(rows), CountRows(middles));
+    EXPECT_LT(rows.Indices.size(), middles.Indices.size());
 }
