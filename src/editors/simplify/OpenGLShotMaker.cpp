@@ -988,14 +988,12 @@ std::vector<SCardRow> ListCardRows(const std::vector<SShotFrame>& vPlanes)
 
 // A row of the card at a height inside a strip, where its middle bows: its plane turns from the strip's foot to its
 // head as the picture's rows there do, and so do its edges.
-SCardRow MakeRowInside(const std::vector<SShotFrame>& vPlanes, float y)
+SCardRow MakeRowInside(const std::vector<SShotFrame>& vPlanes, const std::vector<std::vector<SJoinBend>>& vBends,
+                       float y)
 {
     SCardRow row{.m_fY = y};
-    if (vPlanes.empty())
+    if (vPlanes.empty() || vBends.size() != vPlanes.size())
         return row;
-    std::vector<std::vector<SJoinBend>> vBends;
-    for (const SShotFrame& plane : vPlanes)
-        vBends.push_back(MakeBends(plane));
     const std::vector<SJoinBend>& vJoins = vBends.front();
     if (vJoins.size() < 2)
         return row;
@@ -1272,9 +1270,12 @@ SAssetMeshLod MakeCard(const std::vector<SShotFrame>& vPlanes, float fTolerance,
     const float fStem = fStemTolerance >= 0.0f ? std::min(fStemTolerance, fTolerance) : fTolerance;
     std::vector<float> vMiddles = PlaceMiddles(vPlanes, vHeights, fStem);
     const std::vector<float> vBowRows = bBowRows ? TakeBowedMiddles(vPlanes, vHeights, vMiddles) : std::vector<float>{};
+    std::vector<std::vector<SJoinBend>> vBends;
+    for (size_t k = 0; k < vPlanes.size() && !vBowRows.empty(); ++k)
+        vBends.push_back(MakeBends(vPlanes[k]));
     std::vector<SCardRow> vBowCardRows;
     for (const float y : vBowRows)
-        vBowCardRows.push_back(MakeRowInside(vPlanes, y));
+        vBowCardRows.push_back(MakeRowInside(vPlanes, vBends, y));
 
     SAssetMeshLod lod;
     for (size_t k = 0; k < std::min(uiPlanes, vPlanes.size()); ++k)
