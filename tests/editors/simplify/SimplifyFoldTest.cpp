@@ -119,9 +119,9 @@ SCardLie MeasureCardLie(const SMeshAssetPiece& piece)
     return lie;
 }
 
-// Every branch generator of the samples. A card whose budget pays for too few corners to follow a frond that bows far
-// off the line between its rows still turns some faces over, crossed or single: those cases are held to the bars of
-// the second test alone.
+// Every branch generator of the samples. A crossed card whose budget pays for too few corners, even on two planes, to
+// follow a frond that bows far off the line between its rows still turns some faces over: that case is held to the
+// bars of the second test alone.
 struct SBranchCase
 {
     const char* m_pszSample;
@@ -129,7 +129,7 @@ struct SBranchCase
     bool m_bSingleTurnsOver = false;
     bool m_bCrossedTurnsOver = false;
 };
-constexpr SBranchCase c_aBranches[] = {{"broadleaf", "Trunk"},      {"broadleaf", "Roots", true, true},
+constexpr SBranchCase c_aBranches[] = {{"broadleaf", "Trunk"},      {"broadleaf", "Roots", false, true},
                                        {"broadleaf", "Limbs"},      {"broadleaf", "Branches"},
                                        {"broadleaf", "Twigs"},      {"conifer", "Trunk"},
                                        {"conifer", "Boughs"},       {"conifer", "Sprays"},
@@ -137,7 +137,7 @@ constexpr SBranchCase c_aBranches[] = {{"broadleaf", "Trunk"},      {"broadleaf"
                                        {"gnarled", "Top branches"}, {"gnarled", "Top twigs"},
                                        {"palm", "Trunk"},           {"palm", "Fronds"},
                                        {"palm", "Dry fronds"},      {"patch", "Fern"},
-                                       {"patch", "Fern fronds"},    {"patch", "Ivy", false, true}};
+                                       {"patch", "Fern fronds"},    {"patch", "Ivy"}};
 
 // Each branch generator of the samples, simplified alone with the dialog's pictures, with a single card and with
 // crossed ones, every frond that the model grows at every level of detail: how far the worst triangle turns from the
