@@ -1,3 +1,4 @@
+#include "assets/Assets.h"
 #include "support/framework/MathMatchers.h"
 #include "support/model/BranchSkins.h"
 #include "support/model/ModelFixture.h"
@@ -238,6 +239,47 @@ TEST_F(Frond, FrondsGrowOverTheLevelsToTheirSizeScalarUnlessALevelDropsThem)
                     EXPECT_NEAR(Width(*vSkins[0], true), fFull * float(2 + nLod), 1e-3f * fFull);
                 }
             }
+        }
+    }
+}
+
+// A mesh frond wears the mesh's level that "Level of Detail:Frond mesh index" picks at each level of detail, a level
+// without vertices giving way to the next finer one; under degradation's "Use lowest LOD mesh" every level wears the
+// coarsest, and there one that keeps its corners without a face gives way too, or no level would show the frond.
+TEST_F(Frond, AMeshFrondWearsTheMeshLevelThatEachLevelOfDetailPicks)
+{
+    SetProperty(m_pTree, "Level of Detail:Enabled", 1);
+    const int nMesh = AddFrondMesh(m_model, /*fFold=*/0.0f);
+    SAssetMesh& mesh = *m_model.GetAssets().GetMesh(nMesh);
+    // The second level keeps half of the first's faces.
+    mesh.Lods[1] = mesh.Lods[0];
+    mesh.Lods[1].Indices.resize(mesh.Lods[0].Indices.size() / 6 * 3);
+    mesh.Lods[1].QuadIndices.clear();
+    const int nFine = int(mesh.Lods[0].Indices.size() / 3), nHalf = int(mesh.Lods[1].Indices.size() / 3);
+    struct SCase
+    {
+        bool m_bCornersKept; // the last level keeps its corners and no face; else it has nothing
+        bool m_bDegraded;
+        std::array<int, 3> m_anTriangles;
+    };
+    for (const SCase& c : {SCase{true, false, {nFine, nHalf, 0}}, SCase{true, true, {nHalf, nHalf, nHalf}},
+                           SCase{false, false, {nFine, nHalf, nHalf}}, SCase{false, true, {nHalf, nHalf, nHalf}}})
+    {
+        SCOPED_TRACE(std::string(c.m_bCornersKept ? "corners kept" : "empty") + (c.m_bDegraded ? ", degraded" : ""));
+        mesh.Lods[2] = c.m_bCornersKept ? mesh.Lods[1] : SAssetMeshLod{};
+        mesh.Lods[2].Indices.clear();
+        mesh.Lods[2].QuadIndices.clear();
+        m_model.OnMeshesChanged(true, true);
+        SetProperty(m_pTree, "Degradation:Enabled", int(c.m_bDegraded));
+        SetProperty(m_pTree, "Degradation:Use lowest LOD mesh", 1);
+        CGenerator* pFrond = AddFrond();
+        UseFrondMesh(pFrond, nMesh);
+        const CSpineNode& node = ComputeBranch(pFrond);
+        ASSERT_EQ(node.GetLods().size(), 3u);
+        for (int nLod = 0; nLod < 3; ++nLod)
+        {
+            const CSkin* pSkin = node.GetLods()[size_t(nLod)].Part(0).m_pFrondMeshSkin.get();
+            EXPECT_EQ(pSkin ? int(pSkin->GetIndexCount() / 3) : 0, c.m_anTriangles[size_t(nLod)]) << "level " << nLod;
         }
     }
 }
