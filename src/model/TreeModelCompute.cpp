@@ -139,6 +139,7 @@ bool CTreeModel::Compute()
             m_fComputeMilliseconds = cTimer.GetElapsedMilliseconds();
     }
 
+    GetOwner().OnComputeRunEnded();
     if (!bCompleted)
     {
         GetOwner().RevertCancelledEdit();

@@ -289,7 +289,8 @@ protected:
 
     bool Exists(const Place& place) const { return FindNode(place) != nullptr; }
 
-    // Of the places, those that a compute reaches: a node below a hidden one grows only once that is shown.
+    // Of the places, those that a compute reaches: a node below a hidden one grows only once that is shown, and one
+    // below a deleted one only once that is brought back.
     MarkedPlaces WithinReach(MarkedPlaces mapPlaces) const
     {
         std::erase_if(mapPlaces, [&](const auto& entry) {
@@ -301,7 +302,7 @@ protected:
                     if (uiLength + 1 == place.size() && Exists(place))
                         return false;
                     for (; pAbove; pAbove = pAbove->GetParentNode())
-                        if (pAbove->IsHidden())
+                        if (pAbove->IsHidden() || pAbove->IsDeleted())
                             return true;
                     return false;
                 }
@@ -1251,7 +1252,6 @@ INSTANTIATE_TEST_SUITE_P(
                     {EStep::DeleteGenerator, {}, "Branches"},
                     {EStep::DeleteGenerator, {}, "Cage"},
                     {EStep::Undo, {}, "", "", 0, 46},
-                    {EStep::Hide, {{"Cage", 0}, {"Trunk", 0}, {"Twigs", 9}, {"Leaves", 2}}},
                     {EStep::Hide, {{"Cage", 0}}}}},
         // Nothing grows on a deleted node: the undo of a link below one grows what stood there again.
         SFoundCase{"UndoneLinkDeleteBelowADeletedTrunkKeepsATwigDeleted",
@@ -1295,40 +1295,34 @@ INSTANTIATE_TEST_SUITE_P(
              {EStep::EditNode, {{"Cage", 0}, {"Trunk", 0}, {"Limbs", 0}, {"Branches", 9}}, "", "", 11},
              {EStep::Undo},
              {EStep::DeleteGenerator, {}, "Limbs", "", 0, 0}}},
+        // A change held back below a hidden or deleted node is no longer in the way of what an undo brings back: the
+        // generator holds the record of each node that has not grown, and the node that grows there takes it on.
+        SFoundCase{"UndoneLinkDeleteBelowAHiddenTrunkKeepsASprayDeleted",
+                   EModel::Conifer,
+                   {{EStep::Hide, {{"Trunk", 0}}},
+                    {EStep::DeleteNode, {{"Trunk", 0}, {"Boughs", 0}, {"Sprays", 16}}},
+                    {EStep::ChangeCount, {}, "Sprays", "", 3, 25},
+                    {EStep::DeleteLink, {}, "Tree", "Trunk"}}},
+        SFoundCase{"UndoneLinkDeleteBelowAHiddenCageKeepsALeafDeleted",
+                   EModel::Gnarled,
+                   {{EStep::DeleteNode,
+                     {{"Cage", 0}, {"Trunk", 0}, {"Limbs", 3}, {"Branches", 3}, {"Twigs", 1}, {"Leaves", 0}}},
+                    {EStep::DeleteGenerator, {}, "Top twigs"},
+                    {EStep::DeleteLink, {}, "Trunk", "Limbs"},
+                    {EStep::Hide, {{"Cage", 0}}},
+                    {EStep::Undo},
+                    {EStep::Undo}}},
+        SFoundCase{"CancelledLinkDeleteBesideAHiddenBladeKeepsAnEditedBlade",
+                   EModel::Patch,
+                   {{EStep::Hide, {{"Ground", 0}, {"Grass", 916}}},
+                    {EStep::EditNode, {{"Ground", 0}, {"Grass", 1578}}, "", "", 26},
+                    {EStep::DeleteLink, {}, "Ground", "Grass", 0, 42, false, true}}},
         SFoundCase{"CancelledLinkDeleteAfterAnUndoIsTakenBackWhole",
                    EModel::Patch,
                    {{EStep::EditNode, {{"Ivy", 2}}, "", "", 35},
                     {EStep::Hide, {{"Ivy", 4}, {"Ivy leaves", 1}}},
                     {EStep::Undo},
                     {EStep::DeleteLink, {}, "Tree", "Ivy", 0, 0}}}),
-    NameCase);
-
-// Found, and not yet mended. An undo that grows nodes again below a hidden node grows them as the generator now
-// stands, with what is held back there, and loses the record of a node that no longer grows; a cancelled Delete of a
-// link loses the edit of a node that its compute removed.
-INSTANTIATE_TEST_SUITE_P(
-    DISABLED_Unmended, RandomWaysBackCases,
-    testing::Values(SFoundCase{"UndoneLinkDeleteBelowAHiddenTrunkKeepsASprayDeleted",
-                               EModel::Conifer,
-                               {{EStep::Hide, {{"Trunk", 0}}},
-                                {EStep::DeleteNode, {{"Trunk", 0}, {"Boughs", 0}, {"Sprays", 16}}},
-                                {EStep::ChangeCount, {}, "Sprays", "", 3, 25},
-                                {EStep::DeleteLink, {}, "Tree", "Trunk"}}},
-                    SFoundCase{
-                        "UndoneLinkDeleteBelowAHiddenCageKeepsALeafDeleted",
-                        EModel::Gnarled,
-                        {{EStep::DeleteNode,
-                          {{"Cage", 0}, {"Trunk", 0}, {"Limbs", 3}, {"Branches", 3}, {"Twigs", 1}, {"Leaves", 0}}},
-                         {EStep::DeleteGenerator, {}, "Top twigs"},
-                         {EStep::DeleteLink, {}, "Trunk", "Limbs"},
-                         {EStep::Hide, {{"Cage", 0}}},
-                         {EStep::Undo},
-                         {EStep::Undo}}},
-                    SFoundCase{"CancelledLinkDeleteBesideAHiddenBladeKeepsAnEditedBlade",
-                               EModel::Patch,
-                               {{EStep::Hide, {{"Ground", 0}, {"Grass", 916}}},
-                                {EStep::EditNode, {{"Ground", 0}, {"Grass", 1578}}, "", "", 26},
-                                {EStep::DeleteLink, {}, "Ground", "Grass", 0, 42, false, true}}}),
     NameCase);
 
 // Seeds from QUERCORIA_WAYS_BACK_SEED on, each on the next model, for QUERCORIA_WAYS_BACK_SECONDS; every sequence

@@ -21,6 +21,8 @@
 #include <mutex>
 #include <optional>
 #include <span>
+#include <string>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -58,6 +60,27 @@ struct STakenAwayPlace
 {
     std::vector<SPlaceStep> m_vParentPath;
     uint32_t m_uiSeedId = 0;
+    bool m_bHidden = false;
+    bool m_bDeleted = false;
+};
+
+// What the user did to one of a generator's nodes that has not grown: an undo step brought it back where nothing grows
+// yet, below a node that is hidden or on a parent that has still to grow. The node that grows with that identity,
+// which follows from its place, takes it on.
+struct SHeldNode
+{
+    SObjectGuid m_parent;
+    bool m_bHidden = false;
+    bool m_bDeleted = false;
+    // The node's element as an undo step keeps it, in a document of its own; empty for the two marks alone.
+    std::string m_strRecord;
+    bool m_bStoresPlace = false; // the generator does not place it: it is made anew once its parent is there
+};
+
+// What the user hid or deleted of a node.
+struct SNodeMarks
+{
+    SObjectGuid m_node;
     bool m_bHidden = false;
     bool m_bDeleted = false;
 };
@@ -262,6 +285,13 @@ public:
     // The user shows all its nodes: those still to be hidden again, by a Delete or an undo step whose compute was
     // cancelled, are shown once they grow.
     void ForgetHiddenNodesDue();
+    // The records of nodes that have not grown, by the identity of each.
+    const std::unordered_map<SObjectGuid, SHeldNode>& GetHeldNodes() const { return m_mapHeldNodes; }
+    bool HasHeldNodes() const { return !m_mapHeldNodes.empty(); }
+    const SHeldNode* FindHeldNode(const SObjectGuid& node) const;
+    void HoldNode(const SObjectGuid& node, SHeldNode held) { m_mapHeldNodes.insert_or_assign(node, std::move(held)); }
+    std::optional<SHeldNode> TakeHeldNode(const SObjectGuid& node);
+    void ForgetHeldNodes() { m_mapHeldNodes.clear(); }
     std::vector<STakenAwayPlace> ListTakenAwayPlaces() const;
     // Hides and deletes this generator's nodes that grow at those places, as another generator's may have been there.
     // The model must be computed.
@@ -379,6 +409,7 @@ private:
     std::vector<CNode*> m_aNodes;
     void ForgetDue(bool STakenAwayPlace::*pbTaken);
     std::vector<STakenAwayPlace> m_vPlacesDue; // see TakeAwayAfterCompute
+    std::unordered_map<SObjectGuid, SHeldNode> m_mapHeldNodes;
     std::vector<CNode*> m_aShownNodes;
     std::vector<CNode*> m_vNodesWithProperties;   // in no order
     std::vector<uint32_t> m_vSelectedNodeIndices; // ascending

@@ -8,6 +8,7 @@
 #include "model/graph/algorithms/GenAlgClassic.h"
 
 #include <algorithm>
+#include <ranges>
 #include <unordered_set>
 
 bool CGenerator::HasNoVisibleChildGenerators() const
@@ -74,9 +75,7 @@ void CGenerator::ApplySelectionToNodes(std::vector<CNode*>& vNodes) const
 
 void CGenerator::RevealHiddenNodes()
 {
-    ForgetDue(&STakenAwayPlace::m_bHidden);
-    if (CTreeModel* pModel = GetTreeModel())
-        pModel->GetOwner().OnNodeEditsForgotten(*this, /*bAll=*/false);
+    ForgetHiddenNodesDue();
     RefreshIfDirty();
     for (CNode* pNode : m_aNodes)
     {
@@ -120,6 +119,22 @@ std::vector<CNode*> FollowWay(CNode& root, const std::vector<SPlaceStep>& vPath)
     return vNodes;
 }
 } // namespace
+
+const SHeldNode* CGenerator::FindHeldNode(const SObjectGuid& node) const
+{
+    const auto it = m_mapHeldNodes.find(node);
+    return it == m_mapHeldNodes.end() ? nullptr : &it->second;
+}
+
+std::optional<SHeldNode> CGenerator::TakeHeldNode(const SObjectGuid& node)
+{
+    const auto it = m_mapHeldNodes.find(node);
+    if (it == m_mapHeldNodes.end())
+        return std::nullopt;
+    SHeldNode held = std::move(it->second);
+    m_mapHeldNodes.erase(it);
+    return held;
+}
 
 std::vector<STakenAwayPlace> CGenerator::ListTakenAwayPlaces() const
 {
@@ -251,8 +266,10 @@ void CGenerator::ClearNodeEdits()
 void CGenerator::ClearAllNodeEdits()
 {
     ForgetDue(&STakenAwayPlace::m_bDeleted);
-    if (CTreeModel* pModel = GetTreeModel())
-        pModel->GetOwner().OnNodeEditsForgotten(*this, /*bAll=*/true);
+    // Of a node that has not grown, only what the user hid stays.
+    std::erase_if(m_mapHeldNodes, [](const auto& entry) { return !entry.second.m_bHidden; });
+    for (SHeldNode& held : m_mapHeldNodes | std::views::values)
+        held = {.m_parent = held.m_parent, .m_bHidden = true};
     RefreshIfDirty();
     DirtyParentNodes();
     for (CNode* pNode : m_aNodes)

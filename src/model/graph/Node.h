@@ -184,8 +184,8 @@ public:
     void SetCollisionMark(bool bPruned) { m_bPruned = bPruned; }
     // The user's deletion, which clearing the node edits takes back.
     void MarkDeleted();
-    // Nothing grows on a deleted node: an undo step that must grow what stood on it lifts the deletion for as long as
-    // that takes, and marks it again after.
+    // Nothing grows on a deleted node: one whose record is taken on as it grows is marked once what stood on it has
+    // grown again.
     void LiftDeletion()
     {
         m_bDeleted = false;
