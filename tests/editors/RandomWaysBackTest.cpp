@@ -1317,6 +1317,13 @@ INSTANTIATE_TEST_SUITE_P(
                    {{EStep::Hide, {{"Ground", 0}, {"Grass", 916}}},
                     {EStep::EditNode, {{"Ground", 0}, {"Grass", 1578}}, "", "", 26},
                     {EStep::DeleteLink, {}, "Ground", "Grass", 0, 42, false, true}}},
+        SFoundCase{
+            "UndoAfterACancelledDeleteOfAGeneratorUndeletesALeaf",
+            EModel::GnarledTwoParents,
+            {{EStep::DeleteNode, {{"Cage", 0}, {"Trunk", 0}, {"Top branches", 5}, {"Top twigs", 2}, {"Top leaves", 2}}},
+             {EStep::Hide, {{"Cage", 0}, {"Trunk", 0}, {"Limbs", 2}, {"Branches", 7}, {"Twigs", 2}, {"Leaves", 4}}},
+             {EStep::DeleteGenerator, {}, "Top branches", "", 0, 0},
+             {EStep::Undo}}},
         SFoundCase{"CancelledLinkDeleteAfterAnUndoIsTakenBackWhole",
                    EModel::Patch,
                    {{EStep::EditNode, {{"Ivy", 2}}, "", "", 35},

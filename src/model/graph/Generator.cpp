@@ -111,7 +111,6 @@ void CGenerator::RebuildVisibleNodeList()
 
 void CGenerator::ForgetHiddenNodesDue()
 {
-    ForgetDue(&STakenAwayPlace::m_bHidden);
     for (SHeldNode& held : m_mapHeldNodes | std::views::values)
         held.m_bHidden = false;
     std::erase_if(m_mapHeldNodes,

@@ -95,8 +95,9 @@ TakenAwayPlaces ListTakenAwayPlaces(const std::vector<CGenerator*>& vGenerators)
 std::vector<CGenerator*> ListGrownAgain(const CTreeModel& model, const std::vector<CGenerator*>& vGone,
                                         const std::vector<const CGenerator*>& vCut);
 // Grows the tree now and takes away again what grows at each place, as an edit that makes those nodes grow again as
-// new objects needs: false when the user cancels the compute, which takes back the edit that it follows. What grows at
-// those places is then taken away by the next compute that completes, so that the user's work outlives the cancel.
+// new objects needs: false when the user cancels the compute, which takes back the edit that it follows. The
+// generators then hold what the user took away at the places where nothing has grown, so that the user's work
+// outlives the cancel.
 bool TakeAwayAgain(CTreeModel& model, const TakenAwayPlaces& vTakenAway);
 
 class CGenerator : public RylInput, public CQuercoriaBaseObject
@@ -294,12 +295,9 @@ public:
     void ForgetHeldNodes() { m_mapHeldNodes.clear(); }
     std::vector<STakenAwayPlace> ListTakenAwayPlaces() const;
     // Hides and deletes this generator's nodes that grow at those places, as another generator's may have been there.
-    // The model must be computed.
-    void TakeAwayAt(const std::vector<STakenAwayPlace>& vPlaces);
-    // For the next compute that completes, as when the user cancels the one that TakeAwayAgain runs: the nodes that
-    // grow at those places must still be taken away, whether the edit stays or is taken back.
-    void TakeAwayAfterCompute(const std::vector<STakenAwayPlace>& vPlaces);
-    void TakeAwayWhatWasDue();
+    // The model must be computed. With bHoldTheRest, the places where no node has grown keep what the user did as
+    // held records, for the nodes that grow there later.
+    void TakeAwayAt(const std::vector<STakenAwayPlace>& vPlaces, bool bHoldTheRest = false);
     void ClearNodeEdits(); // spares the root generator
     void ClearAllNodeEdits();
 
@@ -407,8 +405,6 @@ private:
     std::optional<SLodBasis> m_sLodBasis;
 
     std::vector<CNode*> m_aNodes;
-    void ForgetDue(bool STakenAwayPlace::*pbTaken);
-    std::vector<STakenAwayPlace> m_vPlacesDue; // see TakeAwayAfterCompute
     std::unordered_map<SObjectGuid, SHeldNode> m_mapHeldNodes;
     std::vector<CNode*> m_aShownNodes;
     std::vector<CNode*> m_vNodesWithProperties;   // in no order

@@ -641,5 +641,6 @@ void CopyNamedPropertyValue(RylPropertyContainer& source, RylPropertyContainer& 
 
 // The identity of the generated node with that number among the generator's children of the parent.
 SObjectGuid DeriveNodeGuid(const CNode& parent, const CGenerator& generator, uint32_t uiNumber);
+SObjectGuid DeriveNodeGuid(const SObjectGuid& parent, const SObjectGuid& generator, uint32_t uiNumber);
 // The number that a generated node's identity was made from, when it is one of the first few thousand.
 std::optional<uint32_t> FindNodeNumber(const CNode& parent, const CGenerator& generator, const SObjectGuid& guid);
