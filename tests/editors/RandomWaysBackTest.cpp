@@ -12,6 +12,7 @@
 #include "editors/simplify/Simplification.h"
 #include "framework/files/Files.h"
 #include "framework/files/ProgramFiles.h"
+#include "framework/xml/RylXMLInterface.h"
 #include "model/graph/Generator.h"
 #include "model/graph/Link.h"
 #include "model/graph/Node.h"
@@ -26,6 +27,7 @@
 #include <map>
 #include <random>
 #include <sstream>
+#include <unordered_map>
 
 namespace
 {
@@ -284,7 +286,60 @@ protected:
                     mapPlaces[place] = marks;
             }
         }
+        // What the generators hold of the nodes that have not grown, which takes the place of what stood there.
+        std::unordered_map<SObjectGuid, const CNode*> mapGrown;
+        for (const CGenerator* pGenerator : m_model.m_vGenerators)
+        {
+            if (pGenerator->HasHeldNodes() && mapGrown.empty())
+                for (const CGenerator* pOther : m_model.m_vGenerators)
+                    for (const CNode* pNode : pOther->GetNodes())
+                        mapGrown[pNode->GetGuid()] = pNode;
+            for (const auto& [guid, held] : pGenerator->GetHeldNodes())
+            {
+                const std::optional<Place> place = HeldPlaceOf(guid, mapGrown);
+                if (!place)
+                    continue;
+                if (!setSeen.insert(*place).second)
+                    m_strPlaceFaults += "\n  a held node stands in the place of another, " + Describe(*place);
+                SMarks marks{.m_bHidden = held.m_bHidden, .m_bDeleted = held.m_bDeleted};
+                RylXMLInterface xml;
+                if (xml.LoadFromString(held.m_strRecord) && xml.GoToFirstChild())
+                {
+                    if (const auto extra = CXmlScope::Enter(xml, "Extra"))
+                    {
+                        marks.m_bDeleted = marks.m_bDeleted || xml.ReadBool("m_bDeleted", false);
+                        marks.m_bEdited = xml.ReadBool("m_bEdited", false);
+                    }
+                    if (const auto properties = CXmlScope::Enter(xml, "Properties"))
+                        xml.ForEachChild("Property", [&] {
+                            if (xml.ReadString("Name") == "Common:Rotation")
+                                marks.m_nRotation = int(std::lround(xml.ReadDouble("Value", 0.0) * 100));
+                        });
+                }
+                if (marks != SMarks())
+                    mapPlaces[*place] = marks;
+            }
+        }
         return mapPlaces;
+    }
+
+    // The place of a node that has grown, or that its generator holds; none for a held node without a way there.
+    std::optional<Place> HeldPlaceOf(const SObjectGuid& guid,
+                                     const std::unordered_map<SObjectGuid, const CNode*>& mapGrown) const
+    {
+        if (const auto it = mapGrown.find(guid); it != mapGrown.end())
+            return it->second->GetParentNode() ? PlaceOf(*it->second) : Place();
+        for (const CGenerator* pGenerator : m_model.m_vGenerators)
+        {
+            if (const SHeldNode* pHeld = pGenerator->FindHeldNode(guid))
+            {
+                std::optional<Place> place = HeldPlaceOf(pHeld->m_parent, mapGrown);
+                if (place)
+                    place->emplace_back(pGenerator->GetName(), pHeld->m_uiNumber);
+                return place;
+            }
+        }
+        return std::nullopt;
     }
 
     bool Exists(const Place& place) const { return FindNode(place) != nullptr; }
@@ -729,7 +784,8 @@ protected:
         const auto CheckState = [&](size_t uiIndex, const char* pszWhat) {
             if (uiIndex >= m_vStates.size())
                 return Fault(std::string(pszWhat) + ": no such state");
-            if (const std::string strDiff = CompareMarks(mapKept, WithinReach(m_vStates[uiIndex].m_mapMarks));
+            if (const std::string strDiff =
+                    CompareMarks(WithinReach(mapKept), WithinReach(m_vStates[uiIndex].m_mapMarks));
                 !strDiff.empty())
                 Fault(std::string(pszWhat) + ", the nodes differ:" + strDiff);
             if (DescribeDocumentObjects() != m_vStates[uiIndex].m_vObjects)
@@ -885,7 +941,7 @@ protected:
                     strFaults += "\n  " + std::string(pszWay) + " to " + std::to_string(uiIndex) + ", the user hid " +
                                  Describe(entry.first) + ", and it shows";
             if (const std::string strDiff =
-                    CompareMarks(Unhidden(mapMarks), WithinReach(m_vStates[uiIndex].m_mapMarks));
+                    CompareMarks(WithinReach(Unhidden(mapMarks)), WithinReach(m_vStates[uiIndex].m_mapMarks));
                 !strDiff.empty())
                 strFaults +=
                     "\n  " + std::string(pszWay) + " to " + std::to_string(uiIndex) + ", the nodes differ:" + strDiff;
@@ -1324,6 +1380,16 @@ INSTANTIATE_TEST_SUITE_P(
              {EStep::Hide, {{"Cage", 0}, {"Trunk", 0}, {"Limbs", 2}, {"Branches", 7}, {"Twigs", 2}, {"Leaves", 4}}},
              {EStep::DeleteGenerator, {}, "Top branches", "", 0, 0},
              {EStep::Undo}}},
+        // A leaf that an undo leaves held below a deleted trunk grows as it was when the trunk's deletion is undone.
+        SFoundCase{
+            "RedoneDeletionOfATrunkKeepsATopLeafHeldBelowItDeleted",
+            EModel::GnarledTwoParents,
+            {{EStep::DeleteNode, {{"Cage", 0}, {"Trunk", 0}, {"Top branches", 5}, {"Top twigs", 5}, {"Top leaves", 3}}},
+             {EStep::DeleteNode, {{"Cage", 0}, {"Trunk", 0}}},
+             {EStep::DeleteGenerator, {}, "Top leaves", "", 0, 36},
+             {EStep::Undo},
+             {EStep::DeleteNode,
+              {{"Cage", 0}, {"Trunk", 0}, {"Limbs", 5}, {"Branches", 6}, {"Twigs", 1}, {"Leaves", 1}}}}},
         SFoundCase{"CancelledLinkDeleteAfterAnUndoIsTakenBackWhole",
                    EModel::Patch,
                    {{EStep::EditNode, {{"Ivy", 2}}, "", "", 35},

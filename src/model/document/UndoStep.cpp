@@ -32,6 +32,13 @@ bool StoresItsPlace(RylXMLInterface& xml)
 
 constexpr char c_szHeldNode[] = "HeldNode";
 
+// The number of a node's place, from its element.
+uint32_t ReadNumber(RylXMLInterface& xml)
+{
+    const auto extra = CXmlScope::Enter(xml, "Extra");
+    return extra ? static_cast<uint32_t>(std::max(xml.ReadInt("m_uiSeedId", 0), 0)) : 0;
+}
+
 // The element at the cursor, in a document of its own.
 std::string CopyElement(const RylXMLInterface& xml)
 {
@@ -299,6 +306,7 @@ void CUndoStep::RestoreNodes(CUndoStep& opposite)
             return;
         opposite.RecordHeld(*pGenerator, guid);
         pGenerator->HoldNode(guid, {.m_parent = ReadGuid(m_snapshot, "ParentGUID"),
+                                    .m_uiNumber = ReadNumber(m_snapshot),
                                     .m_bHidden = m_snapshot.ReadBool("Hidden", false),
                                     .m_strRecord = CopyElement(m_snapshot),
                                     .m_bStoresPlace = StoresItsPlace(m_snapshot)});
@@ -438,6 +446,7 @@ void WriteHeldNodes(RylXMLInterface& xml, const CTreeModel& model)
             WriteGuid(xml, "GUID", guid);
             WriteGuid(xml, "GeneratorGUID", pGenerator->GetGuid());
             WriteGuid(xml, "ParentGUID", held.m_parent);
+            xml.WriteInt("Number", static_cast<int>(held.m_uiNumber));
             xml.WriteBool("Hidden", held.m_bHidden);
             xml.WriteBool("Deleted", held.m_bDeleted);
             xml.WriteBool("StoresPlace", held.m_bStoresPlace);
@@ -463,6 +472,7 @@ void ReadHeldNodes(RylXMLInterface& xml, CTreeModel& model)
         if (!pGenerator || guid.IsNull())
             return;
         SHeldNode held{.m_parent = ReadGuid(xml, "ParentGUID"),
+                       .m_uiNumber = static_cast<uint32_t>(std::max(xml.ReadInt("Number", 0), 0)),
                        .m_bHidden = xml.ReadBool("Hidden", false),
                        .m_bDeleted = xml.ReadBool("Deleted", false),
                        .m_bStoresPlace = xml.ReadBool("StoresPlace", false)};

@@ -70,6 +70,7 @@ struct STakenAwayPlace
 struct SHeldNode
 {
     SObjectGuid m_parent;
+    uint32_t m_uiNumber = 0; // among the generator's children there
     bool m_bHidden = false;
     bool m_bDeleted = false;
     // The node's element as an undo step keeps it, in a document of its own; empty for the two marks alone.

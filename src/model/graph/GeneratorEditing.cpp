@@ -184,6 +184,7 @@ void CGenerator::TakeAwayAt(const std::vector<STakenAwayPlace>& vPlaces, bool bH
         const SObjectGuid node = DeriveNodeGuid(parent, GetGuid(), place.m_uiSeedId);
         SHeldNode& held = m_mapHeldNodes[node];
         held.m_parent = parent;
+        held.m_uiNumber = place.m_uiSeedId;
         held.m_bHidden = held.m_bHidden || place.m_bHidden;
         held.m_bDeleted = held.m_bDeleted || place.m_bDeleted;
     }
@@ -260,7 +261,7 @@ void CGenerator::ClearAllNodeEdits()
     // Of a node that has not grown, only what the user hid stays.
     std::erase_if(m_mapHeldNodes, [](const auto& entry) { return !entry.second.m_bHidden; });
     for (SHeldNode& held : m_mapHeldNodes | std::views::values)
-        held = {.m_parent = held.m_parent, .m_bHidden = true};
+        held = {.m_parent = held.m_parent, .m_uiNumber = held.m_uiNumber, .m_bHidden = true};
     RefreshIfDirty();
     DirtyParentNodes();
     for (CNode* pNode : m_aNodes)
