@@ -309,11 +309,21 @@ bool CComputeRun::RunWave(SWave& sWave, int nPass)
 
     const bool bCompleted = UpdateNodes(sWave, nPass);
 
+    std::vector<CNode*> vHeldGrown;
     for (const SSlice& sSlice : sWave.m_vSlices)
     {
         for (const CNode::SAddedChildren& added : sSlice.m_vAddedChildren)
+        {
             added.m_pGenerator->AddComputedNodes(added.m_vNodes);
+            if (added.m_pGenerator->HasHeldNodes())
+                std::ranges::copy_if(added.m_vNodes, std::back_inserter(vHeldGrown), [&](const CNode* pNode) {
+                    return added.m_pGenerator->FindHeldNode(pNode->GetGuid()) != nullptr;
+                });
+        }
     }
+    // Before the next wave computes them.
+    if (!vHeldGrown.empty())
+        m_cModel.GetOwner().OnHeldNodesGrown(vHeldGrown);
     std::vector<CNode*> vSurplus;
     for (size_t i = 0; i < sWave.m_vNodes.size(); ++i)
     {

@@ -67,9 +67,11 @@ public:
     virtual void RevertCancelledEdit();
     // The edits made so far have their compute behind them: a later cancel takes none of them back.
     virtual void OnComputeCompleted() {}
-    // The user has shown the generator's hidden nodes, or with bAll cleared every edit of its nodes: what is still
-    // to be restored of them must not undo that.
-    virtual void OnNodeEditsForgotten(const CGenerator& /*generator*/, bool /*bAll*/) {}
+    // A compute has grown these nodes, each where its generator holds the record of a node that had not grown: they
+    // take on what the user did to it.
+    virtual void OnHeldNodesGrown(const std::vector<CNode*>& /*vNodes*/) {}
+    // Each compute run ends with this, completed or cancelled.
+    virtual void OnComputeRunEnded() {}
     // Called after every compute, which may have replaced the nodes that the history names.
     virtual void ClearSelectionHistory() {}
 };

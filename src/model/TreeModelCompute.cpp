@@ -139,6 +139,7 @@ bool CTreeModel::Compute()
             m_fComputeMilliseconds = cTimer.GetElapsedMilliseconds();
     }
 
+    GetOwner().OnComputeRunEnded();
     if (!bCompleted)
     {
         GetOwner().RevertCancelledEdit();
@@ -146,8 +147,6 @@ bool CTreeModel::Compute()
     }
 
     cRun->Finish();
-    for (CGenerator* pGenerator : m_vGenerators)
-        pGenerator->TakeAwayWhatWasDue();
     // The passes and the refinement that are still to come belong to the same edit, and so do their cancels.
     if (!IsComputePending() && !m_bRefinementPending)
         GetOwner().OnComputeCompleted();

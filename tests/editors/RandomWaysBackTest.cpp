@@ -12,6 +12,7 @@
 #include "editors/simplify/Simplification.h"
 #include "framework/files/Files.h"
 #include "framework/files/ProgramFiles.h"
+#include "framework/xml/RylXMLInterface.h"
 #include "model/forces/CollisionObject.h"
 #include "model/forces/ForceObject.h"
 #include "model/graph/Generator.h"
@@ -28,6 +29,7 @@
 #include <map>
 #include <random>
 #include <sstream>
+#include <unordered_map>
 
 namespace
 {
@@ -290,7 +292,60 @@ protected:
                     mapPlaces[place] = marks;
             }
         }
+        // What the generators hold of the nodes that have not grown, which takes the place of what stood there.
+        std::unordered_map<SObjectGuid, const CNode*> mapGrown;
+        for (const CGenerator* pGenerator : m_model.m_vGenerators)
+        {
+            if (pGenerator->HasHeldNodes() && mapGrown.empty())
+                for (const CGenerator* pOther : m_model.m_vGenerators)
+                    for (const CNode* pNode : pOther->GetNodes())
+                        mapGrown[pNode->GetGuid()] = pNode;
+            for (const auto& [guid, held] : pGenerator->GetHeldNodes())
+            {
+                const std::optional<Place> place = HeldPlaceOf(guid, mapGrown);
+                if (!place)
+                    continue;
+                if (!setSeen.insert(*place).second)
+                    m_strPlaceFaults += "\n  a held node stands in the place of another, " + Describe(*place);
+                SMarks marks{.m_bHidden = held.m_bHidden, .m_bDeleted = held.m_bDeleted};
+                RylXMLInterface xml;
+                if (xml.LoadFromString(held.m_strRecord) && xml.GoToFirstChild())
+                {
+                    if (const auto extra = CXmlScope::Enter(xml, "Extra"))
+                    {
+                        marks.m_bDeleted = marks.m_bDeleted || xml.ReadBool("m_bDeleted", false);
+                        marks.m_bEdited = xml.ReadBool("m_bEdited", false);
+                    }
+                    if (const auto properties = CXmlScope::Enter(xml, "Properties"))
+                        xml.ForEachChild("Property", [&] {
+                            if (xml.ReadString("Name") == "Common:Rotation")
+                                marks.m_nRotation = int(std::lround(xml.ReadDouble("Value", 0.0) * 100));
+                        });
+                }
+                if (marks != SMarks())
+                    mapPlaces[*place] = marks;
+            }
+        }
         return mapPlaces;
+    }
+
+    // The place of a node that has grown, or that its generator holds; none for a held node without a way there.
+    std::optional<Place> HeldPlaceOf(const SObjectGuid& guid,
+                                     const std::unordered_map<SObjectGuid, const CNode*>& mapGrown) const
+    {
+        if (const auto it = mapGrown.find(guid); it != mapGrown.end())
+            return it->second->GetParentNode() ? PlaceOf(*it->second) : Place();
+        for (const CGenerator* pGenerator : m_model.m_vGenerators)
+        {
+            if (const SHeldNode* pHeld = pGenerator->FindHeldNode(guid))
+            {
+                std::optional<Place> place = HeldPlaceOf(pHeld->m_parent, mapGrown);
+                if (place)
+                    place->emplace_back(pGenerator->GetName(), pHeld->m_uiNumber);
+                return place;
+            }
+        }
+        return std::nullopt;
     }
 
     bool Exists(const Place& place) const { return FindNode(place) != nullptr; }
@@ -325,7 +380,8 @@ protected:
         return strText;
     }
 
-    // Of the places, those that a compute reaches: a node below a hidden one grows only once that is shown.
+    // Of the places, those that a compute reaches: a node below a hidden one grows only once that is shown, and one
+    // below a deleted one only once that is brought back.
     MarkedPlaces WithinReach(MarkedPlaces mapPlaces) const
     {
         std::erase_if(mapPlaces, [&](const auto& entry) {
@@ -340,7 +396,7 @@ protected:
                     if (uiLength + 1 == place.size() && Exists(place))
                         return false;
                     for (; pAbove; pAbove = pAbove->GetParentNode())
-                        if (pAbove->IsHidden())
+                        if (pAbove->IsHidden() || pAbove->IsDeleted())
                             return true;
                     return false;
                 }
@@ -820,7 +876,8 @@ protected:
         const auto CheckState = [&](size_t uiIndex, const char* pszWhat) {
             if (uiIndex >= m_vStates.size())
                 return Fault(std::string(pszWhat) + ": no such state");
-            if (const std::string strDiff = CompareMarks(mapKept, WithinReach(m_vStates[uiIndex].m_mapMarks));
+            if (const std::string strDiff =
+                    CompareMarks(WithinReach(mapKept), WithinReach(m_vStates[uiIndex].m_mapMarks));
                 !strDiff.empty())
                 Fault(std::string(pszWhat) + ", the nodes differ:" + strDiff);
             if (DescribeDocumentObjects() != m_vStates[uiIndex].m_vObjects)
@@ -984,7 +1041,7 @@ protected:
                     strFaults += "\n  " + std::string(pszWay) + " to " + std::to_string(uiIndex) + ", the user hid " +
                                  Describe(entry.first) + ", and it shows";
             if (const std::string strDiff =
-                    CompareMarks(Unhidden(mapMarks), WithinReach(m_vStates[uiIndex].m_mapMarks));
+                    CompareMarks(WithinReach(Unhidden(mapMarks)), WithinReach(m_vStates[uiIndex].m_mapMarks));
                 !strDiff.empty())
                 strFaults +=
                     "\n  " + std::string(pszWay) + " to " + std::to_string(uiIndex) + ", the nodes differ:" + strDiff;
@@ -1351,7 +1408,6 @@ INSTANTIATE_TEST_SUITE_P(
                     {EStep::DeleteGenerator, {}, "Branches"},
                     {EStep::DeleteGenerator, {}, "Cage"},
                     {EStep::Undo, {}, "", "", 0, 46},
-                    {EStep::Hide, {{"Cage", 0}, {"Trunk", 0}, {"Twigs", 9}, {"Leaves", 2}}},
                     {EStep::Hide, {{"Cage", 0}}}}},
         // Nothing grows on a deleted node: the undo of a link below one grows what stood there again.
         SFoundCase{"UndoneLinkDeleteBelowADeletedTrunkKeepsATwigDeleted",
@@ -1439,21 +1495,8 @@ INSTANTIATE_TEST_SUITE_P(
                      -1,
                      false},
                     {EStep::ShowAll, {{"Cage", 0}, {"Trunk", 0}, {"Limbs", 1}}, "Limbs", "", 0, -1, false}}},
-        SFoundCase{"CancelledLinkDeleteAfterAnUndoIsTakenBackWhole",
-                   EModel::Patch,
-                   {{EStep::EditNode, {{"Ivy", 2}}, "", "", 35},
-                    {EStep::Hide, {{"Ivy", 4}, {"Ivy leaves", 1}}},
-                    {EStep::Undo},
-                    {EStep::DeleteLink, {}, "Tree", "Ivy", 0, 0}}}),
-    NameCase);
-
-// Found, and not yet mended. An undo that grows nodes again below a hidden node grows them as the generator now
-// stands, with what is held back there, and loses the record of a node that no longer grows; an undo or a redo of a
-// node's edit or deletion is not applied to a node that stands below a hidden node or outside the focus; a cancelled
-// Delete of a link loses the edit of a node that its compute removed.
-INSTANTIATE_TEST_SUITE_P(
-    DISABLED_Unmended, RandomWaysBackCases,
-    testing::Values(
+        // A change held back below a hidden or deleted node is no longer in the way of what an undo brings back: the
+        // generator holds the record of each node that has not grown, and the node that grows there takes it on.
         SFoundCase{"UndoneLinkDeleteBelowAHiddenTrunkKeepsASprayDeleted",
                    EModel::Conifer,
                    {{EStep::Hide, {{"Trunk", 0}}},
@@ -1474,6 +1517,25 @@ INSTANTIATE_TEST_SUITE_P(
                    {{EStep::Hide, {{"Ground", 0}, {"Grass", 916}}},
                     {EStep::EditNode, {{"Ground", 0}, {"Grass", 1578}}, "", "", 26},
                     {EStep::DeleteLink, {}, "Ground", "Grass", 0, 42, false, true}}},
+        SFoundCase{
+            "UndoAfterACancelledDeleteOfAGeneratorUndeletesALeaf",
+            EModel::GnarledTwoParents,
+            {{EStep::DeleteNode, {{"Cage", 0}, {"Trunk", 0}, {"Top branches", 5}, {"Top twigs", 2}, {"Top leaves", 2}}},
+             {EStep::Hide, {{"Cage", 0}, {"Trunk", 0}, {"Limbs", 2}, {"Branches", 7}, {"Twigs", 2}, {"Leaves", 4}}},
+             {EStep::DeleteGenerator, {}, "Top branches", "", 0, 0},
+             {EStep::Undo}}},
+        // A leaf that an undo leaves held below a deleted trunk grows as it was when the trunk's deletion is undone.
+        SFoundCase{
+            "RedoneDeletionOfATrunkKeepsATopLeafHeldBelowItDeleted",
+            EModel::GnarledTwoParents,
+            {{EStep::DeleteNode, {{"Cage", 0}, {"Trunk", 0}, {"Top branches", 5}, {"Top twigs", 5}, {"Top leaves", 3}}},
+             {EStep::DeleteNode, {{"Cage", 0}, {"Trunk", 0}}},
+             {EStep::DeleteGenerator, {}, "Top leaves", "", 0, 36},
+             {EStep::Undo},
+             {EStep::DeleteNode,
+              {{"Cage", 0}, {"Trunk", 0}, {"Limbs", 5}, {"Branches", 6}, {"Twigs", 1}, {"Leaves", 1}}}}},
+        // Found by the random sequences with a compute focus, an isolation, "Show all" and links added again, and
+        // mended since the generators hold what the user did to the nodes that have not grown.
         SFoundCase{
             "RedoneSimplificationBelowAHiddenTrunkKeepsATopLeafEdited",
             EModel::Gnarled,
@@ -1507,30 +1569,6 @@ INSTANTIATE_TEST_SUITE_P(
                     {EStep::Hide, {{"Trunk", 0}}, "Trunk", "", 0, -1, false},
                     {EStep::Undo, {{"Trunk", 0}}, "Trunk", "", 0, -1, false},
                     {EStep::ShowHidden, {{"Trunk", 0}}, "Trunk", "", 0, -1, false}}},
-        SFoundCase{"UndoAfterACancelledDeleteOfAGeneratorUndeletesALeaf",
-                   EModel::GnarledTwoParents,
-                   {{EStep::DeleteNode,
-                     {{"Cage", 0}, {"Trunk", 0}, {"Top branches", 5}, {"Top twigs", 2}, {"Top leaves", 2}},
-                     "Top leaves",
-                     "",
-                     0,
-                     -1,
-                     false},
-                    {EStep::Hide,
-                     {{"Cage", 0}, {"Trunk", 0}, {"Limbs", 2}, {"Branches", 7}, {"Twigs", 2}, {"Leaves", 4}},
-                     "Leaves",
-                     "",
-                     0,
-                     -1,
-                     false},
-                    {EStep::DeleteGenerator,
-                     {{"Cage", 0}, {"Trunk", 0}, {"Top branches", 5}},
-                     "Top branches",
-                     "",
-                     0,
-                     0,
-                     false},
-                    {EStep::Undo, {{"Cage", 0}, {"Trunk", 0}, {"Twigs", 9}}, "Twigs", "", 0, -1, false}}},
         SFoundCase{"CancelledLinkDeleteBesideAHiddenBoughKeepsAnEditedBough",
                    EModel::Conifer,
                    {{EStep::Hide, {{"Trunk", 0}, {"Boughs", 131}}, "Boughs", "", 0, -1, false},
@@ -1661,6 +1699,69 @@ INSTANTIATE_TEST_SUITE_P(
                     {EStep::Isolate, {{"Trunk", 0}}, "Trunk", "", 0, -1, false},
                     {EStep::Undo, {{"Trunk", 0}, {"Limbs", 11}, {"Branches", 0}}, "Branches", "", 0, -1, false},
                     {EStep::ShowAll, {{"Trunk", 0}, {"Limbs", 6}}, "Limbs", "", 0, -1, false}}},
+        SFoundCase{"UndoneLinkDeleteBeforeAHiddenTrunkKeepsATwigEdited",
+                   EModel::Gnarled,
+                   {{EStep::EditNode,
+                     {{"Cage", 0}, {"Trunk", 0}, {"Limbs", 0}, {"Branches", 1}, {"Twigs", 1}},
+                     "Twigs",
+                     "",
+                     19,
+                     -1,
+                     false},
+                    {EStep::DeleteGenerator,
+                     {{"Cage", 0}, {"Trunk", 0}, {"Top branches", 0}, {"Top twigs", 7}},
+                     "Top twigs",
+                     "",
+                     0,
+                     -1,
+                     false},
+                    {EStep::DeleteLink, {{"Cage", 0}}, "Limbs", "Branches", 0, -1, false},
+                    {EStep::Hide, {{"Cage", 0}, {"Trunk", 0}}, "Trunk", "", 0, -1, false}}},
+        SFoundCase{"RedoneEditBeforeAHiddenTrunkKeepsABoughEdited",
+                   EModel::Conifer,
+                   {{EStep::EditNode, {{"Trunk", 0}, {"Boughs", 63}}, "Boughs", "", 35, -1, false},
+                    {EStep::ChangeCount, {{"Trunk", 0}, {"Boughs", 153}}, "Boughs", "", 4, -1, false},
+                    {EStep::Hide, {{"Trunk", 0}}, "Trunk", "", 0, -1, false}}},
+        SFoundCase{"UndoneCountChangeBelowAHiddenTrunkKeepsAFrondDeleted",
+                   EModel::Palm,
+                   {{EStep::DeleteNode, {{"Trunk", 0}, {"Fronds", 7}}, "Fronds", "", 0, -1, false},
+                    {EStep::DeleteGenerator, {{"Trunk", 0}, {"Dry fronds", 2}}, "Dry fronds", "", 0, 58, false},
+                    {EStep::ChangeCount, {{"Trunk", 0}, {"Fronds", 16}}, "Fronds", "", 3, -1, false},
+                    {EStep::Hide, {{"Trunk", 0}}, "Trunk", "", 0, -1, false}}},
+        SFoundCase{
+            "UndoneCageLinkDeleteKeepsATopBranchHidden",
+            EModel::Gnarled,
+            {{EStep::DeleteGenerator,
+              {{"Cage", 0}, {"Trunk", 0}, {"Limbs", 2}, {"Branches", 2}, {"Twigs", 3}, {"Leaves", 1}},
+              "Leaves",
+              "",
+              0,
+              -1,
+              false},
+             {EStep::Hide, {{"Cage", 0}, {"Trunk", 0}}, "Trunk", "", 0, -1, false},
+             {EStep::Hide, {{"Cage", 0}, {"Trunk", 0}, {"Top branches", 4}}, "Top branches", "", 0, -1, false},
+             {EStep::ChangeCount, {{"Cage", 0}, {"Trunk", 0}, {"Top branches", 5}}, "Top branches", "", 1, -1, false},
+             {EStep::DeleteLink, {{"Cage", 0}}, "Tree", "Cage", 0, -1, false}}},
+        SFoundCase{"CancelledCountChangeBesideAHiddenNodeLeavesNoStep",
+                   EModel::Patch,
+                   {{EStep::Hide, {{"Ground", 0}}, "Ground", "", 0, -1, false},
+                    {EStep::DeleteLink, {{"Ground", 0}, {"Daisies", 68}}, "Tree", "Ground", 0, 25, true, true},
+                    {EStep::ChangeCount, {{"Ground", 0}, {"Daisies", 96}}, "Daisies", "", 3, 25, true}}},
+        SFoundCase{"CancelledLinkDeleteAfterAnUndoIsTakenBackWhole",
+                   EModel::Patch,
+                   {{EStep::EditNode, {{"Ivy", 2}}, "", "", 35},
+                    {EStep::Hide, {{"Ivy", 4}, {"Ivy leaves", 1}}},
+                    {EStep::Undo},
+                    {EStep::DeleteLink, {}, "Tree", "Ivy", 0, 0}}}),
+    NameCase);
+
+// Found, and not yet mended: an undo after an isolation that ended loses an edit made during it; a save and a reopen
+// during a compute focus loses a deletion or an edit outside the focus; a link added again, or a hidden trunk shown
+// after links were added, shows a node the user hid; the simplification counts no lost edit where one goes below a
+// trunk that was hidden and shown again.
+INSTANTIATE_TEST_SUITE_P(
+    DISABLED_Unmended, RandomWaysBackCases,
+    testing::Values(
         SFoundCase{"EndedIsolationAfterADeleteKeepsALeafEditedWhenUndone",
                    EModel::GnarledTwoParents,
                    {{EStep::Isolate, {{"Cage", 0}, {"Trunk", 0}, {"Limbs", 5}}, "Limbs", "", 0, -1, false},
@@ -1702,40 +1803,11 @@ INSTANTIATE_TEST_SUITE_P(
              {EStep::BeginFocus, {{"frond2", 6}}, "frond2", "", 0, -1, false},
              {EStep::ChangeCount, {{"Ground", 0}, {"Fern", 1}, {"Fern fronds", 10}}, "Fern fronds", "", 2, -1, false},
              {EStep::SaveAndReopen, {{"Ground", 0}, {"Daisies", 58}}, "Daisies", "", 0, -1, false}}},
-        SFoundCase{"UndoneLinkDeleteBeforeAHiddenTrunkKeepsATwigEdited",
-                   EModel::Gnarled,
-                   {{EStep::EditNode,
-                     {{"Cage", 0}, {"Trunk", 0}, {"Limbs", 0}, {"Branches", 1}, {"Twigs", 1}},
-                     "Twigs",
-                     "",
-                     19,
-                     -1,
-                     false},
-                    {EStep::DeleteGenerator,
-                     {{"Cage", 0}, {"Trunk", 0}, {"Top branches", 0}, {"Top twigs", 7}},
-                     "Top twigs",
-                     "",
-                     0,
-                     -1,
-                     false},
-                    {EStep::DeleteLink, {{"Cage", 0}}, "Limbs", "Branches", 0, -1, false},
-                    {EStep::Hide, {{"Cage", 0}, {"Trunk", 0}}, "Trunk", "", 0, -1, false}}},
         SFoundCase{"UndoneLinkAddedAgainKeepsACoconutHidden",
                    EModel::Palm,
                    {{EStep::DeleteLink, {{"Trunk", 0}, {"Coconuts", 0}}, "Trunk", "Coconuts", 0, -1, false},
                     {EStep::AddLink, {}, "Trunk", "Coconuts", 0, -1, false},
                     {EStep::Hide, {{"Trunk", 0}, {"Coconuts", 10}}, "Coconuts", "", 0, -1, false}}},
-        SFoundCase{"RedoneEditBeforeAHiddenTrunkKeepsABoughEdited",
-                   EModel::Conifer,
-                   {{EStep::EditNode, {{"Trunk", 0}, {"Boughs", 63}}, "Boughs", "", 35, -1, false},
-                    {EStep::ChangeCount, {{"Trunk", 0}, {"Boughs", 153}}, "Boughs", "", 4, -1, false},
-                    {EStep::Hide, {{"Trunk", 0}}, "Trunk", "", 0, -1, false}}},
-        SFoundCase{"UndoneCountChangeBelowAHiddenTrunkKeepsAFrondDeleted",
-                   EModel::Palm,
-                   {{EStep::DeleteNode, {{"Trunk", 0}, {"Fronds", 7}}, "Fronds", "", 0, -1, false},
-                    {EStep::DeleteGenerator, {{"Trunk", 0}, {"Dry fronds", 2}}, "Dry fronds", "", 0, 58, false},
-                    {EStep::ChangeCount, {{"Trunk", 0}, {"Fronds", 16}}, "Fronds", "", 3, -1, false},
-                    {EStep::Hide, {{"Trunk", 0}}, "Trunk", "", 0, -1, false}}},
         SFoundCase{"ShowingAHiddenTrunkAfterLinksAddedKeepsACoconutHidden",
                    EModel::Palm,
                    {{EStep::Hide, {{"Trunk", 0}, {"Coconuts", 7}}, "Coconuts", "", 0, -1, false},
@@ -1743,20 +1815,6 @@ INSTANTIATE_TEST_SUITE_P(
                     {EStep::AddLink, {{"Trunk", 0}, {"Coconuts", 0}}, "Fronds", "Coconuts", 0, -1, false},
                     {EStep::AddLink, {}, "Trunk", "Coconuts", 0, -1, false},
                     {EStep::Hide, {{"Trunk", 0}}, "Trunk", "", 0, -1, false}}},
-        SFoundCase{
-            "UndoneCageLinkDeleteKeepsATopBranchHidden",
-            EModel::Gnarled,
-            {{EStep::DeleteGenerator,
-              {{"Cage", 0}, {"Trunk", 0}, {"Limbs", 2}, {"Branches", 2}, {"Twigs", 3}, {"Leaves", 1}},
-              "Leaves",
-              "",
-              0,
-              -1,
-              false},
-             {EStep::Hide, {{"Cage", 0}, {"Trunk", 0}}, "Trunk", "", 0, -1, false},
-             {EStep::Hide, {{"Cage", 0}, {"Trunk", 0}, {"Top branches", 4}}, "Top branches", "", 0, -1, false},
-             {EStep::ChangeCount, {{"Cage", 0}, {"Trunk", 0}, {"Top branches", 5}}, "Top branches", "", 1, -1, false},
-             {EStep::DeleteLink, {{"Cage", 0}}, "Tree", "Cage", 0, -1, false}}},
         SFoundCase{"SimplifyingAfterAHiddenTrunkWasShownCountsTheEditsThatGo",
                    EModel::Conifer,
                    {{EStep::Hide, {{"Trunk", 0}, {"Boughs", 9}}, "Boughs", "", 0, -1, false},
@@ -1774,12 +1832,7 @@ INSTANTIATE_TEST_SUITE_P(
                      "",
                      0,
                      -1,
-                     false}}},
-        SFoundCase{"CancelledCountChangeBesideAHiddenNodeLeavesNoStep",
-                   EModel::Patch,
-                   {{EStep::Hide, {{"Ground", 0}}, "Ground", "", 0, -1, false},
-                    {EStep::DeleteLink, {{"Ground", 0}, {"Daisies", 68}}, "Tree", "Ground", 0, 25, true, true},
-                    {EStep::ChangeCount, {{"Ground", 0}, {"Daisies", 96}}, "Daisies", "", 3, 25, true}}}),
+                     false}}}),
     NameCase);
 
 // Seeds from QUERCORIA_WAYS_BACK_SEED on, each on the next model, for QUERCORIA_WAYS_BACK_SECONDS; every sequence

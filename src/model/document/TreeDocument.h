@@ -4,6 +4,7 @@
 
 #include "gl/QtGuiLayer.h"
 #include "model/TreeModel.h"
+#include "model/graph/Generator.h"
 
 #include <functional>
 #include <memory>
@@ -95,7 +96,8 @@ public:
     bool EditOrTakeBack(const std::function<bool()>& edit, const std::string& strLabel);
     void RevertCancelledEdit() override;
     void OnComputeCompleted() override;
-    void OnNodeEditsForgotten(const CGenerator& generator, bool bAll) override;
+    void OnHeldNodesGrown(const std::vector<CNode*>& vNodes) override;
+    void OnComputeRunEnded() override;
     void ClearUndoStacks(bool bUndo, bool bRedo);
     const CUndoHistory& GetUndoHistory() const { return *m_pUndoHistory; }
 
@@ -131,6 +133,7 @@ private:
     // compute that the user cancels takes it back. A compute that no edit started, as a compute focus does, takes
     // nothing back.
     bool m_bComputeFollowsEdit = false;
+    std::vector<SNodeMarks> m_vMarksAfterRun;         // of nodes whose held records the running compute has taken on
     std::unique_ptr<RylXMLInterface> m_pUnreadWindow; // the "Window" element of the file, while there is no view
     std::unique_ptr<CUndoHistory> m_pUndoHistory;
     std::unique_ptr<CSelectionHistory> m_pSelectionHistory;

@@ -14,6 +14,7 @@
 #include "model/document/SettingsXml.h"
 #include "model/document/TreeDocument.h"
 #include "model/document/UndoHistory.h"
+#include "model/document/UndoStep.h"
 #include "model/forces/CollisionObject.h"
 #include "model/forces/ForceObject.h"
 #include "model/graph/Generator.h"
@@ -340,6 +341,7 @@ void CTreeDocument::WriteContents(RylXMLInterface& xml, bool bWithAssets)
     WriteEach(xml, model.m_vLinks);
     WriteEach(xml, model.m_vCollisionObjects);
     WriteEach(xml, GetNodesBreadthFirst(model));
+    WriteHeldNodes(xml, model);
 }
 
 // ---- Loading ----
@@ -448,6 +450,7 @@ void CTreeDocument::ReadContents(RylXMLInterface& xml, const std::function<bool(
         const CTreeModel::CLinkBatch links(m_cTreeModel);
         ReadAll(eKind);
     }
+    ReadHeldNodes(xml, m_cTreeModel);
     if (const int nDropped = reader.CountLinksToNobody(); nDropped > 0)
     {
         std::string strNamed;

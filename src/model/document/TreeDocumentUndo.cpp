@@ -138,13 +138,19 @@ void CTreeDocument::OnComputeCompleted()
     // that is known when the step closes.
     if (!m_pUndoHistory->IsStepOpen())
         m_bComputeFollowsEdit = false;
-    if (!m_bSerializerBusy)
-        m_pUndoHistory->RestoreNodesDue();
+    if (!m_bSerializerBusy && !m_pUndoHistory->IsApplying())
+        MakeHeldNodesThatStoreTheirPlace(m_cTreeModel);
 }
 
-void CTreeDocument::OnNodeEditsForgotten(const CGenerator& generator, bool bAll)
+void CTreeDocument::OnHeldNodesGrown(const std::vector<CNode*>& vNodes)
 {
-    m_pUndoHistory->ForgetNodeEditsOf(generator.GetGuid(), bAll);
+    TakeOnHeldNodes(m_cTreeModel, vNodes, m_vMarksAfterRun);
+}
+
+void CTreeDocument::OnComputeRunEnded()
+{
+    if (!m_vMarksAfterRun.empty())
+        MarkAfterRun(m_cTreeModel, std::exchange(m_vMarksAfterRun, {}));
 }
 
 void CTreeDocument::ClearUndoStacks(bool bUndo, bool bRedo)

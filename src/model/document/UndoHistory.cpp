@@ -96,41 +96,12 @@ void CUndoHistory::ApplyUndoStep(Stack& from, Stack& to)
     opposite.Close();
     to.push_back(std::move(opposite));
     m_pLatestStack = &to;
-    if (step.HasNodesDue())
-        m_vNodesDue.push_back(std::move(step));
-}
-
-void CUndoHistory::ForgetNodeEditsOf(const SObjectGuid& generator, bool bAll)
-{
-    if (IsApplying())
-        return;
-    for (CUndoStep& due : m_vNodesDue)
-        due.ForgetNodeEditsOf(generator, bAll);
-}
-
-void CUndoHistory::RestoreNodesDue()
-{
-    if (m_vNodesDue.empty() || IsApplying())
-        return;
-    for (CUndoStep& due : std::exchange(m_vNodesDue, {}))
-    {
-        // What the nodes replace grew anew in their places: nothing of the user's for a step to keep.
-        CUndoStep replaced(m_model, due.GetName(), due.GetState());
-        {
-            const CScopedValue applying(m_pOpposite, &replaced);
-            due.ResumeRestoringNodes(replaced);
-        }
-        if (due.HasNodesDue())
-            m_vNodesDue.push_back(std::move(due));
-    }
 }
 
 void CUndoHistory::Clear(bool bUndo, bool bRedo)
 {
-    // What a step applied last has still to restore stays, also when the step itself is dropped for good.
     if (bUndo)
     {
-        m_vNodesDue.clear();
         m_uiOldestState = GetState();
         m_undo.clear();
         m_bStepOpen = false;

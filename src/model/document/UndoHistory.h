@@ -32,10 +32,6 @@ public:
     void Undo() { ApplyUndoStep(m_undo, m_redo); }
     void Redo() { ApplyUndoStep(m_redo, m_undo); }
     bool IsApplying() const { return m_pOpposite != nullptr; }
-    // Restores the nodes that an applied step could not, because the user cancelled their compute, once a later
-    // compute has grown them. What still cannot grow then is given up.
-    void RestoreNodesDue();
-    void ForgetNodeEditsOf(const SObjectGuid& generator, bool bAll);
     void Clear(bool bUndo, bool bRedo);
 
     // The files that the asset records which an undo can bring back name, with those records: the library as each
@@ -75,9 +71,8 @@ private:
     Stack m_undo;
     Stack m_redo;
     bool m_bStepOpen = false;
-    Stack* m_pLatestStack = &m_undo;    // its newest step takes back the latest change
-    CUndoStep* m_pOpposite = nullptr;   // the step being built while another is applied
-    std::vector<CUndoStep> m_vNodesDue; // steps applied with nodes left to restore
+    Stack* m_pLatestStack = &m_undo;  // its newest step takes back the latest change
+    CUndoStep* m_pOpposite = nullptr; // the step being built while another is applied
 
     uint64_t m_uiLastState = 0;
     uint64_t m_uiOldestState = 0; // the state that undoing everything leads to

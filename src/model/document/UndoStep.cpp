@@ -9,6 +9,7 @@
 #include "model/graph/Generator.h"
 #include "model/graph/Link.h"
 #include "model/graph/Node.h"
+#include "model/graph/ObjectManager.h"
 
 #include <unordered_set>
 
@@ -28,6 +29,70 @@ bool StoresItsPlace(RylXMLInterface& xml)
     const auto extra = CXmlScope::Enter(xml, "Extra");
     return extra && (xml.HasChild("HandDrawn") || xml.HasChild("Placement"));
 }
+
+constexpr char c_szHeldNode[] = "HeldNode";
+
+// The number of a node's place, from its element.
+uint32_t ReadNumber(RylXMLInterface& xml)
+{
+    const auto extra = CXmlScope::Enter(xml, "Extra");
+    return extra ? static_cast<uint32_t>(std::max(xml.ReadInt("m_uiSeedId", 0), 0)) : 0;
+}
+
+// The element at the cursor, in a document of its own.
+std::string CopyElement(const RylXMLInterface& xml)
+{
+    RylXMLInterface copy;
+    copy.SetExactNumbers(true);
+    copy.NewDocument("Held");
+    copy.AppendCopy(xml);
+    return copy.SaveToString();
+}
+
+// What the user did to a node that had not grown, for the node that grows in its place. What the user hid last
+// counts, and what grows is isolated only while an isolation goes on. Inside a compute, a node that is to be hidden or
+// deleted is so once the run has grown what stood below it, as it stood when it was recorded: those marks are added
+// to pvAfterRun.
+void TakeOnHeldNode(CObjectReader& reader, CNode& node, const SHeldNode& held, std::vector<SNodeMarks>* pvAfterRun)
+{
+    RylXMLInterface xml;
+    if (!held.m_strRecord.empty() && xml.LoadFromString(held.m_strRecord) && xml.GoToFirstChild())
+        reader.LoadObjects(xml);
+    const bool bDeleted = held.m_bDeleted || node.IsDeleted();
+    if (pvAfterRun && (bDeleted || held.m_bHidden))
+    {
+        pvAfterRun->push_back({.m_node = node.GetGuid(), .m_bHidden = held.m_bHidden, .m_bDeleted = bDeleted});
+        if (node.IsDeleted())
+            node.LiftDeletion();
+        if (node.GetHiddenFlag())
+            node.SetHidden(false);
+    }
+    else
+    {
+        if (bDeleted && !node.IsDeleted())
+            node.MarkDeleted();
+        if (node.IsHiddenByUser() != held.m_bHidden)
+            node.SetHidden(held.m_bHidden);
+    }
+    const CTreeModel* pModel = node.GetTreeModel();
+    if (node.IsIsolateHidden() && pModel && !pModel->m_bIsolationActive)
+        node.SetIsolateHidden(false);
+}
+
+// Nodes are restored as an undo step restores them, with paths relative to its folder.
+class CHeldNodeScope
+{
+public:
+    CHeldNodeScope()
+        : m_restoring(SysApp().GetDocumentActivity().m_bRestoringObjects, true),
+          m_folder(SysApp().GetDocumentActivity().m_strFolder, GetSnapshotFolder())
+    {
+    }
+
+private:
+    CScopedValue<bool> m_restoring;
+    CScopedValue<std::string> m_folder;
+};
 } // namespace
 
 CUndoStep::CUndoStep(CTreeModel& model, std::string strName, uint64_t uiState)
@@ -56,6 +121,12 @@ void CUndoStep::Record(RylPropertyContainer& object)
         m_vAssetFileUses = pAssets->ListFileUses();
     const CScopedValue folder(SysApp().GetDocumentActivity().m_strFolder, GetSnapshotFolder());
     SerializeObject(object, GetSnapshot());
+    // A generator holds the records of its nodes that have not grown.
+    if (const auto* pGenerator = dynamic_cast<const CGenerator*>(&object))
+    {
+        for (const SObjectGuid& node : pGenerator->GetHeldNodes() | std::views::keys)
+            RecordHeld(*pGenerator, node);
+    }
 }
 
 void CUndoStep::RecordCreated(const RylPropertyContainer& object)
@@ -147,13 +218,6 @@ void CUndoStep::HideAgain(const std::vector<std::pair<SObjectGuid, std::vector<S
     }
     if (vTakenAway.empty())
         return;
-    // Nodes still to be restored are hidden again once they are, after the compute that grows them: what they
-    // replace is then no longer in the way.
-    if (m_bNodesDue)
-    {
-        m_vHiddenDue = vHidden;
-        return;
-    }
     // The nodes that grow again do so in the compute that follows the step, whose cancel takes back nothing.
     const CScopedActivity computing({});
     const CScopedValue enabled(m_pModel->m_bComputeDisabled, false);
@@ -198,21 +262,13 @@ void CUndoStep::DeleteCreatedObjects()
 
 void CUndoStep::RestoreObjects(CUndoStep& opposite)
 {
-    m_setGeneratorsBroughtBack.clear();
-    m_setLinksBroughtBack.clear();
     using enum EObjectKind;
     CObjectReader reader(*m_pModel, EReadMode::Restore);
     for (const EObjectKind eKind : {Window, Assets, Light, Fan, Force, Generator, Link, CollisionObject})
     {
-        ForEachRecorded(eKind, [&](const SObjectGuid& guid) {
+        ForEachRecorded(eKind, [&](const SObjectGuid&) {
             if (const RylPropertyContainer* pCreated = reader.LoadObjects(m_snapshot))
-            {
                 opposite.RecordCreated(*pCreated);
-                if (eKind == Generator)
-                    m_setGeneratorsBroughtBack.insert(guid);
-                if (eKind == Link)
-                    m_setLinksBroughtBack.insert(guid);
-            }
         });
         RestoreListOrder();
         // The generators need their settings for each force before these can be read.
@@ -232,224 +288,196 @@ void CUndoStep::RestoreListOrder() const
     });
 }
 
-// A generated node that is missing cannot just be made: its place follows from its siblings. It grows again instead,
-// with the identity that it had. Restoring one node can bring others within reach, so this takes several rounds. A
-// node that stands below a hidden or deleted one grows only while that is shown and brought back, so those are opened
-// up for the rounds and closed again after, unless the step itself restores them.
+// A generated node that is missing cannot just be made: its place follows from its siblings. Its generator holds its
+// record instead, and the node that grows there takes it on, whenever a compute reaches it: below a hidden node that
+// is once the node is shown. A node that stores its place is made anew once its parent is there.
 void CUndoStep::RestoreNodes(CUndoStep& opposite)
 {
-    m_setNodesRestored.clear();
-    std::vector<SObjectGuid> vParentsAwaited;
-    m_bNodesDue = false;
-    if (!RestoreNodesAtHand(opposite, m_setNodesRestored, /*bGrown=*/false, vParentsAwaited) ||
-        IsAnyClosedAbove(ListParentsOfRestoredGenerators(), /*bHidden=*/true) ||
-        IsAnyClosedAbove(ListParentsThroughRestoredLinks(), /*bHidden=*/false))
-        RegrowAndRestoreNodes(opposite, vParentsAwaited);
-}
-
-void CUndoStep::ResumeRestoringNodes(CUndoStep& opposite)
-{
-    const CScopedActivity undoing({.m_bApplyingUndo = true, .m_strFolder = GetSnapshotFolder()});
-    const CScopedValue restoring(SysApp().GetDocumentActivity().m_bRestoringObjects, true);
-    std::vector<SObjectGuid> vParentsAwaited;
-    RestoreNodesAtHand(opposite, m_setNodesRestored, /*bGrown=*/true, vParentsAwaited);
-    RegrowAndRestoreNodes(opposite, vParentsAwaited);
-    HideAgain(std::exchange(m_vHiddenDue, {}));
-}
-
-void CUndoStep::RegrowAndRestoreNodes(CUndoStep& opposite, std::vector<SObjectGuid>& vParentsAwaited)
-{
-    GuidSet& setDone = m_setNodesRestored;
-    // The nodes that this opens up. One whose record the step loads after that is as the record has it.
-    std::vector<SOpenedNode> vShown;
-    std::ranges::copy(ListParentsOfRestoredGenerators(), std::back_inserter(vParentsAwaited));
-    std::ranges::copy(setDone, std::back_inserter(vParentsAwaited));
-    // A node that a restored link grows on is only brought back where deleted: a shown node would grow all that stands
-    // below it, with what is held back there (as above a generator that the step changes).
-    OpenUpAbove(ListParentsThroughRestoredLinks(), vShown, /*bHidden=*/false);
-    bool bCancelled = false;
-    for (bool bGoOn = true; bGoOn;)
-    {
-        OpenUpAbove(vParentsAwaited, vShown, /*bHidden=*/true);
-        vParentsAwaited.clear();
-        const GuidSet setDoneBefore = setDone;
-        bCancelled = !RegrowNodes();
-        const bool bLeft = !RestoreNodesAtHand(opposite, setDone, /*bGrown=*/true, vParentsAwaited);
-        std::erase_if(vShown, [&](const auto& shown) {
-            return setDone.contains(shown.m_guid) && !setDoneBefore.contains(shown.m_guid);
-        });
-        for (const SObjectGuid& guid : setDone)
+    CObjectReader reader(*m_pModel, EReadMode::Restore);
+    ForEachRecorded(EObjectKind::Node, [&](const SObjectGuid& guid) {
+        if (auto* pNode = static_cast<CNode*>(reader.FindByGuid(EObjectKind::Node, guid)))
         {
-            if (!setDoneBefore.contains(guid))
-                vParentsAwaited.push_back(guid);
+            RestoreNodeAtHand(reader, opposite, *pNode);
+            return;
         }
-        bGoOn = !bCancelled && (bLeft || !vShown.empty()) && setDone.size() > setDoneBefore.size();
-    }
-    // A cancel leaves the rest to the next compute that ends; nodes that cannot grow are given up.
-    m_bNodesDue = bCancelled;
-    CloseAgain(vShown);
-}
-
-void CUndoStep::OpenUpAbove(const std::vector<SObjectGuid>& vParents, std::vector<SOpenedNode>& vOpened,
-                            bool bHidden) const
-{
-    for (CNode* pNode : ListClosedAbove(vParents, bHidden))
+        auto* pGenerator =
+            static_cast<CGenerator*>(reader.FindByGuid(EObjectKind::Generator, ReadGuid(m_snapshot, "GeneratorGUID")));
+        if (!pGenerator)
+            return;
+        opposite.RecordHeld(*pGenerator, guid);
+        pGenerator->HoldNode(guid, {.m_parent = ReadGuid(m_snapshot, "ParentGUID"),
+                                    .m_uiNumber = ReadNumber(m_snapshot),
+                                    .m_bHidden = m_snapshot.ReadBool("Hidden", false),
+                                    .m_strRecord = CopyElement(m_snapshot),
+                                    .m_bStoresPlace = StoresItsPlace(m_snapshot)});
+    });
+    for (const SHeldState& state : m_vHeld)
     {
-        vOpened.push_back({.m_guid = pNode->GetGuid(),
-                           .m_bHidden = pNode->GetHiddenFlag(),
-                           .m_bByFocus = pNode->IsHiddenByFocus(),
-                           .m_bDeleted = pNode->IsDeleted()});
-        if (pNode->GetHiddenFlag())
+        auto* pGenerator = static_cast<CGenerator*>(reader.FindByGuid(EObjectKind::Generator, state.m_generator));
+        if (!pGenerator)
+            continue;
+        if (auto* pNode = static_cast<CNode*>(reader.FindByGuid(EObjectKind::Node, state.m_node)))
         {
-            pNode->SetHidden(false);
-            // As when the user shows it: a node that has been hidden since the model was opened was never made up.
-            if (const CGenerator* pGenerator = pNode->GetGenerator())
-                pGenerator->InitializeNode(pNode);
+            opposite.Record(*pNode);
+            if (state.m_held)
+                TakeOnHeldNode(reader, *pNode, *state.m_held, nullptr);
+            else if (pNode->HoldsItsPlace())
+                DeleteNodes({pNode}); // nothing else would take it away
+            continue;
         }
-        if (pNode->IsDeleted())
-            pNode->LiftDeletion();
+        opposite.RecordHeld(*pGenerator, state.m_node);
+        if (state.m_held)
+            pGenerator->HoldNode(state.m_node, *state.m_held);
+        else
+            pGenerator->TakeHeldNode(state.m_node);
+    }
+    for (RylPropertyContainer* pCreated : MakeHeldNodesThatStoreTheirPlace(*m_pModel))
+        opposite.RecordCreated(*pCreated);
+}
+
+void CUndoStep::RestoreNodeAtHand(CObjectReader& reader, CUndoStep& opposite, CNode& node)
+{
+    // Hiding is no step of its own: a node that stayed keeps what the user last chose. Nor is isolating.
+    const bool bHidden = node.GetHiddenFlag();
+    const bool bHiddenByFocus = node.IsHiddenByFocus();
+    const bool bIsolated = node.IsIsolateHidden();
+    opposite.Record(node);
+    reader.LoadObjects(m_snapshot);
+    if (node.GetHiddenFlag() != bHidden || node.IsHiddenByFocus() != bHiddenByFocus)
+    {
+        node.SetHidden(bHidden && !bHiddenByFocus);
+        if (bHiddenByFocus)
+            node.HideForFocus();
+    }
+    if (node.IsIsolateHidden() != bIsolated)
+        node.SetIsolateHidden(bIsolated);
+    if (node.GetGenerator())
+        node.GetGenerator()->TakeHeldNode(node.GetGuid());
+}
+
+void CUndoStep::RecordHeld(const CGenerator& generator, const SObjectGuid& node)
+{
+    if (!m_setRecorded.insert(node).second)
+        return;
+    const SHeldNode* pHeld = generator.FindHeldNode(node);
+    m_vHeld.push_back({.m_generator = generator.GetGuid(),
+                       .m_node = node,
+                       .m_held = pHeld ? std::optional<SHeldNode>(*pHeld) : std::nullopt});
+}
+
+void TakeOnHeldNodes(CTreeModel& model, const std::vector<CNode*>& vNodes, std::vector<SNodeMarks>& vAfterRun)
+{
+    const CHeldNodeScope scope;
+    CObjectReader reader(model, EReadMode::Restore);
+    for (CNode* pNode : vNodes)
+    {
+        CGenerator* pGenerator = pNode->GetGenerator();
+        if (std::optional<SHeldNode> held = pGenerator ? pGenerator->TakeHeldNode(pNode->GetGuid()) : std::nullopt)
+            TakeOnHeldNode(reader, *pNode, *held, &vAfterRun);
     }
 }
 
-void CUndoStep::CloseAgain(const std::vector<SOpenedNode>& vOpened) const
+void MarkAfterRun(CTreeModel& model, const std::vector<SNodeMarks>& vMarks)
 {
-    CObjectReader finder(*m_pModel, EReadMode::Restore);
-    for (const SOpenedNode& opened : vOpened)
+    CObjectReader finder(model, EReadMode::Restore);
+    std::unordered_set<CGenerator*> setGenerators;
+    for (const SNodeMarks& marks : vMarks)
     {
-        auto* pNode = static_cast<CNode*>(finder.FindByGuid(EObjectKind::Node, opened.m_guid));
+        auto* pNode = static_cast<CNode*>(finder.FindByGuid(EObjectKind::Node, marks.m_node));
         if (!pNode)
             continue;
-        if (opened.m_bDeleted && !pNode->IsDeleted())
+        if (marks.m_bDeleted && !pNode->IsDeleted())
             pNode->MarkDeleted();
-        if (!opened.m_bHidden || pNode->GetHiddenFlag())
-            continue;
-        if (opened.m_bByFocus)
-            pNode->HideForFocus();
-        else
+        if (marks.m_bHidden && !pNode->GetHiddenFlag())
             pNode->SetHidden(true);
+        setGenerators.insert(pNode->GetGenerator());
     }
+    for (CGenerator* pGenerator : setGenerators)
+        pGenerator->RebuildVisibleNodeList();
 }
 
-// Each node deleted, or with bHidden hidden, at or above those, once.
-std::vector<CNode*> CUndoStep::ListClosedAbove(const std::vector<SObjectGuid>& vParents, bool bHidden) const
+std::vector<RylPropertyContainer*> MakeHeldNodesThatStoreTheirPlace(CTreeModel& model)
 {
-    std::vector<CNode*> vHidden;
-    std::unordered_set<const CNode*> setListed;
-    CObjectReader finder(*m_pModel, EReadMode::Restore);
-    for (const SObjectGuid& parent : GuidSet(vParents.begin(), vParents.end()))
+    std::vector<RylPropertyContainer*> vCreated;
+    const CHeldNodeScope scope;
+    std::optional<CObjectReader> reader;
+    for (CGenerator* pGenerator : model.m_vGenerators)
     {
-        for (auto* pNode = static_cast<CNode*>(finder.FindByGuid(EObjectKind::Node, parent)); pNode;
-             pNode = pNode->GetParentNode())
+        std::vector<SObjectGuid> vMade;
+        for (const auto& [guid, held] : pGenerator->GetHeldNodes())
         {
-            if (((bHidden && pNode->GetHiddenFlag()) || pNode->IsDeleted()) && setListed.insert(pNode).second)
-                vHidden.push_back(pNode);
-        }
-    }
-    return vHidden;
-}
-
-// What grows on the generators that the step brings back grows on the nodes of their parents.
-std::vector<SObjectGuid> CUndoStep::ListParentsOfRestoredGenerators() const
-{
-    return ListSourceNodes(
-        [&](const CLink& link) { return m_setGeneratorsBroughtBack.contains(link.GetTarget()->GetGuid()); });
-}
-
-std::vector<SObjectGuid> CUndoStep::ListParentsThroughRestoredLinks() const
-{
-    return ListSourceNodes([&](const CLink& link) { return m_setLinksBroughtBack.contains(link.GetGuid()); });
-}
-
-std::vector<SObjectGuid> CUndoStep::ListSourceNodes(const std::function<bool(const CLink&)>& isWanted) const
-{
-    std::vector<SObjectGuid> vParents;
-    for (const CLink* pLink : m_pModel->m_vLinks)
-    {
-        if (!pLink->GetTarget() || !pLink->GetSource() || !isWanted(*pLink))
-            continue;
-        for (const CNode* pNode : pLink->GetSource()->GetNodes())
-            vParents.push_back(pNode->GetGuid());
-    }
-    return vParents;
-}
-
-// Whether a node deleted, or with bHidden hidden, at or above those stops what grows on them.
-bool CUndoStep::IsAnyClosedAbove(const std::vector<SObjectGuid>& vParents, bool bHidden) const
-{
-    return !ListClosedAbove(vParents, bHidden).empty();
-}
-
-// True when none is left. A node that stores its place is made anew once it is known not to have grown by itself.
-bool CUndoStep::RestoreNodesAtHand(CUndoStep& opposite, GuidSet& setDone, bool bGrown,
-                                   std::vector<SObjectGuid>& vParentsAwaited)
-{
-    CObjectReader reader(*m_pModel, EReadMode::Restore);
-    bool bAllDone = true;
-    ForEachRecorded(EObjectKind::Node, [&](const SObjectGuid& guid) {
-        if (setDone.contains(guid))
-            return;
-
-        if (RylPropertyContainer* pNode = reader.FindByGuid(EObjectKind::Node, guid))
-        {
-            // Hiding is no step of its own: a node that stayed keeps what the user last chose, one that grew again
-            // takes what was recorded.
-            // Nor is isolating: what grew again is isolated only while the isolation that stands now goes on.
-            auto& node = static_cast<CNode&>(*pNode);
-            const bool bHidden = node.GetHiddenFlag();
-            const bool bHiddenByFocus = node.IsHiddenByFocus();
-            const bool bIsolated = node.IsIsolateHidden();
-            opposite.Record(*pNode);
-            reader.LoadObjects(m_snapshot);
-            if (!bGrown && (node.GetHiddenFlag() != bHidden || node.IsHiddenByFocus() != bHiddenByFocus))
+            if (!held.m_bStoresPlace)
+                continue;
+            if (!reader)
+                reader.emplace(model, EReadMode::Restore);
+            if (!reader->FindByGuid(EObjectKind::Node, held.m_parent))
+                continue;
+            RylXMLInterface xml;
+            if (xml.LoadFromString(held.m_strRecord) && xml.GoToFirstChild())
             {
-                node.SetHidden(bHidden && !bHiddenByFocus);
-                if (bHiddenByFocus)
-                    node.HideForFocus();
+                if (RylPropertyContainer* pCreated = reader->LoadObjects(xml))
+                {
+                    static_cast<CNode*>(pCreated)->SetHidden(held.m_bHidden);
+                    vCreated.push_back(pCreated);
+                }
             }
-            if (!bGrown ? node.IsIsolateHidden() != bIsolated : node.IsIsolateHidden() && !m_pModel->m_bIsolationActive)
-                node.SetIsolateHidden(!bGrown && bIsolated);
-            setDone.insert(guid);
-            ForgetWhatTheUserHasUndone(static_cast<CNode&>(*pNode));
+            vMade.push_back(guid);
         }
-        else if (const RylPropertyContainer* pCreated =
-                     bGrown && StoresItsPlace(m_snapshot) ? reader.LoadObjects(m_snapshot) : nullptr)
-        {
-            opposite.RecordCreated(*pCreated);
-            setDone.insert(guid);
-        }
-        else
-        {
-            vParentsAwaited.push_back(ReadGuid(m_snapshot, "ParentGUID"));
-            bAllDone = false;
-        }
-    });
-    return bAllDone;
-}
-
-void CUndoStep::ForgetNodeEditsOf(const SObjectGuid& generator, bool bAll)
-{
-    m_mapForgotten[generator] = m_mapForgotten[generator] || bAll;
-    std::erase_if(m_vHiddenDue, [&](const auto& hidden) { return hidden.first == generator; });
-}
-
-void CUndoStep::ForgetWhatTheUserHasUndone(CNode& node) const
-{
-    const auto it = node.GetGenerator() ? m_mapForgotten.find(node.GetGenerator()->GetGuid()) : m_mapForgotten.end();
-    if (it == m_mapForgotten.end())
-        return;
-    if (node.GetHiddenFlag() && !node.IsHiddenByFocus())
-        node.SetHidden(false);
-    if (it->second)
-    {
-        node.ClearNodeEdits();
-        node.ClearHandDrawn();
+        for (const SObjectGuid& guid : vMade)
+            pGenerator->TakeHeldNode(guid);
     }
+    return vCreated;
 }
 
-// False when the user cancels.
-bool CUndoStep::RegrowNodes()
+// After the nodes, in their section, where a reader that does not know them passes them by.
+void WriteHeldNodes(RylXMLInterface& xml, const CTreeModel& model)
 {
-    const CScopedActivity computing({});
-    const CScopedValue enabled(m_pModel->m_bComputeDisabled, false);
-    return m_pModel->ComputeAndCull();
+    const auto HoldsAny = [](const CGenerator* pGenerator) { return pGenerator->HasHeldNodes(); };
+    if (std::ranges::none_of(model.m_vGenerators, HoldsAny))
+        return;
+    const char* pszSection = GetSectionName(EObjectKind::Node);
+    if (!xml.GoToChild(pszSection))
+        xml.AddChild(pszSection);
+    for (const CGenerator* pGenerator : model.m_vGenerators)
+    {
+        for (const auto& [guid, held] : pGenerator->GetHeldNodes())
+        {
+            const auto element = CXmlScope::Add(xml, c_szHeldNode);
+            WriteGuid(xml, "GUID", guid);
+            WriteGuid(xml, "GeneratorGUID", pGenerator->GetGuid());
+            WriteGuid(xml, "ParentGUID", held.m_parent);
+            xml.WriteInt("Number", static_cast<int>(held.m_uiNumber));
+            xml.WriteBool("Hidden", held.m_bHidden);
+            xml.WriteBool("Deleted", held.m_bDeleted);
+            xml.WriteBool("StoresPlace", held.m_bStoresPlace);
+            RylXMLInterface record;
+            if (!held.m_strRecord.empty() && record.LoadFromString(held.m_strRecord) && record.GoToFirstChild())
+                xml.AppendCopy(record);
+        }
+        xml.FlushFinished();
+    }
+    xml.GoToParent();
+}
+
+void ReadHeldNodes(RylXMLInterface& xml, CTreeModel& model)
+{
+    const auto section = CXmlScope::Enter(xml, GetSectionName(EObjectKind::Node));
+    if (!section)
+        return;
+    CObjectReader finder(model, EReadMode::Restore);
+    xml.ForEachChild(c_szHeldNode, [&] {
+        auto* pGenerator =
+            static_cast<CGenerator*>(finder.FindByGuid(EObjectKind::Generator, ReadGuid(xml, "GeneratorGUID")));
+        const SObjectGuid guid = ReadGuid(xml);
+        if (!pGenerator || guid.IsNull())
+            return;
+        SHeldNode held{.m_parent = ReadGuid(xml, "ParentGUID"),
+                       .m_uiNumber = static_cast<uint32_t>(std::max(xml.ReadInt("Number", 0), 0)),
+                       .m_bHidden = xml.ReadBool("Hidden", false),
+                       .m_bDeleted = xml.ReadBool("Deleted", false),
+                       .m_bStoresPlace = xml.ReadBool("StoresPlace", false)};
+        if (const auto record = CXmlScope::Enter(xml, GetElementName(EObjectKind::Node)))
+            held.m_strRecord = CopyElement(xml);
+        pGenerator->HoldNode(guid, std::move(held));
+    });
 }

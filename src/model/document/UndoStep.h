@@ -8,11 +8,13 @@
 #include "model/graph/Generator.h"
 
 #include <functional>
+#include <optional>
 #include <unordered_map>
 #include <unordered_set>
 
 class CLink;
 class CNode;
+class CObjectReader;
 
 class CUndoStep
 {
@@ -38,13 +40,9 @@ public:
     // Puts the model back into the recorded state, and what it replaces into the opposite step. Meanwhile the
     // model's own recordings must go to that step too.
     void Apply(CUndoStep& opposite);
-    // A cancel of the compute through which the step grows its nodes again leaves some of them to be restored once
-    // a later compute has grown them.
-    bool HasNodesDue() const { return m_bNodesDue; }
-    void ResumeRestoringNodes(CUndoStep& opposite);
-    // The nodes of that generator that are still to be restored come back shown, or with bAll without the edits of
-    // their own too: the user has since chosen so.
-    void ForgetNodeEditsOf(const SObjectGuid& generator, bool bAll);
+    // What the user did to a node that has not grown, as the generator holds it now; only the first mention of a
+    // node counts.
+    void RecordHeld(const CGenerator& generator, const SObjectGuid& node);
 
 private:
     struct SCreatedObject
@@ -64,38 +62,13 @@ private:
     void DeleteCreatedObjects();
     void RestoreObjects(CUndoStep& opposite);
     void RestoreNodes(CUndoStep& opposite);
-    // Adds the parents named by the nodes that are still missing.
-    bool RestoreNodesAtHand(CUndoStep& opposite, GuidSet& setDone, bool bGrown,
-                            std::vector<SObjectGuid>& vParentsAwaited);
-    // A node that stops what grows below it, opened up while the step grows that again.
-    struct SOpenedNode
-    {
-        SObjectGuid m_guid;
-        bool m_bHidden = false;
-        bool m_bByFocus = false;
-        bool m_bDeleted = false;
-    };
-    // Brings back each node at or above those parents that is deleted, and with bHidden shows each that is hidden,
-    // and lists it.
-    void OpenUpAbove(const std::vector<SObjectGuid>& vParents, std::vector<SOpenedNode>& vOpened, bool bHidden) const;
-    void CloseAgain(const std::vector<SOpenedNode>& vOpened) const;
+    void RestoreNodeAtHand(CObjectReader& reader, CUndoStep& opposite, CNode& node);
     // What the user has hid since the step was recorded is no step of the history: a node that grows again where one
     // was hidden is hidden again.
     std::vector<std::pair<SObjectGuid, std::vector<STakenAwayPlace>>> ListHiddenPlaces() const;
     void HideAgain(const std::vector<std::pair<SObjectGuid, std::vector<STakenAwayPlace>>>& vHidden);
-    void RegrowAndRestoreNodes(CUndoStep& opposite, std::vector<SObjectGuid>& vParentsAwaited);
-    std::vector<SObjectGuid> ListParentsOfRestoredGenerators() const;
-    std::vector<SObjectGuid> ListParentsThroughRestoredLinks() const;
-    std::vector<SObjectGuid> ListSourceNodes(const std::function<bool(const CLink&)>& isWanted) const;
-    bool IsAnyClosedAbove(const std::vector<SObjectGuid>& vParents, bool bHidden) const;
-    std::vector<CNode*> ListClosedAbove(const std::vector<SObjectGuid>& vParents, bool bHidden) const;
-    bool RegrowNodes();
-    void ForgetWhatTheUserHasUndone(CNode& node) const;
 
     CTreeModel* m_pModel;
-    // The generators and links that the step made again when it was applied: what grows on them grows anew.
-    GuidSet m_setGeneratorsBroughtBack;
-    GuidSet m_setLinksBroughtBack;
     std::string m_strName;
     uint64_t m_uiState;
     RylXMLInterface m_snapshot; // empty while closed
@@ -103,12 +76,26 @@ private:
     GuidSet m_setRecorded;
     std::vector<SCreatedObject> m_vCreated;
     GuidSet m_setCreated;
-    GuidSet m_setNodesRestored; // while the step is applied
-    bool m_bNodesDue = false;
-    std::vector<std::pair<SObjectGuid, std::vector<STakenAwayPlace>>> m_vHiddenDue; // once the nodes are restored
-    std::unordered_map<SObjectGuid, bool> m_mapForgotten; // by generator: whether all edits are forgotten
+    // The records that generators held of nodes that had not grown, or that they held none (no value).
+    struct SHeldState
+    {
+        SObjectGuid m_generator;
+        SObjectGuid m_node;
+        std::optional<SHeldNode> m_held;
+    };
+    std::vector<SHeldState> m_vHeld;
     // Where each generator, link, force and collision object stood in its list: the tree depends on that order.
     std::unordered_map<SObjectGuid, size_t> m_mapPositions;
     SAmbientOcclusionSettings m_sOcclusionSettings;
     std::vector<CAssets::SFileUse> m_vAssetFileUses;
 };
+
+// The nodes, just grown by a compute, take on what their generators hold of the nodes that had not grown in their
+// places. Those to be hidden or deleted are so once the compute has grown what stood below them, with MarkAfterRun.
+void TakeOnHeldNodes(CTreeModel& model, const std::vector<CNode*>& vNodes, std::vector<SNodeMarks>& vAfterRun);
+void MarkAfterRun(CTreeModel& model, const std::vector<SNodeMarks>& vMarks);
+// Makes the held nodes that store their place whose parents are there; answers them.
+std::vector<RylPropertyContainer*> MakeHeldNodesThatStoreTheirPlace(CTreeModel& model);
+// A document keeps them too: a node below a hidden one may not have grown yet when it is saved.
+void WriteHeldNodes(RylXMLInterface& xml, const CTreeModel& model);
+void ReadHeldNodes(RylXMLInterface& xml, CTreeModel& model);

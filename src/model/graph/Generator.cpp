@@ -8,6 +8,8 @@
 #include "model/graph/PropertyRecord.h"
 #include "model/nodes/root/StartNode.h"
 
+#include <ranges>
+
 namespace
 {
 // Below this, starting the threads costs more than they save.
@@ -109,9 +111,10 @@ void CGenerator::RebuildVisibleNodeList()
 
 void CGenerator::ForgetHiddenNodesDue()
 {
-    ForgetDue(&STakenAwayPlace::m_bHidden);
-    if (CTreeModel* pModel = GetTreeModel())
-        pModel->GetOwner().OnNodeEditsForgotten(*this, /*bAll=*/false);
+    for (SHeldNode& held : m_mapHeldNodes | std::views::values)
+        held.m_bHidden = false;
+    std::erase_if(m_mapHeldNodes,
+                  [](const auto& entry) { return entry.second.m_strRecord.empty() && !entry.second.m_bDeleted; });
 }
 
 void CGenerator::ReleaseAllNodes()

@@ -21,6 +21,8 @@
 #include <mutex>
 #include <optional>
 #include <span>
+#include <string>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -62,6 +64,28 @@ struct STakenAwayPlace
     bool m_bDeleted = false;
 };
 
+// What the user did to one of a generator's nodes that has not grown: an undo step brought it back where nothing grows
+// yet, below a node that is hidden or on a parent that has still to grow. The node that grows with that identity,
+// which follows from its place, takes it on.
+struct SHeldNode
+{
+    SObjectGuid m_parent;
+    uint32_t m_uiNumber = 0; // among the generator's children there
+    bool m_bHidden = false;
+    bool m_bDeleted = false;
+    // The node's element as an undo step keeps it, in a document of its own; empty for the two marks alone.
+    std::string m_strRecord;
+    bool m_bStoresPlace = false; // the generator does not place it: it is made anew once its parent is there
+};
+
+// What the user hid or deleted of a node.
+struct SNodeMarks
+{
+    SObjectGuid m_node;
+    bool m_bHidden = false;
+    bool m_bDeleted = false;
+};
+
 class CGenerator;
 // What the user took away from the nodes of each generator, by place.
 using TakenAwayPlaces = std::vector<std::pair<CGenerator*, std::vector<STakenAwayPlace>>>;
@@ -72,8 +96,9 @@ TakenAwayPlaces ListTakenAwayPlaces(const std::vector<CGenerator*>& vGenerators)
 std::vector<CGenerator*> ListGrownAgain(const CTreeModel& model, const std::vector<CGenerator*>& vGone,
                                         const std::vector<const CGenerator*>& vCut);
 // Grows the tree now and takes away again what grows at each place, as an edit that makes those nodes grow again as
-// new objects needs: false when the user cancels the compute, which takes back the edit that it follows. What grows at
-// those places is then taken away by the next compute that completes, so that the user's work outlives the cancel.
+// new objects needs: false when the user cancels the compute, which takes back the edit that it follows. The
+// generators then hold what the user took away at the places where nothing has grown, so that the user's work
+// outlives the cancel.
 bool TakeAwayAgain(CTreeModel& model, const TakenAwayPlaces& vTakenAway);
 
 class CGenerator : public RylInput, public CQuercoriaBaseObject
@@ -262,14 +287,18 @@ public:
     // The user shows all its nodes: those still to be hidden again, by a Delete or an undo step whose compute was
     // cancelled, are shown once they grow.
     void ForgetHiddenNodesDue();
+    // The records of nodes that have not grown, by the identity of each.
+    const std::unordered_map<SObjectGuid, SHeldNode>& GetHeldNodes() const { return m_mapHeldNodes; }
+    bool HasHeldNodes() const { return !m_mapHeldNodes.empty(); }
+    const SHeldNode* FindHeldNode(const SObjectGuid& node) const;
+    void HoldNode(const SObjectGuid& node, SHeldNode held) { m_mapHeldNodes.insert_or_assign(node, std::move(held)); }
+    std::optional<SHeldNode> TakeHeldNode(const SObjectGuid& node);
+    void ForgetHeldNodes() { m_mapHeldNodes.clear(); }
     std::vector<STakenAwayPlace> ListTakenAwayPlaces() const;
     // Hides and deletes this generator's nodes that grow at those places, as another generator's may have been there.
-    // The model must be computed.
-    void TakeAwayAt(const std::vector<STakenAwayPlace>& vPlaces);
-    // For the next compute that completes, as when the user cancels the one that TakeAwayAgain runs: the nodes that
-    // grow at those places must still be taken away, whether the edit stays or is taken back.
-    void TakeAwayAfterCompute(const std::vector<STakenAwayPlace>& vPlaces);
-    void TakeAwayWhatWasDue();
+    // The model must be computed. With bHoldTheRest, the places where no node has grown keep what the user did as
+    // held records, for the nodes that grow there later.
+    void TakeAwayAt(const std::vector<STakenAwayPlace>& vPlaces, bool bHoldTheRest = false);
     void ClearNodeEdits(); // spares the root generator
     void ClearAllNodeEdits();
 
@@ -377,8 +406,7 @@ private:
     std::optional<SLodBasis> m_sLodBasis;
 
     std::vector<CNode*> m_aNodes;
-    void ForgetDue(bool STakenAwayPlace::*pbTaken);
-    std::vector<STakenAwayPlace> m_vPlacesDue; // see TakeAwayAfterCompute
+    std::unordered_map<SObjectGuid, SHeldNode> m_mapHeldNodes;
     std::vector<CNode*> m_aShownNodes;
     std::vector<CNode*> m_vNodesWithProperties;   // in no order
     std::vector<uint32_t> m_vSelectedNodeIndices; // ascending

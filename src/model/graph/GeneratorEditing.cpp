@@ -6,8 +6,10 @@
 #include "model/TreeModel.h"
 #include "model/graph/Node.h"
 #include "model/graph/algorithms/GenAlgClassic.h"
+#include "model/nodes/root/StartNode.h"
 
 #include <algorithm>
+#include <ranges>
 #include <unordered_set>
 
 bool CGenerator::HasNoVisibleChildGenerators() const
@@ -74,9 +76,7 @@ void CGenerator::ApplySelectionToNodes(std::vector<CNode*>& vNodes) const
 
 void CGenerator::RevealHiddenNodes()
 {
-    ForgetDue(&STakenAwayPlace::m_bHidden);
-    if (CTreeModel* pModel = GetTreeModel())
-        pModel->GetOwner().OnNodeEditsForgotten(*this, /*bAll=*/false);
+    ForgetHiddenNodesDue();
     RefreshIfDirty();
     for (CNode* pNode : m_aNodes)
     {
@@ -121,6 +121,22 @@ std::vector<CNode*> FollowWay(CNode& root, const std::vector<SPlaceStep>& vPath)
 }
 } // namespace
 
+const SHeldNode* CGenerator::FindHeldNode(const SObjectGuid& node) const
+{
+    const auto it = m_mapHeldNodes.find(node);
+    return it == m_mapHeldNodes.end() ? nullptr : &it->second;
+}
+
+std::optional<SHeldNode> CGenerator::TakeHeldNode(const SObjectGuid& node)
+{
+    const auto it = m_mapHeldNodes.find(node);
+    if (it == m_mapHeldNodes.end())
+        return std::nullopt;
+    SHeldNode held = std::move(it->second);
+    m_mapHeldNodes.erase(it);
+    return held;
+}
+
 std::vector<STakenAwayPlace> CGenerator::ListTakenAwayPlaces() const
 {
     std::vector<STakenAwayPlace> vPlaces;
@@ -136,51 +152,43 @@ std::vector<STakenAwayPlace> CGenerator::ListTakenAwayPlaces() const
     return vPlaces;
 }
 
-void CGenerator::TakeAwayAt(const std::vector<STakenAwayPlace>& vPlaces)
+void CGenerator::TakeAwayAt(const std::vector<STakenAwayPlace>& vPlaces, bool bHoldTheRest)
 {
-    if (vPlaces.empty() || m_aNodes.empty())
+    CTreeModel* pModel = GetTreeModel();
+    if (vPlaces.empty() || !pModel || !pModel->m_pRootNode)
         return;
     RefreshIfDirty();
-    // Every node of the tree stands below the one root.
-    CNode* pRoot = m_aNodes.front();
-    while (pRoot->GetParentNode())
-        pRoot = pRoot->GetParentNode();
+    CNode& root = *pModel->m_pRootNode;
     for (const STakenAwayPlace& place : vPlaces)
     {
-        for (const CNode* pParent : FollowWay(*pRoot, place.m_vParentPath))
+        bool bFound = false;
+        for (const CNode* pParent : FollowWay(root, place.m_vParentPath))
         {
             for (CNode* pNode : pParent->GetChildNodes())
             {
                 if (pNode->GetGenerator() != this || pNode->GetSeedId() != place.m_uiSeedId)
                     continue;
+                bFound = true;
                 if (place.m_bHidden && !pNode->GetHiddenFlag())
                     pNode->SetHidden(true);
                 if (place.m_bDeleted && !pNode->IsDeleted())
                     pNode->MarkDeleted();
             }
         }
+        if (bFound || !bHoldTheRest)
+            continue;
+        // A generated node's identity follows from its place.
+        SObjectGuid parent = root.GetGuid();
+        for (const SPlaceStep& step : place.m_vParentPath)
+            parent = DeriveNodeGuid(parent, step.m_generator, step.m_uiSeedId);
+        const SObjectGuid node = DeriveNodeGuid(parent, GetGuid(), place.m_uiSeedId);
+        SHeldNode& held = m_mapHeldNodes[node];
+        held.m_parent = parent;
+        held.m_uiNumber = place.m_uiSeedId;
+        held.m_bHidden = held.m_bHidden || place.m_bHidden;
+        held.m_bDeleted = held.m_bDeleted || place.m_bDeleted;
     }
     RebuildVisibleNodeList();
-}
-
-void CGenerator::TakeAwayAfterCompute(const std::vector<STakenAwayPlace>& vPlaces)
-{
-    m_vPlacesDue.insert(m_vPlacesDue.end(), vPlaces.begin(), vPlaces.end());
-}
-
-// What a cancelled compute left to take away again, the user has since shown or brought back: that choice is the later
-// one.
-void CGenerator::ForgetDue(bool STakenAwayPlace::*pbTaken)
-{
-    for (STakenAwayPlace& place : m_vPlacesDue)
-        place.*pbTaken = false;
-    std::erase_if(m_vPlacesDue, [](const STakenAwayPlace& place) { return !place.m_bHidden && !place.m_bDeleted; });
-}
-
-void CGenerator::TakeAwayWhatWasDue()
-{
-    if (!m_vPlacesDue.empty())
-        TakeAwayAt(std::exchange(m_vPlacesDue, {}));
 }
 
 std::vector<CGenerator*> ListGrownAgain(const CTreeModel& model, const std::vector<CGenerator*>& vGone,
@@ -237,7 +245,7 @@ bool TakeAwayAgain(CTreeModel& model, const TakenAwayPlaces& vTakenAway)
     {
         const auto it = std::ranges::find(model.m_vGenerators, guid, &CGenerator::GetGuid);
         if (it != model.m_vGenerators.end())
-            (*it)->TakeAwayAfterCompute(*pPlaces);
+            (*it)->TakeAwayAt(*pPlaces, /*bHoldTheRest=*/true);
     }
     return false;
 }
@@ -250,9 +258,10 @@ void CGenerator::ClearNodeEdits()
 
 void CGenerator::ClearAllNodeEdits()
 {
-    ForgetDue(&STakenAwayPlace::m_bDeleted);
-    if (CTreeModel* pModel = GetTreeModel())
-        pModel->GetOwner().OnNodeEditsForgotten(*this, /*bAll=*/true);
+    // Of a node that has not grown, only what the user hid stays.
+    std::erase_if(m_mapHeldNodes, [](const auto& entry) { return !entry.second.m_bHidden; });
+    for (SHeldNode& held : m_mapHeldNodes | std::views::values)
+        held = {.m_parent = held.m_parent, .m_uiNumber = held.m_uiNumber, .m_bHidden = true};
     RefreshIfDirty();
     DirtyParentNodes();
     for (CNode* pNode : m_aNodes)

@@ -184,8 +184,8 @@ public:
     void SetCollisionMark(bool bPruned) { m_bPruned = bPruned; }
     // The user's deletion, which clearing the node edits takes back.
     void MarkDeleted();
-    // Nothing grows on a deleted node: an undo step that must grow what stood on it lifts the deletion for as long as
-    // that takes, and marks it again after.
+    // Nothing grows on a deleted node: one whose record is taken on as it grows is marked once what stood on it has
+    // grown again.
     void LiftDeletion()
     {
         m_bDeleted = false;
@@ -641,5 +641,6 @@ void CopyNamedPropertyValue(RylPropertyContainer& source, RylPropertyContainer& 
 
 // The identity of the generated node with that number among the generator's children of the parent.
 SObjectGuid DeriveNodeGuid(const CNode& parent, const CGenerator& generator, uint32_t uiNumber);
+SObjectGuid DeriveNodeGuid(const SObjectGuid& parent, const SObjectGuid& generator, uint32_t uiNumber);
 // The number that a generated node's identity was made from, when it is one of the first few thousand.
 std::optional<uint32_t> FindNodeNumber(const CNode& parent, const CGenerator& generator, const SObjectGuid& guid);

@@ -59,11 +59,16 @@ void NameNewChildren(const CNode& parent, const CGenerator& generator, const std
 // deleted and has grown again.
 SObjectGuid DeriveNodeGuid(const CNode& parent, const CGenerator& generator, uint32_t uiNumber)
 {
+    return DeriveNodeGuid(parent.GetGuid(), generator.GetGuid(), uiNumber);
+}
+
+SObjectGuid DeriveNodeGuid(const SObjectGuid& parent, const SObjectGuid& generator, uint32_t uiNumber)
+{
     SObjectGuid guid;
     uint64_t uiState = uiNumber;
     for (int i = 0; i < 8; ++i)
     {
-        uiState ^= uint64_t(parent.GetGuid().m_auiWords[i % 4]) << 32 | generator.GetGuid().m_auiWords[i % 4];
+        uiState ^= uint64_t(parent.m_auiWords[i % 4]) << 32 | generator.m_auiWords[i % 4];
         uiState = (uiState ^ uiState >> 31) * 0x9E3779B97F4A7C15u + 1;
         guid.m_auiWords[i % 4] = static_cast<uint32_t>(uiState >> 32);
     }

@@ -298,7 +298,10 @@ void CTreeModel::ClearNodeEditsOfSelected()
 
     for (CGenerator* pGenerator : vGenerators)
     {
-        // Clearing also brings back deleted nodes and ends hand drawing, and undo must take that back too.
+        // Clearing also brings back deleted nodes and ends hand drawing, and undo must take that back too; the
+        // generator holds the records of its nodes that have not grown.
+        if (pGenerator->HasHeldNodes())
+            GetOwner().RecordUndo(pGenerator, "reset");
         for (CNode* pNode : pGenerator->GetNodes())
         {
             if (pNode->IsEdited() || pNode->IsDeleted() || pNode->IsHandDrawn())

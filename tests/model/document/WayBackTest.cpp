@@ -6,24 +6,65 @@
 #include "support/model/DocumentFixture.h"
 
 #include <functional>
+#include <unordered_map>
 
 namespace
 {
-// Each grown node by its way down from the root (generator and number at each step), with what the user did to it.
+// What the user did to the nodes, each by its way down from the root (generator and number at each step): every node
+// that a compute reaches, and of those that it does not reach, below a hidden or deleted node, those that the user
+// touched, whether they have grown or their generators hold their records until they do.
 std::vector<std::string> DescribeNodes(CTreeModel& model)
 {
     EXPECT_TRUE(model.ComputeAndCull());
+    std::unordered_map<SObjectGuid, std::string> mapWays;
+    const auto Marks = [](bool bHidden, bool bDeleted, bool bEdited) {
+        return std::string(bHidden ? " hidden" : "") + (bDeleted ? " deleted" : "") + (bEdited ? " edited" : "");
+    };
     std::vector<std::string> vNodes;
     for (const CGenerator* pGenerator : model.m_vGenerators)
     {
         for (const CNode* pNode : pGenerator->GetNodes())
         {
             std::string strWay;
+            bool bOutOfReach = false;
             for (const CNode* pStep = pNode; pStep->GetParentNode(); pStep = pStep->GetParentNode())
+            {
                 strWay = "/" + pStep->GetGenerator()->GetName() + "#" + std::to_string(pStep->GetSeedId()) + strWay;
-            vNodes.push_back(strWay + (pNode->IsHiddenByUser() ? " hidden" : "") +
-                             (pNode->IsDeleted() ? " deleted" : "") + (pNode->IsEdited() ? " edited" : ""));
+                bOutOfReach = bOutOfReach || (pStep != pNode && (pStep->IsHiddenByUser() || pStep->IsDeleted()));
+            }
+            mapWays[pNode->GetGuid()] = strWay;
+            const std::string strMarks = Marks(pNode->IsHiddenByUser(), pNode->IsDeleted(), pNode->IsEdited());
+            if (!bOutOfReach || !strMarks.empty())
+                vNodes.push_back(strWay + strMarks);
         }
+    }
+    // A held node's parent has grown, or is held itself.
+    std::unordered_map<SObjectGuid, std::pair<const CGenerator*, const SHeldNode*>> mapHeld;
+    for (const CGenerator* pGenerator : model.m_vGenerators)
+        for (const auto& [guid, held] : pGenerator->GetHeldNodes())
+            mapHeld[guid] = {pGenerator, &held};
+    const std::function<std::string(const SObjectGuid&)> WayTo = [&](const SObjectGuid& guid) -> std::string {
+        if (const auto it = mapWays.find(guid); it != mapWays.end())
+            return it->second;
+        const auto it = mapHeld.find(guid);
+        if (it == mapHeld.end())
+            return "/(nowhere)";
+        RylXMLInterface xml;
+        xml.LoadFromString(it->second.second->m_strRecord);
+        xml.GoToFirstChild();
+        xml.GoToChild("Extra");
+        return mapWays[guid] = WayTo(it->second.second->m_parent) + "/" + it->second.first->GetName() + "#" +
+                               std::to_string(xml.ReadInt("m_uiSeedId", -1));
+    };
+    for (const auto& [guid, entry] : mapHeld)
+    {
+        RylXMLInterface xml;
+        xml.LoadFromString(entry.second->m_strRecord);
+        xml.GoToFirstChild();
+        xml.GoToChild("Extra");
+        vNodes.push_back(WayTo(guid) + Marks(entry.second->m_bHidden,
+                                             entry.second->m_bDeleted || xml.ReadBool("m_bDeleted", false),
+                                             xml.ReadBool("m_bEdited", false)));
     }
     std::ranges::sort(vNodes);
     return vNodes;
@@ -270,6 +311,8 @@ TEST_F(WayBack, NodesBelowAHiddenNodeKeepTheirNumbersThroughASave)
     const std::vector<std::string> vSaved = DescribeNodes(m_model);
     const std::string strPath = m_folder.Path("hidden.qzh");
     ASSERT_TRUE(m_document.Save(strPath));
+    m_pLimbs->RevealHiddenNodes();
+    const std::vector<std::string> vShown = DescribeNodes(m_model);
     RylXMLInterface xml;
     ASSERT_TRUE(xml.LoadFile(strPath));
     std::string strOld = xml.SaveToString();
@@ -293,13 +336,42 @@ TEST_F(WayBack, NodesBelowAHiddenNodeKeepTheirNumbersThroughASave)
         reopened.Undo();
         EXPECT_EQ(DescribeNodes(reopened.m_cTreeModel), vSaved);
         reopened.Find("Limbs")->RevealHiddenNodes();
-        std::vector<std::string> vShown = vSaved;
-        std::ranges::for_each(vShown, [](std::string& strNode) {
-            if (strNode.ends_with(" hidden"))
-                strNode.resize(strNode.size() - std::string_view(" hidden").size());
-        });
-        std::ranges::sort(vShown);
         EXPECT_EQ(DescribeNodes(reopened.m_cTreeModel), vShown);
+    }
+}
+
+// An undo that brings back nodes below a hidden node leaves their records with their generator until that node is
+// shown: a change held back there is no longer in the way, and a save and a reopen keep the records.
+TEST_F(WayBack, NodesThatAnUndoBringsBackBelowAHiddenNodeGrowAsTheUserLeftThemWhenItIsShown)
+{
+    WorkOnTheLeaves(/*bHideALimb=*/false);
+    TakeAway({m_pLeaves->GetNodes()[5]}, /*bDelete=*/true);
+    m_document.Edit(m_pLeaves->GetNodes()[4], "Common:Rotation", 0.25);
+    m_document.Idle();
+    const std::vector<std::string> vShown = DescribeNodes(m_model);
+    ASSERT_EQ(m_pLeaves->GetNodes()[5]->GetParentNode(), m_pLimbs->GetNodes()[2]);
+    TakeAway({m_pLimbs->GetNodes()[2]}, /*bDelete=*/false);
+    m_document.SelectOnly({m_pLeaves});
+    m_document.DeleteSelection();
+    m_document.Idle();
+    m_document.Undo();
+    CGenerator* pLeaves = m_document.Find("Leaves");
+    ASSERT_TRUE(pLeaves->HasHeldNodes());
+    const std::string strPath = m_folder.Path("held.qzh");
+    ASSERT_TRUE(m_document.Save(strPath));
+    for (const bool bReopened : {false, true})
+    {
+        SCOPED_TRACE(bReopened ? "reopened" : "as it stands");
+        CTestDocument reopened;
+        CTestDocument& document = bReopened ? reopened : m_document;
+        if (bReopened)
+        {
+            ASSERT_TRUE(reopened.Load(strPath));
+        }
+        EXPECT_TRUE(document.Find("Leaves")->HasHeldNodes());
+        document.Find("Limbs")->RevealHiddenNodes();
+        EXPECT_EQ(DescribeNodes(document.m_cTreeModel), vShown);
+        EXPECT_FALSE(document.Find("Leaves")->HasHeldNodes());
     }
 }
 
@@ -362,9 +434,9 @@ TEST_F(WayBack, ACancelOfTheComputeOfAnUndoStepStillBringsTheNodesBack)
     }
 }
 
-// What the user chooses after such a cancel, before the nodes have grown, holds over what the undo step restores:
-// showing the generator's hidden nodes, showing everything, or clearing the node edits.
-TEST_F(WayBack, WhatTheUserChoosesAfterACancelledUndoHoldsOverWhatItRestores)
+// What the user chooses after an undo, before the nodes that it brings back have grown, holds over what the undo step
+// restores: showing the generator's hidden nodes, showing everything, or clearing the node edits.
+TEST_F(WayBack, WhatTheUserChoosesAfterAnUndoHoldsOverWhatItRestores)
 {
     m_document.Edit(m_pLeaves->GetNodes()[0], "Common:Rotation", 0.34);
     m_document.Idle();
@@ -388,11 +460,9 @@ TEST_F(WayBack, WhatTheUserChoosesAfterACancelledUndoHoldsOverWhatItRestores)
         m_document.SelectOnly({m_document.Find("Leaves")});
         m_document.DeleteSelection();
         m_document.Idle();
-        ASSERT_TRUE(CancelledAt(0, [&] {
-            m_document.Undo();
-            return true;
-        }));
+        m_document.Undo();
         CGenerator* pLeaves = m_document.Find("Leaves");
+        ASSERT_TRUE(pLeaves->HasHeldNodes());
         if (bClear)
         {
             m_document.SelectOnly({pLeaves});
@@ -408,7 +478,8 @@ TEST_F(WayBack, WhatTheUserChoosesAfterACancelledUndoHoldsOverWhatItRestores)
         {
             for (const char* pszMark : {" hidden", " deleted", " edited"})
             {
-                if ((bClear || pszMark == std::string_view(" hidden")) && strNode.ends_with(pszMark))
+                // Clearing the node edits leaves a node hidden, as it leaves one that has grown.
+                if (bClear == (pszMark != std::string_view(" hidden")) && strNode.ends_with(pszMark))
                     strNode.resize(strNode.size() - std::string_view(pszMark).size());
             }
         }
