@@ -1,3 +1,4 @@
+#include "assets/Assets.h"
 #include "support/framework/MathMatchers.h"
 #include "support/model/BranchSkins.h"
 #include "support/model/ModelFixture.h"
@@ -238,6 +239,60 @@ TEST_F(Frond, FrondsGrowOverTheLevelsToTheirSizeScalarUnlessALevelDropsThem)
                     EXPECT_NEAR(Width(*vSkins[0], true), fFull * float(2 + nLod), 1e-3f * fFull);
                 }
             }
+        }
+    }
+}
+
+// A mesh frond wears the mesh's level that its level of detail's mesh index gives, and a level that keeps its corners
+// and no faces draws nothing there; only with degradation's "Use lowest LOD mesh" does every level wear the coarsest
+// level that draws.
+TEST_F(Frond, AMeshFrondWearsItsLevelsMeshAndTheCoarsestThatDrawsOnlyUnderTheLowestMeshDegradation)
+{
+    SetProperty(m_pTree, "Level of Detail:Enabled", 1);
+    const int nMesh = AddFrondMesh(m_model, /*fFold=*/0.0f);
+    SAssetMesh& mesh = *m_model.GetAssets().GetMesh(nMesh);
+    mesh.Lods[1] = mesh.Lods[0];
+    mesh.Lods[1].Indices.resize(mesh.Lods[0].Indices.size() / 2);
+    mesh.Lods[2] = mesh.Lods[0];
+    mesh.Lods[2].Indices.clear();
+    m_model.OnMeshesChanged(true, true);
+    const uint32_t uiFull = uint32_t(mesh.Lods[0].Indices.size()), uiHalf = uiFull / 2;
+
+    struct SCase
+    {
+        const char* m_pszName;
+        bool m_bDegradation, m_bLowestMesh;
+        std::array<uint32_t, 3> m_auiIndices;
+    };
+    const SCase aCases[] = {
+        {"at their own levels", false, false, {uiFull, uiHalf, 0}},
+        {"degradation alone", true, false, {uiFull, uiHalf, 0}},
+        {"the lowest mesh alone", false, true, {uiFull, uiHalf, 0}},
+        {"degradation with the lowest mesh", true, true, {uiHalf, uiHalf, uiHalf}},
+    };
+    for (const SCase& test : aCases)
+    {
+        SCOPED_TRACE(test.m_pszName);
+        SetProperty(m_pTree, "Degradation:Enabled", test.m_bDegradation ? 1 : 0);
+        SetProperty(m_pTree, "Degradation:Use lowest LOD mesh", test.m_bLowestMesh ? 1 : 0);
+        CGenerator* pFrond = AddFrond();
+        UseFrondMesh(pFrond, nMesh);
+        // From the mesh's first level at the first level of detail to its last at the last.
+        RylBezierSpline profile;
+        profile.AddControlPoint(0.0f, 1.0f, 1.0f, 0.0f, 0.0f);
+        profile.AddControlPoint(1.0f, 0.0f, 1.0f, 0.0f, 0.0f);
+        CSplineProperty& index = GetCurve(pFrond, "Level of Detail:Frond mesh index");
+        index.SetProfileSpline(profile);
+        index.SetCurveValue(1.0f);
+        index.EnsureUpToDate();
+        const CSpineNode& node = ComputeBranch(pFrond);
+        ASSERT_EQ(node.GetLods().size(), 3u);
+        for (int nLod = 0; nLod < 3; ++nLod)
+        {
+            uint32_t uiIndices = 0;
+            for (const CSkin* pSkin : GetSkins(node, nLod))
+                uiIndices += pSkin->GetIndexCount();
+            EXPECT_EQ(uiIndices, test.m_auiIndices[size_t(nLod)]) << "level " << nLod;
         }
     }
 }
