@@ -1414,6 +1414,21 @@ SAssetMeshLod MakeCard(const std::vector<SShotFrame>& vPlanes, float fTolerance,
     return lod;
 }
 
+namespace
+{
+// Of the level's own pixels, the rows' tolerance before a crossed card gives up a plane: the leaves of a longer strip
+// smear where its frond bends.
+constexpr float c_fMostRowMerge = 8.0f;
+
+// Of the stem's share of the card's width, how many times the stem's tolerance may take before a crossed card gives up
+// a plane: the corners of the middle lie no farther apart than the sharpest turn of the spine allows, and so keep the
+// stems of the fronds within less than that (within about a third of it on the samples' ivy).
+constexpr float c_fMostStemShare = 8.0f;
+
+// How often the tolerances that gave way last are halved again, in their logarithm, toward the budget.
+constexpr int c_nCardRefinements = 6;
+} // namespace
+
 std::array<SAssetMeshLod, c_nMeshLodCount> MakeCardLevels(const std::vector<SShotFrame>& vPlanes, int nLongSide,
                                                           const std::array<int, c_nMeshLodCount>& anBudgets)
 {
@@ -1425,33 +1440,93 @@ std::array<SAssetMeshLod, c_nMeshLodCount> MakeCardLevels(const std::vector<SSho
     for (size_t i = 0; i < aLevels.size(); ++i)
     {
         const auto Fits = [&](const SAssetMeshLod& level) { return int(level.Indices.size() / 3) <= anBudgets[i]; };
-        // The tolerances grow until the card keeps to its budget, the rows' first, since a row costs more than a
-        // corner of the middle: past the picture's longer side, the card is one strip, and then its middle is
-        // straight, and it is one plane alone.
-        float fRowPixels = c_afCardLevelPixels[i];
-        float fStemPixels = std::min(fRowPixels, fRowPixels * fStemShare);
-        const auto Make = [&](size_t uiPlanes) {
-            return MakeCard(vPlanes, fPixel * fRowPixels, uiPlanes, fPixel * fStemPixels, true);
+        // The tolerances grow until the card keeps to its budget, the rows' and the stem's together. A strip whose
+        // edges run straight where its frond bends smears the leaves of its picture along the fans that reach from
+        // its edges to the corners down its middle, and turns them over where the frond bows far; a stem that leaves
+        // the middle parts the stems of the planes. So a crossed card gives up a plane, down to two, before either
+        // tolerance passes its bar. Past the bars the card keeps all its planes: the rows merge, up to one strip,
+        // then the stem gives way, up to a middle that runs straight, and then the card is one plane alone. A card
+        // with whole rows where its middle bows far is taken wherever the budget pays for them, and the tolerances
+        // that grew last come back as far as the budget allows, so that the card spends what is left of it.
+        const float fLevelPixels = c_afCardLevelPixels[i];
+        const float fStemFrom = std::min(fLevelPixels, fLevelPixels * fStemShare);
+        const float fRowBar = c_fMostRowMerge * fLevelPixels;
+        const float fStemBar = c_fMostStemShare * fLevelPixels * fStemShare;
+        float fRowPixels = fLevelPixels;
+        float fStemPixels = fStemFrom;
+        size_t uiPlanes = vPlanes.size();
+        // The card of the planes and tolerances set, with whole rows where its middle bows far if it keeps to its
+        // budget with them.
+        const auto Make = [&] {
+            SAssetMeshLod card = MakeCard(vPlanes, fPixel * fRowPixels, uiPlanes, fPixel * fStemPixels, true);
+            return Fits(card) ? card : MakeCard(vPlanes, fPixel * fRowPixels, uiPlanes, fPixel * fStemPixels, false);
         };
-        // Rows where the middle bows far come first, as the budget pays for them with the picture's rows merged.
-        for (float fMerged = fRowPixels; fPixel > 0.0f; fMerged = std::max(2.0f * fMerged, 0.25f))
+        // Between a setting of the tolerances at which the card did not keep to its budget and one at which it did,
+        // each a factor of those that grew, the finest at which it does.
+        const auto Refine = [&](const std::function<void(float)>& fnSet, float fShort, float fFits) {
+            for (int n = 0; n < c_nCardRefinements; ++n)
+            {
+                const float fBetween = std::sqrt(fShort * fFits);
+                fnSet(fBetween);
+                if (SAssetMeshLod card = Make(); Fits(card))
+                {
+                    aLevels[i] = std::move(card);
+                    fFits = fBetween;
+                }
+                else
+                    fShort = fBetween;
+            }
+            fnSet(fFits);
+        };
+        bool bHeld = false;
+        for (; uiPlanes > 0; --uiPlanes)
         {
-            aLevels[i] = MakeCard(vPlanes, fPixel * fMerged, vPlanes.size(), fPixel * fStemPixels, true);
-            if (Fits(aLevels[i]) || fMerged >= c_afCardLevelPixels.back())
+            const auto SetBoth = [&](float fFactor) {
+                fRowPixels = std::min(fLevelPixels * fFactor, fRowBar);
+                fStemPixels = std::min(fStemFrom * fFactor, fStemBar);
+            };
+            float fFactor = 1.0f;
+            SetBoth(fFactor);
+            aLevels[i] = Make();
+            while (!Fits(aLevels[i]) && fPixel > 0.0f && (fRowPixels < fRowBar || fStemPixels < fStemBar))
+            {
+                SetBoth(fFactor *= 2.0f);
+                aLevels[i] = Make();
+            }
+            bHeld = Fits(aLevels[i]);
+            if (bHeld && fFactor > 1.0f)
+                Refine(SetBoth, 0.5f * fFactor, fFactor);
+            if (bHeld || uiPlanes <= 2)
                 break;
         }
-        if (!Fits(aLevels[i]))
-            aLevels[i] = Make(vPlanes.size());
-        for (int nDoubled = 0; !Fits(aLevels[i]) && fPixel > 0.0f && nDoubled < 64; ++nDoubled)
+        if (!bHeld)
         {
-            if (fRowPixels < c_afCardLevelPixels.back())
-                fRowPixels = std::max(2.0f * fRowPixels, 0.25f);
-            else
-                fStemPixels = std::max(2.0f * fStemPixels, 0.25f);
-            aLevels[i] = Make(vPlanes.size());
+            uiPlanes = vPlanes.size();
+            fRowPixels = fRowBar;
+            fStemPixels = std::max(fStemBar, fStemFrom);
+            aLevels[i] = Make();
+            for (float* pPixels : {&fRowPixels, &fStemPixels})
+            {
+                float fShort = *pPixels;
+                while (!Fits(aLevels[i]) && fPixel > 0.0f && *pPixels < c_afCardLevelPixels.back())
+                {
+                    fShort = *pPixels;
+                    *pPixels = std::min(2.0f * *pPixels, c_afCardLevelPixels.back());
+                    aLevels[i] = Make();
+                }
+                if (Fits(aLevels[i]))
+                {
+                    if (*pPixels > fShort)
+                        Refine([&](float f) { *pPixels = f; }, fShort, *pPixels);
+                    break;
+                }
+            }
+            if (!Fits(aLevels[i]) && vPlanes.size() > 1)
+            {
+                uiPlanes = 1;
+                aLevels[i] = Make();
+            }
         }
-        if (!Fits(aLevels[i]) && vPlanes.size() > 1)
-            aLevels[i] = Make(1);
         // A level that is to draw nothing keeps its corners, so that the fronds do not fall back on a finer one.
         if (!Fits(aLevels[i]))
         {

@@ -109,7 +109,9 @@ SAssetMeshLod MakeCard(const std::vector<SShotFrame>& vPlanes, float fTolerance 
 
 // The card's levels of detail for pictures whose longer side has that many pixels, each with at most the triangles
 // of its budget: within as many of their pixels as c_afCardLevelPixels gives where that keeps to the budget, and else
-// coarser, down to one quad of the first plane; a level whose budget holds no quad draws nothing.
+// coarser, its rows and its stem together up to a bar of their own, with fewer planes of a crossed card down to two
+// where all of them cannot keep within the bars, and past them with all its planes, down to one quad of the first
+// plane; a level whose budget holds no quad draws nothing.
 inline constexpr std::array<float, c_nMeshLodCount> c_afCardLevelPixels{1.0f, 4.0f, 1e6f};
 std::array<SAssetMeshLod, c_nMeshLodCount> MakeCardLevels(const std::vector<SShotFrame>& vPlanes, int nLongSide,
                                                           const std::array<int, c_nMeshLodCount>& anBudgets);

@@ -182,11 +182,12 @@ TEST_F(CardFoldsTable, DISABLED_NoCardCreasesOnTheFrondsAsTheyGrow)
 }
 
 // A level of a card that keeps fewer planes than the first, where its budget pays for no more, spreads over its frond
-// as those planes do on the whole card: every level of the broadleaf branches' crossed card has the first level's
-// extents across, so that its fronds do not widen as the view goes to the last level.
+// as those planes do on the whole card: every level of the broadleaf twigs' crossed card, whose budget pays for one
+// plane alone past the first level, has the first level's extents across, so that its fronds do not widen as the view
+// goes to the last level.
 TEST_F(CardFolds, ACardLevelOfFewerPlanesKeepsTheWidthOfTheWholeCard)
 {
-    ASSERT_TRUE(Simplify("broadleaf", "Branches", "Crossed fronds"));
+    ASSERT_TRUE(Simplify("broadleaf", "Twigs", "Crossed fronds"));
     const SAssetMesh* pCard =
         m_model.GetAssets().GetMesh(m_model.m_vGenerators.back()->FindProperty("Materials:Frond:0:Geometry")->GetInt());
     ASSERT_NE(pCard, nullptr);

@@ -2423,7 +2423,6 @@ TEST_F(Simplification, ACardsMiddleBowsWithItsFrondsSpine)
           SCase{"gnarled", "Branches", "Single frond"}})
     {
         const std::string strTemplate = GetFrondTemplateFolder() + pszTemplate + ".qnp";
-        const size_t uiPlanes = size_t(CountCardPlanes(strTemplate));
         SCOPED_TRACE(std::string(pszSample) + " " + pszGenerator);
         ASSERT_TRUE(m_window.Load(GetSamplesFolder() + "/" + pszSample + ".qzh"));
         ASSERT_TRUE(m_model.ComputeAndCull());
@@ -2443,12 +2442,17 @@ TEST_F(Simplification, ACardsMiddleBowsWithItsFrondsSpine)
         {
             const auto* pSpine = dynamic_cast<const CSpineNode*>(pNode);
             SMeshAssetPiece piece;
-            if (!pSpine || !pNode->GetMeshAssetGeometry(GEOMETRY_FRONDS, 0, piece) ||
-                piece.m_vVertices.size() < 6 * uiPlanes)
+            if (!pSpine || !pNode->GetMeshAssetGeometry(GEOMETRY_FRONDS, 0, piece) || piece.m_vVertices.size() < 6)
                 continue;
-            // The first plane's corners down its middle, from the card's foot, and the width of its foot.
-            const size_t uiPerPlane = piece.m_vVertices.size() / uiPlanes;
-            const std::span<const SSkinVertex> corners(piece.m_vVertices.data(), uiPerPlane);
+            // The first plane's corners down its middle, from the card's foot, and the width of its foot: those that
+            // wear its picture, which lies across from its foot's first corner to its third, whatever the planes
+            // that the card keeps.
+            const float fFirstU = piece.m_vVertices[0].m_vecBaseUv.x, fThirdU = piece.m_vVertices[2].m_vecBaseUv.x;
+            const auto itOther = std::ranges::find_if(piece.m_vVertices, [&](const SSkinVertex& corner) {
+                return corner.m_vecBaseUv.x < std::min(fFirstU, fThirdU) - 1e-5f ||
+                       corner.m_vecBaseUv.x > std::max(fFirstU, fThirdU) + 1e-5f;
+            });
+            const std::span<const SSkinVertex> corners(piece.m_vVertices.begin(), itOther);
             const float fMiddleU = 0.5f * (corners[0].m_vecBaseUv.x + corners[2].m_vecBaseUv.x);
             std::vector<const SSkinVertex*> vDown;
             for (const SSkinVertex& corner : corners)
@@ -2492,6 +2496,60 @@ TEST_F(Simplification, ACardsMiddleBowsWithItsFrondsSpine)
         std::cout << pszSample << " " << pszGenerator << ": the spine lies at most " << fWorst
                   << " of the card's width off its middle\n";
         m_window.Undo();
+    }
+}
+
+// A card whose budget cannot pay for all the rows and corners that its picture asks for keeps its rows within a few
+// pixels of the picture's, a crossed card giving up a plane for them, down to two: a strip whose edges run straight
+// while its frond turns smears the leaves into streaks along the fans down its middle. The patch's ivy turns often
+// between its foot and its tip, and its share of the triangles does not pay for three planes with those rows: each
+// level keeps to that share with every row that eight pixels ask for, on two planes at least (with three planes and
+// rows at its foot and its top only, before).
+TEST_F(Simplification, ACardKeepsItsRowsBeforeAllItsPlanesWhereItsBudgetIsShort)
+{
+    ASSERT_TRUE(m_window.Load(GetSamplesFolder() + "/patch.qzh"));
+    ASSERT_TRUE(m_model.ComputeAndCull());
+    const std::vector<SSimplifyPart> vParts = PlanOnly("Ivy");
+    ASSERT_EQ(vParts.size(), 1u);
+    const std::vector<SShotFrame> vPlanes =
+        MeasureCards(m_model, vParts[0], GetFrondTemplateFolder() + "Crossed fronds.qnp");
+    ASSERT_EQ(vPlanes.size(), 3u);
+    // The ivy's share: a quarter of its branches' triangles over its twelve fronds.
+    constexpr int c_nBudget = 169;
+    constexpr int c_nLongSide = 512;
+    const std::array<SAssetMeshLod, c_nMeshLodCount> aLevels =
+        MakeCardLevels(vPlanes, c_nLongSide, {c_nBudget, c_nBudget, c_nBudget});
+    // A pixel of the pictures side by side, with the band below their foot.
+    float fWidth = 0.0f;
+    for (const SShotFrame& plane : vPlanes)
+        fWidth += plane.GetWidth();
+    const float fPixel =
+        std::max(fWidth, vPlanes.front().GetHeight() / (1.0f - GetCardFootV(vPlanes))) / float(c_nLongSide);
+    const std::vector<float> vAtlas = GetCardAtlas(vPlanes);
+    for (size_t i = 0; i < aLevels.size(); ++i)
+    {
+        SCOPED_TRACE("level " + std::to_string(i + 1));
+        const SAssetMeshLod& level = aLevels[i];
+        EXPECT_LE(int(level.Indices.size() / 3), c_nBudget);
+        // The planes that wear their pictures, and the rows of the first: the heights of its corners at its left edge.
+        std::set<size_t> setPlanes;
+        std::set<float> setRows;
+        for (const SAssetMeshVertex& corner : level.Vertices)
+        {
+            const float u = corner.TexCoord.x;
+            for (size_t k = 0; k + 1 < vAtlas.size(); ++k)
+            {
+                if (u > vAtlas[k] + 1e-4f && u < vAtlas[k + 1] - 1e-4f)
+                    setPlanes.insert(k);
+            }
+            if (u < 1e-5f)
+                setRows.insert(corner.TexCoord.y);
+        }
+        EXPECT_GE(setPlanes.size(), 2u);
+        if (i + 1 < aLevels.size())
+        {
+            EXPECT_GE(setRows.size(), PlaceCardRows(vPlanes, 8.0f * c_afCardLevelPixels[i] * fPixel).size());
+        }
     }
 }
 

@@ -243,56 +243,46 @@ TEST_F(Frond, FrondsGrowOverTheLevelsToTheirSizeScalarUnlessALevelDropsThem)
     }
 }
 
-// A mesh frond wears the mesh's level that its level of detail's mesh index gives, and a level that keeps its corners
-// and no faces draws nothing there; only with degradation's "Use lowest LOD mesh" does every level wear the coarsest
-// level that draws.
-TEST_F(Frond, AMeshFrondWearsItsLevelsMeshAndTheCoarsestThatDrawsOnlyUnderTheLowestMeshDegradation)
+// A mesh frond wears the mesh's level that "Level of Detail:Frond mesh index" picks at each level of detail, a level
+// without vertices giving way to the next finer one; under degradation's "Use lowest LOD mesh" every level wears the
+// coarsest, and there one that keeps its corners without a face gives way too, or no level would show the frond.
+TEST_F(Frond, AMeshFrondWearsTheMeshLevelThatEachLevelOfDetailPicks)
 {
     SetProperty(m_pTree, "Level of Detail:Enabled", 1);
     const int nMesh = AddFrondMesh(m_model, /*fFold=*/0.0f);
     SAssetMesh& mesh = *m_model.GetAssets().GetMesh(nMesh);
+    // The second level keeps half of the first's faces.
     mesh.Lods[1] = mesh.Lods[0];
-    mesh.Lods[1].Indices.resize(mesh.Lods[0].Indices.size() / 2);
-    mesh.Lods[2] = mesh.Lods[0];
-    mesh.Lods[2].Indices.clear();
-    m_model.OnMeshesChanged(true, true);
-    const uint32_t uiFull = uint32_t(mesh.Lods[0].Indices.size()), uiHalf = uiFull / 2;
-
+    mesh.Lods[1].Indices.resize(mesh.Lods[0].Indices.size() / 6 * 3);
+    mesh.Lods[1].QuadIndices.clear();
+    const int nFine = int(mesh.Lods[0].Indices.size() / 3), nHalf = int(mesh.Lods[1].Indices.size() / 3);
     struct SCase
     {
-        const char* m_pszName;
-        bool m_bDegradation, m_bLowestMesh;
-        std::array<uint32_t, 3> m_auiIndices;
+        bool m_bCornersKept; // the last level keeps its corners and no face; else it has nothing
+        bool m_bDegraded;
+        std::array<int, 3> m_anTriangles;
+        bool m_bLowestMesh = true; // degradation's "Use lowest LOD mesh"
     };
-    const SCase aCases[] = {
-        {"at their own levels", false, false, {uiFull, uiHalf, 0}},
-        {"degradation alone", true, false, {uiFull, uiHalf, 0}},
-        {"the lowest mesh alone", false, true, {uiFull, uiHalf, 0}},
-        {"degradation with the lowest mesh", true, true, {uiHalf, uiHalf, uiHalf}},
-    };
-    for (const SCase& test : aCases)
+    for (const SCase& c : {SCase{true, false, {nFine, nHalf, 0}}, SCase{true, true, {nHalf, nHalf, nHalf}},
+                           SCase{false, false, {nFine, nHalf, nHalf}}, SCase{false, true, {nHalf, nHalf, nHalf}},
+                           SCase{true, true, {nFine, nHalf, 0}, false}})
     {
-        SCOPED_TRACE(test.m_pszName);
-        SetProperty(m_pTree, "Degradation:Enabled", test.m_bDegradation ? 1 : 0);
-        SetProperty(m_pTree, "Degradation:Use lowest LOD mesh", test.m_bLowestMesh ? 1 : 0);
+        SCOPED_TRACE(std::string(c.m_bCornersKept ? "corners kept" : "empty") + (c.m_bDegraded ? ", degraded" : "") +
+                     (c.m_bLowestMesh ? "" : " without the lowest mesh"));
+        mesh.Lods[2] = c.m_bCornersKept ? mesh.Lods[1] : SAssetMeshLod{};
+        mesh.Lods[2].Indices.clear();
+        mesh.Lods[2].QuadIndices.clear();
+        m_model.OnMeshesChanged(true, true);
+        SetProperty(m_pTree, "Degradation:Enabled", int(c.m_bDegraded));
+        SetProperty(m_pTree, "Degradation:Use lowest LOD mesh", int(c.m_bLowestMesh));
         CGenerator* pFrond = AddFrond();
         UseFrondMesh(pFrond, nMesh);
-        // From the mesh's first level at the first level of detail to its last at the last.
-        RylBezierSpline profile;
-        profile.AddControlPoint(0.0f, 1.0f, 1.0f, 0.0f, 0.0f);
-        profile.AddControlPoint(1.0f, 0.0f, 1.0f, 0.0f, 0.0f);
-        CSplineProperty& index = GetCurve(pFrond, "Level of Detail:Frond mesh index");
-        index.SetProfileSpline(profile);
-        index.SetCurveValue(1.0f);
-        index.EnsureUpToDate();
         const CSpineNode& node = ComputeBranch(pFrond);
         ASSERT_EQ(node.GetLods().size(), 3u);
         for (int nLod = 0; nLod < 3; ++nLod)
         {
-            uint32_t uiIndices = 0;
-            for (const CSkin* pSkin : GetSkins(node, nLod))
-                uiIndices += pSkin->GetIndexCount();
-            EXPECT_EQ(uiIndices, test.m_auiIndices[size_t(nLod)]) << "level " << nLod;
+            const CSkin* pSkin = node.GetLods()[size_t(nLod)].Part(0).m_pFrondMeshSkin.get();
+            EXPECT_EQ(pSkin ? int(pSkin->GetIndexCount() / 3) : 0, c.m_anTriangles[size_t(nLod)]) << "level " << nLod;
         }
     }
 }
