@@ -310,10 +310,11 @@ TEST(Xml, AFileWrittenAsItIsBuiltIsTheWholeDocument)
 }
 
 // A text written as it is built may have a bound: one that would pass it is not written, the old file stays and the
-// note says why, and one of just the bound is written whole.
+// note says why, and one of just the bound is written whole; also when nothing is flushed on the way.
 TEST(Xml, AFileWrittenAsItIsBuiltStopsAtItsBound)
 {
-    const auto Build = [](RylXMLInterface& xml) {
+    bool bFlush = true;
+    const auto Build = [&](RylXMLInterface& xml) {
         xml.NewDocument("Tree");
         for (int i = 0; i < 50; ++i)
         {
@@ -321,16 +322,18 @@ TEST(Xml, AFileWrittenAsItIsBuiltStopsAtItsBound)
                 const auto object = CXmlScope::Add(xml, "Object");
                 xml.WriteAttributeInt("ID", i);
             }
-            xml.FlushFinished();
+            if (bFlush)
+                xml.FlushFinished();
         }
     };
     RylXMLInterface whole;
     Build(whole);
     const int64_t nText = std::ssize(whole.SaveToString());
     const CTempFolder folder;
-    for (const bool bCompressed : {true, false})
+    for (const auto& [bCompressed, bFlushes] : {std::pair{true, true}, {false, true}, {true, false}, {false, false}})
     {
-        SCOPED_TRACE(bCompressed);
+        SCOPED_TRACE(testing::Message() << "compressed " << bCompressed << ", flushed " << bFlushes);
+        bFlush = bFlushes;
         const std::string strPath = folder.Write("tree.qzh", "old");
         RylXMLInterface streamed;
         EXPECT_FALSE(streamed.SaveFileAsWritten(

@@ -457,6 +457,15 @@ TEST_F(DocumentFile, AModelOfMoreGeneratorsThanTheBudgetHoldsIsNotSaved)
     EXPECT_TRUE(again.Load(strPath)) << m_app.m_strOutput;
 }
 
+// A save that writes nothing gives no reason that an earlier write left.
+TEST_F(DocumentFile, ASaveThatWritesNothingGivesNoReasonOfAnEarlierWrite)
+{
+    RefuseWrite("an earlier write's reason");
+    m_app.m_strOutput.clear();
+    EXPECT_FALSE(m_document.Save(""));
+    EXPECT_EQ(m_app.m_strOutput, "[ALERT]There was an error saving to the file []\n");
+}
+
 TEST_F(DocumentFile, OnlyASuccessfulSaveByTheUserChangesPathAndModifiedMark)
 {
     m_document.Edit(m_pTrunk, "Stick:Radius", 2);

@@ -261,17 +261,20 @@ TEST_F(Frond, AMeshFrondWearsTheMeshLevelThatEachLevelOfDetailPicks)
         bool m_bCornersKept; // the last level keeps its corners and no face; else it has nothing
         bool m_bDegraded;
         std::array<int, 3> m_anTriangles;
+        bool m_bLowestMesh = true; // degradation's "Use lowest LOD mesh"
     };
     for (const SCase& c : {SCase{true, false, {nFine, nHalf, 0}}, SCase{true, true, {nHalf, nHalf, nHalf}},
-                           SCase{false, false, {nFine, nHalf, nHalf}}, SCase{false, true, {nHalf, nHalf, nHalf}}})
+                           SCase{false, false, {nFine, nHalf, nHalf}}, SCase{false, true, {nHalf, nHalf, nHalf}},
+                           SCase{true, true, {nFine, nHalf, 0}, false}})
     {
-        SCOPED_TRACE(std::string(c.m_bCornersKept ? "corners kept" : "empty") + (c.m_bDegraded ? ", degraded" : ""));
+        SCOPED_TRACE(std::string(c.m_bCornersKept ? "corners kept" : "empty") + (c.m_bDegraded ? ", degraded" : "") +
+                     (c.m_bLowestMesh ? "" : " without the lowest mesh"));
         mesh.Lods[2] = c.m_bCornersKept ? mesh.Lods[1] : SAssetMeshLod{};
         mesh.Lods[2].Indices.clear();
         mesh.Lods[2].QuadIndices.clear();
         m_model.OnMeshesChanged(true, true);
         SetProperty(m_pTree, "Degradation:Enabled", int(c.m_bDegraded));
-        SetProperty(m_pTree, "Degradation:Use lowest LOD mesh", 1);
+        SetProperty(m_pTree, "Degradation:Use lowest LOD mesh", int(c.m_bLowestMesh));
         CGenerator* pFrond = AddFrond();
         UseFrondMesh(pFrond, nMesh);
         const CSpineNode& node = ComputeBranch(pFrond);
